@@ -1,0 +1,360 @@
+// The emulator over HTTP, driven by the program's own SOAP client and by raw sockets where the
+// wire itself matters (proxy-form requests, the body cap, HEAD, dropped clients).
+#include "emulator/catalog.h"
+#include "foundation/md5.h"
+#include "foundation/tabletext.h"
+#include "login/logintoken.h"
+#include "login/registercheck.h"
+#include "platform/ansi.h"
+#include "platform/soapclient.h"
+#include "site/publishcheck.h"
+#include "support/emulatorfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using testsupport::EmulatorTest;
+
+namespace {
+
+// Sends bytes on a fresh connection and collects what comes back until the server closes the
+// connection, stop() says enough, or the time runs out. The in-process server needs the event
+// loop, so nothing here blocks.
+QByteArray Exchange(quint16 port, const QByteArray& request, const std::function<bool(const QByteArray&)>& stop,
+                    int timeoutMs = 5000) {
+    QTcpSocket socket;
+    QByteArray received;
+    QEventLoop loop;
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        received += socket.readAll();
+        if (stop && stop(received)) loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    loop.exec();
+    return received;
+}
+
+// The bytes of one whole response: its head and Content-Length bytes of body.
+bool WholeResponse(const QByteArray& r) {
+    const qsizetype end = r.indexOf("\r\n\r\n");
+    if (end < 0) return false;
+    const QByteArray head = r.left(end).toLower();
+    const qsizetype at = head.indexOf("content-length:");
+    if (at < 0) return true;
+    const qsizetype eol = head.indexOf("\r\n", at);
+    const qint64 length = head.mid(at + 15, eol < 0 ? -1 : eol - at - 15).trimmed().toLongLong();
+    return r.size() - (end + 4) >= length;
+}
+
+void Spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+class EmulatorServerTest : public EmulatorTest {
+protected:
+    QString call(const QString& host, const QString& endpoint, const QString& method, const QList<SoapArgument>& args) {
+        SoapClient client;
+        client.MSSoapInit(emulator().wsdlUrl(host, endpoint));
+        return client.call(method, args);
+    }
+    QString login(const QString& host, const QString& name, const QString& password) {
+        return call(host, QStringLiteral("webser001"), QStringLiteral("LoginSoftV2"),
+                    {name, LoginToken(password), QStringLiteral("127.0.0.1"), QStringLiteral("mc"), QStringLiteral("2.0")});
+    }
+    // LoginBackInfo of a successful login reply.
+    Table record(const QString& reply) {
+        return ParseTableText(QStringLiteral("LoginBackInfo"),
+                              UnescapeTableSeparators(QString(reply).remove(QStringLiteral("__Login__OK__"))));
+    }
+    QList<SoapArgument> registration(const QString& name, const QString& password) {
+        QStringList a{name.toLower(), Md5Hex(password), QStringLiteral("您的家乡是？"), QStringLiteral("上海"),
+                      QStringLiteral("1985-05-06"), QStringLiteral("m@x.cn"), QStringLiteral("上海"), QStringLiteral("31"),
+                      QStringLiteral("上海"), QStringLiteral("3101"), QStringLiteral("男"), QStringLiteral("1"),
+                      QStringLiteral("工程师"), QStringLiteral("7"), QStringLiteral("127.0.0.1"), QStringLiteral("12345")};
+        a << RegisterCheckCode(a, name) << QStringLiteral("1");
+        QList<SoapArgument> out;
+        for (const QString& s : a) out.append(s);
+        return out;
+    }
+    const emu::DemoMember demo = emu::ServiceLogic::Demo();
+};
+
+TEST_F(EmulatorServerTest, EveryEndpointPublishesItsOperationsInAnyLetterCase) {
+    const QList<QPair<QString, QStringList>> expected{
+        {QStringLiteral("webser001"), {QStringLiteral("LoginSoftV2"), QStringLiteral("EditPsw")}},
+        {QStringLiteral("regser001"), {QStringLiteral("Register")}},
+        {QStringLiteral("wwwser001"), {QStringLiteral("TestDomain"), QStringLiteral("RegDomainNameV2")}},
+        {QStringLiteral("wwwser002"), {QStringLiteral("UploadWebsite2")}},
+        {QStringLiteral("wwwser003"), {QStringLiteral("WebsiteEncryption"), QStringLiteral("WebsiteNotEncryption"),
+                                       QStringLiteral("WebsiteEncryptionInfo")}},
+        {QStringLiteral("imgser001"), {QStringLiteral("UploadFile01"), QStringLiteral("UploadFile02"), QStringLiteral("BuildAlbumDir"),
+                                       QStringLiteral("GetDirInfo"), QStringLiteral("GetDirFileInfo"), QStringLiteral("DelFile"),
+                                       QStringLiteral("DelDir"), QStringLiteral("SetHomeAlbum")}},
+        {QStringLiteral("webser002"), {QStringLiteral("UploadBlog"), QStringLiteral("EditBlog"), QStringLiteral("GetBlogList"),
+                                       QStringLiteral("GetBlog"), QStringLiteral("DelBlog"), QStringLiteral("UploadTBlog"),
+                                       QStringLiteral("GetTBlogList"), QStringLiteral("DelTBlog"), QStringLiteral("EditPicMemo")}},
+    };
+    const QHash<QString, int> argumentCounts{{QStringLiteral("LoginSoftV2"), 5},    {QStringLiteral("EditPsw"), 4},
+                                             {QStringLiteral("Register"), 18},      {QStringLiteral("UploadWebsite2"), 12},
+                                             {QStringLiteral("UploadFile01"), 9},   {QStringLiteral("UploadFile02"), 8},
+                                             {QStringLiteral("SetHomeAlbum"), 18},  {QStringLiteral("WebsiteEncryption"), 12},
+                                             {QStringLiteral("TestDomain"), 1},     {QStringLiteral("RegDomainNameV2"), 5},
+                                             {QStringLiteral("EditBlog"), 8},       {QStringLiteral("UploadTBlog"), 6},
+                                             {QStringLiteral("EditPicMemo"), 6},    {QStringLiteral("DelFile"), 5}};
+    for (const auto& [endpoint, methods] : expected) {
+        SoapClient client;
+        const QString url = QStringLiteral("http://www1.%1/SERVICES/%2.ASMX?wsdl").arg(emulator().domain(), endpoint.toUpper());
+        ASSERT_NO_THROW(client.MSSoapInit(url)) << url.toStdString();
+        EXPECT_EQ(client.wsdl().address, QStringLiteral("http://www1.%1/services/%2.asmx").arg(emulator().domain(), endpoint));
+        QStringList names;
+        for (const soap::WsdlOperation& op : client.wsdl().operations) {
+            names << op.name;
+            if (argumentCounts.contains(op.name)) {
+                EXPECT_EQ(op.inputs.size(), argumentCounts[op.name]) << op.name.toStdString();
+            }
+        }
+        EXPECT_EQ(names, methods) << endpoint.toStdString();
+    }
+    // The file argument of an upload is a byte array.
+    SoapClient images;
+    images.MSSoapInit(emulator().wsdlUrl(QStringLiteral("img1"), QStringLiteral("imgser001")));
+    EXPECT_EQ(images.wsdl().operation(QStringLiteral("UploadFile01"))->inputs.last().type, QStringLiteral("base64Binary"));
+}
+
+TEST_F(EmulatorServerTest, LoginWithTheRightAndTheWrongPassword) {
+    const QString ok = login(QStringLiteral("www"), demo.name, demo.password);
+    ASSERT_TRUE(ok.startsWith(QStringLiteral("__Login__OK__"))) << ok.toStdString();
+    EXPECT_EQ(record(ok).value(0, 6), QStringLiteral("www1"));
+    EXPECT_EQ(login(QStringLiteral("web1"), demo.name, QStringLiteral("wrong-password")), QStringLiteral("__Login__False__"));
+    const auto calls = emulator().calls(QStringLiteral("LoginSoftV2"));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].args.value(0), demo.name);
+    EXPECT_EQ(calls[1].host, QStringLiteral("web1.") + emulator().domain());
+}
+
+TEST_F(EmulatorServerTest, RegistrationThenLoginOfTheNewMember) {
+    const QString reply = call(QStringLiteral("www"), QStringLiteral("regser001"), QStringLiteral("Register"),
+                               registration(QStringLiteral("Walker88"), QStringLiteral("Pass!word1")));
+    ASSERT_TRUE(reply.startsWith(QStringLiteral("__Reg__OK__"))) << reply.toStdString();
+    const QString again = login(QStringLiteral("web2"), QStringLiteral("walker88"), QStringLiteral("Pass!word1"));
+    ASSERT_TRUE(again.startsWith(QStringLiteral("__Login__OK__")));
+    const Table r = record(again);
+    EXPECT_EQ(r.value(0, 6), QStringLiteral("www2"));
+    EXPECT_EQ(r.value(0, 12), QString());  // no domain yet
+    EXPECT_EQ(call(QStringLiteral("www"), QStringLiteral("regser001"), QStringLiteral("Register"),
+                   registration(QStringLiteral("Walker88"), QStringLiteral("other123"))),
+              QStringLiteral("__Reg__False__"));
+}
+
+TEST_F(EmulatorServerTest, PasswordChange) {
+    const QString digest = Md5Hex(demo.password);
+    EXPECT_EQ(call(QStringLiteral("web1"), QStringLiteral("webser001"), QStringLiteral("EditPsw"),
+                   {demo.name, digest, Md5Hex(QStringLiteral("changed1")), QStringLiteral("www1")}),
+              QStringLiteral("OK_0001"));
+    EXPECT_EQ(login(QStringLiteral("web1"), demo.name, demo.password), QStringLiteral("__Login__False__"));
+    EXPECT_TRUE(login(QStringLiteral("web1"), demo.name, QStringLiteral("changed1")).startsWith(QStringLiteral("__Login__OK__")));
+}
+
+TEST_F(EmulatorServerTest, UploadedPictureIsServedByTheImageHost) {
+    const Table r = record(login(QStringLiteral("web1"), demo.name, demo.password));
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n-not-really-a-picture", 28);
+    const QString reply = call(QStringLiteral("img1"), QStringLiteral("imgser001"), QStringLiteral("UploadFile01"),
+                               {demo.name, r.value(0, 5), r.value(0, 6), QStringLiteral("www网站素材"), QStringLiteral("1"),
+                                QStringLiteral("grb5"), QStringLiteral(".png"), QString(), picture + '\0'});
+    ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
+    const auto page = emulator().get(QStringLiteral("http://img1.%1/space/%2/www网站素材/grb5.png").arg(emulator().domain(), r.value(0, 10)));
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.contentType, QByteArray("image/png"));
+    EXPECT_EQ(page.body, picture);
+    EXPECT_EQ(record(login(QStringLiteral("web1"), demo.name, demo.password)).value(0, 7), reply.mid(8));
+    EXPECT_EQ(emulator().calls(QStringLiteral("UploadFile01")).value(0).args.value(8), QStringLiteral("<29 bytes>"));
+}
+
+TEST_F(EmulatorServerTest, PublishedPageIsServedAsGbkAndAWrongCheckCodeIsRefused) {
+    const Table r = record(login(QStringLiteral("web1"), demo.name, demo.password));
+    const QString page = QStringLiteral("&x_;html&d_;&x_;body&d_;我的新网站&x_;/body&d_;&x_;/html&d_;");
+    const QString settings = QStringLiteral("{/F}").repeated(333);
+    auto publish = [&](const QString& check) {
+        return call(QStringLiteral("www1"), QStringLiteral("wwwser002"), QStringLiteral("UploadWebsite2"),
+                    {demo.name, QStringLiteral("K2"), r.value(0, 5), check, r.value(0, 6), r.value(0, 12), r.value(0, 15),
+                     QStringLiteral("1"), settings, page, QString(), QStringLiteral("2.0")});
+    };
+    EXPECT_NE(publish(QStringLiteral("wrongwrong12")), QStringLiteral("OK_0001"));
+    const QString site = QStringLiteral("http://www.%1.%2/").arg(demo.domain, emulator().domain());
+    EXPECT_FALSE(emulator().get(site).body.contains(AnsiCodec::encode(QStringLiteral("我的新网站"))));
+
+    EXPECT_EQ(publish(PublishCheckCode(page)), QStringLiteral("OK_0001"));
+    const auto served = emulator().get(site);
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, AnsiCodec::encode(QStringLiteral("<html><body>我的新网站</body></html>")));
+}
+
+TEST_F(EmulatorServerTest, AnotherMembersCredentialIsRefused) {
+    call(QStringLiteral("www"), QStringLiteral("regser001"), QStringLiteral("Register"),
+         registration(QStringLiteral("intruder1"), QStringLiteral("pw123456")));
+    const QString reply = call(QStringLiteral("img1"), QStringLiteral("imgser001"), QStringLiteral("UploadFile01"),
+                               {demo.name, Md5Hex(QStringLiteral("pw123456")), QStringLiteral("www1"), QStringLiteral("www网站素材"),
+                                QStringLiteral("1"), QStringLiteral("grb0"), QStringLiteral(".jpg"), QString(), QByteArray("x")});
+    EXPECT_EQ(reply, QStringLiteral("Error_0001"));
+}
+
+TEST_F(EmulatorServerTest, MalformedOrIncompleteCallsGetAFaultWith500) {
+    const QString address = QStringLiteral("http://web1.%1/services/webser001.asmx").arg(emulator().domain());
+    const QByteArray post = "POST " + address.toUtf8() + " HTTP/1.1\r\nHost: web1." + emulator().domain().toUtf8() +
+                            "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: %1\r\n\r\n";
+    auto send = [&](const QByteArray& body) {
+        return Exchange(emulator().port(), QByteArray(post).replace("%1", QByteArray::number(body.size())) + body, WholeResponse);
+    };
+    const QByteArray garbage = send("<soap:Envelope><not closed");
+    EXPECT_TRUE(garbage.startsWith("HTTP/1.1 500")) << garbage.left(200).toStdString();
+    EXPECT_TRUE(garbage.contains("faultstring"));
+
+    const QByteArray missing = send(soap::BuildRequest(QString::fromLatin1(emu::kServiceNamespace), QStringLiteral("LoginSoftV2"),
+                                                       {soap::Arg::Text(QStringLiteral("UserName"), demo.name)}));
+    EXPECT_TRUE(missing.startsWith("HTTP/1.1 500"));
+    EXPECT_TRUE(missing.contains("LoginToken"));
+    const QByteArray unknown =
+        send(soap::BuildRequest(QString::fromLatin1(emu::kServiceNamespace), QStringLiteral("DropTables"), {}));
+    EXPECT_TRUE(unknown.startsWith("HTTP/1.1 500"));
+
+    // A method of a later issue is a fault too, which the program's client reports as an error.
+    try {
+        call(QStringLiteral("img1"), QStringLiteral("imgser001"), QStringLiteral("GetDirInfo"), {demo.name, QString(), QString()});
+        FAIL() << "no fault";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("not available"))) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains(QStringLiteral("WSDLReader")));
+    }
+}
+
+TEST_F(EmulatorServerTest, ProxyFormAndPlainRequestsAreRoutedByHostName) {
+    // Absolute address in the request line and no Host header: Qt HttpServer takes the host from it.
+    const QByteArray proxyForm = Exchange(emulator().port(),
+                                          "GET http://www." + demo.domain.toUtf8() + '.' + emulator().domain().toUtf8() +
+                                              "/ HTTP/1.0\r\n\r\n", WholeResponse);
+    EXPECT_TRUE(proxyForm.startsWith("HTTP/1.1 200")) << proxyForm.left(200).toStdString();
+    EXPECT_TRUE(proxyForm.contains(AnsiCodec::encode(QStringLiteral("欢迎光临"))));
+    // A plain request goes by its Host header.
+    const QByteArray plain = Exchange(emulator().port(),
+                                      "GET /usersys/getbackpassword.aspx HTTP/1.1\r\nHost: pass." + emulator().domain().toUtf8() +
+                                          "\r\n\r\n", WholeResponse);
+    EXPECT_TRUE(plain.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(plain.contains(QStringLiteral("找回密码").toUtf8()));
+    // A host outside the service domain is not ours to serve.
+    EXPECT_EQ(emulator().get(QStringLiteral("http://example.org/")).status, 502);
+}
+
+TEST_F(EmulatorServerTest, PagesShowTheirQueryKeys) {
+    const QString d = emulator().domain();
+    const auto widget = emulator().get(QStringLiteral("http://frm1.%1/clock002.aspx?k1=key1&k2=www个人主页时钟&k3=www1&k4=0").arg(d));
+    EXPECT_EQ(widget.status, 200);
+    EXPECT_TRUE(widget.body.contains(QStringLiteral("www个人主页时钟").toUtf8()));
+    EXPECT_EQ(emulator().get(QStringLiteral("http://ad.%1/pwtd/2415/loginad_3.html?k1=2.0").arg(d)).status, 200);
+    EXPECT_EQ(emulator().get(QStringLiteral("http://ad.%1/ad/kr/251/loginad_5.html?k1=v1.0&k2=a&k3=www1").arg(d)).status, 200);
+    EXPECT_EQ(emulator().get(QStringLiteral("http://ad.%1/pwtd/251/regad.html?k1=v1.0").arg(d)).status, 200);
+    EXPECT_EQ(emulator().get(QStringLiteral("http://user.%1/buyspace.aspx?k1=a&k2=www1").arg(d)).status, 200);
+    EXPECT_EQ(emulator().get(QStringLiteral("http://frm.%1/images/vymline.gif").arg(d)).contentType, QByteArray("image/gif"));
+    EXPECT_EQ(emulator().get(QStringLiteral("http://frm1.%1/vyminfo001.aspx?k1=a&k2=www1&k3=--EEF3F8&k4=0").arg(d)).status, 200);
+    EXPECT_EQ(emulator().get(QStringLiteral("http://frm1.%1/nothing.aspx").arg(d)).status, 404);
+}
+
+TEST_F(EmulatorServerTest, ControlScriptsRepliesHttpErrorsDropsAndHidesDocuments) {
+    emulator().scriptReply(QStringLiteral("LoginSoftV2"), QStringLiteral("__Login__DBFalse__"));
+    EXPECT_EQ(login(QStringLiteral("web1"), demo.name, demo.password), QStringLiteral("__Login__DBFalse__"));
+    EXPECT_TRUE(login(QStringLiteral("web1"), demo.name, demo.password).startsWith(QStringLiteral("__Login__OK__")));
+
+    emulator().failHttp(503, QStringLiteral("LoginSoftV2"));
+    EXPECT_THROW(login(QStringLiteral("web1"), demo.name, demo.password), VbError);
+    emulator().dropConnection(QStringLiteral("LoginSoftV2"));
+    try {
+        login(QStringLiteral("web1"), demo.name, demo.password);
+        FAIL() << "the dropped call returned";
+    } catch (const VbError& e) {
+        EXPECT_FALSE(e.description().contains(QStringLiteral("WSDLReader")));
+    }
+    EXPECT_TRUE(login(QStringLiteral("web1"), demo.name, demo.password).startsWith(QStringLiteral("__Login__OK__")));
+
+    emulator().hideWsdl(QStringLiteral("webser001"));
+    try {
+        login(QStringLiteral("web1"), demo.name, demo.password);
+        FAIL() << "the hidden WSDL loaded";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("WSDLReader")));
+    }
+    emulator().hideWsdl(QStringLiteral("webser001"), false);
+
+    emulator().setLatency(200, QStringLiteral("LoginSoftV2"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(login(QStringLiteral("web1"), demo.name, demo.password).startsWith(QStringLiteral("__Login__OK__")));
+
+    emulator().setNotice(2, true, QStringLiteral("今晚维护"));
+    const QString reply = login(QStringLiteral("web1"), demo.name, demo.password);
+    const Table notices = ParseTableText(QStringLiteral("SysInfo"), UnescapeTableSeparators(reply.mid(13)));
+    EXPECT_EQ(notices.value(2, 1), QStringLiteral("1"));
+    EXPECT_EQ(notices.value(2, 2), QStringLiteral("今晚维护"));
+
+    emulator().reset();
+    EXPECT_TRUE(emulator().calls().isEmpty());
+}
+
+TEST_F(EmulatorServerTest, ADelayedAnswerToAClientThatLeftIsDropped) {
+    emulator().setLatency(150);
+    const QByteArray request = "GET /services/webser001.asmx?WSDL HTTP/1.1\r\nHost: web1." + emulator().domain().toUtf8() + "\r\n\r\n";
+    // The client leaves before the answer is due.
+    Exchange(emulator().port(), request, [](const QByteArray&) { return true; }, 20);
+    Spin(300);
+    const QByteArray later = Exchange(emulator().port(), request, WholeResponse);
+    EXPECT_TRUE(later.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(later.contains("wsdl:definitions"));
+}
+
+TEST_F(EmulatorServerTest, HeadGetsHeadersOnly) {
+    const QByteArray r = Exchange(emulator().port(),
+                                  "HEAD /services/webser001.asmx?WSDL HTTP/1.1\r\nHost: www." + emulator().domain().toUtf8() +
+                                      "\r\nConnection: close\r\n\r\n", nullptr);
+    EXPECT_TRUE(r.startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(r.toLower().contains("content-length:"));
+    EXPECT_TRUE(r.endsWith("\r\n\r\n"));
+}
+
+TEST(EmulatorBodyCap, OversizedBodiesGet413AndExpectContinueIsAnswered) {
+    QTemporaryDir dir;
+    emu::Options options;
+    options.dataDir = dir.path();
+    options.maxBodyBytes = 4096;
+    emu::Emulator server(options);
+    ASSERT_TRUE(server.listen());
+    const QByteArray head = "POST /services/webser001.asmx HTTP/1.1\r\nHost: www.sitehost.test\r\nContent-Type: text/xml\r\n";
+
+    const QByteArray declared = Exchange(server.port(), head + "Content-Length: 100000\r\n\r\n", nullptr);
+    EXPECT_TRUE(declared.startsWith("HTTP/1.1 413")) << declared.left(100).toStdString();
+
+    const QByteArray chunk = "1000\r\n" + QByteArray(0x1000, 'a') + "\r\n";
+    const QByteArray chunked = Exchange(server.port(), head + "Transfer-Encoding: chunked\r\n\r\n" + chunk + chunk, nullptr);
+    EXPECT_TRUE(chunked.startsWith("HTTP/1.1 413")) << chunked.left(100).toStdString();
+
+    const QByteArray body = soap::BuildRequest(QString::fromLatin1(emu::kServiceNamespace), QStringLiteral("LoginSoftV2"), {});
+    const QByteArray interim = Exchange(server.port(),
+                                        head + "Content-Length: " + QByteArray::number(body.size()) +
+                                            "\r\nExpect: 100-continue\r\n\r\n",
+                                        [](const QByteArray& r) { return r.contains("\r\n\r\n"); });
+    EXPECT_TRUE(interim.startsWith("HTTP/1.1 100 Continue")) << interim.toStdString();
+
+    // Within the cap the request goes through (here to a fault for its missing arguments).
+    const QByteArray fine = Exchange(server.port(), head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                                     WholeResponse);
+    EXPECT_TRUE(fine.startsWith("HTTP/1.1 500")) << fine.left(100).toStdString();
+}
