@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "emulator/demomovie.h"
@@ -29,6 +30,7 @@
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/sitefixture.h"
 
@@ -144,6 +146,69 @@ void ExpectThePlayerDrawsAtTheMoviesRate(WebBrowser& web) {
         << "the player asked for frames faster than its movie changes: " << QJsonDocument(frames).toJson().constData();
 }
 
+// Counts, in the page's own world, the player's work: the timer and frame callbacks it asks for,
+// the workers it starts and their messages, and every sound buffer started; and keeps the page's
+// audio contexts, whose state is read from the engine itself (the player may be shown another).
+void WatchPlayerWork(WebBrowser& web) {
+    QWebEngineScript watch;
+    watch.setName(QStringLiteral("watch-player-work"));
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setWorldId(QWebEngineScript::MainWorld);
+    watch.setSourceCode(QStringLiteral(R"JS((function () {
+  var w = {timers: 0, workers: 0, starts: 0, contexts: []};
+  var player = function () { return String(new Error().stack).indexOf('tavolin-flash://player/') >= 0; };
+  ['setTimeout', 'setInterval', 'requestAnimationFrame'].forEach(function (name) {
+    var real = window[name];
+    window[name] = function (f) {
+      var a = Array.prototype.slice.call(arguments);
+      if (player() && typeof f === 'function') a[0] = function () { w.timers++; return f.apply(this, arguments); };
+      return real.apply(window, a);
+    };
+  });
+  var PageWorker = window.Worker;
+  window.Worker = function (url, options) {
+    var worker = new PageWorker(url, options);
+    if (player()) {
+      w.workers++;
+      worker.addEventListener('message', function () { w.timers++; });
+    }
+    return worker;
+  };
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () { w.starts++; return start.apply(this, arguments); };
+  var PageAudioContext = window.AudioContext;
+  window.AudioContext = function (o) { var c = new PageAudioContext(o); w.contexts.push(c); return c; };
+  window.AudioContext.prototype = PageAudioContext.prototype;
+  var state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'state').get;
+  window.__playerWork = function () {
+    return JSON.stringify({timers: w.timers, workers: w.workers, starts: w.starts, contexts: w.contexts.length,
+                           running: w.contexts.filter(function (c) { return state.call(c) === 'running'; }).length});
+  };
+})();)JS"));
+    web.page()->scripts().insert(watch);
+}
+
+struct PlayerWork {
+    int timers = -1, workers = 0, starts = 0, contexts = 0, running = 0;
+};
+
+PlayerWork ReadPlayerWork(WebBrowser& web) {
+    const QJsonObject o =
+        QJsonDocument::fromJson(MainWorldValue(web, QStringLiteral("window.__playerWork ? __playerWork() : ''")).toString().toUtf8())
+            .object();
+    if (o.isEmpty()) return {};
+    return {o.value(QStringLiteral("timers")).toInt(), o.value(QStringLiteral("workers")).toInt(),
+            o.value(QStringLiteral("starts")).toInt(), o.value(QStringLiteral("contexts")).toInt(),
+            o.value(QStringLiteral("running")).toInt()};
+}
+
+// Waits for a timer of the page's own that fires `ms` from now (a hidden page's timers are slowed,
+// not stopped): what the page's other timers would have done meanwhile is done.
+void WaitForAPageTimer(WebBrowser& web, int ms) {
+    MainWorldValue(web, QStringLiteral("window.__later=false;setTimeout(function(){window.__later=true;},%1);1").arg(ms));
+    EXPECT_EVENTUALLY(MainWorldValue(web, QStringLiteral("window.__later")).toBool(), ms + kLoadTimeoutMs);
+}
+
 // Cell 8's page with the demo movie as its foreground, opaque ("111") or transparent ("011"):
 // the player takes the markup's size and draws the movie's ground only when opaque.
 void PlayCellPage(const char* code, bool transparent) {
@@ -156,6 +221,7 @@ void PlayCellPage(const char* code, bool transparent) {
     CreateCellHtml(8, LocalColumn);
 
     WebBrowser web;
+    WatchPlayerWork(web);
     web.resize(GetCellWidth(8) + 40, GetCellHeight(8) + 40);
     web.show();
     ASSERT_TRUE(NavigateAndWait(web, SitePagePath(QStringLiteral("8.html"))));
@@ -174,6 +240,13 @@ void PlayCellPage(const char* code, bool transparent) {
     // for them, so the engine never starts polling them.
     EXPECT_EQ(MainWorldValue(web, QStringLiteral("navigator.getGamepads().length")), QVariant(0));
     ExpectThePlayerDrawsAtTheMoviesRate(web);
+    // The movie has made no sound: its audio context has stayed suspended and no sound buffer was
+    // ever started, while the player drew its frames.
+    const PlayerWork silent = ReadPlayerWork(web);
+    EXPECT_GT(silent.timers, 3);
+    EXPECT_EQ(silent.contexts, 1);
+    EXPECT_EQ(silent.running, 0);
+    EXPECT_EQ(silent.starts, 0);
     // The movie's sound goes through the page's audio context, made for playback rather than the
     // lowest delay: it is still an audio context that takes sounds.
     EXPECT_EQ(MainWorldValue(web, QStringLiteral(
@@ -267,4 +340,108 @@ TEST_F(FlashPlayerTest, APageWithoutFlashNeverAsksForThePlayer) {
     // The loader ran when the document was parsed, before the load ended.
     EXPECT_EQ(web.runScriptSync(QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     EXPECT_EQ(FlashPlayerFileRequests(), before);
+}
+
+namespace {
+
+// A movie of three empty frames at two a second whose second frame starts a tone (half a second of
+// 16-bit samples): silent at first, then sounding, again at every loop.
+QByteArray SoundingMovie() {
+    QByteArray tags;
+    const auto u16 = [](QByteArray& b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&u16](QByteArray& b, quint32 v) { u16(b, int(v & 0xFFFF)), u16(b, int(v >> 16)); };
+    const auto tag = [&](int code, const QByteArray& body) {
+        u16(tags, (code << 6) | 0x3F);
+        u32(tags, quint32(body.size()));
+        tags += body;
+    };
+    enum { End = 0, ShowFrame = 1, DefineSound = 14, StartSound = 15 };
+    QByteArray sound;
+    u16(sound, 1);
+    sound.append(char(0x36));  // uncompressed little-endian, 11 kHz, 16 bits, mono
+    const int samples = 11025 / 2;
+    u32(sound, samples);
+    for (int i = 0; i < samples; ++i) u16(sound, (i / 25) % 2 ? 8000 : -8000);
+    tag(DefineSound, sound);
+    tag(ShowFrame, {});
+    QByteArray start;
+    u16(start, 1);
+    start.append('\0');  // no envelope, loops or in and out points
+    tag(StartSound, start);
+    tag(ShowFrame, {});
+    tag(ShowFrame, {});
+    tag(End, {});
+    // The frame: 120 by 120 pixels in twips, 13 bits a field after the 5 that give the width.
+    QByteArray header;
+    quint64 bits = 13;
+    for (const quint64 v : {0, 2400, 0, 2400}) bits = (bits << 13) | v;
+    bits <<= 64 - 57;
+    for (int i = 0; i < 8; ++i) header.append(char((bits >> (56 - 8 * i)) & 0xFF));
+    u16(header, 2 << 8);  // two frames a second
+    u16(header, 3);
+    QByteArray file("FWS");
+    file.append(char(8));
+    u32(file, quint32(8 + header.size() + tags.size()));
+    return file + header + tags;
+}
+
+}  // namespace
+
+// Out of sight, a playing movie stops: no timer or frame of the player, no worker ticking it in the
+// background, no sound buffer started and no audio context running; near the view again, it plays
+// and sounds again.
+TEST_F(FlashPlayerTest, AMovieOutOfSightRunsNoPlayerTimersOrSound) {
+    const QString movie = QDir(UserFolder).filePath(QStringLiteral("temp/tone.swf"));
+    writeFile(movie, SoundingMovie());
+    const QString page = QDir(UserFolder).filePath(QStringLiteral("temp/tone.html"));
+    writeFile(page, QStringLiteral("<html><body style=\"margin:0\"><embed src=\"tone.swf\" "
+                                   "type=\"application/x-shockwave-flash\" width=\"120\" height=\"120\"></embed></body></html>")
+                        .toUtf8());
+    WebBrowser web;
+    WatchPlayerWork(web);
+    web.resize(200, 200);
+    web.show();
+    ASSERT_TRUE(NavigateAndWait(web, page));
+    // Playing, the movie's tone wakes its audio.
+    ASSERT_EVENTUALLY(ReadPlayerWork(web).running == 1 && ReadPlayerWork(web).starts > 0, kPlayTimeoutMs);
+
+    web.setInSight(false);
+    ASSERT_EVENTUALLY(MainWorldValue(web, QStringLiteral("document.visibilityState")).toString() == QLatin1String("hidden"));
+    WaitForAPageTimer(web, 1500);  // what the player had under way when it was hidden
+    const PlayerWork hidden = ReadPlayerWork(web);
+    WaitForAPageTimer(web, 2500);
+    const PlayerWork later = ReadPlayerWork(web);
+    EXPECT_EQ(later.timers, hidden.timers) << "the player's timers ran out of sight";
+    EXPECT_EQ(later.workers, 0) << "the player ticks in the background";
+    EXPECT_EQ(later.starts, hidden.starts) << "sound buffers were started out of sight";
+    EXPECT_EQ(later.running, 0) << "an audio context runs out of sight";
+
+    web.setInSight(true);
+    EXPECT_EVENTUALLY(ReadPlayerWork(web).timers > later.timers + 2, kPlayTimeoutMs);
+    EXPECT_EVENTUALLY(ReadPlayerWork(web).running == 1 && ReadPlayerWork(web).starts > later.starts, kPlayTimeoutMs);
+}
+
+// A Flash page that has never been near the view (out of sight from before its load) asks for no
+// file of the player; once near, it loads the player and plays.
+TEST_F(FlashPlayerTest, ACellNeverNearTheViewAsksForNoPlayerFile) {
+    putCell(LocalColumn, 8, B::CellForeground, movieAddress());
+    putCell(LocalColumn, 8, B::CellForeWidth, QString::number(emu::kDemoMovieSize));
+    putCell(LocalColumn, 8, B::CellForeHeight, QString::number(emu::kDemoMovieSize));
+    putCell(LocalColumn, 8, B::CellForeCode, QStringLiteral("111"));
+    CreateCellHtml(8, LocalColumn);
+    const int before = FlashPlayerFileRequests();
+    WebBrowser web;
+    web.resize(GetCellWidth(8) + 40, GetCellHeight(8) + 40);
+    web.setInSight(false);
+    web.show();
+    ASSERT_TRUE(NavigateAndWait(web, SitePagePath(QStringLiteral("8.html"))));
+    WaitForAPageTimer(web, 1000);
+    EXPECT_EQ(FlashPlayerFileRequests(), before);
+    EXPECT_TRUE(PlayerArea(web).isEmpty());
+
+    web.setInSight(true);
+    QRect area;
+    ASSERT_EVENTUALLY(!(area = PlayerArea(web)).isEmpty(), kPlayTimeoutMs);
+    EXPECT_GT(FlashPlayerFileRequests(), before);
+    EXPECT_EVENTUALLY(DrawnIn(web, area).square, kPlayTimeoutMs);
 }

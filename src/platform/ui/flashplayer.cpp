@@ -77,13 +77,51 @@ const char kLoaderScript[] = R"JS((function () {
     menu: false,
     socketProxy: [],
     fontSources: [],
-    logLevel: 'error'
+    logLevel: 'error',
+    // Hidden (out of sight), a movie pauses, its sound with it, and goes on when shown again; the
+    // player's default keeps it playing in the background from a timer of its own.
+    backgroundExecutionMode: 'none'
   };
   // The engine's fetch() takes no scheme of an application's own, and the player fetches its
   // WebAssembly with it: its own files are read through XMLHttpRequest instead. A movie of another
   // origin (a local page's movie on the service, a preview's movie on disk) is read through the
   // player's scheme, which the engine's cross-origin rules would otherwise refuse.
   var base = '%1', pageFetch = window.fetch;
+  // The player's WebAssembly, some 14 MB, is compiled from a stream of the bytes as read rather
+  // than from a copy of them, and once compiled the bytes are let go of at once (handed away to a
+  // closed channel), not at the next collection: the compiled module keeps what it needs.
+  var compiling = [];
+  function compiledOnce(request, bytes) {
+    compiling.push({request: request, bytes: bytes});
+    return new ReadableStream({
+      pull: function (c) {
+        if (bytes) c.enqueue(new Uint8Array(bytes));
+        else c.close();
+        bytes = null;
+      }
+    });
+  }
+  ['compileStreaming', 'instantiateStreaming'].forEach(function (name) {
+    var compile = WebAssembly[name];
+    if (typeof compile !== 'function') return;
+    WebAssembly[name] = function () {
+      var done = compile.apply(WebAssembly, arguments), read = compiling;
+      compiling = [];
+      var letGo = function () {
+        read.forEach(function (r) {
+          r.request.abort();
+          try {
+            var channel = new MessageChannel();
+            channel.port2.close();
+            channel.port1.postMessage(null, [r.bytes]);
+            channel.port1.close();
+          } catch (e) {}
+        });
+      };
+      done.then(letGo, function () {});
+      return done;
+    };
+  });
   window.fetch = function (input, init) {
     var url = typeof input === 'string' ? input : input instanceof Request ? input.url : String(input);
     var target = null;
@@ -98,8 +136,10 @@ const char kLoaderScript[] = R"JS((function () {
       x.open('GET', url);
       x.responseType = 'arraybuffer';
       x.onload = function () {
-        var r = new Response(x.response, {status: x.status === 0 ? 200 : x.status,
-                                          headers: {'Content-Type': x.getResponseHeader('Content-Type') || ''}});
+        var bytes = x.response, init = {status: x.status === 0 ? 200 : x.status,
+                                         headers: {'Content-Type': x.getResponseHeader('Content-Type') || ''}};
+        x.onload = x.onerror = null;
+        var r = new Response(/\.wasm$/i.test(url) ? compiledOnce(x, bytes) : bytes, init);
         // The movie keeps its own address (its relative addresses and sandbox go by it).
         Object.defineProperty(r, 'url', {value: target ? target.href : url});
         resolve(r);
@@ -134,6 +174,7 @@ const char kLoaderScript[] = R"JS((function () {
         delete pending[id];
         if (player) lastFrame = performance.now();
         callback(t);
+        if (player) moveSilentAudio();
       };
       if (wait <= 4) {
         pending[id] = {frame: ask(run)};
@@ -153,18 +194,102 @@ const char kLoaderScript[] = R"JS((function () {
   // A movie's sound plays through one audio context, which by default renders in small blocks
   // for the lowest delay, waking the engine hundreds of times a second even while the movie is
   // silent. A movie's sounds need no such promptness.
+  //
+  // The player mixes its sounds into a chain of buffers, each started as the one before it ends,
+  // so its context and the engine's audio run even while the movie is silent. Until a mix holds a
+  // sound, the player's context stays suspended and the chain moves at the player's frames
+  // instead: the buffers that would have ended by then end, the player mixes the next ones, and
+  // the first that is not silent starts the context for good. Meanwhile the player sees the
+  // context as it asked for it (running or not) with a clock that goes on.
+  var silentAudio = [];
+  function moveSilentAudio() {
+    silentAudio.slice().forEach(function (h) { h.move(); });
+  }
   if (window.AudioContext) {
-    var PageAudioContext = window.AudioContext;
+    var PageAudioContext = window.AudioContext, audio = PageAudioContext.prototype;
+    var audioBase = Object.getPrototypeOf(audio);
+    var realTime = Object.getOwnPropertyDescriptor(audioBase, 'currentTime').get;
+    var realState = Object.getOwnPropertyDescriptor(audioBase, 'state').get;
+    var realStart = AudioBufferSourceNode.prototype.start;
+    var audible = function (buffer) {
+      for (var ch = 0; buffer && ch < buffer.numberOfChannels; ++ch) {
+        var d = buffer.getChannelData(ch);
+        for (var i = 0; i < d.length; ++i)
+          if (d[i] !== 0) return true;
+      }
+      return false;
+    };
+    var holdWhileSilent = function (c) {
+      // The player's clock: the context's own once sounding (moved by what passed while held).
+      var wanted = true, at = 0, wall = performance.now(), offset = 0, sounding = false, queue = [];
+      var clock = function () { return at + (wanted ? (performance.now() - wall) / 1000 : 0); };
+      var want = function (on) {
+        at = clock();
+        wall = performance.now();
+        wanted = on;
+        return Promise.resolve();
+      };
+      var h = {};
+      var wake = function () {
+        sounding = true;
+        silentAudio.splice(silentAudio.indexOf(h), 1);
+        offset = clock() - realTime.call(c);
+        if (wanted) audio.resume.call(c);
+        queue.forEach(function (q) { realStart.call(q.node, Math.max(0, q.when - offset)); });
+        queue = [];
+      };
+      h.move = function () {
+        for (var n = 0; wanted && !sounding && queue.length && n < 16; ++n) {
+          var q = queue[0], node = q.node;
+          if (q.when + (node.buffer ? node.buffer.duration : 0) > clock()) break;
+          queue.shift();
+          // The player's handler of a buffer it no longer uses throws.
+          if (typeof node.onended === 'function') try { node.onended(new Event('ended')); } catch (e) {}
+        }
+      };
+      Object.defineProperties(c, {
+        currentTime: {get: function () { return sounding ? realTime.call(c) + offset : clock(); }},
+        state: {get: function () { return sounding ? realState.call(c) : wanted ? 'running' : 'suspended'; }},
+        resume: {value: function () { return sounding ? audio.resume.call(c) : want(true); }},
+        suspend: {value: function () { return sounding ? audio.suspend.call(c) : want(false); }},
+        createBufferSource: {value: function () {
+          var node = audioBase.createBufferSource.call(c);
+          node.start = function (when) {
+            if (sounding) return realStart.call(node, Math.max(0, (when || 0) - offset));
+            queue.push({node: node, when: when || 0});
+            if (audible(node.buffer)) wake();
+          };
+          return node;
+        }}
+      });
+      silentAudio.push(h);
+      audio.suspend.call(c);
+    };
     window.AudioContext = function (options) {
       var o = Object.assign({}, options || {});
       if (o.latencyHint === undefined) o.latencyHint = 'playback';
-      return new PageAudioContext(o);
+      var context = new PageAudioContext(o);
+      if (String(new Error().stack).indexOf(base) >= 0) holdWhileSilent(context);
+      return context;
     };
-    window.AudioContext.prototype = PageAudioContext.prototype;
+    window.AudioContext.prototype = audio;
   }
-  var s = document.createElement('script');
-  s.src = '%2';
-  (document.head || document.documentElement).appendChild(s);
+  // A page out of sight (a cell scrolled well out of the window's view, a view not shown yet) is
+  // hidden from the engine: the player, its WebAssembly and its memory wait until it first shows.
+  function loadPlayer() {
+    var s = document.createElement('script');
+    s.src = '%2';
+    (document.head || document.documentElement).appendChild(s);
+  }
+  if (document.visibilityState !== 'hidden') {
+    loadPlayer();
+  } else {
+    document.addEventListener('visibilitychange', function shown() {
+      if (document.visibilityState === 'hidden') return;
+      document.removeEventListener('visibilitychange', shown);
+      loadPlayer();
+    });
+  }
 })();)JS";
 
 QString PlayerAddress(const QString& name) {
