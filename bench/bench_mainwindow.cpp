@@ -11,6 +11,8 @@
 //   once its pages are in: the CPU seconds per wall second of the program's process tree (the
 //   program and its browser processes), and of the program's own process; the settled_ figures are
 //   the same read from 20 to 30 s after the loads, once the engine's own after-load work is over;
+// - flash_cells: the demo's movie in N cells (0, 1, 3 in view; 6 with five well out of view): the
+//   tree's memory about 30 s after the loads and its settled idle;
 // - site_view_complete: the whole-site page of the member's site (the page the template preview
 //   and the published site show, its widgets in frames from the service), from the navigation to
 //   the end of the load of the page and every frame in it;
@@ -205,6 +207,15 @@ void UnloadMainWindow() {
                      ProgramAnonKb(), LooseViewSurfaces());
 }
 
+// A new main window, shown (its load) with its page turns stopped, once its 37 pages are in;
+// nullptr when they did not load.
+frm个人网站* LoadMainWindow() {
+    auto* w = new frm个人网站;
+    w->show();
+    w->Timer1->stop();
+    return WaitInProgramLoop([w] { return w->siteBrowsersLoaded() == 37; }, 120000) ? w : nullptr;
+}
+
 // ---- the service and the login, once for the whole run
 struct Session {
     QTemporaryDir root;
@@ -287,10 +298,8 @@ void Reload(benchmark::State& state, bool flashPlays) {
         const int requests = FlashPlayerFileRequests();
         QElapsedTimer clock;
         clock.start();
-        auto* w = new frm个人网站;
-        w->show();  // the window's load
-        w->Timer1->stop();
-        if (!WaitInProgramLoop([w] { return w->siteBrowsersLoaded() == 37; }, 120000)) {
+        frm个人网站* w = LoadMainWindow();
+        if (!w) {
             state.SkipWithError("the pages did not load");
             break;
         }
@@ -383,10 +392,8 @@ void BM_MainWindowIdleWithAnimation(benchmark::State& state) {
     page.close();
     IdleReading first, settled;
     for (auto _ : state) {
-        auto* w = new frm个人网站;
-        w->show();
-        w->Timer1->stop();
-        if (!WaitInProgramLoop([w] { return w->siteBrowsersLoaded() == 37; }, 120000)) {
+        frm个人网站* w = LoadMainWindow();
+        if (!w) {
             state.SkipWithError("the pages did not load");
             break;
         }
@@ -411,6 +418,112 @@ void BM_MainWindowIdleWithAnimation(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowIdleWithAnimation)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- several Flash cells
+// The demo's Flash cell (8) copied into more cells, some in the window's view, some well out of it
+// (beyond the distance at which a box counts as near): the cells for Flash besides 8, picture cells
+// whose page no other cell copies, the lyrics cell left alone.
+struct MovieCellChoice {
+    QList<int> near, far;
+};
+
+MovieCellChoice MovieCells() {
+    frm个人网站* w = LoadMainWindow();
+    static const QList<int> skipped{1, 4, 5, 6, 8, 9, 11, 12, 17, 18, 22, 23, 25, 26, 28, 29};
+    MovieCellChoice choice;
+    for (int cell = 0; cell < frm个人网站::kCells; ++cell)
+        if (w && !skipped.contains(cell)) (w->webPage[cell]->inSight() ? choice.near : choice.far) << cell;
+    UnloadMainWindow();
+    return choice;
+}
+
+// Cells' foreground rows, put back and their pages written again when the run is over.
+class CellForegrounds {
+public:
+    explicit CellForegrounds(const QList<int>& cells) : m_cells(cells) {
+        for (int cell : cells)
+            for (int r : kRows) m_saved << SiteSettings(LocalColumn, GetCellBaseRow(cell) + r);
+    }
+    ~CellForegrounds() {
+        int i = 0;
+        for (int cell : m_cells) {
+            for (int r : kRows) SiteSettings(LocalColumn, GetCellBaseRow(cell) + r) = m_saved.value(i++);
+            CreateCellHtml(cell, LocalColumn);
+        }
+    }
+    // The cell's foreground as cell `from` has it (empty: none).
+    static void copy(int from, int cell) {
+        for (int r : kRows)
+            SiteSettings(LocalColumn, GetCellBaseRow(cell) + r) =
+                from < 0 ? QString() : SiteSettings(LocalColumn, GetCellBaseRow(from) + r);
+        CreateCellHtml(cell, LocalColumn);
+    }
+
+private:
+    static constexpr int kRows[] = {CellBlock::CellForeground, CellBlock::CellForeWidth, CellBlock::CellForeHeight,
+                                    CellBlock::CellForeCode};
+    QList<int> m_cells;
+    QStringList m_saved;
+};
+
+// flash_cells: how many cells play the demo's movie; in_view: how many of them lie in the window's
+// view (cell 8 first), the others well out of it. pss_MiB about 30 s after the loads; settled_
+// figures as for the idle benchmark (20 to 30 s after the loads); player_files: what the pages
+// asked of the player's scheme (its script, core and WebAssembly, and the movie: four a page that
+// loads the player; a cell never near the view asks for none).
+void BM_MainWindowFlashCells(benchmark::State& state) {
+    if (!g_session->error.isEmpty() || !g_flashPlayer) {
+        state.SkipWithError(g_flashPlayer ? qPrintable(g_session->error) : "no Flash player");
+        return;
+    }
+    const int total = int(state.range(0)), inView = int(state.range(1));
+    const MovieCellChoice choice = MovieCells();
+    if (choice.near.size() < inView - 1 || choice.far.size() < total - inView) {
+        state.SkipWithError("not enough cells in and out of the view");
+        return;
+    }
+    const QList<int> extra = choice.near.mid(0, std::max(0, inView - 1)) + choice.far.mid(0, total - inView);
+    CellForegrounds saved(extra + QList<int>{8});
+    if (total == 0) CellForegrounds::copy(-1, 8);
+    for (int cell : extra) CellForegrounds::copy(8, cell);
+    TreeMemory memory;
+    IdleReading settled;
+    int files = 0;
+    for (auto _ : state) {
+        const int requests = FlashPlayerFileRequests();
+        frm个人网站* w = LoadMainWindow();
+        if (!w) {
+            state.SkipWithError("the pages did not load");
+            break;
+        }
+        QElapsedTimer sinceLoad;
+        sinceLoad.start();
+        const auto playersLoaded = [requests, inView] { return FlashPlayerFileRequests() - requests >= 4 * inView; };
+        if (!WaitInProgramLoop(playersLoaded, 120000)) {
+            state.SkipWithError("the cells in view did not load the player");
+            break;
+        }
+        state.SetIterationTime(double(sinceLoad.nsecsElapsed()) / 1e9);  // the loads to the players' files
+        WaitInProgramLoop([] { return false; }, int(std::max<qint64>(0, 20000 - sinceLoad.elapsed())));
+        settled = ReadIdle(10000);
+        memory = MeasureTree(g_session->service.process.processId(), "30 s after the loads");
+        files = FlashPlayerFileRequests() - requests;
+        UnloadMainWindow();
+    }
+    Report(state, memory);
+    state.counters["settled_cpu_s_per_s"] = settled.tree;
+    state.counters["settled_program_cpu_s_per_s"] = settled.program;
+    state.counters["player_files"] = files;
+}
+BENCHMARK(BM_MainWindowFlashCells)
+    ->ArgNames({"flash_cells", "in_view"})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({3, 3})
+    ->Args({6, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SiteViewComplete(benchmark::State& state) {
     if (!g_session->error.isEmpty()) {
         state.SkipWithError(qPrintable(g_session->error));
@@ -422,10 +535,8 @@ void BM_SiteViewComplete(benchmark::State& state) {
     PreviewOnly = 0;
     const QString page = SitePagePath(QStringLiteral("view.html"));
     // Opened from the main window, whose pages are in.
-    auto* w = new frm个人网站;
-    w->show();
-    w->Timer1->stop();
-    if (!WaitInProgramLoop([w] { return w->siteBrowsersLoaded() == 37; }, 120000)) {
+    frm个人网站* w = LoadMainWindow();
+    if (!w) {
         state.SkipWithError("the main window's pages did not load");
         return;
     }
