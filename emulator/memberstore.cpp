@@ -313,6 +313,10 @@ void MemberStore::load() {
             continue;
         }
         removeUnnamedPages(*m);
+        // An album deletion cut after its log line but before the record was saved leaves the
+        // home-page frame naming an album that is gone: the deletion stands, so do its slots.
+        for (QString& slot : m->homeAlbums)
+            if (!slot.isEmpty() && !m->album(slot)) slot.clear();
         m_nextId = qMax(m_nextId, m->id + 1);
         const QDateTime last = QDateTime::fromString(m->albumStamp, kStampFormat);
         if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;

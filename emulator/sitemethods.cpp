@@ -238,22 +238,21 @@ QString ServiceLogic::DelDir(const QStringList& a) {
     if (!m) return QStringLiteral("Error_0001");
     const QString name = a.value(3);
     if (!IsOwnAlbumName(name) || !m->album(name)) return QStringLiteral("Error_0002");
-    // The frame first: a slot naming an album that is gone would stay in it for good.
+    // The log line that removes the album is the one commit point. The frame's slots follow in the
+    // record; a cut before that record is saved leaves slots naming no album, which the store
+    // clears when it reads them.
+    try {
+        m_store.removeAlbum(*m, name, m_store.newStamp());
+    } catch (const VbError&) {
+        return QStringLiteral("Error_0003");
+    }
     const QStringList frameBefore = m->homeAlbums;
     for (QString& slot : m->homeAlbums)
         if (slot == name) slot.clear();
     try {
         if (m->homeAlbums != frameBefore) m_store.save(*m);
-        m_store.removeAlbum(*m, name, m_store.newStamp());
     } catch (const VbError&) {
-        if (m->homeAlbums != frameBefore) {
-            m->homeAlbums = frameBefore;
-            try {
-                m_store.save(*m);
-            } catch (const VbError&) {
-            }
-        }
-        return QStringLiteral("Error_0003");
+        // The album is gone all the same; the next start clears its slots on disk.
     }
     return QStringLiteral("OK_0001");
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -291,6 +292,43 @@ TEST_F(SiteMethodsTest, AlbumsAreCreatedDeletedAndFramedByTheMember) {
     EXPECT_EQ(demo().album(QStringLiteral("旅行")), nullptr);
     EXPECT_EQ(demo().albumStamp, stampAfter);
     EXPECT_EQ(demo().homeAlbums.value(0), QStringLiteral("家人"));
+}
+
+// An album deletion writes two files: the album log (its removal) and the member's record (the
+// home-page frame without its slots). Cut at either, a restart finds the state before the call or
+// the state after it, never the album kept with its slots emptied.
+TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAfterARestart) {
+    const QString memberDir = store->memberDir(demo());
+    const QString log = memberDir + QStringLiteral("/albums.log");
+    for (const bool cutAfterTheLog : {true, false}) {
+        SCOPED_TRACE(cutAfterTheLog ? "cut before the record" : "cut at the log");
+        for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("家人")})
+            if (!demo().album(album)) ASSERT_TRUE(logic->BuildAlbumDir(credentials() << album).startsWith(QStringLiteral("OK_0001_")));
+        QStringList frame(15, QString());
+        frame[0] = QStringLiteral("家人");
+        frame[2] = QStringLiteral("旅行");
+        ASSERT_EQ(logic->SetHomeAlbum(credentials() << frame), QStringLiteral("OK_0001"));
+        QStringList after = frame;
+        after[2].clear();
+        if (cutAfterTheLog) {
+            // The record's write fails as a kill between the two writes would leave it.
+            paths::SafeWriteFault cut(memberDir + QStringLiteral("/member.json"), paths::SafeWriteStep::Rename);
+            EXPECT_EQ(logic->DelDir(credentials() << QStringLiteral("旅行")), QStringLiteral("OK_0001"));
+        } else {
+            // A log that cannot be appended to (a folder in its place) refuses the deletion.
+            const QByteArray lines = testsupport::readFile(log);
+            ASSERT_TRUE(QFile::remove(log));
+            ASSERT_TRUE(QDir().mkdir(log));
+            EXPECT_EQ(logic->DelDir(credentials() << QStringLiteral("旅行")), QStringLiteral("Error_0003"));
+            EXPECT_EQ(demo().homeAlbums, frame);
+            ASSERT_TRUE(QDir(log).removeRecursively());
+            testsupport::writeFile(log, lines);
+            after = frame;
+        }
+        open();
+        EXPECT_EQ(demo().album(QStringLiteral("旅行")) != nullptr, !cutAfterTheLog);
+        EXPECT_EQ(demo().homeAlbums, after);
+    }
 }
 
 TEST_F(SiteMethodsTest, DeletionsAndDescriptionsAreKeptAndAReplacedFileLeavesNoBytes) {
