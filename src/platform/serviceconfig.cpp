@@ -1,6 +1,7 @@
 #include "platform/serviceconfig.h"
 
 #include "platform/paths.h"
+#include "platform/vberror.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,14 +157,26 @@ const ServiceConfig& current() {
             c = readIni(iniPath(), &damaged);
             if (!damaged.isEmpty()) {
                 // Said once: the damaged file is set aside for whoever wants to look, and the file
-                // is rewritten with what could be read and the defaults for the rest.
-                qWarning("tavolin: %s is damaged (%s); defaults are used for those, the old file is kept as %s.damaged",
-                         qUtf8Printable(QDir::toNativeSeparators(iniPath())), qUtf8Printable(damaged.join(QStringLiteral(", "))),
-                         qUtf8Printable(QFileInfo(iniPath()).fileName()));
+                // is rewritten with what could be read and the defaults for the rest. When it cannot
+                // be set aside (a full disk) it stays as it is: rewriting it would lose it.
                 const QString aside = iniPath() + QStringLiteral(".damaged");
-                QFile::remove(aside);
-                QFile::copy(iniPath(), aside);
-                writeIni(c);
+                bool setAside = false;
+                QFile original(iniPath());
+                if (original.open(QIODevice::ReadOnly)) {
+                    const QByteArray bytes = original.readAll();
+                    try {
+                        paths::WriteFileSafely(aside, bytes);
+                        setAside = true;
+                    } catch (const VbError&) {
+                    }
+                }
+                const QString name = QFileInfo(aside).fileName();
+                const QString kept = setAside ? QStringLiteral("the old file is kept as ") + name
+                                              : QStringLiteral("the file is left as it is (it could not be copied to %1)").arg(name);
+                qWarning("tavolin: %s is damaged (%s); defaults are used for those, %s",
+                         qUtf8Printable(QDir::toNativeSeparators(iniPath())), qUtf8Printable(damaged.join(QStringLiteral(", "))),
+                         qUtf8Printable(kept));
+                if (setAside) writeIni(c);
             }
         }
         cached() = c;

@@ -252,6 +252,21 @@ TEST_F(PathsTest, DamagedServiceConfigurationKeepsWhatReadsAndIsRepairedOnce) {
         serviceconfig::readIni(serviceconfig::iniPath(), &again);
         EXPECT_TRUE(again.isEmpty()) << again.join(",").toStdString();  // repaired: said only once
     }
+    // When the damaged file cannot be set aside (a full disk), it stays as it was: nothing of it
+    // is lost to the repair, which waits for a start that can keep it.
+    const QByteArray cut = whole.left(whole.indexOf("proxy=") + 3);
+    testsupport::writeFile(serviceconfig::iniPath(), cut);
+    QFile::remove(serviceconfig::iniPath() + ".damaged");
+    {
+        paths::SafeWriteFault full(serviceconfig::iniPath() + ".damaged", paths::SafeWriteStep::Write);
+        serviceconfig::reload();
+        EXPECT_EQ(serviceconfig::current().domain, QStringLiteral("example.test"));
+    }
+    EXPECT_EQ(testsupport::readFile(serviceconfig::iniPath()), cut);
+    EXPECT_FALSE(QFileInfo::exists(serviceconfig::iniPath() + ".damaged"));
+    serviceconfig::reload();
+    serviceconfig::current();
+    EXPECT_EQ(testsupport::readFile(serviceconfig::iniPath() + ".damaged"), cut);
     // Whole files, and one that names the proxy alone as ./run writes it, are not damaged.
     for (const QByteArray& fine : {whole, QByteArray("[service]\nproxy=127.0.0.1:9\n")}) {
         QStringList none;
