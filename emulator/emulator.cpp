@@ -120,7 +120,8 @@ HostInfo Emulator::classify(const QString& host) const {
         }
     }
     static const QRegularExpression numbered(QStringLiteral("^(www|web|img|frm)\\d+$"));
-    static const QRegularExpression site(QStringLiteral("^www\\.([a-z0-9-]+)$"));
+    // A member's site answers at "www.<label>" and at the bare label alike.
+    static const QRegularExpression site(QStringLiteral("^(?:www\\.)?([a-z0-9-]+)$"));
     static const QRegularExpression mobile(QStringLiteral("^m\\.([a-z0-9-]+)$"));
     if (const auto m = numbered.match(label); m.hasMatch()) {
         const QString kind = m.captured(1);

@@ -186,6 +186,24 @@ HttpResponse AccountPage(const HttpRequest& r) {
     return NotFound(r);
 }
 
+// The password-recovery form, and its answer once sent. No mail leaves the local service, so the
+// answer says where the demo member's password is shown instead; it never names a password.
+HttpResponse RecoveryPage(const HttpRequest& r) {
+    const QString title = QStringLiteral("找回密码");
+    if (r.hasQueryKey(QStringLiteral("u")))
+        return HttpResponse::Html(Layout(
+            title, QStringLiteral("<p class=\"answer\">已收到会员 %1 的找回密码请求。</p>"
+                                  "<p>本地模拟服务不发送邮件，也不在网页上显示密码。演示会员的会员名和密码"
+                                  "见模拟器启动时输出的前两行（“demo member: 会员名 密码”）。</p>"
+                                  "<p><a href=\"getbackpassword.aspx\">返回</a></p>")
+                       .arg(Esc(r.queryValue(QStringLiteral("u")).trimmed()))));
+    return HttpResponse::Html(Layout(
+        title, QStringLiteral("<p>请输入会员名和注册时填写的电子邮箱。</p>"
+                              "<form method=\"get\" action=\"getbackpassword.aspx\"><p>会员名 <input name=\"u\"></p>"
+                              "<p>电子邮箱 <input name=\"e\"></p><p><input type=\"submit\" value=\"提交\"></p></form>"
+                              "<p>本地模拟服务不发送邮件；演示会员的密码见模拟器启动时的输出。</p>")));
+}
+
 }  // namespace
 
 HttpResponse ServiceOverviewPage(const EndpointSpec& endpoint) {
@@ -209,12 +227,7 @@ HttpResponse ServePage(const HttpRequest& r, const HostInfo& host, Emulator& e) 
     case HostKind::Advertising: return AdvertisingPage(r);
     case HostKind::Account: return AccountPage(r);
     case HostKind::Recovery:
-        if (r.path.compare(QLatin1String("/usersys/getbackpassword.aspx"), Qt::CaseInsensitive) == 0)
-            return HttpResponse::Html(Layout(
-                QStringLiteral("找回密码"),
-                QStringLiteral("<p>请输入会员名和注册时填写的电子邮箱。</p><form><p>会员名 <input name=\"u\"></p>"
-                               "<p>电子邮箱 <input name=\"e\"></p></form><p>本地模拟服务不发送邮件；"
-                               "演示会员的密码见模拟器启动时的输出。</p>")));
+        if (r.path.compare(QLatin1String("/usersys/getbackpassword.aspx"), Qt::CaseInsensitive) == 0) return RecoveryPage(r);
         return NotFound(r);
     case HostKind::Frame:
         if (r.path.compare(QLatin1String("/images/vymline.gif"), Qt::CaseInsensitive) == 0)

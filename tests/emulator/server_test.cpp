@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -363,6 +364,41 @@ TEST_F(EmulatorServerTest, ProxyFormAndPlainRequestsAreRoutedByHostName) {
     EXPECT_EQ(emulator().get(QStringLiteral("http://example.org/")).status, 502);
     // Pages under the service's names never reach the control API.
     EXPECT_EQ(emulator().get(QStringLiteral("http://www.%1/__emulator/status").arg(emulator().domain())).status, 404);
+}
+
+TEST_F(EmulatorServerTest, TheBareLabelServesTheMembersSiteAsItsWwwFormDoes) {
+    const QString d = emulator().domain();
+    const auto www = emulator().get(QStringLiteral("http://www.%1.%2/").arg(demo.domain, d));
+    const auto bare = emulator().get(QStringLiteral("http://%1.%2/").arg(demo.domain, d));
+    EXPECT_EQ(www.status, 200);
+    EXPECT_EQ(bare.status, www.status);
+    EXPECT_EQ(bare.contentType, www.contentType);
+    EXPECT_EQ(bare.body, www.body);
+    // A label nobody holds has no site to show.
+    EXPECT_EQ(emulator().get(QStringLiteral("http://nobodyhere.%1/").arg(d)).status, 404);
+}
+
+TEST_F(EmulatorServerTest, ThePasswordRecoveryFormIsSentAndAnsweredWithoutAPassword) {
+    const QString address = QStringLiteral("http://pass.%1/usersys/getbackpassword.aspx").arg(emulator().domain());
+    const auto form = emulator().get(address);
+    ASSERT_EQ(form.status, 200);
+    const QString html = QString::fromUtf8(form.body);
+    // Sent as a browser sends it: the form's own action, its text boxes filled in.
+    const auto action = QRegularExpression(QStringLiteral("<form method=\"get\" action=\"([^\"]+)\"")).match(html);
+    ASSERT_TRUE(action.hasMatch()) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("type=\"submit\""))) << "no button sends the form";
+    QStringList boxes;
+    for (const auto& m : QRegularExpression(QStringLiteral("<input name=\"(\\w+)\">")).globalMatch(html)) boxes << m.captured(1);
+    ASSERT_EQ(boxes.size(), 2);
+    QUrl sent = QUrl(address).resolved(QUrl(action.captured(1)));
+    sent.setQuery(QStringLiteral("%1=%2&%3=%4").arg(boxes[0], demo.name, boxes[1], QStringLiteral("demo@sitehost.test")));
+    const auto answer = emulator().get(sent.toString());
+    EXPECT_EQ(answer.status, 200);
+    const QString said = QString::fromUtf8(answer.body);
+    EXPECT_TRUE(said.contains(QStringLiteral("不发送邮件"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("启动时输出的前两行"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("<form")));
+    for (const QString& page : {html, said}) EXPECT_FALSE(page.contains(demo.password));
 }
 
 TEST_F(EmulatorServerTest, PagesShowTheirQueryKeys) {
