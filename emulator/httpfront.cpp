@@ -2,6 +2,7 @@
 
 #include "platform/vberror.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -9,17 +10,45 @@
 #include <QTimer>
 #include <QtHttpServer/QHttpServerRequest>
 
+#include <algorithm>
 #include <deque>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace emu {
 
 namespace {
 
 constexpr int kMaxHeadBytes = 64 * 1024;
+// Past this many open connections the stalest gives way to a new one (see GuardedTcpServer).
+constexpr int kMostConnections = 1000;
+
+class ConnectionGuard;
+
+// Hands each new connection a guard before the HTTP server connects its own reader, so the guard
+// sees every byte first. Each connection costs a descriptor: the server keeps their number under
+// a cap below the descriptor limit, with descriptors to spare for the store's files, so an accept
+// never fails for want of one. A new connection past the cap takes the place of the one that has
+// waited longest for its request to arrive, so a crowd of silent or trickling clients cannot keep
+// a new call from being answered.
+class GuardedTcpServer : public QTcpServer {
+public:
+    GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent);
+    void forget(ConnectionGuard* guard) { m_open.removeOne(guard); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    qint64 m_max;
+    ConnectionLimits m_limits;
+    int m_cap;
+    QList<ConnectionGuard*> m_open;
+};
 
 // Follows the requests of one connection as they arrive: finds each head, answers
 // "Expect: 100-continue", and refuses a body beyond the cap (declared or sent) with 413.
@@ -27,10 +56,14 @@ class ConnectionGuard : public QObject {
     static constexpr char kName[] = "emu-connection-guard";
 
 public:
-    ConnectionGuard(QTcpSocket* socket, qint64 maxBody, const ConnectionLimits& limits)
-        : QObject(socket), m_socket(socket), m_max(maxBody), m_quickAck(limits.delayedAcks ? 0 : 1) {
+    ConnectionGuard(QTcpSocket* socket, qint64 maxBody, const ConnectionLimits& limits, GuardedTcpServer* server)
+        : QObject(socket), m_socket(socket), m_server(server), m_max(maxBody), m_quickAck(limits.delayedAcks ? 0 : 1) {
         setObjectName(QLatin1String(kName));
+        m_waiting.start();
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
+        connect(socket, &QAbstractSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState) leaveServer();
+        });
         // Each connection costs a descriptor: one that says nothing, or never finishes its head,
         // is closed rather than held until the process runs out of them.
         m_idle.setSingleShot(true);
@@ -40,7 +73,13 @@ public:
         m_headTimer.setSingleShot(true);
         m_headTimer.setInterval(limits.headMs);
         connect(&m_headTimer, &QTimer::timeout, this, [this] { timedOut(); });
+        // A trickle of bytes keeps the idle timer off; the whole request has a deadline of its own,
+        // so neither the connection nor the body held so far stays for ever.
+        m_requestTimer.setSingleShot(true);
+        m_requestTimer.setInterval(limits.requestMs);
+        connect(&m_requestTimer, &QTimer::timeout, this, [this] { m_socket->abort(); });
     }
+    ~ConnectionGuard() override { leaveServer(); }
     // Found by name: without Q_OBJECT the class has no meta-object of its own to look for.
     static ConnectionGuard* of(QTcpSocket* socket) {
         return static_cast<ConnectionGuard*>(socket->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
@@ -50,9 +89,15 @@ public:
         if (m_state == State::Chunked) {
             m_state = State::Head;
             m_head.clear();
+            m_requestTimer.stop();
         }
     }
     bool refused() const { return m_state == State::Refused; }
+    // A connection with no answer on its way may be closed for a newer one; the one that has
+    // waited longest since it opened or was last answered goes first.
+    bool evictable() const { return m_answers.empty(); }
+    qint64 waitingMs() const { return m_waiting.elapsed(); }
+    void evict() { m_socket->abort(); }
 
     // Answers leave in the order their requests came: a delayed answer holds back the answers of
     // the requests behind it on the same connection, which would otherwise overtake it (and, with
@@ -94,23 +139,32 @@ private:
     void feed(QByteArray data) {
         while (!data.isEmpty() && m_state != State::Refused) {
             if (m_state == State::Head) {
-                if (m_head.isEmpty() && !m_headTimer.isActive()) m_headTimer.start();
+                if (m_head.isEmpty() && !m_headTimer.isActive()) {
+                    m_headTimer.start();
+                    m_requestTimer.start();
+                }
                 m_head += data;
                 data.clear();
                 const qsizetype end = m_head.indexOf("\r\n\r\n");
-                if (end < 0) {
-                    if (m_head.size() > kMaxHeadBytes) refuse(431);
+                // Too long a head is refused however it came: in pieces or in one.
+                if (end > kMaxHeadBytes || (end < 0 && m_head.size() > kMaxHeadBytes)) {
+                    refuse(431);
                     return;
                 }
+                if (end < 0) return;
                 data = m_head.mid(end + 4);
                 m_headTimer.stop();
                 headComplete(m_head.left(end));
                 m_head.clear();
+                if (m_state == State::Head) m_requestTimer.stop();
             } else if (m_state == State::Body) {
                 const qint64 take = qMin<qint64>(m_remaining, data.size());
                 m_remaining -= take;
                 data = data.mid(take);
-                if (m_remaining == 0) m_state = State::Head;
+                if (m_remaining == 0) {
+                    m_state = State::Head;
+                    m_requestTimer.stop();
+                }
             } else {  // chunked: counted until the answer
                 m_chunked += data.size();
                 data.clear();
@@ -177,6 +231,7 @@ private:
             }
             WriteResponse(m_socket, a.response, a.headRequest, a.close);
             m_idle.start();
+            m_waiting.start();
             if (a.close || a.response.drop) {
                 m_answers.clear();  // the connection is closing: nothing more goes out on it
                 return;
@@ -184,8 +239,15 @@ private:
         }
     }
 
+    void leaveServer() {
+        if (m_server) m_server->forget(this);
+        m_server = nullptr;
+    }
+
     void refuse(int status) {
         m_state = State::Refused;
+        m_headTimer.stop();
+        m_requestTimer.stop();
         HttpResponse r = HttpResponse::Text(status == 413 ? QStringLiteral("请求内容过大。") : QStringLiteral("请求头过大。"), status);
         m_socket->skip(m_socket->bytesAvailable());
         m_socket->write(SerializeResponse(r, false, true));
@@ -193,6 +255,7 @@ private:
     }
 
     QTcpSocket* m_socket;
+    QPointer<GuardedTcpServer> m_server;  // null once the connection closed or the server went
     qint64 m_max;
     State m_state = State::Head;
     QByteArray m_head;
@@ -203,30 +266,52 @@ private:
     quint64 m_lastAnswer = 0;
     QTimer m_idle;
     QTimer m_headTimer;
+    QTimer m_requestTimer;
+    QElapsedTimer m_waiting;
 };
 
-// Hands each new connection a guard before the HTTP server connects its own reader, so the guard
-// sees every byte first.
-class GuardedTcpServer : public QTcpServer {
-public:
-    GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent)
-        : QTcpServer(parent), m_max(maxBody), m_limits(limits) {}
+// Connections kept open at once: the descriptor limit less those kept for the store's files, Qt's
+// own and the listening socket (a quarter of the limit, between 16 and 64).
+int ConnectionCap() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMostConnections;
+    const qint64 descriptors = qint64(limit.rlim_cur);
+    const qint64 reserve = std::clamp<qint64>(descriptors / 4, 16, 64);
+    return int(std::clamp<qint64>(descriptors - reserve, 1, kMostConnections));
+}
 
-protected:
-    void incomingConnection(qintptr descriptor) override {
-        auto* socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
+GuardedTcpServer::GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent)
+    : QTcpServer(parent), m_max(maxBody), m_limits(limits), m_cap(ConnectionCap()) {
+    // Should an accept fail all the same (descriptors taken elsewhere), Qt stops accepting; the
+    // server takes up again a moment later rather than never, and never retries in a busy loop.
+    connect(this, &QTcpServer::acceptError, this, [this] {
+        pauseAccepting();
+        QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+    });
+}
+
+void GuardedTcpServer::incomingConnection(qintptr descriptor) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        ::close(int(descriptor));
+        return;
+    }
+    if (m_open.size() >= m_cap) {
+        ConnectionGuard* stalest = nullptr;
+        for (ConnectionGuard* guard : std::as_const(m_open))
+            if (guard->evictable() && (!stalest || guard->waitingMs() > stalest->waitingMs())) stalest = guard;
+        if (!stalest) {
+            // Every connection waits for an answer: the new one is closed at once.
+            socket->abort();
             delete socket;
             return;
         }
-        new ConnectionGuard(socket, m_max, m_limits);
-        addPendingConnection(socket);
+        stalest->evict();  // leaves m_open as its socket closes
     }
-
-private:
-    qint64 m_max;
-    ConnectionLimits m_limits;
-};
+    m_open.append(new ConnectionGuard(socket, m_max, m_limits, this));
+    addPendingConnection(socket);
+}
 
 QByteArray MethodName(QHttpServerRequest::Method m) {
     switch (m) {

@@ -3,7 +3,7 @@
 // leaves to us: a guard reads each request head before the server does, answers
 // "Expect: 100-continue", and refuses bodies over the cap with 413 before they pile up in memory;
 // answers are written by us, so HEAD works and a delayed answer goes out only while its client's
-// socket still exists.
+// socket still exists; the number of open connections stays under the descriptor limit.
 #include "emulator/http.h"
 
 #include <QtHttpServer/QAbstractHttpServer>
@@ -15,11 +15,12 @@ class QTcpSocket;
 
 namespace emu {
 
-// How long a connection may stay silent, and how long the head of a request may take to arrive,
-// before the connection is closed.
+// How long a connection may stay silent, how long the head of a request may take to arrive, and
+// how long the whole request (head and body), before the connection is closed.
 struct ConnectionLimits {
     int idleMs = 60000;
     int headMs = 30000;
+    int requestMs = 60000;
     // Acknowledge as a server with delayed acknowledgements does (up to 40 ms after a read) rather
     // than at once, to measure what a client that writes a request in pieces loses on a network.
     bool delayedAcks = false;

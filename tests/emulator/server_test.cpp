@@ -556,24 +556,35 @@ TEST(EmulatorBodyCap, OversizedBodiesGet413AndExpectContinueIsAnswered) {
     EXPECT_TRUE(fine.startsWith("HTTP/1.1 500")) << fine.left(100).toStdString();
 }
 
-TEST(EmulatorConnections, SilentOrEndlessHeadsAreClosedAndADelayedAnswerStillArrives) {
+TEST(EmulatorConnections, SilentEndlessOrTricklingRequestsAreClosedAndADelayedAnswerStillArrives) {
     QTemporaryDir dir;
     emu::Options options;
     options.dataDir = dir.path();
     options.idleTimeoutMs = 300;
     options.headTimeoutMs = 900;
+    options.requestTimeoutMs = 1500;
     emu::Emulator server(options);
     ASSERT_TRUE(server.listen());
-    // Whether the server closed the connection; trickle() keeps sending bytes that never end a head.
-    auto closedByServer = [&](bool trickle) {
+    // Each client sends its start and then its drip every 100 ms, never ending its request: the
+    // server must close the connection (the idle timer, the head's deadline, the request's).
+    const struct {
+        const char* what;
+        QByteArray start;
+        QByteArray drip;
+    } cases[] = {
+        {"silent", "", ""},
+        {"endless head", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n"},
+        {"trickling body", "POST /services/webser001.asmx HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100000\r\n\r\n", "x"},
+    };
+    for (const auto& c : cases) {
         QTcpSocket socket;
         QEventLoop loop;
         bool closed = false;
         QTimer drip;
-        QObject::connect(&drip, &QTimer::timeout, &socket, [&] { socket.write("X-Slow: 1\r\n"); });
+        QObject::connect(&drip, &QTimer::timeout, &socket, [&] { socket.write(c.drip); });
         QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
-            if (!trickle) return;
-            socket.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+            if (c.start.isEmpty()) return;
+            socket.write(c.start);
             drip.start(100);
         });
         QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
@@ -583,10 +594,13 @@ TEST(EmulatorConnections, SilentOrEndlessHeadsAreClosedAndADelayedAnswerStillArr
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
         loop.exec();
-        return closed;
-    };
-    EXPECT_TRUE(closedByServer(false));
-    EXPECT_TRUE(closedByServer(true));
+        EXPECT_TRUE(closed) << c.what;
+    }
+
+    // A head over the cap is refused when it comes in one piece as when it comes slowly.
+    const QByteArray huge = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " + QByteArray(70 * 1024, 'a') + "\r\n\r\n";
+    const QByteArray refused = Exchange(server.port(), huge, WholeResponse);
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 431")) << refused.left(100).toStdString();
 
     server.control().latency.append({emu::RequestMatch{QString(), QString(), QStringLiteral("/")}, 1200});
     const QByteArray slow = Exchange(server.port(), "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", WholeResponse, 30000);

@@ -13,9 +13,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <memory>
+#include <vector>
+
+#include <sys/resource.h>
 #include <utility>
 
 namespace {
@@ -26,9 +31,15 @@ struct Running {
     QString demoLine;
 };
 
-Running Start(const QString& dataDir, quint16 port = 0) {
+// Starts the emulator; under a lower descriptor limit (RLIMIT_NOFILE) when one is given.
+Running Start(const QString& dataDir, quint16 port = 0, rlim_t descriptorLimit = 0) {
     Running r;
     r.process = std::make_unique<QProcess>();
+    if (descriptorLimit > 0)
+        r.process->setChildProcessModifier([descriptorLimit] {
+            const rlimit limit{descriptorLimit, descriptorLimit};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     const QString program = qEnvironmentVariable("TAVOLIN_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/emulator/tavolin-service");
     r.process->start(program, {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QString::number(port)});
     if (!r.process->waitForStarted(10000)) return r;
@@ -137,6 +148,45 @@ TEST(ServiceProgram, ADamagedStoreIsNamedAndLeftAsItIs) {
     // Nothing was written over it: no new demo member, no new counters.
     EXPECT_EQ(testsupport::readFile(demoRecord), damaged);
     EXPECT_EQ(testsupport::readFile(data.path() + "/service.json"), counters);
+}
+
+// More connections than the emulator has descriptors for, silent ones and ones that trickle a
+// head or a body: it keeps their number under its limit and still answers a new call.
+TEST(ServiceProgram, UnderALowDescriptorLimitACrowdOfConnectionsStillLeavesACallAnswered) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    constexpr int kLimit = 128;
+    Running service = Start(data.path(), 0, kLimit);
+    ASSERT_NE(service.port, 0);
+    const QByteArray host = "Host: web1." + ServiceConfig::defaults().domain.toUtf8() + "\r\n";
+    const QByteArray starts[] = {
+        QByteArray(),
+        "GET / HTTP/1.1\r\n" + host + "X-Slow: ",
+        "POST /services/webser001.asmx HTTP/1.1\r\n" + host + "Content-Length: 15000000\r\n\r\nx",
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < kLimit + 40; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), service.port);
+        ASSERT_TRUE(socket->waitForConnected(10000)) << "connection " << i;
+        socket->write(starts[i % 3]);
+        socket->waitForBytesWritten(1000);
+        crowd.push_back(std::move(socket));
+    }
+    // The trickling ones go on while the call is made.
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        if (i % 3 != 0 && crowd[i]->state() == QAbstractSocket::ConnectedState) crowd[i]->write("y");
+
+    QTcpSocket call;
+    call.connectToHost(QStringLiteral("127.0.0.1"), service.port);
+    ASSERT_TRUE(call.waitForConnected(10000));
+    call.write("GET /__emulator/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (call.state() == QAbstractSocket::ConnectedState && call.waitForReadyRead(20000)) answer += call.readAll();
+    answer += call.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).constData();
+    EXPECT_TRUE(answer.contains("\"demo\""));
+    EXPECT_EQ(Stop(service), 0);
 }
 
 TEST(ServiceProgram, RefusesToStartWithoutADataFolder) {
