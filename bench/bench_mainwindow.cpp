@@ -12,7 +12,9 @@
 //   program and its browser processes), and of the program's own process; the settled_ figures are
 //   the same read from 20 to 30 s after the loads, once the engine's own after-load work is over;
 // - flash_cells: the demo's movie in N cells (0, 1, 3 in view; 6 with five well out of view): the
-//   tree's memory about 30 s after the loads and its settled idle;
+//   tree's memory about 30 s after the loads and its settled idle. Run each variant in a process of
+//   its own (--benchmark_filter=FlashCells/flash_cells:6/): the renderer that survives every window
+//   (the waiting window's advertisement) keeps an earlier variant's players, 100-200 MiB;
 // - site_view_complete: the whole-site page of the member's site (the page the template preview
 //   and the published site show, its widgets in frames from the service), from the navigation to
 //   the end of the load of the page and every frame in it;
