@@ -11,8 +11,11 @@
 #include "platform/vbtext.h"
 #include "site/modCreateHtmlFiles.h"
 #include "site/pagefile.h"
+#include "siteoptions/congratulationmovie.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
+
+#include <QFile>
 
 namespace {
 
@@ -126,6 +129,14 @@ QString CongratulationPagePath() { return paths::InRoot(QStringLiteral("data/Con
 void WriteCongratulationPage(const QString& user) {
     // The safe write replaces the old page in one step.
     paths::WriteFileSafely(CongratulationPagePath(), AnsiCodec::encode(CongratulationPage(user)));
+    // The page plays the shipped movie from its own folder; a build without it leaves the box empty.
+    QFile shipped(paths::SharedFile(QString::fromLatin1(kCongratulationMovieName)));
+    if (!shipped.open(QIODevice::ReadOnly)) return;
+    const QString beside = paths::InRoot(QStringLiteral("data/") + QString::fromLatin1(kCongratulationMovieName));
+    const QByteArray movie = shipped.readAll();
+    QFile old(beside);
+    if (old.open(QIODevice::ReadOnly) && old.readAll() == movie) return;
+    paths::WriteFileSafely(beside, movie);
 }
 
 QString DomainAgreementUrl() {

@@ -16,8 +16,8 @@ QString DomainRegistrationRefusal(const QString& reply, const QString& label);
 QString CongratulationPage(const QString& user);
 // <data root>/data/Congratulation.html
 QString CongratulationPagePath();
-// Replaces the congratulation page with the member's. Raises VbError when it cannot be written
-// (the old page stays whole).
+// Replaces the congratulation page with the member's and puts the shipped congratulation movie
+// beside it. Raises VbError when either cannot be written (the old file stays whole).
 void WriteCongratulationPage(const QString& user);
 
 // The agreement page on the main web host, with the member key and the server prefix.

@@ -445,3 +445,29 @@ TEST_F(FlashPlayerTest, ACellNeverNearTheViewAsksForNoPlayerFile) {
     EXPECT_GT(FlashPlayerFileRequests(), before);
     EXPECT_EVENTUALLY(DrawnIn(web, area).square, kPlayTimeoutMs);
 }
+
+// A movie that cannot be had leaves an empty box: the player gives up on it, and its own error
+// panel (which would offer outside help over the page) never shows.
+TEST_F(FlashPlayerTest, AMovieThatCannotBeHadLeavesAnEmptyBox) {
+    const QString page = QDir(UserFolder).filePath(QStringLiteral("temp/missing.html"));
+    writeFile(page, "<html><body style=\"margin:0;background:#fff\"><embed src=\"missing.swf\" "
+                    "type=\"application/x-shockwave-flash\" width=\"200\" height=\"150\"></embed></body></html>");
+    WebBrowser web;
+    web.resize(300, 250);
+    web.show();
+    ASSERT_TRUE(NavigateAndWait(web, page));
+    const QString panel = QStringLiteral(
+        "(function(){var p=document.querySelector('ruffle-embed');var e=p&&p.shadowRoot&&p.shadowRoot.querySelector('#panic');"
+        "return !e?'none':e.getClientRects().length?'shown':'kept out';})()");
+    ASSERT_EVENTUALLY(web.runScriptSync(panel).toString() != QStringLiteral("none"), kPlayTimeoutMs)
+        << "the player never gave up on the missing movie";
+    EXPECT_EQ(web.runScriptSync(panel).toString(), QStringLiteral("kept out"));
+    const QRect area = PlayerArea(web);
+    EXPECT_EQ(area.size(), QSize(200, 150));
+    // The box shows the page beneath, and nothing else.
+    const QImage shot = web.view()->grab().toImage();
+    int other = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) other += !Near(shot.pixel(x, y), qRgb(255, 255, 255));
+    EXPECT_EQ(other, 0);
+}

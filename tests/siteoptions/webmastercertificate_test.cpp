@@ -1,5 +1,6 @@
 // The webmaster certificate: its texts, the proposed file name and extension rule, the scratch
-// file's place and safety, and the save from the window to a JPEG file.
+// file's place and safety, the congratulation movie playing on it with no panel of the Flash
+// player, and the save from the window to a JPEG file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,11 +12,17 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "state/loginstate.h"
+#include "platform/flashmovie.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
+#include "platform/ui/flashplayer.h"
 #include "platform/ui/webbrowser.h"
+#include "siteoptions/congratulationmovie.h"
 #include "siteoptions/domainregistration.h"
 #include "siteoptions/webmastercertificate.h"
 #include "siteoptions/ui/webmastercertificatewindow.h"
@@ -132,6 +139,80 @@ int NameTypePixels(const QImage& certificate) {
     return n;
 }
 
+bool Near(const QColor& a, const QColor& b, int tolerance) {
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The share of the page layer's text band (the member's name among the panel's texts) that shows
+// the certificate picture itself, the name's yellow type counted as its own: a panel of the Flash
+// player, or the movie drawing there, brings it down.
+double TextBandOwnShare(const QImage& certificate, int tolerance) {
+    const QImage own = QImage(paths::SharedFile(QStringLiteral("certificate.png"))).convertToFormat(QImage::Format_RGB32);
+    const QRect band = kCongratulationTextBand.translated(24, 16);
+    int same = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QColor c = certificate.pixelColor(x, y);
+            const QColor o = own.pixelColor(x, y);
+            // The yellow type's edges blend it with the picture beneath.
+            const double t = qBound(0.0, double(c.green() - o.green()) / qMax(1, 255 - o.green()), 1.0);
+            const QColor typed = QColor::fromRgbF(o.redF() + t * (1 - o.redF()), o.greenF() + t * (1 - o.greenF()), o.blueF() * (1 - t));
+            if (Near(c, o, tolerance) || Near(c, typed, tolerance)) ++same;
+        }
+    return double(same) / (band.width() * band.height());
+}
+
+// The page's Flash player as the page's own scripts see it: the frame rate of the movie it plays
+// (0 before one is read) and whether one of the player's own panels shows.
+QJsonObject PagePlayer(WebBrowser& web) {
+    QVariant value;
+    bool done = false;
+    web.readPage(QStringLiteral(
+        "(function(){var p=document.querySelector('ruffle-object,ruffle-embed');if(!p||!p.shadowRoot)return '{}';"
+        "var shown=Array.prototype.some.call(p.shadowRoot.querySelectorAll('#panic,#message-overlay,#splash-screen,.modal'),"
+        "function(e){return e.getClientRects().length>0;});"
+        "return JSON.stringify({rate:p.metadata?p.metadata.frameRate:0,panel:shown});})()"),
+                 [&](const QVariant& v) { value = v, done = true; });
+    if (!testsupport::waitUntil([&] { return done; }, 30000)) return {};
+    return QJsonDocument::fromJson(value.toString().toUtf8()).object();
+}
+
+TEST(CongratulationMovie, IsTheShippedSwfOfThreeSecondsAtTwelveFrames) {
+    const QByteArray movie = CongratulationMovie();
+    const auto read = ReadFlashMovie(movie);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->kind, FlashMovie::Kind::Swf);
+    EXPECT_EQ(read->totalFrames, kCongratulationMovieFrames);
+    EXPECT_DOUBLE_EQ(read->rate, kCongratulationMovieRate);
+    EXPECT_EQ(testsupport::readFile(paths::SharedFile(QString::fromLatin1(kCongratulationMovieName))), movie);
+}
+
+TEST_F(Certificate, ThePagePlaysTheCongratulationMovieWithNoPlayerPanel) {
+    if (FlashPlayerFolder().isEmpty())
+        GTEST_SKIP() << "the Flash player (npm @ruffle-rs/ruffle 0.6.0) is not in the build's shared data "
+                        "(share/tavolin/ruffle): scripts/deps.sh fetches it where the npm registry is reachable";
+    // The page and the movie beside it, where the page finds it.
+    WriteCongratulationPage(QStringLiteral("zhang"));
+    EXPECT_EQ(testsupport::readFile(paths::InRoot(QStringLiteral("data/Congratulation.swf"))), CongratulationMovie());
+    WebmasterCertificateWindow window;
+    window.show();
+    ASSERT_EVENTUALLY(PagePlayer(*window.webQZ).value(QStringLiteral("rate")).toDouble() == kCongratulationMovieRate, 240000);
+    EXPECT_FALSE(PagePlayer(*window.webQZ).value(QStringLiteral("panel")).toBool());
+    // The movie's sparks are drawn over the certificate, around the texts, and the name stays clear.
+    const auto sparks = [&] {
+        const QImage shot = window.logic.view.capture().Handle;
+        int n = 0;
+        // Inside the panel's gold edge.
+        for (int y = 16 + 6; y < 16 + kCongratulationTextBand.top(); ++y)
+            for (int x = 24 + 6; x < 24 + kCongratulationMovieWidth - 6; ++x) n += Near(shot.pixelColor(x, y), QColor(kCongratulationGold), 40);
+        return n;
+    };
+    EXPECT_EVENTUALLY(sparks() > 0, 60000);
+    ASSERT_EVENTUALLY(NameTypePixels(window.logic.view.capture().Handle) > 40, 60000);
+    EXPECT_GT(TextBandOwnShare(window.logic.view.capture().Handle, 8), 0.95);
+}
+
 TEST_F(Certificate, SavingWritesTheCertificateAsAJpeg) {
     TempVariable env(QFile::encodeName(temp.path()));
     WriteCongratulationPage(QStringLiteral("zhang"));
@@ -159,6 +240,7 @@ TEST_F(Certificate, SavingWritesTheCertificateAsAJpeg) {
         EXPECT_EQ(QImage(file).size(), window.picPic->size());
     }
     EXPECT_GT(NameTypePixels(QImage(chosen + QStringLiteral(".jpg"))), 40);
+    EXPECT_GT(TextBandOwnShare(QImage(chosen + QStringLiteral(".jpg")), 24), 0.9);
     ASSERT_EQ(prompts.records().size(), 2);
     EXPECT_EQ(prompts.records()[0].kind, QStringLiteral("save"));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("保存站长证书"));

@@ -36,7 +36,8 @@ std::atomic<int> g_requests{0};
 // shows no splash, no context menu (its links lead outside) and asks nothing of the network but
 // the movie's own address; a movie may neither reach the network, open addresses nor run scripts
 // of the page. The markup's own wmode (transparent) is honoured; the movie plays at once. The page's
-// own markup stays as it is on disk; only the live document changes.
+// own markup stays as it is on disk; only the live document changes. The player's own panels never
+// show.
 const char kLoaderScript[] = R"JS((function () {
   var flash = 'application/x-shockwave-flash';
   var found = document.querySelector(
@@ -51,6 +52,14 @@ const char kLoaderScript[] = R"JS((function () {
   Array.prototype.forEach.call(document.querySelectorAll('object > embed:not([wmode])'), function (e) {
     var p = e.parentElement.querySelector(':scope > param[name="wmode" i]');
     if (p) e.setAttribute('wmode', p.getAttribute('value') || '');
+  });
+  // The player knows the modes by their lower-case names only ("Transparent" would leave the
+  // movie opaque black).
+  Array.prototype.forEach.call(document.querySelectorAll('embed[wmode]'), function (e) {
+    e.setAttribute('wmode', e.getAttribute('wmode').toLowerCase());
+  });
+  Array.prototype.forEach.call(document.querySelectorAll('object > param[name="wmode" i]'), function (p) {
+    p.setAttribute('value', (p.getAttribute('value') || '').toLowerCase());
   });
   // The player asks for the game controllers at every frame, and the first asking starts the
   // engine's polling of them sixty times a second for as long as the page lives. Flash movies know
@@ -274,6 +283,22 @@ const char kLoaderScript[] = R"JS((function () {
     };
     window.AudioContext.prototype = audio;
   }
+  // The player's own panels (its error, warning and splash screens and its dialogs) never show: a
+  // movie that cannot be played leaves an empty box. Each player element's shadow root gets a rule
+  // that keeps them out as it is made.
+  (function () {
+    var attach = Element.prototype.attachShadow;
+    Element.prototype.attachShadow = function (init) {
+      var root = attach.call(this, init);
+      if (this.localName.lastIndexOf('ruffle-', 0) === 0) {
+        var quiet = document.createElement('style');
+        quiet.textContent = '#panic,#message-overlay,#splash-screen,#unmute-overlay,#context-menu-overlay,.modal' +
+                            '{display:none!important}';
+        root.appendChild(quiet);
+      }
+      return root;
+    };
+  })();
   // A page out of sight (a cell scrolled well out of the window's view, a view not shown yet) is
   // hidden from the engine: the player, its WebAssembly and its memory wait until it first shows.
   function loadPlayer() {
