@@ -1,6 +1,7 @@
 #include "platform/ui/webbrowser.h"
 
 #include "platform/ui/flashplayer.h"
+#include "platform/ui/musicplayer.h"
 #include "platform/ui/steppedmarquee.h"
 
 #include <QAbstractEventDispatcher>
@@ -42,6 +43,7 @@ QWebEngineProfile* BrowserProfile() {
         s->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
         InstallFlashPlayer(profile);
         InstallSteppedMarquees(profile);
+        InstallMusicPlayers(profile);
     }
     return profile;
 }
