@@ -289,12 +289,22 @@ QString ServiceLogic::UploadFile01(const QStringList& a, const QByteArray& data)
     if (mode == QLatin1String("1")) {
         fileName = remote + ext;
     } else if (mode == QLatin1String("0")) {
-        // A fresh name in the album: the remote name, the upload time and a counter.
+        // A fresh name in the album: the remote name, the upload time and a counter. A number
+        // already taken under any extension is skipped, so no two files of an album differ only
+        // in their extension.
         const QString base = remote + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
         const Album* existing = m->album(album);
+        const auto taken = [existing](const QString& stem) {
+            if (!existing) return false;
+            for (const StoredFile& f : existing->files) {
+                const qsizetype dot = f.name.lastIndexOf(QLatin1Char('.'));
+                if ((dot < 0 ? f.name : f.name.left(dot)).compare(stem, Qt::CaseInsensitive) == 0) return true;
+            }
+            return false;
+        };
         for (int n = 1;; ++n) {
             fileName = base + QString::number(n) + ext;
-            if (!existing || !existing->file(fileName)) break;
+            if (!taken(base + QString::number(n))) break;
         }
     } else {
         return QStringLiteral("Error_0002");

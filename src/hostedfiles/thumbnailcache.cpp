@@ -17,10 +17,11 @@ const QString kThumbnails = QStringLiteral("UpLoadPicture");
 }  // namespace
 
 QString PageThumbnailPath(const QString& album, const QString& storedName) {
-    // Paths here tell letter cases apart, so the folder keeps the album's own spelling.
-    QString name = paths::SafeComponent(storedName).toLower();
-    if (name.size() >= 4) name.chop(4);
-    return MemberPath({kThumbnails, album, name + QStringLiteral(".dat")});
+    // The whole stored name, extension and letter case kept: "p1.jpg" and "p1.png" are two files
+    // with two thumbnails. The ending is one no stored name (a preview cache file) and no cache
+    // file of the earlier naming (name less extension + ".dat") can have, so neither is ever
+    // taken for a page thumbnail.
+    return MemberPath({kThumbnails, album, storedName + QStringLiteral(".thumb")});
 }
 
 QString PageThumbnailAddress(const QString& fileUrl, const QString& album, const QString& storedName) {

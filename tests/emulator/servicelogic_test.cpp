@@ -190,6 +190,32 @@ TEST_F(ServiceLogicTest, UploadStoresTheFileAndStampsTheAlbumAndTheList) {
     EXPECT_EQ(demoRecord().album(QStringLiteral("根目录"))->files.size(), 3);
 }
 
+// A fresh name's number is one no file of the album has under any extension: a ".png" sent in the
+// second a ".jpg" took number 1 gets number 2, not "...1.png" beside "...1.jpg".
+TEST_F(ServiceLogicTest, FreshNamesOfAnAlbumNeverDifferOnlyInTheirExtension) {
+    const QString album = QStringLiteral("根目录");
+    // Number 1 of this second and of the next minute is taken by a ".jpg" (sent under its name),
+    // so the upload below meets it whenever it runs.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 60; ++s) {
+        const QString stem = QStringLiteral("www") + now.addSecs(s).toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('1');
+        ASSERT_TRUE(logic->UploadFile01(upload(album, QStringLiteral("1"), stem, QStringLiteral(".jpg")), QByteArray("j") + '\0')
+                        .startsWith(QStringLiteral("OK_0001_")));
+    }
+    const QString reply = logic->UploadFile01(upload(album, QStringLiteral("0"), QStringLiteral("www"), QStringLiteral(".PNG")),
+                                              QByteArray("p") + '\0');
+    ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_")));
+
+    QStringList stems, pngs;
+    for (const StoredFile& f : demoRecord().album(album)->files) {
+        stems << f.name.left(f.name.lastIndexOf(QLatin1Char('.'))).toLower();
+        if (f.name.endsWith(QStringLiteral(".png"))) pngs << f.name;
+    }
+    ASSERT_EQ(pngs.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^www\\d{14}2\\.png$")).match(pngs[0]).hasMatch()) << pngs[0].toStdString();
+    EXPECT_EQ(QSet<QString>(stems.begin(), stems.end()).size(), stems.size());
+}
+
 TEST_F(ServiceLogicTest, AnUploadThatCannotBeKeptChangesNeitherTheAlbumNorItsFile) {
     const QString album = QStringLiteral("www网站素材");
     ASSERT_TRUE(logic->UploadFile01(upload(album, QStringLiteral("1"), QStringLiteral("grb7"), QStringLiteral(".gif")),

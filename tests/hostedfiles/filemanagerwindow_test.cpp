@@ -28,6 +28,7 @@
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "state/albumsstate.h"
 #include "emulator/memberstore.h"
+#include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "state/loginstate.h"
@@ -157,6 +158,51 @@ TEST_F(FileManagerWindowTest, TheThumbnailPageShowsItsCellsAndDeletesTheTickedOn
     EXPECT_FALSE(window.picPicInfo[1]->isVisibleTo(&window));
     ASSERT_EQ(window.grdFile->rows(), 2);
     EXPECT_EQ(window.grdFile->textMatrix(1, 12), QStringLiteral("a.gif"));
+}
+
+// A ".jpg" and a ".png" sent under one name, as the service names two uploads of one second or a
+// member's own "photo.jpg" beside "photo.png": each cell shows its own file's thumbnail, both when
+// the page fetches them and when it reads them back from the cache.
+TEST_F(FileManagerWindowTest, FilesDifferingOnlyInTheirExtensionShowTheirOwnThumbnails) {
+    const struct {
+        const char* ext;
+        const char* format;
+        QColor colour;
+        const char* memo;
+    } files[] = {{".jpg", "JPG", QColor(220, 0, 0), "红"}, {".png", "PNG", QColor(0, 0, 220), "蓝"}};
+    for (const auto& f : files) {
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(f.colour);
+        const QString path = root() + QStringLiteral("/picture") + QLatin1String(f.ext);
+        ASSERT_TRUE(image.save(path, f.format));
+        const QString reply = UploadPictureFile(path, QStringLiteral("旅行"), QStringLiteral("1"),
+                                                QStringLiteral("www202612111841551"), QString::fromUtf8(f.memo));
+        ASSERT_TRUE(ReplyStartsWith(reply, kOK_0001Stamp)) << reply.toStdString();
+    }
+    SetLoginField(7, member().albumStamp);
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    LoadAlbumList();
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        FileManagerWindow window;
+        window.Form_Load();
+        window.tvwDir_NodeClick(nodeNamed(window.tvwDir, QStringLiteral("旅行")));
+        int checked = 0;
+        for (int k = 0; k < 4; ++k) {
+            for (const auto& f : files) {
+                if (window.txtMemo[k]->text() != QString::fromUtf8(f.memo)) continue;
+                SCOPED_TRACE(f.ext);
+                const QImage shown = window.imgView[k]->pixmap().toImage();
+                ASSERT_FALSE(shown.isNull());
+                const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+                EXPECT_LT(qAbs(centre.red() - f.colour.red()) + qAbs(centre.blue() - f.colour.blue()), 60)
+                    << centre.name().toStdString();
+                ++checked;
+            }
+        }
+        EXPECT_EQ(checked, 2);
+    }
 }
 
 TEST_F(FileManagerWindowTest, UnloadedWhileShownTheWindowClosesAndTheNextOpeningStartsAfresh) {

@@ -141,10 +141,10 @@ TEST_F(FilePagesTest, PagingLinksAndTheGoToBox) {
 
 TEST_F(FilePagesTest, TheCacheFilesAndAddressesOfAThumbnail) {
     const QString root = UserFolder + QStringLiteral("/UpLoadPicture/");
-    EXPECT_EQ(PageThumbnailPath(QStringLiteral("Abc"), QStringLiteral("A1.GIF")), root + QStringLiteral("Abc/a1.dat"));
-    EXPECT_EQ(PageThumbnailPath(QStringLiteral("旅游"), QStringLiteral("ab")), root + QStringLiteral("旅游/ab.dat"));
+    EXPECT_EQ(PageThumbnailPath(QStringLiteral("Abc"), QStringLiteral("A1.GIF")), root + QStringLiteral("Abc/A1.GIF.thumb"));
+    EXPECT_EQ(PageThumbnailPath(QStringLiteral("旅游"), QStringLiteral("ab")), root + QStringLiteral("旅游/ab.thumb"));
     // Names from the service never leave their folder.
-    EXPECT_EQ(PageThumbnailPath(QStringLiteral(".."), QStringLiteral("../X.JPG")), root + QStringLiteral("_/.._x.dat"));
+    EXPECT_EQ(PageThumbnailPath(QStringLiteral(".."), QStringLiteral("../X.JPG")), root + QStringLiteral("_/.._X.JPG.thumb"));
     const QString url = QStringLiteral("http://img1.x.test/space/f/Abc/A1.GIF");
     EXPECT_EQ(PageThumbnailAddress(url, QStringLiteral("Abc"), QStringLiteral("A1.GIF")), url + QStringLiteral(".jpg"));
     // An album or name holding what ends or escapes a path is fetched encoded; the listed address
@@ -159,7 +159,7 @@ TEST_F(FilePagesTest, TheCacheFilesAndAddressesOfAThumbnail) {
     EXPECT_EQ(PreviewThumbnailPath(QStringLiteral("根目录"), QStringLiteral("A1.GIF")), root + QStringLiteral("A1.GIF"));
     EXPECT_EQ(PreviewThumbnailAddress(url, QStringLiteral("Abc"), QStringLiteral("A1.GIF")), url + QStringLiteral(".GIF"));
 
-    const QString cached = root + QStringLiteral("Abc/a1.dat");
+    const QString cached = root + QStringLiteral("Abc/A1.GIF.thumb");
     const struct {
         bool present;
         const char* count;
@@ -171,6 +171,42 @@ TEST_F(FilePagesTest, TheCacheFilesAndAddressesOfAThumbnail) {
         QFile::remove(cached);
         if (p.present) writeFile(cached, "12345");
         EXPECT_EQ(ThumbnailWanted(cached, QString::fromUtf8(p.count)), p.wanted);
+    }
+}
+
+// Two stored names of one album never share a page cache file, and no page cache file is a
+// list preview's file or a page cache file of the earlier naming (the name less its last four
+// characters, lower-cased, + ".dat"), whose picture may be another file's.
+TEST_F(FilePagesTest, EveryStoredNameHasAPageCacheFileOfItsOwn) {
+    const auto earlierName = [](const QString& stored) {
+        QString name = stored.toLower();
+        name.chop(qMin<qsizetype>(4, name.size()));
+        return UserFolder + QStringLiteral("/UpLoadPicture/旅行#1/") + name + QStringLiteral(".dat");
+    };
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {
+        {"www202612111841551.jpg", "www202612111841551.png"},  // one number, two extensions
+        {"photo.jpg", "photo.png"},                            // a member's own names
+        {"p1.gif", "p1.swf"},
+        {"Photo.JPG", "photo.jpg"},                            // letter case alone
+        {"p1.jpg", "p1.jpg.jpg"},
+        {"a1.gif", "a1.gif.jpg"},  // the second's earlier cache file has the first's new name's stem
+        {"ab", "ab.bmp"},
+    };
+    const QString album = QStringLiteral("旅行#1");
+    for (const auto& p : pairs) {
+        const QString first = QString::fromUtf8(p.first), second = QString::fromUtf8(p.second);
+        SCOPED_TRACE((first + QStringLiteral(" / ") + second).toStdString());
+        const QString a = PageThumbnailPath(album, first), b = PageThumbnailPath(album, second);
+        EXPECT_NE(a, b);
+        for (const QString& stored : {first, second}) {
+            for (const QString& cache : {a, b}) {
+                EXPECT_NE(cache, PreviewThumbnailPath(album, stored));
+                EXPECT_NE(cache, earlierName(stored));
+            }
+        }
     }
 }
 
@@ -279,9 +315,9 @@ TEST_F(FilePagesServiceTest, AColdPageFetchesItsThumbnailsInOnePassAndAWarmOneNo
     EXPECT_EQ(fake.loadInfoShown, 1);
     EXPECT_EQ(fake.cellsWithPictures(), 15);
     EXPECT_EQ(fake.progress.v, 90);
-    // The latest upload first; its thumbnail cached under the lower-cased name.
+    // The latest upload first; its thumbnail cached under its whole stored name.
     EXPECT_EQ(logic.Cell(0).labFileName, QStringLiteral("p15.gif"));
-    EXPECT_TRUE(QFileInfo::exists(UserFolder + QStringLiteral("/UpLoadPicture/旅行/p15.dat")));
+    EXPECT_TRUE(QFileInfo::exists(UserFolder + QStringLiteral("/UpLoadPicture/旅行/p15.gif.thumb")));
     EXPECT_EQ(fake.cells[0].memo, QStringLiteral("图15"));
 
     logic.ShowFilePage(1);
