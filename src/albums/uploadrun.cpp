@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
+#include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
@@ -260,6 +261,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
             recordStamp(QString(reply).remove(kOK_0001Stamp));
         }
         DialogState = 99;
+        AlbumFilesChanged = true;
         s.cmdOperationEnabled = false;
         s.progress = SlotProgress::Done;
         show();

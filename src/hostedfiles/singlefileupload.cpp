@@ -319,6 +319,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                                                             frm上传单个文件Labels::labFileName,
                                                             frm上传单个文件Labels::labWebPath);
                 if (ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
+                    AlbumFilesChanged = true;
                     RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
                     DialogState = 99;
                     RefreshLocalThumbnail(send);

@@ -4,6 +4,7 @@
 #include "state/sizeduploadwindowlabels.h"
 #include "albums/albums_api.h"
 #include "foundation/folders.h"
+#include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
@@ -70,6 +71,10 @@ const WidgetAlbum kWidgetAlbums[] = {
      "360(像素)的图像。"},
 };
 constexpr int kTenPictureCell = 12;
+// The album list (covers and file counts) and the home-page album.
+const QList<int> kAlbumCells{17, 18};
+// The blog list and the blog's posts: a post's title and its text show in both.
+const QList<int> kBlogCells{22, 23};
 
 }  // namespace
 
@@ -171,10 +176,18 @@ bool MainWindowCommands::refusePreview() {
     return true;
 }
 
-void MainWindowCommands::openAndRefreshOnChange(const std::function<void(QWidget*)>& open, int cell) {
+void MainWindowCommands::openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells) {
     DialogState = 0;
     if (open) open(view.window);
-    if (DialogState == 99) refresh(cell);
+    if (DialogState == 99)
+        for (int cell : cells) refresh(cell);
+}
+
+void MainWindowCommands::openAndRefreshAlbumCells(const std::function<void(QWidget*)>& open) {
+    AlbumFilesChanged = false;
+    if (open) open(view.window);
+    if (AlbumFilesChanged)
+        for (int cell : kAlbumCells) refresh(cell);
 }
 
 void MainWindowCommands::loadAlbumListWaiting() {
@@ -261,19 +274,19 @@ void MainWindowCommands::cmdUploadAreaPic_Click(int index) {
 
 void MainWindowCommands::cmdBlogMag_Click() {
     REQUIRE_HOOK(windows.blogList);
-    openAndRefreshOnChange(windows.blogList, 22);
+    openAndRefreshOnChange(windows.blogList, kBlogCells);
 }
 void MainWindowCommands::cmdWriteBlog_Click() {
     REQUIRE_HOOK(windows.blogWriter);
-    openAndRefreshOnChange(windows.blogWriter, 23);
+    openAndRefreshOnChange(windows.blogWriter, kBlogCells);
 }
 void MainWindowCommands::cmdTblogMag_Click() {
     REQUIRE_HOOK(windows.microBlogList);
-    openAndRefreshOnChange(windows.microBlogList, 11);
+    openAndRefreshOnChange(windows.microBlogList, {11});
 }
 void MainWindowCommands::cmdWriteTBlog_Click() {
     REQUIRE_HOOK(windows.microBlogWriter);
-    openAndRefreshOnChange(windows.microBlogWriter, 11);
+    openAndRefreshOnChange(windows.microBlogWriter, {11});
 }
 
 void MainWindowCommands::cmdSetPhotoBox_Click() {
@@ -289,13 +302,15 @@ void MainWindowCommands::cmdUploadPic_Click() {
     // A window in album-choice mode starts from its design values, whatever an earlier opener set.
     frm上传Labels::resetLabels();
     loadAlbumListWaiting();
-    CALL_REQUIRED_HOOK(windows.uploadWindow, view.window);
+    REQUIRE_HOOK(windows.uploadWindow);
+    openAndRefreshAlbumCells(windows.uploadWindow);
 }
 
 void MainWindowCommands::cmdPicManage_Click() {
     loadAlbumListWaiting();
     frm个人网站Labels::labViewType = QStringLiteral("0");
-    CALL_REQUIRED_HOOK(windows.fileManager, view.window);
+    REQUIRE_HOOK(windows.fileManager);
+    openAndRefreshAlbumCells(windows.fileManager);
 }
 
 void MainWindowCommands::cmdPicEdit_Click() {

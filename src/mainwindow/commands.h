@@ -209,8 +209,11 @@ private:
     QString homeAlbumText();
     // Refuses a site preview while no domain is registered; true when refused.
     bool refusePreview();
-    // DialogState := 0, the window, then the cell refreshed when DialogState is 99.
-    void openAndRefreshOnChange(const std::function<void(QWidget*)>& open, int cell);
+    // DialogState := 0, the window, then the cells refreshed when DialogState is 99.
+    void openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells);
+    // AlbumFilesChanged cleared, the window, then the album cells refreshed when it changed an
+    // album's files.
+    void openAndRefreshAlbumCells(const std::function<void(QWidget*)>& open);
     // LoadAlbumList with the please-wait box around it.
     void loadAlbumListWaiting();
 };

@@ -13,6 +13,11 @@ inline Table HomeAlbums;
 // Table FileInfo of one album, one row per hosted file.
 inline Table AlbumFiles;
 
+// Set whenever an upload, a replacement or a deletion changed an album's files on the service.
+// The main window clears it before opening the upload window or the file manager and refreshes
+// its album cells when the window leaves it set.
+inline bool AlbumFilesChanged;
+
 namespace AlbumListField {
 inline constexpr int Name = 0;
 inline constexpr int Created = 2;
@@ -24,5 +29,6 @@ inline void ResetAlbumState() {
     AlbumList = Table::null();
     HomeAlbums = Table::null();
     AlbumFiles = Table::null();
+    AlbumFilesChanged = false;
 }
 inline const bool albumStateRegistered = RegisterStateReset(&ResetAlbumState);

@@ -153,6 +153,7 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     EXPECT_EQ(w.barWait->value(), 10);  // every slot that held a path
     EXPECT_EQ(w.logic.frame.labUpload, "2");
     EXPECT_EQ(DialogState, 99);
+    EXPECT_TRUE(AlbumFilesChanged);
 
     // Four files on the service, described by name unless the member wrote one.
     const QList<emu::StoredFile> files = stored();
@@ -274,6 +275,7 @@ TEST_F(UploadRunTest, EmptyRunAndARunWithoutAnAlbum) {
     EXPECT_TRUE(w.picWait->isHidden());
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(w.logic.frame.labUpload, "1");
+    EXPECT_FALSE(AlbumFilesChanged);
 }
 
 TEST_F(UploadRunTest, RetryKeepsTheWatermarkAndEveryRunMakesTheNextListLoadReadTheService) {

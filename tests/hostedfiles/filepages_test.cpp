@@ -259,6 +259,7 @@ TEST_F(FilePagesTest, NothingTickedOrCancelledChangesNothing) {
     EXPECT_EQ(fake.waits, 1);  // the album's opening only
     EXPECT_EQ(fake.shownCells(), 5);
     EXPECT_EQ(logic.ListRows(), 6);
+    EXPECT_FALSE(AlbumFilesChanged);
 }
 
 // ---- against the emulator
@@ -373,7 +374,9 @@ TEST_F(FilePagesServiceTest, DeletingTickedFilesUpdatesTheServiceThePageTheGridA
     openAlbum(QStringLiteral("旅行"));
     const QString deletedUrl = logic.Cell(1).labURL;
     fake.cells[1].ticked = fake.cells[3].ticked = true;
+    ASSERT_FALSE(AlbumFilesChanged);
     logic.cmdDelSelectFiles_Click();
+    EXPECT_TRUE(AlbumFilesChanged);
 
     EXPECT_EQ(prompts.messages(), (QStringList{question(2), kDeleted}));
     const QList<EmulatorCall> calls = emulator().calls(QStringLiteral("DelFile"));
@@ -480,6 +483,7 @@ TEST_F(FilePagesServiceTest, AFailedDeletionChangesNothing) {
     EXPECT_EQ(AlbumList.value(albumRow(QStringLiteral("旅行")), AlbumListField::Stamp), stamp);
     EXPECT_EQ(AlbumFiles.rows(), 2);
     EXPECT_EQ(member().album(QStringLiteral("旅行"))->files.size(), 2);
+    EXPECT_FALSE(AlbumFilesChanged);
     EXPECT_EQ(fake.waits, 3);  // the opening and both calls
 }
 

@@ -233,9 +233,11 @@ TEST_F(SingleFileUploadTest, AReplacedGifIsServedAndTheCachesThumbnailAndCellFol
         const QByteArray gif = GifBytes(150, 100, 1);
         choose(w, localFile(QStringLiteral("new.gif"), gif));
         DialogState = 0;
+        AlbumFilesChanged = false;
         w.cmdUploadFiles_Click();
 
         EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("上传成功!")});
+        EXPECT_TRUE(AlbumFilesChanged);
         EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(DialogState, 99);
@@ -302,6 +304,7 @@ TEST_F(SingleFileUploadTest, EveryRefusalShowsItsMessageAndLeavesTheFileAndCache
         DialogState = 0;
         w.cmdUploadFiles_Click();
         c.undo();
+        EXPECT_FALSE(AlbumFilesChanged);
         EXPECT_EQ(prompts.messages(), QStringList{ReplacementFailureMessage(QLatin1String(c.reply))});
         EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
         EXPECT_EQ(DialogState, 0);

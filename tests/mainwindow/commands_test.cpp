@@ -8,6 +8,7 @@
 #include "platform/serviceconfig.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
+#include "state/albumsstate.h"
 #include "foundation/tabletext.h"
 #include "support/sitefixture.h"
 
@@ -27,6 +28,7 @@ struct Opened {
     qint16 editorKind = -1;
     qint16 dialogStateBefore = -1;
     QString pageUrl;
+    bool albumFilesChangedBefore = false;
 };
 
 }  // namespace
@@ -37,8 +39,10 @@ protected:
         SiteTest::SetUp();
         auto record = [this](const char* name) {
             return [this, name](QWidget*) {
-                opened.append({QString::fromLatin1(name), CellRecord, EditorKind, DialogState, PageUrl});
+                opened.append({QString::fromLatin1(name), CellRecord, EditorKind, DialogState, PageUrl,
+                               AlbumFilesChanged});
                 if (result) DialogState = *result;
+                if (changesAlbumFiles) AlbumFilesChanged = true;
             };
         };
         CommandWindows& w = commands.windows;
@@ -82,6 +86,7 @@ protected:
 
     MainWindowCommands commands;
     std::optional<qint16> result;  // what every window leaves in DialogState, when set
+    bool changesAlbumFiles = false;  // every window uploads, replaces or deletes a file
     QList<Opened> opened;
     QList<int> refreshed;
     int areaRefreshes = 0;
@@ -300,28 +305,43 @@ TEST_F(CommandsTest, WidgetUploadButtonsAimTheUploadWindowsAtTheirAlbums) {
     EXPECT_TRUE(frm上传Labels::labWebDir.isEmpty());
 }
 
-TEST_F(CommandsTest, PlainCommandsRefreshTheirCellAfterAChange) {
+// Each window with what it changes: a post (DialogState 99) or an album's files. A window that
+// changed nothing refreshes nothing, whatever an earlier window left behind.
+TEST_F(CommandsTest, PlainCommandsRefreshTheCellsShowingWhatTheirWindowChanged) {
+    freshAlbumCache();
+    enum Change { Post, Files };
     const struct {
         void (MainWindowCommands::*command)();
         const char* window;
-        int cell;
+        Change change;
+        QList<int> cells;
     } cases[] = {
-        {&MainWindowCommands::cmdBlogMag_Click, "blogList", 22},
-        {&MainWindowCommands::cmdWriteBlog_Click, "blogWriter", 23},
-        {&MainWindowCommands::cmdTblogMag_Click, "microBlogList", 11},
-        {&MainWindowCommands::cmdWriteTBlog_Click, "microBlogWriter", 11},
+        {&MainWindowCommands::cmdBlogMag_Click, "blogList", Post, {22, 23}},
+        {&MainWindowCommands::cmdWriteBlog_Click, "blogWriter", Post, {22, 23}},
+        {&MainWindowCommands::cmdTblogMag_Click, "microBlogList", Post, {11}},
+        {&MainWindowCommands::cmdWriteTBlog_Click, "microBlogWriter", Post, {11}},
+        {&MainWindowCommands::cmdUploadPic_Click, "uploadWindow", Files, {17, 18}},
+        {&MainWindowCommands::cmdPicManage_Click, "fileManager", Files, {17, 18}},
     };
     for (const auto& c : cases) {
-        for (qint16 after : {qint16(99), qint16(0)}) {
+        for (bool changed : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1 changed=%2").arg(QLatin1String(c.window)).arg(changed).toStdString());
             opened.clear();
             refreshed.clear();
+            // Left over from earlier windows.
             DialogState = 99;
-            result = after;
+            AlbumFilesChanged = true;
+            result = changed && c.change == Post ? qint16(99) : qint16(0);
+            changesAlbumFiles = changed && c.change == Files;
             (commands.*c.command)();
             ASSERT_EQ(opened.size(), 1);
             EXPECT_EQ(opened[0].window, QString::fromLatin1(c.window));
-            EXPECT_EQ(opened[0].dialogStateBefore, 0);
-            EXPECT_EQ(refreshed, after == 99 ? QList<int>{c.cell} : QList<int>{}) << c.window;
+            if (c.change == Post) {
+                EXPECT_EQ(opened[0].dialogStateBefore, 0);
+            } else {
+                EXPECT_FALSE(opened[0].albumFilesChangedBefore);
+            }
+            EXPECT_EQ(refreshed, changed ? c.cells : QList<int>{});
         }
     }
 }
