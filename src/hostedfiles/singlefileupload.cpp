@@ -76,12 +76,32 @@ QString ReplacementChooserFilter(const QString& webPath) {
     return QStringLiteral("图像文件(*.") + ext3 + QStringLiteral(") (") + pattern + QLatin1Char(')');
 }
 
-ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked) {
+QString ReplacementFormatRefusal(const QString& webPath, const QString& path) {
+    // The extension of the last path component; none without a dot.
+    const auto extension = [](const QString& text) {
+        const QString name = text.mid(qMax(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\'))) + 1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        return dot < 0 ? QString() : name.mid(dot).toLower();
+    };
+    const QString p = vb::Trim(path);
+    const QString hosted = extension(webPath);
+    if (extension(p) == hosted) return QString();
+    return QStringLiteral("错误！文件：") + p + QStringLiteral(" 的格式与所更新的文件的格式不一致。\r\r") +
+           QStringLiteral("重新上传的文件的格式必须与所更新的文件的格式（") +
+           (hosted.isEmpty() ? QStringLiteral("无扩展名") : QLatin1Char('*') + hosted) + QStringLiteral("）一致。");
+}
+
+ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const QString& webPath) {
     ChosenFileVerdict v;
     const QString p = vb::Trim(path);
     if (p.isEmpty() || !QFileInfo(p).isFile()) {
         v.refused = true;
         v.message = QStringLiteral("错误！文件：") + p + QStringLiteral(" 不存在。");
+        return v;
+    }
+    v.message = ReplacementFormatRefusal(webPath, p);
+    if (!v.message.isEmpty()) {
+        v.refused = true;
         return v;
     }
     const qint64 kb = FileSizeKb(p);
@@ -239,7 +259,7 @@ void SingleFileUploadController::cmdSearch_Click() {
 
 void SingleFileUploadController::chooseFile() {
     const QString path = AskRequiredHook(view.pathText);
-    const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked));
+    const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked), frm上传单个文件Labels::labWebPath);
     if (v.refused) {
         MsgBox(v.message, vbInformation, QString());
         CALL_REQUIRED_HOOK(view.setPath, QString());
@@ -296,8 +316,12 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     const QString typed = AskRequiredHook(view.pathText);
     const QString p = vb::Trim(typed);
     bool prepared = false;
+    // A path typed into the box never went through the chooser's rules: one of another format is
+    // refused here, before anything is sent.
+    const QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
+    if (!formatRefusal.isEmpty()) MsgBox(formatRefusal, vbInformation, QString());
     try {
-        if (!p.isEmpty()) {
+        if (!p.isEmpty() && formatRefusal.isEmpty()) {
             CALL_REQUIRED_HOOK(view.setUploadNow, p);
             const QString ext = vb::Right(typed, 4).toLower();
             const UploadRoute route = DecideUploadRoute(ext, FileSizeKb(p), AskRequiredHook(view.watermarkTicked),

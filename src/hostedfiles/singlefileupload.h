@@ -31,10 +31,15 @@ struct ChosenFileVerdict {
     ChosenShow show = ChosenShow::Nothing;
     bool enableTurns = false;
 };
-// The rules for the chosen path (blanks around it removed) with chkPicZIP ticked or not: a
-// missing file, and one above 500 KB unless a jpg or bmp may be fitted, are refused; a Flash or
-// PNG file shows its list picture, a jpg, gif or bmp its preview; any other ending shows nothing.
-ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked);
+// The rules for the chosen path (blanks around it removed) with chkPicZIP ticked or not, for the
+// hosted file at webPath: a missing file, one of another format (ReplacementFormatRefusal), and
+// one above 500 KB unless a jpg or bmp may be fitted, are refused; a Flash or PNG file shows its
+// list picture, a jpg, gif or bmp its preview; any other ending shows nothing.
+ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const QString& webPath);
+// The refusal of a local file (blanks around the path removed) whose extension is not the hosted
+// file's, letter case aside: the service would serve its bytes under the hosted file's type. The
+// empty text when the extensions agree.
+QString ReplacementFormatRefusal(const QString& webPath, const QString& path);
 
 // ---- preview
 

@@ -12,6 +12,7 @@
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/singlefileuploadlabels.h"
+#include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/fixtures.h"
 
@@ -149,7 +150,7 @@ TEST_F(SingleFileUploadControllerTest, ChosenFilesAreAcceptedOrRefusedByTypeSize
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 large=%2 zip=%3").arg(c.ext).arg(c.large).arg(c.picZip).toStdString());
         const QString path = FileOf(root(), QStringLiteral("f") + QLatin1String(c.ext), c.large ? k500Kb + 1 : k500Kb);
-        const ChosenFileVerdict v = JudgeChosenFile(path, c.picZip);
+        const ChosenFileVerdict v = JudgeChosenFile(path, c.picZip, QStringLiteral("http://h/x/a") + QLatin1String(c.ext));
         EXPECT_EQ(v.refused, !c.refusal.isEmpty());
         EXPECT_EQ(v.message, c.refusal.isEmpty() ? QString() : QStringLiteral("错误！文件：") + path + c.refusal);
         EXPECT_EQ(v.show, c.show);
@@ -162,6 +163,7 @@ TEST_F(SingleFileUploadControllerTest, ARefusedChoiceShowsItsMessageAndEmptiesTh
     const QString missing = root() + QStringLiteral("/没有.jpg");
     choose(QStringLiteral(" ") + missing);
     const QString big = FileOf(root(), QStringLiteral("big.gif"), k500Kb + 1);
+    frm上传单个文件Labels::labWebPath = QStringLiteral("http://img1.sitehost.test/space/f/旅行/a.gif");
     choose(big);
     ASSERT_EQ(prompts.records().size(), 4);  // two choosers, two messages
     EXPECT_EQ(prompts.records()[0].dir, QString());
@@ -174,6 +176,59 @@ TEST_F(SingleFileUploadControllerTest, ARefusedChoiceShowsItsMessageAndEmptiesTh
     EXPECT_EQ(fake.path, QString());
     EXPECT_TRUE(fake.enabled);
     EXPECT_FALSE(fake.turnsEnabled);
+}
+
+// A file of another format than the hosted file's is refused, whether chosen or typed into the
+// box, before anything is sent; letter case does not count.
+TEST_F(SingleFileUploadControllerTest, AFileOfAnotherFormatIsRefusedWhetherChosenOrTyped) {
+    const struct {
+        const char* hosted;
+        const char* local;
+        bool accepted;
+    } pairs[] = {
+        {"a.jpg", "new.jpg", true},   {"a.jpg", "NEW.JPG", true}, {"A.JPG", "new.jpg", true},
+        {"a.swf", "m.Swf", true},     {"a.jpg", "s1.png", false}, {"a.png", "s1.jpg", false},
+        {"a.gif", "x.bmp", false},    {"a.bmp", "x.jpg", false},  {"a.jpg", "x.jpeg", false},
+        {"a.jpg", "jpg", false},      {"a.jpg", "x.jpg.png", false},
+        {"a.gif", "d.gif/x", false},  // a folder's ending is not the file's
+    };
+    for (const auto& c : pairs) {
+        const QString local = QString::fromUtf8(c.local);
+        SCOPED_TRACE(QStringLiteral("%1 <- %2").arg(QString::fromUtf8(c.hosted), local).toStdString());
+        frm上传单个文件Labels::labWebPath = QStringLiteral("http://img1.sitehost.test/space/f/旅行/") + QString::fromUtf8(c.hosted);
+        QDir().mkpath(root() + QStringLiteral("/d.gif"));
+        const QString path = FileOf(root(), local, 10);
+        const QString refusal = QStringLiteral("错误！文件：") + path +
+                                QStringLiteral(" 的格式与所更新的文件的格式不一致。\r\r重新上传的文件的格式必须与所更新的文件的格式（*.") +
+                                QString::fromUtf8(c.hosted).section(QLatin1Char('.'), -1).toLower() + QStringLiteral("）一致。");
+        EXPECT_EQ(ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, QStringLiteral(" ") + path + QStringLiteral(" ")),
+                  c.accepted ? QString() : refusal);
+
+        // Chosen: the refusal's message in the choice's own style, and the path emptied.
+        prompts.clear();
+        choose(path);
+        if (c.accepted) {
+            EXPECT_TRUE(prompts.messages().isEmpty());
+            EXPECT_EQ(fake.path, path);
+            continue;
+        }
+        EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_EQ(prompts.records().value(1).style, vbInformation);
+        EXPECT_EQ(prompts.records().value(1).title, QString());
+        EXPECT_EQ(fake.path, QString());
+        EXPECT_TRUE(fake.enabled);
+
+        // Typed: the same message at the upload, nothing sent (no call could be made here without
+        // its failure message), and the window ready again.
+        prompts.clear();
+        fake.path = path;
+        DialogState = 0;
+        logic.cmdUploadFiles_Click();
+        EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_EQ(DialogState, 0);
+        EXPECT_FALSE(fake.waitShown);
+        EXPECT_EQ(fake.path, path);
+    }
 }
 
 TEST(ReplacementPreview, FitsTheLongerSideInto1500TwipsAndCentres) {

@@ -192,12 +192,15 @@ TEST_F(SingleFileUploadTest, ChoosingFillsThePreviewAndTurnsShowTheChosenFileTur
     SingleFileUploadWindow w;
     // A Flash file shows its list picture in the opener's place and leaves the turns off.
     w.setPreviewPicture(QImage(), QRect(10, 20, 30, 40));
+    // Each chosen file replaces a hosted file of its own format.
+    frm上传单个文件Labels::labWebPath = QStringLiteral("http://img1.sitehost.test/space/f/旅行/m.swf");
     choose(w, localFile(QStringLiteral("m.swf"), "FWS"));
     EXPECT_EQ(w.imgView->geometry(), QRect(10, 20, 30, 40));
     EXPECT_FALSE(w.imgView->pixmap().isNull());
     EXPECT_FALSE(w.cmdRight->isEnabled());
 
     const QString jpg = SaveJpeg(UserFolder + QStringLiteral("/temp/w.JPG"), 200, 100);
+    frm上传单个文件Labels::labWebPath = QStringLiteral("http://img1.sitehost.test/space/f/旅行/w.jpg");
     choose(w, jpg);
     EXPECT_EQ(prompts.records().last().text, ReplacementChooserFilter(frm上传单个文件Labels::labWebPath));
     EXPECT_EQ(w.txtPath->text(), jpg);
@@ -287,7 +290,7 @@ TEST_F(SingleFileUploadTest, EveryRefusalShowsItsMessageAndLeavesTheFileAndCache
     } cases[] = {
         {"Error_0001", [] { SetLoginField(5, QStringLiteral("0123456789abcdef0123456789abcdef")); },
          [this] { SetLoginField(5, member().digest); }},
-        {"Error_0002", [address] { frm上传单个文件Labels::labWebPath = address + QStringLiteral("x"); },
+        {"Error_0002", [address] { frm上传单个文件Labels::labWebPath = QString(address).replace(QStringLiteral("/a.gif"), QStringLiteral("/zz.gif")); },
          [address] { frm上传单个文件Labels::labWebPath = address; }},
         {"Error_0004", [this] { emulator().setMember(demo.name, QJsonObject{{"quotaKb", 0}}); },
          [this] { emulator().setMember(demo.name, QJsonObject{{"quotaKb", 100 * 1024}}); }},
@@ -316,10 +319,43 @@ TEST_F(SingleFileUploadTest, EveryRefusalShowsItsMessageAndLeavesTheFileAndCache
     }
 }
 
+// "s1.png" typed into the box for a hosted ".gif": refused at the upload, nothing sent, the hosted
+// file and the caches as they were.
+TEST_F(SingleFileUploadTest, ATypedFileOfAnotherFormatChangesNothingOnTheService) {
+    const QByteArray before = served(QStringLiteral("a.gif"));
+    const Table files = AlbumFiles;
+    QImage png(8, 8, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    const QString path = UserFolder + QStringLiteral("/temp/s1.png");
+    ASSERT_TRUE(png.save(path, "PNG"));
+    SingleFileUploadWindow w;
+    w.txtPath->setText(path);
+    DialogState = 0;
+    w.cmdUploadFiles->click();
+    EXPECT_EQ(prompts.messages(), QStringList{ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, path)});
+    EXPECT_TRUE(prompts.messages().value(0).contains(QStringLiteral("（*.gif）")));
+    EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile02")).isEmpty());
+    EXPECT_EQ(served(QStringLiteral("a.gif")), before);
+    EXPECT_EQ(AlbumFiles, files);
+    EXPECT_EQ(DialogState, 0);
+    EXPECT_FALSE(AlbumFilesChanged);
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_TRUE(w.picWait->isHidden());
+    EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
+}
+
 TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndTheArgumentsFollow) {
     const QString jpg = SaveJpeg(UserFolder + QStringLiteral("/temp/p.jpg"), 40, 20);
     const QString bmp = UserFolder + QStringLiteral("/temp/p.bmp");
     QImage(30, 30, QImage::Format_RGB32).save(bmp, "BMP");
+    // A hosted JPEG for the chosen JPEG to replace.
+    emu::MemberStore& store = emulator().server().store();
+    store.storeFile(member(), kAlbum, QStringLiteral("d.jpg"), readFile(SaveJpeg(UserFolder + QStringLiteral("/temp/d.jpg"), 20, 20)),
+                    QString(), store.newStamp());
+    SetLoginField(7, member().albumStamp);
+    LoadAlbumList();
+    LoadAlbumFileList(kAlbum);
+    ASSERT_FALSE(address(QStringLiteral("d.jpg")).isEmpty());
     const struct {
         QString file;      // the chosen file
         QString stored;    // the hosted file it replaces
@@ -331,10 +367,10 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         QString ext;       // argument 6
         QString message;
     } cases[] = {
-        {jpg, QStringLiteral("c.bmp"), false, 0, true, {}, QStringLiteral("0"), QStringLiteral(".jpg"), kReplaceDoneMessage},
-        {jpg, QStringLiteral("c.bmp"), false, 2, true, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral(".jpg"),
+        {jpg, QStringLiteral("d.jpg"), false, 0, true, {}, QStringLiteral("0"), QStringLiteral(".jpg"), kReplaceDoneMessage},
+        {jpg, QStringLiteral("d.jpg"), false, 2, true, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral(".jpg"),
          kReplaceDoneMessage},
-        {jpg, QStringLiteral("c.bmp"), true, 2, true, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral(".jpg"),
+        {jpg, QStringLiteral("d.jpg"), true, 2, true, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral(".jpg"),
          kReplaceDoneMessage},
         {bmp, QStringLiteral("c.bmp"), true, 0, true, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral(".jpg"),
          kReplaceDoneMessage},
@@ -379,7 +415,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         const QByteArray sent = c.composed.isEmpty() ? readFile(c.file) : QByteArray();
         const QStringList args = calls.last().args;
         ASSERT_EQ(args.size(), 8);
-        EXPECT_EQ(args.mid(0, 7), (QStringList{demo.name, member().digest, member().prefix, kAlbum, QStringLiteral("c"),
+        EXPECT_EQ(args.mid(0, 7), (QStringList{demo.name, member().digest, member().prefix, kAlbum, c.stored.chopped(4),
                                                c.ext, address(c.stored)}));
         if (!sent.isEmpty()) {
             EXPECT_EQ(args[7], QStringLiteral("<%1 bytes>").arg(sent.size() + 1));  // the file and one 0 byte
@@ -388,7 +424,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
             EXPECT_TRUE(served(c.stored).startsWith("\xff\xd8"));  // the composer's JPEG
         }
         // A prepared picture's thumbnail is named with ".jpg", an unprepared one with its own ending.
-        EXPECT_TRUE(QFileInfo::exists(UserFolder + QStringLiteral("/UpLoadPicture/旅行/c") + c.ext));
+        EXPECT_TRUE(QFileInfo::exists(UserFolder + QStringLiteral("/UpLoadPicture/旅行/") + c.stored.chopped(4) + c.ext));
     }
 }
 
