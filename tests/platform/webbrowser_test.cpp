@@ -17,6 +17,7 @@
 #include "platform/eventwait.h"
 #include "platform/ui/webbrowser.h"
 #include "support/eventually.h"
+#include "support/filehttpserver.h"
 #include "support/fixtures.h"
 
 using testsupport::writeFile;
@@ -130,6 +131,81 @@ TEST_F(WebBrowserTest, RefreshReadsTheFileAgainFromDisk) {
     ASSERT_TRUE(done.wait(kLoadTimeoutMs));
     EXPECT_EQ(done.size(), 2);
     EXPECT_EQ(web.documentTextSync().trimmed(), QStringLiteral("later"));
+}
+
+// A preview rewritten and refreshed faster than it loads: each page holds a picture that the
+// server keeps back, so every refresh of a round is asked while a load is under way, from the first
+// load on or once a first page is shown. A page handed over as data (no charset) and one the engine
+// loads itself (its charset declared) both end on the file's last content, and the browser still
+// names the file.
+TEST_F(WebBrowserTest, RefreshesAskedWhileLoadsRunEndOnTheFilesLastContent) {
+    testsupport::FileHttpServer server;
+    // One case; a failed wait ends the case, not the test.
+    const auto refreshFast = [&](const char* head, bool shownFirst) {
+        const QString path = file(QStringLiteral("preview.html"));
+        int version = 0;
+        const auto write = [&] {
+            ++version;
+            writeFile(path, AnsiCodec::encode(QStringLiteral("<html><head>%1</head><body>第%2版<img src=\"%3\"></body></html>")
+                                                  .arg(QString::fromLatin1(head))
+                                                  .arg(version)
+                                                  .arg(server.url(QStringLiteral("/held.png?v=%1").arg(version)))));
+        };
+        server.release();  // what an earlier case left waiting
+        server.setHolding(true);
+        WebBrowser web;
+        web.show();
+        write();
+        web.Navigate(path);
+        if (shownFirst) {
+            server.setHolding(false);
+            server.release();
+            ASSERT_EVENTUALLY(!web.isLoading() && web.documentTextSync().trimmed() == QStringLiteral("第1版"));
+            server.setHolding(true);
+            // A refresh asked once the engine started the last one's load: that load, overtaken,
+            // would leave the engine naming the data rather than the file.
+            QSignalSpy started(web.page(), &QWebEnginePage::loadStarted);
+            write();
+            web.refresh();
+            ASSERT_EVENTUALLY(!started.isEmpty());
+            write();
+            web.refresh();
+        }
+        for (int round = 0; round < 4; ++round) {
+            // The latest load waits for its picture.
+            ASSERT_EVENTUALLY(server.heldCount() > 0);
+            for (int i = 0; i < 6; ++i) {
+                write();
+                web.refresh();
+                EXPECT_TRUE(web.isLoading());
+            }
+            server.release();
+        }
+        server.setHolding(false);
+        server.release();
+        const QString last = QStringLiteral("第%1版").arg(version);
+        ASSERT_EVENTUALLY(!web.isLoading() && web.documentTextSync().trimmed() == last);
+        EXPECT_EQ(web.LocationURL(), QUrl::fromLocalFile(path).toString());
+
+        // The latest asking wins: a navigation after a waiting refresh is what the view ends on.
+        const QString other = file(QStringLiteral("other.html"));
+        writeFile(other, AnsiCodec::encode(QStringLiteral("<html><body>另一页</body></html>")));
+        server.setHolding(true);
+        write();
+        web.refresh();
+        ASSERT_EVENTUALLY(server.heldCount() > 0);
+        web.refresh();
+        web.Navigate(other);
+        server.setHolding(false);
+        server.release();
+        ASSERT_EVENTUALLY(!web.isLoading() && web.documentTextSync().trimmed() == QStringLiteral("另一页"));
+        EXPECT_EQ(web.LocationURL(), QUrl::fromLocalFile(other).toString());
+    };
+    for (const auto& [head, shownFirst] : {std::pair{"", false}, std::pair{"", true},
+                                           std::pair{"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">", false}}) {
+        SCOPED_TRACE(std::string(head) + (shownFirst ? ", a first page shown" : ", from the first load"));
+        refreshFast(head, shownFirst);
+    }
 }
 
 TEST_F(WebBrowserTest, NewWindowRequestIsRefusedOrOpenedInASeparateWindow) {

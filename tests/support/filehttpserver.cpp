@@ -1,6 +1,9 @@
 #include "support/filehttpserver.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+
+#include <utility>
 
 namespace testsupport {
 
@@ -34,15 +37,27 @@ void FileHttpServer::onConnection() {
                 reply.body = "<html><body>Not Found</body></html>";
                 reply.contentType = "text/html";
             }
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-            head += "Content-Type: " + reply.contentType + "\r\n";
-            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-            head += "Connection: close\r\n\r\n";
-            socket->write(head);
-            socket->write(reply.dropAfter < 0 ? reply.body : reply.body.left(reply.dropAfter));
-            if (!(reply.stall && reply.dropAfter >= 0)) socket->disconnectFromHost();
+            auto answer = [socket = QPointer<QTcpSocket>(socket), reply] {
+                if (!socket) return;  // the client gave up meanwhile
+                QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
+                head += "Content-Type: " + reply.contentType + "\r\n";
+                head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+                head += "Connection: close\r\n\r\n";
+                socket->write(head);
+                socket->write(reply.dropAfter < 0 ? reply.body : reply.body.left(reply.dropAfter));
+                if (!(reply.stall && reply.dropAfter >= 0)) socket->disconnectFromHost();
+            };
+            if (m_holding)
+                m_held.append(answer);
+            else
+                answer();
         });
     }
+}
+
+void FileHttpServer::release() {
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const std::function<void()>& answer : held) answer();
 }
 
 }  // namespace testsupport

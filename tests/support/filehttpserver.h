@@ -1,13 +1,17 @@
 #pragma once
 // A plain HTTP/1.1 file server on a loopback port for download tests: serves what a test set up
-// per path (any status, any body), can break a transfer off halfway, and counts the requests.
+// per path (any status, any body), can break a transfer off halfway or hold replies back until
+// the test lets them go, and counts the requests.
 // It runs on the test's thread; the synchronous client's local event loop drives it.
 #include <QByteArray>
+#include <QList>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -33,12 +37,19 @@ public:
     void serve(const QString& path, const Reply& reply) { m_replies.insert(path, reply); }
     // Paths requested so far, in order. Unknown paths get a 404.
     const QStringList& requests() const { return m_requests; }
+    // While holding, each request waits unanswered (a page that asked for it keeps loading) until
+    // release() answers those waiting.
+    void setHolding(bool holding) { m_holding = holding; }
+    int heldCount() const { return int(m_held.size()); }
+    void release();
 
 private:
     void onConnection();
     QTcpServer m_server;
     QHash<QString, Reply> m_replies;
     QStringList m_requests;
+    bool m_holding = false;
+    QList<std::function<void()>> m_held;
 };
 
 }  // namespace testsupport

@@ -67,6 +67,8 @@ protected:
         // Script errors of service pages are not ours to report.
     }
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        // The owner's own loads come as typed or reloads; any other is the page asking to go there.
+        if (isMainFrame && type != NavigationTypeTyped && type != NavigationTypeReload) m_owner->followedTo(url);
         // A local page reached by a link, a form or a reload goes through the owner's own reading,
         // which decodes pages without a charset as GBK.
         if (isMainFrame && url.isLocalFile() && type != NavigationTypeTyped && m_owner->needsLocalLoad(url)) {
@@ -252,8 +254,6 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebBrowser::onLoadStarted);
     connect(m_page, &QWebEnginePage::loadProgress, this, &WebBrowser::onLoadProgress);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebBrowser::onLoadFinished);
-    // Once the engine names the page's address, it is the location.
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this] { m_requested.clear(); });
     m_view->installEventFilter(this);
 }
 
@@ -330,15 +330,24 @@ bool BrowserSight::eventFilter(QObject* watched, QEvent* e) {
 
 void WebBrowser::Navigate(const QString& address) {
     const QUrl url = AddressToUrl(address);
-    // The address is the browser's location from now on, before the engine commits to it.
-    m_requested = url;
-    if (needsLocalLoad(url))
+    // The address is the browser's location from now on, before the engine commits to it; what it
+    // loads is the latest content, so a refresh still waiting has nothing left to do.
+    m_address = url;
+    m_reloadWaiting = false;
+    if (needsLocalLoad(url)) {
         loadLocalPage(url);
-    else
+    } else {
+        m_loading = true;
         m_page->load(url);
+    }
 }
 
-void WebBrowser::Stop() { m_page->triggerAction(QWebEnginePage::Stop); }
+void WebBrowser::Stop() {
+    // A load stopped before the engine started it reports nothing, so it ends here.
+    m_reloadWaiting = false;
+    m_loading = false;
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
 
 void WebBrowser::setScriptsEnabled(bool enabled) {
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
@@ -359,6 +368,7 @@ bool WebBrowser::needsLocalLoad(const QUrl& url) const {
 }
 
 void WebBrowser::loadLocalPage(const QUrl& url) {
+    m_loading = true;
     // The file is read again here: it may have changed since needsLocalLoad looked at it.
     QFile f(url.toLocalFile());
     const QByteArray bytes =
@@ -371,21 +381,35 @@ void WebBrowser::loadLocalPage(const QUrl& url) {
     m_page->setContent(bytes, "text/html;charset=GBK", url);
 }
 
-QString WebBrowser::LocationURL() const {
-    return (m_requested.isEmpty() ? m_page->url() : m_requested).toString();
+QString WebBrowser::LocationURL() const { return (m_address.isEmpty() ? m_page->url() : m_address).toString(); }
+
+void WebBrowser::reload() {
+    // A new load would overtake the one under way, and a page handed over as data that is
+    // overtaken leaves the engine naming the data; so the refresh waits, and reads the file then.
+    if (m_loading) {
+        m_reloadWaiting = true;
+        return;
+    }
+    if (!m_hasDocument) return;
+    const QUrl url = m_address.isEmpty() ? m_page->url() : m_address;
+    if (url.isEmpty()) return;
+    if (needsLocalLoad(url)) {
+        loadLocalPage(url);  // a local page is read again from disk
+        return;
+    }
+    m_loading = true;
+    if (url == m_page->url())
+        m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        m_page->load(url);
 }
 
 void WebBrowser::execCommand(const QString& command, const QString& value) {
-    if (!m_hasDocument) return;
     if (command.compare(QLatin1String("Refresh"), Qt::CaseInsensitive) == 0) {
-        // A local page is read again from disk.
-        const QUrl url = m_page->url();
-        if (needsLocalLoad(url))
-            loadLocalPage(url);
-        else
-            m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        reload();
         return;
     }
+    if (!m_hasDocument) return;
     if (command.compare(QLatin1String("editMode"), Qt::CaseInsensitive) == 0) {
         setDesignMode(true);
         return;
@@ -463,6 +487,7 @@ void WebBrowser::onLoadFinished(bool ok) {
     if (m_designMode) runScript(QStringLiteral("document.designMode='on'"));
     emit progressChange(kProgressDone, kProgressMax);
     emit documentComplete(ok);
+    if (std::exchange(m_reloadWaiting, false)) reload();
 }
 
 QWebEnginePage* WebBrowser::createNewWindow() {

@@ -35,13 +35,14 @@ public:
     ~WebBrowser() override;
 
     // Starts loading an address: a web address with its query keys, or the full path of a local
-    // file ("/" or "\" separators). Returns at once.
+    // file ("/" or "\" separators). Returns at once; a refresh still waiting is dropped.
     void Navigate(const QString& address);
-    // Stops the load under way.
+    // Stops the load under way, and a refresh waiting for it.
     void Stop();
     // Off: the pages this browser shows run no scripts (a page written from outside data).
     void setScriptsEnabled(bool enabled);
-    // The address of the shown page, or of the page Navigate is loading, as text.
+    // The address last asked for (the page Navigate is loading or shows, or the one the page went
+    // to itself), as text.
     QString LocationURL() const;
 
     // Silent: the page's script dialogs (alert, confirm, prompt) are not shown; confirm and
@@ -51,11 +52,13 @@ public:
 
     // True once a document has been shown (the control's Document is not nothing).
     bool hasDocument() const { return m_hasDocument; }
-    // True while a page loads.
+    // True while a page loads, from the moment a load is asked for.
     bool isLoading() const { return m_loading; }
 
-    // The document command, its name in any letter case: "Refresh" loads the shown page again,
-    // bypassing the cache (a local file is read again from disk); "editMode" is
+    // The document command, its name in any letter case: "Refresh" loads the address last asked
+    // for again (by Navigate, or by the page following a link), bypassing the cache (a local file
+    // is read again from disk); asked while a load runs, it takes effect once that load ends, and
+    // many such askings make one load; "editMode" is
     // setDesignMode(true); "Copy", "Cut", "Paste", "Undo" and "Redo" are the engine's own actions
     // (a page script may not use the clipboard); any other command goes to the document's
     // execCommand with the user-interface flag false ("Bold", "FontSize" "7", "InsertText",
@@ -138,6 +141,10 @@ private:
     QWebEnginePage* createNewWindow();
     bool needsLocalLoad(const QUrl& url) const;
     void loadLocalPage(const QUrl& url);
+    // Loads the address last asked for again, or waits for the load under way to end first.
+    void reload();
+    // The page went to an address of its own accord (a link, a form, a script, a redirect).
+    void followedTo(const QUrl& url) { m_address = url; }
     // Local pages are handed over as data, which the engine takes up to 2 MB of address; larger
     // ones load as they are.
     static constexpr qint64 kMaxLocalContentBytes = 1024 * 1024;
@@ -151,7 +158,10 @@ private:
 
     QWebEngineView* m_view = nullptr;
     BrowserPage* m_page = nullptr;
-    QUrl m_requested;  // the address Navigate asked for, until the engine names one
+    // The address last asked for. The engine's own address is no guide: while a page handed over
+    // as data loads, or after such a load was overtaken by another, it names the data, not the file.
+    QUrl m_address;
+    bool m_reloadWaiting = false;  // a refresh asked while a load ran
     bool m_silent = false;
     bool m_hasDocument = false;
     bool m_loading = false;
