@@ -80,7 +80,8 @@ TEST_F(SizedUploadWindowTest, EachWidgetAlbumOpensTheWindowOnItsAlbumAndRefreshe
             const bool watermark = *c.watermark == '1';
             EXPECT_EQ(w.cmdSetWaterMark->isVisibleTo(&w), watermark);
             EXPECT_EQ(w.cheWatermarkAndBorder->isVisibleTo(&w), watermark);
-            // Nothing that chooses an album, teaches or hints.
+            // Nothing that chooses an album, teaches, hints or speaks of groups of files.
+            EXPECT_FALSE(w.txtUploadInfo1->isVisibleTo(&w));
             EXPECT_FALSE(w.cmdOpenTeach->isVisibleTo(&w));
             EXPECT_FALSE(w.cmdCloseTeach->isVisibleTo(&w));
             for (const UploadHintBox& b : w.hintBoxes) EXPECT_FALSE(b.picOpeMsg->isVisibleTo(&w));

@@ -140,6 +140,25 @@ TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+// The size list opens on the entry its box shows; a size the list lacks has no entry to open on.
+TEST_F(CellEditorWindowTest, TheSizeListOpensOnTheSizeItsBoxShows) {
+    const struct {
+        QString style;
+        QString shown;
+    } cases[] = {
+        {QString(), QStringLiteral("12")},  // a cell without a style of its own
+        {QStringLiteral("2,02,5/5/10/10/,20,宋体,#FF0000,,2,1,0,1,1,3,"), QStringLiteral("20")},
+        {QStringLiteral("2,02,5/5/10/10/,17,宋体,#FF0000,,2,1,0,1,1,3,"), QStringLiteral("17")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        record(QStringLiteral("3"), 300, 200, QStringLiteral("甲"), c.style);
+        CellEditorWindow w;
+        EXPECT_EQ(w.cobFontSize->currentText(), c.shown);
+        EXPECT_EQ(w.cobFontSize->currentIndex(), w.cobFontSize->findText(c.shown));
+    }
+}
+
 TEST_F(CellEditorWindowTest, MarginThatIsNoNumberIsReportedAndReset) {
     record(QStringLiteral("3"), 300, 200, {}, QStringLiteral("1,11,x/0/0/0/,12,宋体,,,0,0,0,0,0,0,"));
     CellEditorWindow w;

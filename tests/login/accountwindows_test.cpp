@@ -86,6 +86,10 @@ TEST_F(PasswordChange, InputChecksRunInOrderAndSendNothing) {
     EXPECT_EQ(window->windowTitle(), "修改密码");
     EXPECT_EQ(window->txtName->text(), demo.name);
     EXPECT_TRUE(window->txtName->isReadOnly());
+    // Typing starts in the old password, not in the locked name.
+    window->activateWindow();
+    ASSERT_EVENTUALLY(window->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), window->txtOldPsw);
     EXPECT_FALSE(window->picNetToService->isVisible());
     for (QLineEdit* box : {window->txtOldPsw, window->txtNewPsw1, window->txtNewPsw2}) {
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);

@@ -179,8 +179,11 @@ TEST_F(RegisterWindowTest, OpensCentredOverTheLoginWindowWhollyOnTheScreen) {
         SCOPED_TRACE(QStringLiteral("login at %1,%2").arg(at.x()).arg(at.y()).toStdString());
         login.move(at);
         frmRegister w(&login);
-        const QRect frame(w.pos(), w.size());
-        EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // Placed as it shows, at its final size.
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        const QRect frame = w.frameGeometry();
+        EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in " << avail.width() << "x" << avail.height() << " size " << w.width() << "x" << w.height() << " pos " << w.x() << "," << w.y();
         // As near the login window's middle as the screen allows; over a centred login window,
         // in the screen's middle.
         const int wantedX = qBound(avail.left(), login.geometry().center().x() - w.width() / 2,

@@ -9,6 +9,7 @@
 #include "platform/singleinstance.h"
 #include "support/fixtures.h"
 
+#include <QLabel>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QSysInfo>
@@ -194,6 +195,9 @@ TEST_F(StartUp, FirstStartShowsTheSplashWhichOpensTheLoginWindow) {
 TEST_F(StartUp, SplashClosesOnTheThirtiethTickWhateverTheBarShows) {
     frmNetToVYM splash;
     splash.Timer1->stop();
+    // The caption names the network its label names.
+    EXPECT_TRUE(splash.windowTitle().contains(QStringLiteral("Orbel网络服务器")));
+    EXPECT_TRUE(splash.Label1->text().contains(QStringLiteral("Orbel网络服务器")));
     splash.show();
     for (int i = 1; i <= 29; ++i) {
         splash.Timer1_Timer();

@@ -191,6 +191,7 @@ TEST_F(MainWindowTest, MemberWithoutADomainOnAFirstLoad) {
     EXPECT_TRUE(frm个人网站::txtDomainNameVisible);
     EXPECT_FALSE(w.cmdTestDomain->isHidden());
     EXPECT_TRUE(w.cmdEncrypt->isHidden());
+    EXPECT_TRUE(w.cmdViewMySite->isHidden());
     // The box lies over the blanks, inside the label.
     EXPECT_GT(w.txtDomainName->x(), w.labDomainName->x());
     EXPECT_LT(w.txtDomainName->x() + w.txtDomainName->width(), w.labDomainName->x() + w.labDomainName->width());
@@ -567,6 +568,7 @@ TEST_F(MainWindowTest, SeamActsOnTheOpenWindowOnly) {
     EXPECT_EQ(w.labDomainName->text(), QStringLiteral("www.newsite.sitehost.test"));
     EXPECT_TRUE(w.txtDomainName->isHidden());
     EXPECT_FALSE(w.cmdEncrypt->isHidden());
+    EXPECT_FALSE(w.cmdViewMySite->isHidden());
     EXPECT_GE(w.cmdRegDomain->x(), twips::ToPixels(4590));
     mainwindowseam::SetCanvasColor(QColor(1, 2, 3));
     EXPECT_EQ(w.picWeb->palette().color(QPalette::Window), QColor(1, 2, 3));

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace testsupport {
@@ -82,6 +83,30 @@ QStringList WindowProblems(const QWidget* window) {
     const QString title = window->windowTitle() + QStringLiteral(": ");
     for (const QString& p : windowgeometry::LayoutProblems(window)) out << title + p;
     for (const QString& p : windowgeometry::Overlaps(window, FloatingBoxes(window))) out << title + p;
+    for (const QString& p : ScreenProblems(window)) out << title + p;
+    return out;
+}
+
+QStringList ScreenProblems(const QWidget* w) {
+    const QScreen* screen = w->screen();
+    if (!w->isVisible() || !screen) return {};
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QStringList out;
+    const QRect room = screen->availableGeometry();
+    const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (!room.contains(at))
+        out << QStringLiteral("%1 lies at %2, not within the screen's available area %3")
+                   .arg(windowgeometry::Describe(w), text(at), text(room));
+    if (!w->isWindow()) {
+        // What the parents let show of it, in its own coordinates.
+        QRect seen = w->rect();
+        for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
+            seen &= QRect(w->mapFrom(c->parentWidget(), QPoint(0, 0)), c->parentWidget()->size());
+        if (seen != w->rect())
+            out << QStringLiteral("%1 shows only %2 of itself in its window").arg(windowgeometry::Describe(w), text(seen));
+    }
     return out;
 }
 

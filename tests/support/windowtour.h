@@ -25,8 +25,14 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
 // The floating boxes of a window that must cover no control: its tutorial panels and hint boxes.
 QList<const QWidget*> FloatingBoxes(const QWidget* window);
 
-// What is wrong with a window as the member sees it: texts cut off, controls outside it, and
-// tutorial panels or hint boxes over its controls; each line starts with the window's title.
+// What is wrong with a window as the member sees it: texts cut off, controls outside it, tutorial
+// panels or hint boxes over its controls, and the window off its screen; each line starts with the
+// window's title.
 QStringList WindowProblems(const QWidget* window);
+
+// One line when a shown window (its frame) or a shown panel of a window does not lie wholly within
+// its screen's available area, and when the window shows a panel only in part (its viewport or a
+// parent cuts it).
+QStringList ScreenProblems(const QWidget* windowOrPanel);
 
 }  // namespace testsupport

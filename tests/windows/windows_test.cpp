@@ -1,16 +1,20 @@
 // Every window the main window's commands open, as a new member meets them (first-run tutorials
 // and hints showing) on the screen the test runs on: ctest runs this program on offscreen screens
 // of 1366x768 and of 1024x768. No label, button, list or column header cuts its text, no control
-// lies outside its window, no tutorial panel or hint box covers a control; and the tool tips the
-// windows' pictures and buttons carry.
+// lies outside its window, no tutorial panel or hint box covers a control, every window and panel
+// lies whole within the screen's available area; and the tool tips the windows' pictures and
+// buttons carry.
 #include "blogs/microbloglist.h"
 #include "blogs/ui/microbloglistwindow.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "mainwindow/ui/commandwiring.h"
+#include "mainwindow/ui/homealbumpanel.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
@@ -19,6 +23,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 
@@ -97,7 +102,47 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         });
         EXPECT_GE(seen, 1) << name.toStdString() << " did not open";
     }
+    // The home-page album panel, opened as the member does: its button scrolled up just into the
+    // viewport's foot.
+    QToolButton* homeAlbum = SetHomePhotoButtonOf(*main);
+    ASSERT_TRUE(homeAlbum);
+    main->vscWeb->setValue(frm个人网站::Twips(homeAlbum->mapTo(main->picWeb, QPoint(0, homeAlbum->height())).y() -
+                                              main->picFrame->height()));
+    homeAlbum->click();
+    HomeAlbumPanel* panel = HomeAlbumPanelOf(*main);
+    ASSERT_TRUE(panel && panel->isVisible());
+    for (const QString& p : ScreenProblems(panel)) problems << QStringLiteral("首页相册设置: ") + p;
+    panel->cmdCloseMainAlbum->click();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The screen check on planted cases: a window whose bottom lies below the screen's edge, and a panel
+// that its viewport shows only in part.
+TEST(ScreenCheck, FindsAWindowBelowTheScreensEdgeAndAPanelItsViewportCuts) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(room.left() + 10, room.top() + 10, 400, 300);
+    auto* viewport = new QWidget(&window);
+    viewport->setGeometry(0, 0, 400, 200);
+    auto* panel = new QWidget(viewport);
+    panel->setGeometry(10, 10, 100, 100);
+    window.show();
+    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() >= 300);
+    EXPECT_EQ(ScreenProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(ScreenProblems(panel).join(QLatin1Char('\n')).toStdString(), "");
+
+    panel->move(10, 150);
+    const QStringList cut = ScreenProblems(panel);
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_TRUE(cut[0].contains(QStringLiteral("shows only 0,0 100x50"))) << cut[0].toStdString();
+
+    window.move(room.left() + 10, room.bottom() - 100);
+    ASSERT_EVENTUALLY(window.frameGeometry().bottom() > room.bottom());
+    const QStringList below = ScreenProblems(&window);
+    ASSERT_EQ(below.size(), 1);
+    EXPECT_TRUE(below[0].contains(QStringLiteral("not within the screen's available area"))) << below[0].toStdString();
+    // Its panel lies below the edge too.
+    EXPECT_EQ(ScreenProblems(panel).size(), 2);
 }
 
 // Every tool tip text a window must carry: found on one of its widgets or tool-bar actions.

@@ -39,6 +39,8 @@ SizedUploadWindow::SizedUploadWindow(QWidget* parent) : UploadFrame(parent) {
     cmdOpenTeach->hide();
     cmdCloseTeach->hide();
     for (const UploadHintBox& b : hintBoxes) b.picOpeMsg->hide();
+    // Nor groups of ten: surplus files are dropped here, not uploaded later.
+    txtUploadInfo1->hide();
 
     wireView();
     connect(cmdCloseUpload, &QPushButton::clicked, this, [this] { cmdCloseUpload_Click(); });

@@ -55,6 +55,13 @@ QComboBox* NewList(QWidget* parent, const QStringList& items, bool editable = fa
     return c;
 }
 
+// Shows text in an editable list's box with the entry that holds it (none when no entry does) as
+// the current one: the box alone would leave the list opening on its first entry.
+void ShowListText(QComboBox* list, const QString& text) {
+    list->setCurrentIndex(list->findText(text));
+    list->setEditText(text);
+}
+
 QStringList Numbers(std::initializer_list<int> values) {
     QStringList out;
     for (int v : values) out << QString::number(v);
@@ -177,7 +184,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     txtBJY = new QLineEdit(QStringLiteral("0"), this);
     for (QLineEdit* box : {txtBJS, txtBJX, txtBJZ, txtBJY}) box->setFixedWidth(ToPixels(600));
     cobFontSize = NewList(this, Numbers({8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28, 36, 42, 48, 54, 60, 66, 72, 78}), true);
-    cobFontSize->setCurrentText(QStringLiteral("16"));
+    ShowListText(cobFontSize, QStringLiteral("16"));
     cobFont = NewList(this, {});
     labFontColor = new QLabel(this);
     Swatch(labFontColor, Qt::black);
@@ -492,7 +499,7 @@ void CellEditorWindow::setTextPanel(const TextPanelState& s) {
         cobTxtSP->setCurrentIndex(s.alignH);
         cobTxtCZ->setCurrentIndex(s.alignV);
         for (int side = 0; side < 4; ++side) marginBox(side)->setText(s.margins[size_t(side)]);
-        cobFontSize->setCurrentText(s.fontSize);
+        ShowListText(cobFontSize, s.fontSize);
         if (int i = cobFont->findText(s.font); i >= 0) cobFont->setCurrentIndex(i);
         cobFontType->setCurrentIndex(s.fontType);
         cheUnderline->setChecked(s.underline);

@@ -87,28 +87,35 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     webAD = new WebBrowser(this);
     webAD->setFixedSize(twips::ToPixels(kWriteAreaWidth), twips::ToPixels(900));
 
+    // The band at the top (the strip, or the tutorial panel in its place) spans the whole window:
+    // the panel is about as wide as a small screen, and the window must fit on one.
     auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    main->addWidget(webAD);
+    auto* form = new QVBoxLayout;
+    form->setContentsMargins(6, 6, 6, 6);
+    main->addLayout(form);
     auto* row1 = new QHBoxLayout;
     row1->addWidget(new QLabel(QStringLiteral("文字"), this));
     row1->addWidget(txtText, 1);
     row1->addWidget(cmdClearText);
-    main->addLayout(row1);
+    form->addLayout(row1);
     auto* row2 = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{cobFont, cobFontSize, cobFontType, cheUnderline, cheStrikethru, cheBackStyle,
                                                       cheBorder, che3DBorder, cmdSetBackColor, cmdSetFontColor})
         row2->addWidget(w);
-    main->addLayout(row2);
-    main->addWidget(picEdit);
+    form->addLayout(row2);
+    form->addWidget(picEdit);
     auto* row3 = new QHBoxLayout;
     for (QWidget* w : {cmdOpenTeach, cmdCloseTeach}) row3->addWidget(w);
     row3->addStretch(1);
     for (QWidget* w : {cmdMergePic, cmdOK, cmdCancel}) row3->addWidget(w);
-    main->addLayout(row3);
-    main->addWidget(webAD);
+    form->addLayout(row3);
 
     teachpicTeach = teachpanel::CreateWriteTextPanel(this);
     teachpicTeach->hide();
-    teachpicTeach->dockInLayout(main, 0);
+    teachpicTeach->dockInLayout(main, 0, webAD);
 
     connectHandlers();
 

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 ConnectSplashWindow::ConnectSplashWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("正在连接Tavolin网络服务器..."));
+    setWindowTitle(QStringLiteral("正在连接Orbel网络服务器..."));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 

@@ -61,6 +61,9 @@ PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : QDialog(parent) {
     picNetToService = wait;
     picNetToService->hide();
 
+    // The name is locked: typing starts in the old password.
+    txtOldPsw->setFocus();
+
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     adjustSize();

@@ -431,6 +431,12 @@ bool RegistrationWindow::mayDiscardForm() {
            MsgBox(kDiscardQuestion, vbYesNo | vbQuestion | vbDefaultButton2, kTitle) == vbYes;
 }
 
+void RegistrationWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Placed again once its size is final: the lists the load fills can widen the form as it shows.
+    if (!event->spontaneous()) placeOnScreen();
+}
+
 void RegistrationWindow::keyPressEvent(QKeyEvent* event) {
     // Escape would throw the filled-in form away unasked.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

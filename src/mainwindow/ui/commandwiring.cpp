@@ -147,6 +147,8 @@ void CommandHolder::setHomeAlbumText(const QString& text) { panel->SetHomeAlbumT
 void CommandHolder::showHomeAlbumPanel() {
     panel->show();
     panel->raise();
+    // Its button may lie low in the viewport; the panel below it would run off the window.
+    w.scrollIntoView(panel);
 }
 
 void CommandHolder::hideHomeAlbumPanel() { panel->hide(); }

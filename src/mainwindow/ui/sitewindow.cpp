@@ -404,6 +404,8 @@ void SiteWindow::buildToolsBar() {
     cmdEncrypt = NewCommand(picToolsFrame, QStringLiteral("网站首页加密"), 5745, 45, 1080, 360);
     cmdEncrypt->hide();
     cmdViewMySite = NewCommand(picToolsFrame, QStringLiteral("浏览网站"), 6900, 45, 870, 360);
+    // There is no site to browse until a domain is registered.
+    cmdViewMySite->hide();
     cmdOpenTeach = NewCommand(picToolsFrame, QStringLiteral("打开教程"), 7800, 45, 1380, 360);
     cmdCloseTeach = NewCommand(picToolsFrame, QStringLiteral("关闭教程"), 7800, 45, 1380, 360);
     cmdCloseTeach->hide();
@@ -798,6 +800,14 @@ void SiteWindow::Form_Resize() {
 }
 
 void SiteWindow::vscWeb_Change() { picWeb->move(picWeb->x(), P(-vscWeb->value())); }
+
+void SiteWindow::scrollIntoView(const QWidget* box) {
+    const int top = box->mapTo(picWeb, QPoint(0, 0)).y();
+    const int shown = -picWeb->y();
+    int wanted = std::max(shown, top + box->height() - picFrame->height());
+    wanted = std::min(wanted, top);
+    if (wanted != shown) vscWeb->setValue(Twips(wanted));
+}
 
 void SiteWindow::placeBrowsersInBoxes() {
     const int f = P(-kBrowserFrame);

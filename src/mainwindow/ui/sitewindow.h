@@ -55,6 +55,9 @@ public:
     void Timer1_Timer();
     void vscWeb_Change();
     void vscWeb_Scroll() { vscWeb_Change(); }
+    // Scrolls the site as little as shows box (a widget on the canvas) whole in the viewport; its
+    // top first when it is higher than the viewport.
+    void scrollIntoView(const QWidget* box);
     void imgAD_Click(int index);
     void cmdQuit_Click();
     void cmdClosOpeMsg_Click();

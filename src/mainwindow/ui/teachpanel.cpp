@@ -57,7 +57,8 @@ void TeachPanel::setTeachChapter(int) {}
 void TeachPanel::dockInLayout(QBoxLayout* layout, int index, QWidget* replaced) {
     const bool shown = !isHidden();
     m_place = new QWidget(parentWidget());
-    m_place->setFixedSize(size());
+    // As high as the panel; a window narrower than the panel cuts off its right edge.
+    m_place->setFixedHeight(height());
     m_replaced = replaced;
     setParent(m_place);  // hides the panel; its place follows its visibility from here on
     layout->insertWidget(index, m_place);

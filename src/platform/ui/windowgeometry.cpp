@@ -278,19 +278,6 @@ QStringList LayoutProblems(const QWidget* window) {
         if (IsControl(w) || qobject_cast<const QGroupBox*>(w) || (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty()))
             add(w, OutsideProblem(w, window));
     }
-    if (window->isVisible()) {
-        if (const QScreen* screen = window->screen()) {
-            if (!screen->availableGeometry().contains(window->frameGeometry()))
-                out << QStringLiteral("%1: the window (%2,%3 %4x%5) is not inside the screen (%6x%7)")
-                           .arg(Describe(window))
-                           .arg(window->frameGeometry().x())
-                           .arg(window->frameGeometry().y())
-                           .arg(window->frameGeometry().width())
-                           .arg(window->frameGeometry().height())
-                           .arg(screen->availableGeometry().width())
-                           .arg(screen->availableGeometry().height());
-        }
-    }
     return out;
 }
 

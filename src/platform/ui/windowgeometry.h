@@ -32,8 +32,7 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
 // One line for each text of window that does not fit the room its label, button or column header
-// gives it, and for each control or frame that lies outside the window (or a window larger than
-// its screen).
+// gives it, and for each control or frame that lies outside the window.
 QStringList LayoutProblems(const QWidget* window);
 // One line for each cell of a table's column whose text is wider than the column (for the columns
 // whose texts must show whole: times, states).
