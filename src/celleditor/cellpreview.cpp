@@ -38,6 +38,12 @@ Cell ReadCell(const CellEditorSnapshot& e) {
 
 QString Div(const Cell& c) { return QStringLiteral("<div id=\"Layer") + c.N + QStringLiteral("\">"); }
 
+// The layer goes first, as on the site's cell page: placed with no top or left, it lies where the
+// flow puts it, so written after the rest it would lie below the cell.
+QString LayerThenRest(const Cell& c, const QString& layer, const QString& rest) {
+    return Div(c) + layer + QStringLiteral("</div>") + QLatin1Char('\r') + rest;
+}
+
 QString TableOpen(int W) {
     return QStringLiteral("<table width=\"") + QString::number(W) +
            QStringLiteral("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
@@ -100,11 +106,10 @@ QString PicturePage(const CellEditorSnapshot& e, const Cell& c, QStringList& fie
         } else {
             rule = LayerRule(c.N, W, H);
             if (above) {
-                content = element + QLatin1Char('\r') + Div(c) + fragment + QStringLiteral("</div>");
+                content = LayerThenRest(c, fragment, element);
                 align = c.align;
             } else {
-                content = fragment + QLatin1Char('\r') + Div(c) + ForegroundTable(c, W, H, element) +
-                          QStringLiteral("</div>");
+                content = LayerThenRest(c, ForegroundTable(c, W, H, element), fragment);
             }
         }
     }
@@ -145,10 +150,10 @@ std::optional<QString> WidgetPage(const CellEditorSnapshot& e, const Cell& c, QS
         if (!c.textPresent) {
             block = table;
         } else if (e.panel.layer == 1) {
-            block = table + QLatin1Char('\r') + Div(c) + *fragment + QStringLiteral("</div>");
+            block = LayerThenRest(c, *fragment, table);
             align = c.align;
         } else {
-            block = *fragment + QLatin1Char('\r') + Div(c) + table + QStringLiteral("</div>");
+            block = LayerThenRest(c, table, *fragment);
         }
     }
     QString rule;

@@ -5,9 +5,14 @@
 #include "platform/safefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
+#include "support/eventually.h"
 #include "support/sitefixture.h"
+#include "platform/ui/webbrowser.h"
 
 #include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QStringList>
 
 using testsupport::sameBytes;
 
@@ -52,7 +57,7 @@ protected:
 
 TEST_F(CellPreview, PictureCells) {
     // Background, picture foreground at the bottom right, text above it: the page cell aligned,
-    // the text's layer after the picture.
+    // the text's layer before the picture.
     CellEditorSnapshot e = editor(8);
     setBackground(e, img + QStringLiteral("grb8.jpg"));
     setForeground(e, img + QStringLiteral("grp8.gif"), QStringLiteral("120"), QStringLiteral(" 90"));
@@ -61,7 +66,8 @@ TEST_F(CellPreview, PictureCells) {
     e.text = QStringLiteral("春天\r\n<到了>");
     e.panel.layer = 1;
     expectGolden("preview_picture_above.html", e);
-    // Below: the picture in its own aligned table over the text; the page cell not aligned.
+    // Below: the picture in its own aligned table, in the layer before the text; the page cell not
+    // aligned.
     e.panel.layer = 0;
     expectGolden("preview_picture_below.html", e);
     // Only spaces: the picture alone, no rule, no alignment, no text.
@@ -131,8 +137,8 @@ TEST_F(CellPreview, WidgetCells) {
     calendar.foreVertical = 1;
     calendar.foreHorizontal = 1;
     expectGolden("preview_widget_foreground.html", calendar);
-    // Foreground and text: above, the text's layer after the table and the page cell aligned;
-    // below, the text first and the table in its layer.
+    // Foreground and text: above, the text's layer before the table and the page cell aligned;
+    // below, the table in the layer before the text.
     CellEditorSnapshot blog = editor(22);
     setForeground(blog, QStringLiteral("C:/flash/top.swf"), QStringLiteral("260"), QStringLiteral("60"));
     blog.foreVertical = 1;
@@ -183,4 +189,93 @@ TEST_F(CellPreview, FailuresKeepOrDegradeThePage) {
     ASSERT_TRUE(QDir(UserFolder + QStringLiteral("/temp")).removeRecursively());
     WriteCellPreview(good, f, refresh);
     EXPECT_EQ(refreshed, 3);
+}
+
+// What the page's cell holds, from its opening tag to its end, for a cell of 130 × 360 with text,
+// a picture or both: the layer, when there is one, comes first and a carriage return after it.
+TEST_F(CellPreview, TheLayerComesFirstInTheCell) {
+    const QString text = QStringLiteral(
+        "<table width=\"130\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r    <td width=\"130\" "
+        "height=\"360\" align=\"center\" valign=\"middle\"><font style=\"FONT-FAMILY: 宋体; COLOR: #000000; FONT-SIZE: "
+        "12px\">字</font></td>\r  </tr>\r</table>");
+    const QString picture = QStringLiteral("      <img src=\"") + img + QStringLiteral("p.gif\" width=\"130\" height=\"360\" />");
+    const QString pictureTable =
+        QStringLiteral("<table width=\"130\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\r  <tr>\r    <td width=\"130\" "
+                       "height=\"360\" align=\"right\" valign=\"bottom\">") +
+        picture + QStringLiteral("</td>\r  </tr>\r</table>");
+    const QString layer = QStringLiteral("<div id=\"Layer8\">");
+    const QString open = QStringLiteral("<td height=\"360\" >\r      ");
+    const QString aligned = QStringLiteral("<td height=\"360\" align=\"right\" valign=\"bottom\">\r      ");
+    const QString close = QStringLiteral("\r    </td>");
+    struct Case {
+        const char* name;
+        bool foreground;
+        const char* text;
+        int layer;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"no foreground", false, "字", 1, open + text + close},
+        {"foreground alone", true, "", 1, open + picture + close},
+        {"text above", true, "字", 1, aligned + layer + text + QStringLiteral("</div>\r") + picture + close},
+        {"text below", true, "字", 0, open + layer + pictureTable + QStringLiteral("</div>\r") + text + close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellEditorSnapshot e = editor(8);
+        if (c.foreground) setForeground(e, img + QStringLiteral("p.gif"), QStringLiteral("130"), QStringLiteral("360"));
+        e.foreVertical = 2;
+        e.foreHorizontal = 2;
+        e.text = QString::fromUtf8(c.text);
+        e.panel.layer = c.layer;
+        QStringList f = fields();
+        const QString built = CellPreviewPage(e, f).value_or(QString());
+        const qsizetype from = built.indexOf(QStringLiteral("<td height="));
+        const qsizetype to = built.indexOf(close, from);
+        ASSERT_TRUE(from >= 0 && to > from);
+        EXPECT_EQ(built.mid(from, to + close.size() - from), c.cell);
+    }
+}
+
+// In the engine: a picture as large as the cell, with text above it and then below it. The
+// layer lies within the cell in both, as does the text: nothing is pushed below the cell.
+TEST_F(CellPreview, OverACellSizedForegroundTheLayerAndTheTextLieWithinTheCell) {
+    const int W = GetCellWidth(8), H = GetCellHeight(8);
+    const QString picturePath = UserFolder + QStringLiteral("/temp/whole.png");
+    QImage whole(W, H, QImage::Format_RGB32);
+    whole.fill(Qt::darkGreen);
+    ASSERT_TRUE(whole.save(picturePath));
+    // Left, top, right and bottom of the first element the selector finds, in page pixels.
+    const auto box = [](WebBrowser& web, const char* selector) {
+        return web
+            .runScriptSync(QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                                          "return [r.left,r.top,r.right,r.bottom].join(',');})()")
+                               .arg(QString::fromLatin1(selector)))
+            .toString();
+    };
+    for (const int layer : {1, 0}) {
+        SCOPED_TRACE(layer == 1 ? "text above" : "text below");
+        CellEditorSnapshot e = editor(8);
+        setForeground(e, picturePath, QString::number(W), QString::number(H));
+        e.text = QStringLiteral("在前景图之上");
+        e.panel.layer = layer;
+        QStringList f = fields();
+        WriteCellPreview(e, f, {});
+        WebBrowser web;
+        web.resize(W + 100, H + 100);
+        web.show();
+        QSignalSpy done(&web, &WebBrowser::documentComplete);
+        web.Navigate(pagePath(QStringLiteral("setpic.html")));
+        ASSERT_EVENTUALLY(!done.isEmpty());
+        // The picture has its size once it is decoded.
+        ASSERT_EVENTUALLY(web.runScriptSync(QStringLiteral("document.images[0].complete")).toBool());
+        const QString cell = QStringLiteral("0,0,%1,%2").arg(W).arg(H);
+        EXPECT_EQ(box(web, "body > table td"), cell);
+        EXPECT_EQ(box(web, "#Layer8"), cell);
+        const QStringList text = box(web, "font").split(QLatin1Char(','));
+        ASSERT_EQ(text.size(), 4);
+        EXPECT_TRUE(text[0].toDouble() >= 0 && text[1].toDouble() >= 0 && text[2].toDouble() <= W &&
+                    text[3].toDouble() <= H)
+            << text.join(QLatin1Char(',')).toStdString();
+    }
 }
