@@ -1,6 +1,8 @@
 #include "imaging/overlaypainting.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -68,13 +70,61 @@ void DrawFrame(QPainter& p, const QRect& r, OverlayFrame frame) {
     p.restore();
 }
 
+// The room one line of text takes as it is painted: its advance, or as far as its letters reach
+// when they pass it (a slanted style, an overhanging last letter such as "f"), and how far right of
+// the room's left edge the text starts so that letters reaching left of it stay inside too.
+struct TextRoom {
+    int width = 0;
+    int shift = 0;
+};
+
+TextRoom MeasureTextRoom(const QString& text, const QFont& font) {
+    const QFontMetrics fm(font);
+    const int advance = fm.horizontalAdvance(text);
+    // The glyphs' boxes are never smaller than their letters: inside the advance, the advance holds.
+    const QRect glyphs = fm.boundingRect(text);
+    if (text.isEmpty() || (glyphs.left() >= 0 && glyphs.right() < advance)) return {advance, 0};
+    // Otherwise the letters themselves are painted once and their reach read off the picture.
+    const int margin = fm.height();
+    QImage scratch(std::max(advance, glyphs.right() + 1) + 2 * margin, fm.height() + 2 * margin,
+                   QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(margin, margin, scratch.width() - margin, fm.height()),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    }
+    int left = scratch.width(), right = -1;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    }
+    if (right < 0) return {advance, 0};
+    const int shift = std::max(0, margin - left);
+    return {shift + std::max(advance, right + 1 - margin), shift};
+}
+
+// The same, remembered: a label is measured at every paint and every mouse move over it.
+TextRoom TextRoomOf(const QString& text, const QFont& font) {
+    thread_local QHash<QString, TextRoom> known;
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    if (const auto it = known.constFind(key); it != known.cend()) return *it;
+    if (known.size() >= 256) known.clear();
+    return *known.insert(key, MeasureTextRoom(text, font));
+}
+
 }  // namespace
 
 QSize OverlayLabelSize(const OverlayLabel& label) {
     if (label.fixedSize.isValid()) return label.fixedSize;
-    const QFontMetrics fm(label.font);
     const int frame = 2 * FrameWidth(label.frame);
-    return QSize(fm.horizontalAdvance(label.text) + frame, fm.height() + frame);
+    return QSize(TextRoomOf(label.text, label.font).width + frame, QFontMetrics(label.font).height() + frame);
 }
 
 void DrawOverlayLabel(QPainter& p, const QPoint& topLeft, const OverlayLabel& label) {
@@ -108,7 +158,8 @@ void DrawOverlayLabel(QPainter& p, const QPoint& topLeft, const OverlayLabel& la
             layout.draw(&p, inner.topLeft());
         }
     } else {
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
+        p.drawText(inner.adjusted(TextRoomOf(label.text, label.font).shift, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label.text);
     }
     p.restore();
     DrawFrame(p, box, label.frame);

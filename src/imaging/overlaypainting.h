@@ -40,7 +40,9 @@ struct OverlayLabel {
     QSize fixedSize;
 };
 
-// The label's size: its fixed size, or its one line of text in its font plus its frame.
+// The label's size: its fixed size, or its one line of text in its font plus its frame. The line
+// is as wide as its advance, or as its letters reach where they pass it, so a frame never crosses
+// them.
 QSize OverlayLabelSize(const OverlayLabel& label);
 void DrawOverlayLabel(QPainter& painter, const QPoint& topLeft, const OverlayLabel& label);
 

@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <functional>
+
 using namespace testsupport;
 
 namespace {
@@ -260,6 +262,56 @@ TEST_F(TextLayers, TheThreeDimensionalBorderFollowsTheBorder) {
     EXPECT_TRUE(e.text.controls[0].che3DBorder);
     EXPECT_TRUE(e.text.controls[0].che3DBorderEnabled);
     EXPECT_TRUE(e.text.controls[0].cheUnderline);
+}
+
+// A framed watermark after each setting of its text, font or frame: its letters, painted alone
+// where the framed label paints them, lie inside the frame. Slanted styles and overhanging letters
+// reach past their advance.
+TEST_F(TextLayers, AFramedWatermarkCoversItsTextAfterEverySetting) {
+    start();
+    e.imgAddWaterMark_Click();
+    e.txtWaterMark_Change(0, QStringLiteral("水印一 ABC"));
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } settings[] = {
+        {"border", [&] { e.cheBorder_Click(0, true); }},
+        {"text", [&] { e.txtWaterMark_Change(0, QStringLiteral("水印一 ABCf")); }},
+        {"font", [&] { e.cobFont_Click(0, QStringLiteral("宋体")); }},
+        {"size", [&] { e.cobFontSize_Click(0, QStringLiteral("26")); }},
+        {"italic", [&] { e.cobFontType_Click(0, QStringLiteral("斜体")); }},
+        {"bold italic", [&] { e.cobFontType_Click(0, QStringLiteral("粗斜体")); }},
+        {"3-D border", [&] { e.che3DBorder_Click(0, true); }},
+        {"text ending in a slanted capital", [&] { e.txtWaterMark_Change(0, QStringLiteral("Wolf W")); }},
+        {"underline", [&] { e.cheUnderline_Click(0, true); }},
+    };
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        setting.set();
+        const CanvasLabel& l = mark(0);
+        ASSERT_NE(l.label.frame, OverlayFrame::None);
+        const int fw = FrameWidth(l.label.frame);
+        const QSizeF twips = l.size(15);
+        const QRect box(QPoint(40, 40), QSize(int(twips.width() / 15), int(twips.height() / 15)));
+        // The letters alone, where the frame's inside begins.
+        OverlayLabel letters = l.label;
+        letters.frame = OverlayFrame::None;
+        letters.foreColor = Qt::black;
+        QImage canvas(box.width() + 80, box.height() + 80, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter p(&canvas);
+            DrawOverlayLabel(p, box.topLeft() + QPoint(fw, fw), letters);
+        }
+        const QRect inside = box.adjusted(fw, fw, -fw, -fw);
+        QRect ink;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (qAlpha(canvas.pixel(x, y)) != 0) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(inside.contains(ink)) << "letters " << ink.left() << ".." << ink.right() << ", inside of the frame "
+                                          << inside.left() << ".." << inside.right();
+    }
 }
 
 TEST_F(TextLayers, DraggingCentresTheLabelOnThePointerWithoutBound) {
