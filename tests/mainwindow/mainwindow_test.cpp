@@ -13,6 +13,7 @@
 #include "platform/programend.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 #include "site/site_api.h"
 #include "site/modCreateHtmlFiles.h"
 #include "site/pagefile.h"
@@ -21,6 +22,7 @@
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/sitefixture.h"
+#include "support/windowtour.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -397,8 +399,62 @@ TEST_F(MainWindowTest, TheMouseWheelScrollsTheSiteBetweenAndOverItsPages) {
     ASSERT_EVENTUALLY(loaded.count() > 0, 30000);
     // Scripts answer in order: once this one has, the window has learnt that the page scrolls.
     ASSERT_GT(page->runScriptSync(QStringLiteral("document.documentElement.scrollHeight")).toInt(), 1000);
+    // Its root is judged from the size the engine last drew it at.
+    ASSERT_EVENTUALLY(page->page()->contentsSize().height() > 1000, 30000);
     turn(page->view()->focusProxy() ? page->view()->focusProxy() : page->view(), 1);
     EXPECT_EQ(w.vscWeb->value(), 0);
+}
+
+// The demo member's site, as a member turns the wheel over it: every turn over a cell's page that
+// the page cannot use scrolls the site, down to its bottom and back up to its top.
+class DemoSiteWheel : public testsupport::EmulatorTest {
+protected:
+    void TearDown() override {
+        frm个人网站::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EmulatorTest::TearDown();
+    }
+};
+
+TEST_F(DemoSiteWheel, TurnsOverTheCellsScrollTheSiteFromItsTopToItsBottomAndBack) {
+    ASSERT_TRUE(testsupport::LogInDemoMember());
+    frm个人网站& w = *frm个人网站::loaded();
+    for (WebBrowser* page : w.webPage) ASSERT_EVENTUALLY(page->hasDocument() && !page->isLoading(), 60000);
+    ASSERT_GT(w.vscWeb->maximum(), 0);
+    // The cell whose box holds the viewport's middle, else the one nearest to it.
+    const auto cellInSight = [&w] {
+        const QPoint middle = w.picFrame->rect().center();
+        int best = -1;
+        double nearest = 1e9;
+        for (int i = 0; i < frm个人网站::kCells; ++i) {
+            const QRect box(w.picPage[i]->mapTo(w.picFrame, QPoint(0, 0)), w.picPage[i]->size());
+            if (!w.picPage[i]->isVisible() || !w.picFrame->rect().intersects(box)) continue;
+            const double d = windowgeometry::Gap(box, QRect(middle, QSize(1, 1)));
+            if (d < nearest) nearest = d, best = i;
+        }
+        return best;
+    };
+    const auto turn = [&w](int cell, int notches) {
+        WebBrowser* page = w.webPage[cell];
+        QWidget* surface = page->view()->focusProxy() ? page->view()->focusProxy() : page->view();
+        const QRect box(w.picPage[cell]->mapTo(w.picFrame, QPoint(0, 0)), w.picPage[cell]->size());
+        const QPoint inView = (box & w.picFrame->rect()).center();
+        const QPointF at = surface->mapFrom(w.picFrame, inView);
+        QWheelEvent e(at, surface->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(surface, &e);
+    };
+    for (const int notches : {1, -1}) {
+        SCOPED_TRACE(notches > 0 ? "down" : "up");
+        const int end = notches > 0 ? w.vscWeb->maximum() : 0;
+        while (w.vscWeb->value() != end) {
+            const int before = w.vscWeb->value();
+            const int cell = cellInSight();
+            ASSERT_GE(cell, 0);
+            turn(cell, notches);
+            ASSERT_EVENTUALLY(w.vscWeb->value() != before, 10000) << "over cell " << cell << " at " << before;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, PagesScrolledWellOutOfTheViewportAreHiddenFromTheEngine) {

@@ -82,9 +82,10 @@ constexpr int kBrowserFrame = 30;
 constexpr int kDomainGap = 90;
 
 // Hands the wheel turns over the site to the site's scroll bar: turns over the gaps between the
-// boxes, and turns over a box's page that cannot scroll. The engine keeps every turn over a page,
-// used or not, so the turns are taken before the page's drawing surface gets them, and a page or
-// frame that can scroll keeps its own (learnt by a script once the page has loaded).
+// boxes, and turns over a box's page that cannot use them. The engine keeps every turn over a page,
+// used or not, so the turns are taken before the page's drawing surface gets them; a page whose
+// root can still scroll the turn's way, or one with a scrolling element (learnt by a script once
+// the page has loaded), keeps its own.
 class WheelToScrollBar : public QObject {
 public:
     WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas) : QObject(bar), m_bar(bar) {
@@ -102,38 +103,54 @@ protected:
         if (e->type() != QEvent::Wheel) return false;
         // A surface's parent is its browser's view; over the canvas areas no browser is found.
         WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
-        if (over && m_scrolling.contains(over)) return false;
         auto* wheel = static_cast<QWheelEvent*>(e);
+        if (over && canUse(over, wheel->angleDelta().y())) return false;
         if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled()) return false;
         QCoreApplication::sendEvent(m_bar, wheel);
         return true;
     }
 
 private:
+    // Whether the page under a turn (dy > 0 up) can use it. Its root is judged as the turn comes,
+    // from the page's size and place as the engine last drew them, against the box the page has
+    // now: a page loaded out of sight was measured in a view only a few pixels high, and a page at
+    // the end of its range has no use for a turn further on.
+    bool canUse(WebBrowser* browser, int dy) const {
+        if (m_scrollingParts.contains(browser)) return true;
+        if (!m_rootMayScroll.contains(browser) || dy == 0) return false;
+        const QWebEnginePage* page = browser->page();
+        if (!page) return false;
+        const double top = page->scrollPosition().y();
+        const double room = page->contentsSize().height() - browser->view()->height();
+        return dy > 0 ? top > 0.5 : top < room - 0.5;
+    }
+
     void learnScrolling(WebBrowser* browser) {
-        m_scrolling.remove(browser);
-        // Scrolls: a taller page whose root may scroll, a frame not marked scrolling="no", or a
-        // scrolling element.
+        m_rootMayScroll.remove(browser);
+        m_scrollingParts.remove(browser);
+        // 1: the root may scroll (not hidden); 2: an element of the page scrolls. A frame's page
+        // comes from another host, which the window cannot measure, nor learn when the frame is at
+        // the end of its range: turns over it scroll the site, the frame scrolls by its own bar.
         static const QString kScript = QStringLiteral(
-            "(function(){var d=document.documentElement,b=document.body;if(!d)return false;"
+            "(function(){var d=document.documentElement,b=document.body;if(!d)return 0;"
             "var hidden=function(e){return e&&getComputedStyle(e).overflowY=='hidden';};"
-            "var s=document.scrollingElement||d;"
-            "if(!hidden(d)&&!hidden(b)&&s.scrollHeight>s.clientHeight+1)return true;"
-            "var f=document.querySelectorAll('iframe,frame');"
-            "for(var i=0;i<f.length;i++)if((f[i].getAttribute('scrolling')||'').toLowerCase()!='no')return true;"
+            "var out=(!hidden(d)&&!hidden(b))?1:0;"
             "var all=b?b.getElementsByTagName('*'):[];"
             "for(var i=0;i<all.length;i++){var e=all[i];if(e.scrollHeight>e.clientHeight+1){"
-            "var o=getComputedStyle(e).overflowY;if(o=='auto'||o=='scroll')return true;}}"
-            "return false;})()");
+            "var o=getComputedStyle(e).overflowY;if(o=='auto'||o=='scroll')return out|2;}}"
+            "return out;})()");
         QPointer<WebBrowser> guard(browser);
-        browser->readPage(kScript, [this, guard](const QVariant& scrolls) {
-            if (guard && scrolls.toBool()) m_scrolling.insert(guard.data());
+        browser->readPage(kScript, [this, guard](const QVariant& found) {
+            if (!guard) return;
+            if (found.toInt() & 1) m_rootMayScroll.insert(guard.data());
+            if (found.toInt() & 2) m_scrollingParts.insert(guard.data());
         });
     }
 
     QScrollBar* m_bar;
     QHash<QObject*, WebBrowser*> m_browsers;  // by view
-    QSet<WebBrowser*> m_scrolling;
+    QSet<WebBrowser*> m_rootMayScroll;
+    QSet<WebBrowser*> m_scrollingParts;
 };
 
 // How often, at most, the site's browsers draw a page's animation (milliseconds): every frame of
