@@ -38,6 +38,10 @@ inline const QString kFileListFormat = QStringLiteral(
     "|^[   上  传  时  间   ]|<[     描     述     ]|>[ 大小(K) ]|<[                 网                  址    "
     "                 ]");
 inline constexpr int kFileListColumns = 13;
+// Its titled columns come first: the upload time, the description, the size and the address.
+inline constexpr int kFileListShownColumns = 5;
+inline constexpr int kFileListTimeColumn = 1;
+inline constexpr int kFileListMemoColumn = 2;
 // The data rows of grdFile (row 1 on), each of 13 columns, from a FileInfo table: one row per
 // file, or one empty row for an album without files. Missing fields read as empty text.
 QList<QStringList> FileListRows(const Table& files);

@@ -4,11 +4,12 @@
 // lies outside its window, no tutorial panel or hint box covers a control, every window and panel
 // lies whole within the screen's available area; and the tool tips the windows' pictures and
 // buttons carry.
-#include "blogs/microbloglist.h"
-#include "blogs/ui/microbloglistwindow.h"
+#include "albums/ui/albumsettingswindow.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "mainwindow/ui/commandwiring.h"
+#include "hostedfiles/ui/filemanagerwindow.h"
 #include "mainwindow/ui/homealbumpanel.h"
+#include "platform/ui/clickablelabel.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
@@ -21,9 +22,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QSet>
 #include <QToolButton>
 
@@ -75,6 +81,31 @@ protected:
     frm个人网站* main = nullptr;
 };
 
+// The states in which a window shows more than it opens with, each looked at in turn: a note
+// after a change, an album of a long name, its information box and its list of rows.
+void openStates(QWidget* w, QStringList& problems) {
+    if (auto* a = dynamic_cast<AlbumSettingsWindow*>(w)) {
+        // As a change of the frame shows it (the demo's frame holds one album, which stays put).
+        a->logic.view.showSaveMarker(true);
+        EXPECT_TRUE(a->labSave->isVisible());
+        problems << WindowProblems(w);
+    }
+    if (auto* f = dynamic_cast<FileManagerWindow*>(w)) {
+        const QList<QTreeWidgetItem*> items =
+            f->tvwDir->findItems(QStringLiteral("www个人主页十图滚动"), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        f->tvwDir_NodeClick(items.front());
+        problems << WindowProblems(w);
+        f->logic.imgView_MouseMove(0);
+        EXPECT_TRUE(f->picFileInfo->isVisible());
+        problems << WindowProblems(w);
+        // The list's texts; the hint boxes have no free place over the list (see the report).
+        f->tabFile->setCurrentIndex(1);
+        EXPECT_GT(f->grdFile->rowCount(), 1);
+        for (const QString& p : windowgeometry::LayoutProblems(w)) problems << w->windowTitle() + QStringLiteral(": ") + p;
+    }
+}
+
 TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
@@ -83,8 +114,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
             problems << WindowProblems(w);
-            if (auto* list = dynamic_cast<MicroBlogListWindow*>(w))
-                problems << windowgeometry::CellTextProblems(list->grdBlogList, microbloglist::kTimeColumn);
+            openStates(w, problems);
             // The windows the cell editor's foreground buttons open: the materials library and,
             // after the picture's capture, the text-on-a-picture dialog.
             if (auto* editor = dynamic_cast<CellEditorWindow*>(w)) {
@@ -113,6 +143,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     ASSERT_TRUE(panel && panel->isVisible());
     for (const QString& p : ScreenProblems(panel)) problems << QStringLiteral("首页相册设置: ") + p;
     panel->cmdCloseMainAlbum->click();
+    problems.removeDuplicates();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
@@ -143,6 +174,35 @@ TEST(ScreenCheck, FindsAWindowBelowTheScreensEdgeAndAPanelItsViewportCuts) {
     EXPECT_TRUE(below[0].contains(QStringLiteral("not within the screen's available area"))) << below[0].toStdString();
     // Its panel lies below the edge too.
     EXPECT_EQ(ScreenProblems(panel).size(), 2);
+}
+
+// A member without a domain types the label in the domain box: sixteen letters show whole.
+class DomainBox : public EmulatorTest {
+protected:
+    void TearDown() override {
+        frm个人网站::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EmulatorTest::TearDown();
+    }
+};
+
+TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
+    emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), QString()}});
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitUntil(
+        [main] {
+            return main->isVisible() && (!main->isMaximized() || main->frameGeometry() == main->screen()->availableGeometry());
+        },
+        30000));
+    ASSERT_TRUE(main->txtDomainName->isVisibleTo(main));
+    for (const QString& label : {QStringLiteral("yplace22yplace22"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m'))}) {
+        main->txtDomainName->setText(label);
+        EXPECT_EQ(windowgeometry::TextBoxProblem(main->txtDomainName).toStdString(), "");
+    }
+    // The row stays whole around the wider box.
+    EXPECT_EQ(WindowProblems(main).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // Every tool tip text a window must carry: found on one of its widgets or tool-bar actions.

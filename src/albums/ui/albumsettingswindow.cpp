@@ -124,6 +124,13 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
                     below + 360, 3060, 600);
     labSave->setWordWrap(true);
     labSave->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    {
+        // As tall as its lines need in the member's font, the frame growing under it if need be.
+        const int needed = labSave->heightForWidth(labSave->width());
+        if (needed > labSave->height()) labSave->resize(labSave->width(), needed);
+        const int bottom = labSave->geometry().bottom() + ToPixels(90);
+        if (bottom > fraHomeAlbums->height()) fraHomeAlbums->resize(fraHomeAlbums->width(), bottom);
+    }
     cmdSave->hide();
     labSave->hide();
 
@@ -202,9 +209,6 @@ void AlbumSettingsWindow::txtAddAlbum_Change() { logic.txtAddAlbum_Change(txtAdd
 void AlbumSettingsWindow::showGrid(const AlbumGrid& grid) {
     grdAlbum->setFormatString(AlbumGrid::kFormat);
     for (int c = 0; c < AlbumGrid::kCols; ++c) grdAlbum->setColWidth(c, ToPixels(kColumnTwips[c]));
-    // Headers wider than their design width in the member's font take room from the album names.
-    for (int c = 0; c < AlbumGrid::kCols; ++c)
-        if (c != AlbumGrid::NameColumn) grdAlbum->fitColumn(c, AlbumGrid::NameColumn);
     QList<QStringList> rows;
     for (int r = 1; r < grid.rows(); ++r) {
         QStringList row;
@@ -212,6 +216,10 @@ void AlbumSettingsWindow::showGrid(const AlbumGrid& grid) {
         rows << row;
     }
     grdAlbum->setRows(rows, {AlbumGrid::MarkColumn, AlbumGrid::UploadColumn, AlbumGrid::DeleteColumn});
+    // Headers and cells wider than their design width in the member's font take room from the
+    // album names.
+    for (int c = 0; c < AlbumGrid::kCols; ++c)
+        if (c != AlbumGrid::NameColumn) grdAlbum->fitColumn(c, AlbumGrid::NameColumn);
 }
 
 void AlbumSettingsWindow::showFrame(const HomeAlbumFrame& frame) {

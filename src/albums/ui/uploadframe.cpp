@@ -333,7 +333,8 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     if (!target) return;
     const auto gap = [&] { return windowgeometry::Gap(windowgeometry::RectInWindow(msg), windowgeometry::RectInWindow(target)); };
     scrollToShow(target);
-    const bool free = windowgeometry::PlaceBeside(msg, target);
+    const QList<const QWidget*> keepOff = hintKeepOff();
+    const bool free = windowgeometry::PlaceBeside(msg, target, keepOff);
     if (free && gap() <= kHintNear) return;
     // No free place next to it: the canvas makes room for the box, above the frame for a control
     // in the canvas's upper half (or the scroll bar), below the frame for one in its lower half.
@@ -344,11 +345,11 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     setHintRoom(above ? room : 0, above ? 0 : room);
     vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
     scrollToShow(target);
-    if (windowgeometry::PlaceBeside(msg, target) || !free) return;
+    if (windowgeometry::PlaceBeside(msg, target, keepOff) || !free) return;
     // The room did not help: the free place farther off it is.
     setHintRoom(0, 0);
     vscPicBox->setValue(scrolled);
-    windowgeometry::PlaceBeside(msg, target);
+    windowgeometry::PlaceBeside(msg, target, keepOff);
 }
 
 void UploadFrame::showHintBox(int box, const QString& text, int top, int left) {

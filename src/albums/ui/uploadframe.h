@@ -137,6 +137,8 @@ protected:
     virtual void relayOut() {}
     // The control a hint box explains, which it is shown beside; null to keep it where it is put.
     virtual QWidget* hintTarget(int box);
+    // Panels a hint box leaves readable besides the enabled controls (an option locked off).
+    virtual QList<const QWidget*> hintKeepOff() const { return {}; }
 
 private:
     void wireSlots();

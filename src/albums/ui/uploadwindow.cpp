@@ -142,6 +142,9 @@ void UploadWindow::showUploadToAlbum(const QString& caption, bool visible) {
 
 void UploadWindow::layOut(const UploadLayout& l) { layOutViewport(bandTwips(), l); }
 
+// The compression option stays readable while it is locked (disabled) too.
+QList<const QWidget*> UploadWindow::hintKeepOff() const { return {picPicZip, imgLock}; }
+
 void UploadWindow::lockPicZip(bool locked, const QString& caption) {
     if (locked) chkPicZIP->setChecked(true);
     picPicZip->setEnabled(!locked);

@@ -64,6 +64,7 @@ protected:
     void relayOut() override { Form_Resize(); }
     QWidget* namedControl(const QString& name) override;
     QWidget* hintTarget(int box) override;
+    QList<const QWidget*> hintKeepOff() const override;
     void showRunPanel() override;
 
 private:

@@ -30,6 +30,7 @@ void BlogListWindow::wireView() {
 void BlogListWindow::showRows(const QList<QStringList>& rows) {
     grdBlogList->setFormatString(bloglist::kFormatString);
     grdBlogList->setRows(rows, {bloglist::kEditColumn, bloglist::kDeleteColumn});
+    grdBlogList->fitColumn(bloglist::kTimeColumn, bloglist::kTitleColumn);
 }
 
 void BlogListWindow::openWriter() {
@@ -40,5 +41,6 @@ void BlogListWindow::openWriter() {
 void BlogListWindow::Form_Load(const QDate& today) {
     blogwindows::PlaceBelowMainWindow(this);
     grdBlogList->setRows(logic.rows(), {});
+    grdBlogList->fitColumn(bloglist::kTimeColumn, bloglist::kTitleColumn);
     logic.Form_Load(today);
 }

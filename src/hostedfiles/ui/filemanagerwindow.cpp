@@ -57,6 +57,8 @@ void SetBackColour(QWidget* w, unsigned c) {
 
 enum { kNodeKeyRole = Qt::UserRole + 1 };
 
+// The album name's room in the title row, which a longer name widens.
+constexpr int kPicDirWidth = 1380;
 // The width a row of a tab page has in the design, kept to fit it to its page.
 constexpr char kDesignWidth[] = "designWidth";
 
@@ -100,7 +102,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     auto* labTitle = new QLabel(QStringLiteral("当前相册："), picTitle);
     moveTo(labTitle, 60, 75);
     labPicDir = new QLabel(picTitle);
-    place(labPicDir, 990, 75, 1380, 225);
+    place(labPicDir, 990, 75, kPicDirWidth, 225);
     const struct {
         ClickableLabel** label;
         const char* caption;
@@ -138,6 +140,15 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     moveTo(cheSelectAll, 7950, 45);
     cmdDelSelectFiles = new QPushButton(QStringLiteral("删除选定的文件"), picTitle);
     place(cmdDelSelectFiles, 8790, 15, 1800, 315);
+    for (const QList<QWidget*>& group : QList<QList<QWidget*>>{{labGoTop},
+                                                               {labPageUp},
+                                                               {labPageDown},
+                                                               {labGoEnd},
+                                                               {labP1, labPS, labP2, labAllPS, labP3},
+                                                               {labGoto, cobPage, cmdGotoPage},
+                                                               {cheSelectAll},
+                                                               {cmdDelSelectFiles}})
+        m_titleRow.append({group, group.front()->x()});
 
     Picture1 = new QFrame(tab0);
     onTab(Picture1, 60, 690, 10755, 5760);
@@ -282,7 +293,7 @@ void FileManagerWindow::buildCell(int k) {
     imgRenew[k] = NewCaptionButton(cell, QStringLiteral("替换"), kRenewTip);
     place(imgRenew[k], 1500, 1800, 525, 270);
     picEdit[k] = NewCaptionButton(cell, QStringLiteral("✎"), QStringLiteral("编辑图片描述信息"));
-    place(picEdit[k], 1830, 1530, 210, 195);
+    place(picEdit[k], 1830, 1530, 225, 195);
     cell->hide();
 }
 
@@ -315,7 +326,10 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
 
 void FileManagerWindow::connectHandlers() {
     connect(tvwDir, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwDir_NodeClick(node); });
-    connect(tabFile, &QTabWidget::currentChanged, this, [this] { tabFile_Click(); });
+    connect(tabFile, &QTabWidget::currentChanged, this, [this] {
+        tabFile_Click();
+        placeShownHint();
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Queued: the upload window may unload this window (a new album), and the label's own mouse
     // handler must not run on after it.
@@ -458,6 +472,23 @@ void FileManagerWindow::addTreeNode(const AlbumTreeNode& n) {
 void FileManagerWindow::setAlbumName(const QString& name) {
     labDir->setText(name);
     labPicDir->setText(name);
+    layOutTitleRow();
+}
+
+void FileManagerWindow::layOutTitleRow() {
+    constexpr int kGap = 6;
+    // A long album name takes the room it needs; the pieces after it move up only as far as it
+    // reaches.
+    labPicDir->resize(std::max(ToPixels(kPicDirWidth), labPicDir->fontMetrics().horizontalAdvance(labPicDir->text()) + 2),
+                      labPicDir->height());
+    int right = labPicDir->geometry().right();
+    for (const auto& [group, left] : m_titleRow) {
+        const int dx = std::max(left, right + kGap) - group.front()->x();
+        for (QWidget* w : group) w->move(w->x() + dx, w->y());
+        for (QWidget* w : group)
+            if (!w->isHidden()) right = std::max(right, w->geometry().right());
+    }
+    placeShownHint();
 }
 
 void FileManagerWindow::showNetToService(bool on) {
@@ -489,9 +520,21 @@ void FileManagerWindow::showHintBox(int box, const QString& text, int left, int 
     labOpeMsg[box]->setText(text);
     // One at a time, beside the control the hint names and off every other control.
     m_hints.show(picOpeMsg[box], [this, box, text, left, top] {
-        moveTo(picOpeMsg[box], left, top);
-        if (QWidget* target = hintTarget(text)) windowgeometry::PlaceBeside(picOpeMsg[box], target);
+        m_placeHint = [this, box, text, left, top] {
+            moveTo(picOpeMsg[box], left, top);
+            // The title row's texts stay readable too.
+            QList<const QWidget*> keepOff;
+            for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
+            if (QWidget* target = hintTarget(text)) windowgeometry::PlaceBeside(picOpeMsg[box], target, keepOff);
+        };
+        m_placeHint();
     });
+}
+
+void FileManagerWindow::placeShownHint() {
+    if (!m_placeHint) return;
+    for (const QFrame* box : picOpeMsg)
+        if (box && !box->isHidden()) return m_placeHint();
 }
 
 void FileManagerWindow::hideHintBox(int box) { m_hints.hide(picOpeMsg[box]); }
@@ -537,6 +580,7 @@ void FileManagerWindow::setPageLine(int page, int pages) {
         line[i]->adjustSize();
         line[i]->move(line[i - 1]->x() + line[i - 1]->width(), line[i - 1]->y());
     }
+    layOutTitleRow();
 }
 
 void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
@@ -547,6 +591,7 @@ void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
     labGoto->setVisible(l.goTo);
     cobPage->setVisible(l.goTo);
     cmdGotoPage->setVisible(l.goTo);
+    layOutTitleRow();
 }
 
 // Visible within its window, as the old runtime's Visible reads while the window is loaded.
@@ -568,6 +613,11 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 1; c < kFileListColumns && c < rows[r].size(); ++c) grdFile->setTextMatrix(r + 1, c, rows[r][c]);
+    // The columns past the titled ones hold what the logic keeps for each file, not for the member.
+    for (int c = kFileListShownColumns; c < kFileListColumns; ++c) grdFile->setColWidth(c, 0);
+    grdFile->fitColumn(kFileListTimeColumn, kFileListMemoColumn);
+    // An address longer than its column: the list scrolls to it.
+    grdFile->fitColumn(kFileListShownColumns - 1);
 }
 
 bool FileManagerWindow::listTabShown() const { return tabFile->currentIndex() == 1; }
@@ -659,6 +709,8 @@ void FileManagerWindow::cmdGotoPage_Click() { logic.cmdGotoPage_Click(cobPage->c
 void FileManagerWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_loaded) Form_Load();
+    // The hint shown by the load was placed before the tab pages had their sizes.
+    QTimer::singleShot(0, this, [this] { placeShownHint(); });
 }
 
 void FileManagerWindow::Form_Load() {
@@ -686,6 +738,7 @@ bool FileManagerWindow::eventFilter(QObject* watched, QEvent* e) {
             const QVariant design = row->property(kDesignWidth);
             if (design.isValid()) row->resize(std::min(design.toInt(), page->width() - row->x()), row->height());
         }
+        placeShownHint();
     }
     if (watched == imgFileView && e->type() == QEvent::MouseButtonRelease) logic.ViewListRow();
     if (e->type() == QEvent::MouseMove && picFileInfo && picFileInfo->isVisibleTo(this)) logic.HideInfoBox();

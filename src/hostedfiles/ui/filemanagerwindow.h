@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class ClickableLabel;
@@ -135,6 +136,11 @@ private:
     void connectHandlers();
     void connectCellHandlers();
     void srcFile_Change(int value);
+    // The title row's pieces one after another from the album's name, each at its design place
+    // or further right when the piece before it reaches there.
+    void layOutTitleRow();
+    // The shown hint box placed again, against the window as it is laid out now.
+    void placeShownHint();
 
     // The logic's view, wired one concern at a time.
     void wireView();
@@ -198,6 +204,8 @@ private:
 
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
+    std::function<void()> m_placeHint;  // the shown hint box's placing
+    QList<std::pair<QList<QWidget*>, int>> m_titleRow;  // groups of the title row, each with its design left
     bool m_loaded = false;
     bool m_uploadOpen = false;
     bool m_unloadAsked = false;

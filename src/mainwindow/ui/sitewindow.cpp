@@ -17,6 +17,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 #include "site/modCreateHtmlFiles.h"
 #include "site/sitemodel.h"
 
@@ -400,22 +401,31 @@ void SiteWindow::buildToolsBar() {
     }
     SetTwips(Label19, 0, 75, 1170, 330);
     labDomainName = new QLabel(picToolsFrame);
+    txtDomainName = new QLineEdit(picToolsFrame);
+    // The domain box lies over the sixteen blanks of the caption, which are as wide as the box
+    // needs to show a label of sixteen of the widest letters ("m" or "w") whole.
+    int boxWidth = 0;
     {
-        // The domain box lies over the sixteen blanks of the caption; wider blanks give it room.
+        const QFontMetrics box(txtDomainName->font());
+        const int frame = txtDomainName->sizeHint().width() - 17 * box.horizontalAdvance(QLatin1Char('x'));
+        const int needed = std::max(box.horizontalAdvance(QString(16, QLatin1Char('w'))), box.horizontalAdvance(QString(16, QLatin1Char('m')))) + frame;
         QFont f = labDomainName->font();
-        f.setWordSpacing(4);
+        const int blank = QFontMetrics(f).horizontalAdvance(QLatin1Char(' '));
+        const int spacing = std::max(4, (needed - int(kDomainBlanks.size()) * blank + int(kDomainBlanks.size()) - 1) / int(kDomainBlanks.size()));
+        f.setWordSpacing(spacing);
         labDomainName->setFont(f);
+        boxWidth = int(kDomainBlanks.size()) * (blank + spacing);
     }
-    labDomainName->setText(QStringLiteral("www.") + kDomainBlanks + QLatin1Char('.') + serviceconfig::current().domain);
+    const QString domainAfter = QLatin1Char('.') + serviceconfig::current().domain;
+    labDomainName->setText(QStringLiteral("www.") + kDomainBlanks + domainAfter);
     // Up to the registration button's place; the tool tip shows a domain that does not fit.
     SetTwips(labDomainName, 1170, 75, 4590 - 1170, 330);
-    txtDomainName = new QLineEdit(picToolsFrame);
-    {
-        const QFontMetrics fm(labDomainName->font());
-        const int x = labDomainName->x() + fm.horizontalAdvance(QStringLiteral("www."));
-        const int w = fm.horizontalAdvance(kDomainBlanks);
-        txtDomainName->setGeometry(x, P(60), w, P(345));
-    }
+    const int boxLeft = labDomainName->x() + labDomainName->fontMetrics().horizontalAdvance(QStringLiteral("www."));
+    txtDomainName->setGeometry(boxLeft, P(60), boxWidth, P(345));
+    // The row's buttons after the caption move right as far as the caption needs.
+    const int captionRight = boxLeft + boxWidth + labDomainName->fontMetrics().horizontalAdvance(domainAfter) + 2;
+    const int domainRowShift = std::max(0, captionRight - (labDomainName->x() + labDomainName->width()));
+    labDomainName->resize(labDomainName->width() + domainRowShift, labDomainName->height());
     cmdTestDomain = NewCommand(picToolsFrame, QStringLiteral("检测域名"), 4590, 45, 1080, 360);
     cmdRegDomain = NewCommand(picToolsFrame, QStringLiteral("注册域名"), 5745, 45, 1080, 360);
     cmdEncrypt = NewCommand(picToolsFrame, QStringLiteral("网站首页加密"), 5745, 45, 1080, 360);
@@ -433,6 +443,7 @@ void SiteWindow::buildToolsBar() {
         f.setPixelSize(12);
         b->setFont(f);
         WidenToCaption(b);
+        b->move(b->x() + domainRowShift, b->y());
     }
 
     // Command row.
@@ -601,6 +612,7 @@ void SiteWindow::buildCellButtons() {
 
 void SiteWindow::buildHintBox() {
     picOpeMsg = new QFrame(this);
+    picOpeMsg->setObjectName(QStringLiteral("hintBox"));
     picOpeMsg->setFrameShape(QFrame::Box);
     SetBackColor(picOpeMsg, QColor(0xFF, 0xFF, 0xE1));
     SetTwips(picOpeMsg, 0, 0, 5400, 1560);
@@ -814,6 +826,8 @@ void SiteWindow::Form_Resize() {
     vscWeb->setMaximum(std::max(0, kCanvasHeight - viewport));
     // The canvas centred left of the scroll bar.
     setLeft(picWeb, (Twips(picFrame->width()) - 315 - kCanvasWidth) / 2.0);
+    // A hint shown while the window was still being laid out follows its command.
+    placeHint();
 }
 
 void SiteWindow::vscWeb_Change() { picWeb->move(picWeb->x(), P(-vscWeb->value())); }
@@ -890,11 +904,23 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     labOpeMsg->setText(QString(text).replace(CR, QLatin1Char('\n')));
     // Each hint asks afresh whether to show it again.
     chkIKnowOpe->setChecked(false);
-    const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + leftFromToolsFrame;
-    const int top = Twips(picTools->y()) + topFromTools;
-    picOpeMsg->move(P(left), P(top));
+    m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);
     picOpeMsg->show();
     picOpeMsg->raise();
+    placeHint();
+}
+
+void SiteWindow::placeHint() {
+    if (!picOpeMsg || picOpeMsg->isHidden()) return;
+    const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + m_hintDesignPlace.x();
+    const int top = Twips(picTools->y()) + m_hintDesignPlace.y();
+    picOpeMsg->move(P(left), P(top));
+    // The command each hint speaks of.
+    const std::pair<int, QWidget*> targets[] = {
+        {UcsHintTemplateFirst, cmdTemplate}, {UcsHintProtection, cmdEncrypt}, {UcsHintUploadClose, cmdPicManage}};
+    const int id = labMsgSN->text().toInt();
+    for (const auto& [hint, control] : targets)
+        if (hint == id && control->isVisibleTo(this)) windowgeometry::PlaceBeside(picOpeMsg, control, {teachpicTeach, labSpaceInfo});
 }
 
 void SiteWindow::showHint10() {

@@ -177,6 +177,9 @@ private:
     // Places the strip's browser and shows its arrows and page number from adStrip.
     void showAdStrip();
     void showHint10();
+    // Puts the shown hint box beside the command its hint names (its design place when it names
+    // none), against the window as it is laid out now.
+    void placeHint();
     void placeBrowsersInBoxes();
     void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
@@ -187,6 +190,7 @@ private:
     bool m_firstTick = false;   // the first tick's work is done or under way
     qint16 m_tickCount = 0;
     int m_siteBrowsersLoaded = 0;
+    QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
 };
 using frm个人网站 = SiteWindow;  // 个人网站 main window
 

@@ -68,7 +68,8 @@ void FlexGrid::fitColumn(int col, int giver) {
     int needed = HeaderNeeds(this, col);
     for (int r = 0; r < rowCount(); ++r)
         if (const QTableWidgetItem* it = item(r, col))
-            needed = std::max(needed, QFontMetrics(it->font()).horizontalAdvance(it->text().trimmed()) + margin);
+            // Blanks included: a centred text is drawn, and cut, with its blanks.
+            needed = std::max(needed, QFontMetrics(it->font()).horizontalAdvance(it->text()) + margin);
     const int extra = needed - columnWidth(col);
     if (extra <= 0) return;
     setColumnWidth(col, needed);

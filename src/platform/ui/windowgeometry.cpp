@@ -20,8 +20,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -73,17 +74,27 @@ bool IsScrolled(const QWidget* child, const QWidget* parent) {
     return child->width() > parent->width() || child->height() > parent->height() || child->x() < 0 || child->y() < 0;
 }
 
+// A text that code shortened to its room ends in an ellipsis.
+bool Elided(const QString& text) { return text.trimmed().endsWith(QChar(0x2026)); }
+
+// Lines of text in a height: a line's leading and descent may overhang; half a line more is a
+// line lost.
+QString HeightProblem(const QFontMetrics& fm, int needed, int height) {
+    if (needed - height >= fm.height() / 2) return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(height);
+    return {};
+}
+
+int LinesHeight(const QFontMetrics& fm, const QString& text) {
+    return fm.height() + int(text.count(QLatin1Char('\n'))) * fm.lineSpacing();
+}
+
 QString LabelProblem(const QLabel* l) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return {};
+    if (Elided(l->text())) return QStringLiteral("shows its text elided");
     const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    if (l->wordWrap()) {
-        // A line's leading and descent may overhang; half a line more is a line lost.
-        const int needed = l->heightForWidth(l->width());
-        if (needed - l->height() >= l->fontMetrics().height() / 2)
-            return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(l->height());
-        return {};
-    }
+    if (l->wordWrap()) return HeightProblem(l->fontMetrics(), l->heightForWidth(l->width()), l->height());
     int needed = 0;
+    int neededHeight = 0;
     const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
     if (rich) {
         QTextDocument doc;
@@ -91,9 +102,13 @@ QString LabelProblem(const QLabel* l) {
         doc.setDocumentMargin(0);
         doc.setHtml(l->text());
         needed = int(std::ceil(doc.idealWidth()));
+        doc.setTextWidth(needed);
+        neededHeight = int(std::ceil(doc.size().height()));
     } else {
         needed = WidestLine(l->fontMetrics(), l->text());
+        neededHeight = LinesHeight(l->fontMetrics(), l->text());
     }
+    if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
     int width = room.width();
     if (l->indent() > 0) width -= l->indent();
     else if (l->indent() < 0 && l->frameWidth() > 0) width -= l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
@@ -107,6 +122,7 @@ QString ButtonProblem(const QAbstractButton* b) {
     // A tool bar's button shows its icon alone; its text is the tool tip.
     if (auto* t = qobject_cast<const QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
         return {};
+    if (Elided(text)) return QStringLiteral("shows its text elided");
     int needed = WidestLine(b->fontMetrics(), text);
     if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
     int room = 0;
@@ -126,7 +142,7 @@ QString ButtonProblem(const QAbstractButton* b) {
         room = b->width() - 6;
     }
     if (needed > room) return QStringLiteral("needs %1 px, has %2").arg(needed).arg(room);
-    return {};
+    return HeightProblem(b->fontMetrics(), LinesHeight(b->fontMetrics(), text), b->contentsRect().height());
 }
 
 QString ComboProblem(const QComboBox* c) {
@@ -185,7 +201,9 @@ bool IsControl(const QWidget* w) {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QTabBar*>(w) || dynamic_cast<const ClickableLabel*>(w);
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QTabBar*>(w) || dynamic_cast<const ClickableLabel*>(w) ||
+           // A picture that opens on a click shows the hand over it.
+           (qobject_cast<const QLabel*>(w) && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor);
 }
 
 QRect RectInWindow(const QWidget* w) { return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size()); }
@@ -274,33 +292,76 @@ QStringList LayoutProblems(const QWidget* window) {
         else if (auto* c = qobject_cast<const QComboBox*>(w)) add(w, ComboProblem(c));
         else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
             for (const QString& p : HeaderProblems(h)) add(h->parentWidget() ? h->parentWidget() : h, p);
+        } else if (auto* t = qobject_cast<const QTableView*>(w)) {
+            out << CellTextProblems(t);
         }
         if (IsControl(w) || qobject_cast<const QGroupBox*>(w) || (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty()))
             add(w, OutsideProblem(w, window));
     }
+    if (window->isWindow() && !window->windowTitle().isEmpty() && window->width() < TitleBarWidth(window))
+        out << QStringLiteral("%1: the title bar shows its title cut (needs %2 px, has %3)")
+                   .arg(Describe(window))
+                   .arg(TitleBarWidth(window))
+                   .arg(window->width());
     return out;
 }
 
-QStringList CellTextProblems(const QTableWidget* t, int column) {
+QStringList CellTextProblems(const QTableView* t) {
     QStringList out;
-    if (column < 0 || column >= t->columnCount() || t->isColumnHidden(column)) return out;
+    const QAbstractItemModel* m = t->model();
+    if (!m) return out;
+    // The item delegate's text margin on either side.
     const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    for (int r = 0; r < t->rowCount(); ++r) {
-        const QTableWidgetItem* item = t->item(r, column);
-        // Leading and trailing blanks only indent a text.
-        const QString text = item ? item->text().trimmed() : QString();
-        if (text.isEmpty() || t->isRowHidden(r)) continue;
-        const int needed = WidestLine(QFontMetrics(item->font()), text) + margin;
-        if (needed > t->columnWidth(column))
-            out << QStringLiteral("%1: cell (%2, %3) '%4' needs %5 px, has %6")
-                       .arg(Describe(t))
-                       .arg(r)
-                       .arg(column)
-                       .arg(text)
-                       .arg(needed)
-                       .arg(t->columnWidth(column));
+    const QModelIndex root = t->rootIndex();
+    for (int c = 0; c < m->columnCount(root); ++c) {
+        const int width = t->columnWidth(c);
+        if (t->isColumnHidden(c) || width <= 0) continue;
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const int height = t->rowHeight(r);
+            if (t->isRowHidden(r) || height <= 0) continue;
+            const QModelIndex index = m->index(r, c, root);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>() : t->font());
+            int room = width - margin;
+            if (!index.data(Qt::DecorationRole).isNull()) room -= t->iconSize().width() + 4;
+            // Blanks count: a centred text's blanks are drawn, and cut, with it.
+            QString problem;
+            const int rowLines = std::max(1, (height - 1) / fm.lineSpacing());
+            if (t->wordWrap() && rowLines > 1) {
+                const int lines = int(std::ceil(double(fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20), Qt::TextWordWrap, text).height()) /
+                                                fm.lineSpacing()));
+                if (lines > rowLines) problem = QStringLiteral("needs %1 lines, has %2").arg(lines).arg(rowLines);
+            } else if (const int needed = WidestLine(fm, text); needed > room) {
+                problem = QStringLiteral("needs %1 px, has %2").arg(needed).arg(room);
+            }
+            if (!problem.isEmpty())
+                out << QStringLiteral("%1: cell (%2, %3) '%4' %5").arg(Describe(t)).arg(r).arg(c).arg(text.left(40), problem);
+        }
     }
     return out;
+}
+
+QString TextBoxProblem(const QLineEdit* box) {
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.state |= QStyle::State_Sunken;
+    // Qt's text box keeps a margin of 2 px on either side of its text.
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins()).width() - 4;
+    const int needed = box->fontMetrics().horizontalAdvance(box->text());
+    if (needed > room) return QStringLiteral("%1: '%2' needs %3 px, has %4").arg(Describe(box), box->text()).arg(needed).arg(room);
+    return {};
+}
+
+int TitleBarWidth(const QWidget* window) {
+    // The icon on the left and three buttons on the right, each about a line high, and the
+    // manager's bold title font.
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height() + 24;
 }
 
 QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) {

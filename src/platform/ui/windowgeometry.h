@@ -11,13 +11,14 @@
 #include <functional>
 #include <utility>
 
-class QTableWidget;
+class QLineEdit;
+class QTableView;
 class QWidget;
 
 namespace windowgeometry {
 
 // A widget the member works with: buttons, text boxes, lists, tables, scroll bars, sliders and
-// the labels that take clicks.
+// the labels that take clicks (or show the hand over them).
 bool IsControl(const QWidget* w);
 // A widget's rectangle in its window's coordinates.
 QRect RectInWindow(const QWidget* w);
@@ -31,12 +32,18 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
-// One line for each text of window that does not fit the room its label, button or column header
-// gives it, and for each control or frame that lies outside the window.
+// One line for each text of window that does not fit the room its label, button, table cell or
+// column header gives it (elided or clipped in height too), for a title its title bar cannot show,
+// and for each control or frame that lies outside the window.
 QStringList LayoutProblems(const QWidget* window);
-// One line for each cell of a table's column whose text is wider than the column (for the columns
-// whose texts must show whole: times, states).
-QStringList CellTextProblems(const QTableWidget* table, int column);
+// One line for each cell of a table whose text is wider than its column, or where the table wraps
+// texts, needs more lines than its row holds; columns of no width show nothing and are left out.
+QStringList CellTextProblems(const QTableView* table);
+// What a text box cuts of the text it holds: empty when it shows it whole.
+QString TextBoxProblem(const QLineEdit* box);
+// The width a window needs for a window manager's title bar to show its title whole beside the
+// window's icon and buttons.
+int TitleBarWidth(const QWidget* window);
 // One line for each enabled control of window that a shown box among boxes covers.
 QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes);
 // A line describing a widget for the lines above: its class, object name or text.

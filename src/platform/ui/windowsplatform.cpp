@@ -4,10 +4,12 @@
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/prompts.h"
+#include "platform/ui/windowgeometry.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -58,6 +60,11 @@ public:
         for (const B& b : buttons) box.addButton(b.qt);
         const int def = (style & vbDefaultButton2) ? 1 : 0;
         if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
+        // A short text makes a narrow box, whose title bar would show its title as "…"; the box
+        // sizes itself by its layout, so the room goes there.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(new QSpacerItem(windowgeometry::TitleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
         for (const B& b : buttons)
             if (b.qt == clicked) return b.vb;

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,32 @@ QLabel* NewMarker(QWidget* parent) {
     return marker;
 }
 
+// The paste buttons' picture: a clipboard with a sheet on it.
+QIcon PastePicture() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x6B, 0x4A, 0x22), 1));
+    p.setBrush(QColor(0xC8, 0x8F, 0x4A));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 10, 12), 1.5, 1.5);
+    p.setBrush(QColor(0x90, 0x90, 0x90));
+    p.drawRect(QRectF(5.5, 1.5, 4, 2.5));
+    p.setPen(QPen(QColor(0x33, 0x55, 0x99), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(7.5, 6.5, 7, 8));
+    p.drawLine(QPointF(9, 9), QPointF(13, 9));
+    p.drawLine(QPointF(9, 11.5), QPointF(13, 11.5));
+    return QIcon(pm);
+}
+
+QPushButton* NewPasteButton(QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setIcon(PastePicture());
+    b->setToolTip(QStringLiteral("粘贴"));
+    return b;
+}
+
 // The lyrics box holds "\n"; the logic counts and stores CRLF line breaks.
 QString WithCRLF(const QString& text) { return QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
 QString WithLF(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -69,8 +96,7 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     Label7 = new QLabel(QStringLiteral("例如：http://") + serviceconfig::current().hostName(ServiceHost::Main) +
                             QStringLiteral("/music/sample.wma"),
                         this);
-    cmdPastMusic = new QPushButton(QStringLiteral("粘"), this);
-    cmdPastMusic->setToolTip(QStringLiteral("粘贴"));
+    cmdPastMusic = NewPasteButton(this);
     cmdClear = new QPushButton(QStringLiteral("清空"), this);
     chkNull = new QCheckBox(QStringLiteral("取消背景音乐"), this);
     optMusic[0] = new QRadioButton(QStringLiteral("循环播放"), this);
@@ -105,8 +131,7 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     // ---- the lyrics
     txtLyrics = new QPlainTextEdit(this);
     txtLyrics->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    cmdPastLyrics = new QPushButton(QStringLiteral("粘"), this);
-    cmdPastLyrics->setToolTip(QStringLiteral("粘贴"));
+    cmdPastLyrics = NewPasteButton(this);
     labCodeNum = new QLabel(QStringLiteral("[歌词代码最多3000字节,当前0字节]"), this);
     labCodeNum->setStyleSheet(QStringLiteral("color: red"));
     chkShowLyrics = new QCheckBox(QStringLiteral("不显示歌词"), this);
@@ -145,6 +170,9 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
         label->setWordWrap(true);
         notesLayout->addWidget(label);
     }
+
+    // The picture buttons as wide as the text button beside them, as the window's rows are laid out for.
+    for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) b->setMinimumWidth(cmdClear->sizeHint().width());
 
     // ---- layout
     auto* grid = new QGridLayout(this);

@@ -1,0 +1,126 @@
+// The layout checks on planted windows: each kind of cut text is found, and the same window with
+// room for its texts passes.
+#include <gtest/gtest.h>
+
+#include "platform/prompts.h"
+#include "platform/ui/windowgeometry.h"
+#include "support/modalwatcher.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QString Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+QTableWidget* Table(QWidget* parent, const QStringList& cells, int columnWidth, int rowHeight) {
+    auto* t = new QTableWidget(int(cells.size()), 2, parent);
+    t->setGeometry(0, 0, 2 * columnWidth + 40, 400);
+    t->setHorizontalHeaderLabels({QStringLiteral("时间"), QString()});
+    for (int c = 0; c < 2; ++c) t->setColumnWidth(c, columnWidth);
+    for (int r = 0; r < cells.size(); ++r) {
+        t->setRowHeight(r, rowHeight);
+        t->setItem(r, 0, new QTableWidgetItem(cells[r]));
+        t->setItem(r, 1, new QTableWidgetItem(QStringLiteral("a")));
+    }
+    return t;
+}
+
+TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
+    const QString time = QStringLiteral("2026年12月11日 18:43");
+    const QString note = QStringLiteral("[注：刚才的操作需要点击“保存首页相册框设置”按钮后才能完成网站数据更新]");
+    const struct Case {
+        const char* name;
+        std::function<void(QWidget*)> plant;
+        QString found;  // a part of the problem line; empty: none
+    } cases[] = {
+        {"elided label",
+         [](QWidget* w) { new QLabel(QStringLiteral("当前相册：www个人主页十…"), w); },
+         QStringLiteral("elided")},
+        {"elided button",
+         [](QWidget* w) { (new QPushButton(QStringLiteral("上传…"), w))->setGeometry(0, 0, 200, 30); },
+         QStringLiteral("elided")},
+        {"one line in half a line's height",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("上传时间"), w);
+             l->setGeometry(0, 0, 200, l->fontMetrics().height() / 3);
+         },
+         QStringLiteral("of height")},
+        {"two lines in one line's height",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("第一行\n第二行"), w);
+             l->setGeometry(0, 0, 200, l->fontMetrics().height() + 2);
+         },
+         QStringLiteral("of height")},
+        {"two lines with room",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("第一行\n第二行"), w);
+             l->setGeometry(0, 0, 200, 2 * l->fontMetrics().lineSpacing() + 2);
+         },
+         QString()},
+        {"wrapped note in too little height",
+         [note](QWidget* w) {
+             auto* l = new QLabel(note, w);
+             l->setWordWrap(true);
+             l->setGeometry(0, 0, 200, l->fontMetrics().height() * 2);
+         },
+         QStringLiteral("of height")},
+        {"a cell wider than its column",
+         [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) / 2, 25); },
+         QStringLiteral("cell (0, 0)")},
+        {"a centred cell whose blanks do not fit",
+         [time](QWidget* w) {
+             Table(w, {QStringLiteral("    ") + time + QStringLiteral("    ")}, w->fontMetrics().horizontalAdvance(time) + 12, 25);
+         },
+         QStringLiteral("cell (0, 0)")},
+        {"a wrapped cell needing more lines than its row",
+         [note](QWidget* w) {
+             QTableWidget* t = Table(w, {note}, 120, 2 * w->fontMetrics().lineSpacing() + 4);
+             t->setWordWrap(true);
+         },
+         QStringLiteral("lines")},
+        {"cells with room",
+         [time](QWidget* w) { Table(w, {time, time}, w->fontMetrics().horizontalAdvance(time) + 20, 25); },
+         QString()},
+        {"a column of no width holds any text",
+         [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(800, 600);
+        c.plant(&window);
+        const QString problems = Joined(windowgeometry::LayoutProblems(&window));
+        if (c.found.isEmpty()) EXPECT_EQ(problems.toStdString(), "");
+        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
+    }
+}
+
+// A message box of a short text is narrower than its title bar needs: the window manager shows
+// its title as "…". The program's message boxes make room for their titles.
+TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
+    QMessageBox planted;
+    planted.setWindowTitle(QStringLiteral("上传图片文件到网络相册中"));
+    planted.setText(QStringLiteral("上传成功!"));
+    planted.show();
+    EXPECT_TRUE(Joined(windowgeometry::LayoutProblems(&planted)).contains(QStringLiteral("title")));
+    planted.hide();
+
+    prompts::install(nullptr);
+    QString seen = QStringLiteral("no box");
+    testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
+        seen = Joined(windowgeometry::LayoutProblems(box));
+        box->accept();
+    });
+    MsgBox(QStringLiteral("上传成功!"), vbInformation, QStringLiteral("上传图片文件到网络相册中"));
+    EXPECT_EQ(seen.toStdString(), "");
+}
+
+}  // namespace
