@@ -133,8 +133,9 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_EQ(w.labOpeMsg->text(),
               QStringLiteral("提示：\n    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。"));
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 10);
-    EXPECT_EQ(Twips(w.picOpeMsg->y()), Twips(w.picTools->y()) + 900);
-    EXPECT_EQ(Twips(w.picOpeMsg->x()), Twips(w.picToolsFrame->x()) + 855);
+    // Beside the template library, over no control.
+    EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), 64.0);
+    EXPECT_EQ(windowgeometry::Overlaps(&w, {w.picOpeMsg}), QStringList());
     EXPECT_FALSE(w.chkIKnowOpe->isChecked());
 
     // Every cell and background browser on its page file, and the two weekly pages (served by the
@@ -298,8 +299,9 @@ TEST_F(MainWindowTest, HintBoxStoresItsOwnIdAndAsksAfreshEachTime) {
     mainwindowseam::ShowHint(26, QStringLiteral("提示：点击“网站首页加密”按钮……"), 9, 400, 6855);
     EXPECT_EQ(w.labMsgSN->text(), QStringLiteral("26"));
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 9);
-    EXPECT_EQ(Twips(w.picOpeMsg->x()), Twips(w.picToolsFrame->x()) + 6855);
-    EXPECT_EQ(w.picOpeMsg->y(), twips::ToPixels(Twips(w.picTools->y()) + 400));
+    // Over no control (how near the protection button it can stand the layout test checks on
+    // the screens members have).
+    EXPECT_EQ(windowgeometry::Overlaps(&w, {w.picOpeMsg}), QStringList());
     w.chkIKnowOpe->setChecked(true);
     w.imgCloseOpe_Click();
     EXPECT_EQ(GetUserSetting(UcsHintProtection), QStringLiteral("1"));
