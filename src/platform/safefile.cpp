@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <atomic>
 #include <cerrno>
@@ -22,13 +21,16 @@ namespace paths {
 
 namespace {
 
-// The test seam's fault: which target fails at which step. The flag keeps the lock off the
-// ordinary path.
+// The test seams: which target fails at which step, and whose syncs are counted. The flags keep
+// the lock off the ordinary path.
 struct Fault {
     std::atomic<bool> active{false};
     std::mutex lock;
     QString target;
     SafeWriteStep step = SafeWriteStep::Open;
+    std::atomic<bool> counting{false};
+    QString countedTarget;
+    int syncs = 0;
 };
 Fault& fault() {
     static Fault f;
@@ -37,9 +39,25 @@ Fault& fault() {
 
 QString canonicalTarget(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
-// "<name>.XXXXXX" in the target's folder, the name cut short (at a whole character) where the
-// whole would pass the file system's limit on a name.
-constexpr qsizetype kSuffix = 7;  // "." and six letters
+// The one place a safe write reaches the disk: fsync, or fdatasync where only the data matters.
+bool syncToDisk(int fd, const QString& target, bool dataOnly) {
+    if ((dataOnly ? ::fdatasync(fd) : ::fsync(fd)) != 0) return false;
+    Fault& f = fault();
+    if (f.counting.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> guard(f.lock);
+        if (f.counting.load(std::memory_order_relaxed) && f.countedTarget == canonicalTarget(target)) ++f.syncs;
+    }
+    return true;
+}
+
+// "<name>.~tavolin-XXXXXX" in the target's folder, the name cut short (at a whole character) where
+// the whole would pass the file system's limit on a name. The marker is what the start-up sweep
+// goes by: no file of the member's or the service's is named so, whatever stands beside it.
+constexpr char kMarker[] = ".~tavolin-";
+constexpr qsizetype kMarkerSize = sizeof kMarker - 1;
+constexpr qsizetype kSuffix = kMarkerSize + 6;
+
+bool isNameLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 QByteArray temporaryName(const QByteArray& target) {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -51,49 +69,34 @@ QByteArray temporaryName(const QByteArray& target) {
         while (cut > 0 && (uchar(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 sequence
         name.truncate(cut);
     }
-    QByteArray out = folder + name + '.';
+    QByteArray out = folder + name + kMarker;
     for (int i = 0; i < 6; ++i) out += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
     return out;
 }
 
-bool looksTemporary(const QByteArray& name) {
-    if (name.size() <= kSuffix || name[name.size() - kSuffix] != '.') return false;
-    for (qsizetype i = name.size() - kSuffix + 1; i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    }
+// A name the writer gave: something, the marker, six letters or digits.
+bool isTemporaryName(const QByteArray& name) {
+    if (name.size() <= kSuffix || !name.mid(name.size() - kSuffix, kMarkerSize).startsWith(kMarker)) return false;
+    for (qsizetype i = name.size() - 6; i < name.size(); ++i)
+        if (!isNameLetter(name[i])) return false;
     return true;
-}
-
-// Whether the temporary's target stands beside it: <name> itself, or, for a name the writer cut
-// short (at most three bytes before its limit, at a whole character), a longer name starting so.
-bool targetBeside(const QByteArray& temporary, const QSet<QByteArray>& files) {
-    const QByteArray stem = temporary.left(temporary.size() - kSuffix);
-    if (files.contains(stem)) return true;
-    if (stem.size() < NAME_MAX - kSuffix - 3) return false;
-    for (const QByteArray& other : files)
-        if (other.size() > stem.size() && other.startsWith(stem) && !(other.size() == temporary.size() && looksTemporary(other)))
-            return true;
-    return false;
 }
 
 void removeLeftoversIn(const QByteArray& folder, bool recursive, int& removed) {
     DIR* dir = ::opendir(folder.constData());
     if (!dir) return;
-    QSet<QByteArray> files;
-    QList<QByteArray> folders;
+    QList<QByteArray> temporaries, folders;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..") continue;
         struct stat st;
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode)) files.insert(name);
+        if (S_ISREG(st.st_mode) && isTemporaryName(name)) temporaries.append(name);
         else if (S_ISDIR(st.st_mode)) folders.append(name);
     }
     ::closedir(dir);
-    for (const QByteArray& name : std::as_const(files))
-        if (looksTemporary(name) && targetBeside(name, files) && ::unlink((folder + '/' + name).constData()) == 0)
-            ++removed;
+    for (const QByteArray& name : std::as_const(temporaries))
+        if (::unlink((folder + '/' + name).constData()) == 0) ++removed;
     if (recursive)
         for (const QByteArray& name : std::as_const(folders)) removeLeftoversIn(folder + '/' + name, true, removed);
 }
@@ -129,7 +132,7 @@ int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* st
     const off_t start = ::lseek(fd, 0, SEEK_END);
     int error = writeAll(fd, bytes);
     SafeWriteStep at = SafeWriteStep::Write;
-    if (!error && ::fdatasync(fd) != 0) {
+    if (!error && !syncToDisk(fd, path, true)) {
         error = errno;
         at = SafeWriteStep::Sync;
     }
@@ -197,7 +200,7 @@ bool SafeFileWriter::write(const char* data, qint64 size) {
 bool SafeFileWriter::commit() {
     if (m_fd < 0) return fail(SafeWriteStep::Sync, EBADF);
     if (injectedFault(SafeWriteStep::Sync)) return fail(SafeWriteStep::Sync, EIO);
-    if (m_durable && ::fsync(m_fd) != 0) return fail(SafeWriteStep::Sync, errno);
+    if (m_durable && !syncToDisk(m_fd, m_target, false)) return fail(SafeWriteStep::Sync, errno);
     // close() releases the descriptor even when it reports an error; EINTR loses nothing here,
     // since the data is already on disk.
     const int closed = ::close(m_fd);
@@ -262,6 +265,27 @@ SafeWriteFault::~SafeWriteFault() {
     std::lock_guard<std::mutex> guard(f.lock);
     f.active.store(false, std::memory_order_release);
     f.target.clear();
+}
+
+SafeWriteSyncCount::SafeWriteSyncCount(const QString& target) {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.countedTarget = canonicalTarget(target);
+    f.syncs = 0;
+    f.counting.store(true, std::memory_order_release);
+}
+
+SafeWriteSyncCount::~SafeWriteSyncCount() {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.counting.store(false, std::memory_order_release);
+    f.countedTarget.clear();
+}
+
+int SafeWriteSyncCount::syncs() const {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.syncs;
 }
 
 }  // namespace paths

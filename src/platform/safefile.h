@@ -9,8 +9,8 @@ namespace paths {
 // The steps of a safe write, as a failure names them.
 enum class SafeWriteStep { Open, Write, Sync, Close, Rename };
 
-// Streams a new version of a file into a temporary file of a unique name ("<name>.XXXXXX") in the
-// target's folder, so no stored file, not even one named "<name>.tmp", is ever taken for it.
+// Streams a new version of a file into a temporary file of a unique name ("<name>.~tavolin-XXXXXX")
+// in the target's folder, so no stored file, not even one named "<name>.tmp", is ever taken for it.
 // commit() syncs the temporary to disk and renames it over the target in one step. Every step is
 // checked; on any failure, on abort() and on destruction before a commit the temporary is removed
 // and the target stays as it was. Writes go straight to the kernel: there is no buffer of ours to
@@ -71,10 +71,11 @@ int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* st
 int WriteFreshPrivateFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step = nullptr);
 
 // Removes the temporaries that interrupted safe writes (a killed program) left in folder and, when
-// recursive, in the folders below it: regular files named "<name>.XXXXXX" (six ASCII letters or
-// digits) beside a regular file <name>, or beside a file whose long name the writer cut <name>
-// from. Symbolic links are neither removed nor followed; nothing else is touched. Only while no
-// write can be under way (the single-instance lock held, at start). Returns how many went.
+// recursive, in the folders below it: regular files whose names end in the writer's marker
+// (".~tavolin-" and six ASCII letters or digits), whether their targets stand beside them or not
+// (a first write cut short has none). Symbolic links are neither removed nor followed; nothing
+// else is touched, whatever its name looks like. Only while no write can be under way (the
+// single-instance lock held, at start). Returns how many went.
 int RemoveSafeWriteLeftovers(const QString& folder, bool recursive);
 
 // Test seam: while one lives, every safe write to `target` fails at `step` with EIO, exactly as
@@ -86,6 +87,18 @@ public:
     ~SafeWriteFault();
     SafeWriteFault(const SafeWriteFault&) = delete;
     SafeWriteFault& operator=(const SafeWriteFault&) = delete;
+};
+
+// Test seam: while one lives, counts the syncs to disk made for `target` (a durable commit, an
+// append), so that a writer that stopped syncing fails a test. One at a time; it ends with its
+// scope.
+class SafeWriteSyncCount {
+public:
+    explicit SafeWriteSyncCount(const QString& target);
+    ~SafeWriteSyncCount();
+    SafeWriteSyncCount(const SafeWriteSyncCount&) = delete;
+    SafeWriteSyncCount& operator=(const SafeWriteSyncCount&) = delete;
+    int syncs() const;
 };
 
 }  // namespace paths

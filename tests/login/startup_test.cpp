@@ -94,11 +94,16 @@ TEST_F(StartUp, AStartRemovesWhatKilledWritesLeftOnlyOnceItHoldsTheLock) {
     QStringList leftovers;
     for (const QString& t : targets) {
         testsupport::writeFile(t, "whole");
-        leftovers << t + QStringLiteral(".k3J9qZ");
+        leftovers << t + QStringLiteral(".~tavolin-k3J9qZ");
         testsupport::writeFile(leftovers.last(), "half");
     }
+    // The first write of a new thumbnail, cut: nothing stands beside its temporary.
+    leftovers << thumbnails + QStringLiteral("/2.jpg.~tavolin-Q7wE2r");
+    testsupport::writeFile(leftovers.last(), "half");
     const QString stored = thumbnails + QStringLiteral("/1.jpg.tmp");
     testsupport::writeFile(stored, "the member's");
+    const QString draft = thumbnails + QStringLiteral("/1.jpg.Draft1");
+    testsupport::writeFile(draft, "the member's");
     {
         SingleInstanceLock running(root());
         ASSERT_TRUE(running.tryLock());
@@ -110,6 +115,7 @@ TEST_F(StartUp, AStartRemovesWhatKilledWritesLeftOnlyOnceItHoldsTheLock) {
     for (const QString& l : leftovers) EXPECT_FALSE(QFile::exists(l)) << l.toStdString();
     for (const QString& t : targets) EXPECT_EQ(testsupport::readFile(t), QByteArray("whole"));
     EXPECT_EQ(testsupport::readFile(stored), QByteArray("the member's"));
+    EXPECT_EQ(testsupport::readFile(draft), QByteArray("the member's"));
 }
 
 TEST_F(StartUp, LockIsFreeAgainOnceItsHolderEnds) {

@@ -179,18 +179,23 @@ TEST_F(SafeWrite, LeftoversOfInterruptedWritesGoAndNothingElse) {
     // A name at the limit: its temporaries carry it cut short.
     const QString longName = folder + QLatin1Char('/') + QStringLiteral("网").repeated(85);
     writeFile(longName, "long");
-    const QStringList beside{leftover(target), leftover(target), leftover(longName)};
+    // The first write of a new file, cut: no target beside its temporary, which goes all the same.
+    const QStringList beside{leftover(target), leftover(target), leftover(longName),
+                             leftover(folder + QStringLiteral("/never-written.dat"))};
     const QString below = leftover(sub + QStringLiteral("/g.jpg"));
-    // Names that only look alike: no file of that name beside it, other letters or lengths.
-    const QStringList kept{folder + QStringLiteral("/h.dat.Ab3xY9"), target + QStringLiteral(".Ab-xY9"),
-                           target + QStringLiteral(".backup1"), target + QStringLiteral(".abcde"),
+    // The member's own files, however much they look like a temporary beside its target: a draft
+    // named "<name>.<six letters>", the marker with other letters or lengths, a ".tmp".
+    writeFile(folder + QStringLiteral("/notes.txt"), "notes");
+    const QStringList kept{folder + QStringLiteral("/notes.txt.Draft1"), target + QStringLiteral(".Ab3xY9"),
+                           target + QStringLiteral(".~tavolin-Ab-xY9"), target + QStringLiteral(".~tavolin-Ab3xY"),
+                           target + QStringLiteral(".~tavolin-Ab3xY9.bak"), QStringLiteral("%1/~tavolin-Ab3xY9").arg(folder),
                            sub + QStringLiteral("/g.jpg.tmp")};
     for (const QString& k : kept) writeFile(k, "member's");
     // Neither a folder nor a link is ever a temporary.
-    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".Zz9Zz9")));
-    ASSERT_TRUE(QFile::link(target, target + QStringLiteral(".Qq1Qq1")));
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".~tavolin-Zz9Zz9")));
+    ASSERT_TRUE(QFile::link(target, target + QStringLiteral(".~tavolin-Qq1Qq1")));
 
-    EXPECT_EQ(paths::RemoveSafeWriteLeftovers(folder, false), 3);
+    EXPECT_EQ(paths::RemoveSafeWriteLeftovers(folder, false), 4);
     for (const QString& t : beside) EXPECT_FALSE(QFileInfo::exists(t)) << t.toStdString();
     EXPECT_TRUE(QFileInfo::exists(below));  // the folders below only when asked
     EXPECT_EQ(paths::RemoveSafeWriteLeftovers(folder, true), 1);
@@ -200,9 +205,44 @@ TEST_F(SafeWrite, LeftoversOfInterruptedWritesGoAndNothingElse) {
     EXPECT_EQ(readFile(target), QByteArray("old"));
     EXPECT_EQ(readFile(longName), QByteArray("long"));
     EXPECT_EQ(readFile(sub + QStringLiteral("/g.jpg")), QByteArray("g"));
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral(".Zz9Zz9")).isDir());
-    EXPECT_TRUE(QFileInfo(target + QStringLiteral(".Qq1Qq1")).isSymLink());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral(".~tavolin-Zz9Zz9")).isDir());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral(".~tavolin-Qq1Qq1")).isSymLink());
     EXPECT_EQ(paths::RemoveSafeWriteLeftovers(root() + QStringLiteral("/none"), true), 0);
+}
+
+TEST_F(SafeWrite, DurableWritesReachTheDiskAndScratchWritesDoNot) {
+    const struct {
+        const char* name;
+        void (*write)(const QString& target);
+        int syncs;
+    } cases[] = {
+        {"a whole file", [](const QString& t) { paths::WriteFileSafely(t, "new"); }, 1},
+        {"a scratch file", [](const QString& t) { paths::WriteFileSafely(t, "new", paths::Durability::Scratch); }, 0},
+        {"a stream", [](const QString& t) {
+             paths::SafeFileWriter w;
+             EXPECT_TRUE(w.open(t) && w.write("a") && w.write("b") && w.commit());
+         }, 1},
+        {"a copy that can be fetched again", [](const QString& t) {
+             paths::SafeFileWriter w;
+             w.setDurable(false);
+             EXPECT_TRUE(w.open(t) && w.write("ab") && w.commit());
+         }, 0},
+        {"an append", [](const QString& t) { EXPECT_EQ(paths::AppendToFile(t, "more"), 0); }, 1},
+        {"a stream dropped before its commit", [](const QString& t) {
+             paths::SafeFileWriter w;
+             EXPECT_TRUE(w.open(t) && w.write("ab"));
+         }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const paths::SafeWriteSyncCount count(target);
+        c.write(target);
+        EXPECT_EQ(count.syncs(), c.syncs);
+    }
+    // Only the counted target's syncs count.
+    const paths::SafeWriteSyncCount count(target);
+    paths::WriteFileSafely(folder + QStringLiteral("/other.dat"), "x");
+    EXPECT_EQ(count.syncs(), 0);
 }
 
 TEST_F(PathsTest, NamesFromOutsideStayOneComponent) {
