@@ -2,8 +2,10 @@
 # - a service reply code ("OK_0001", "Error_0003", "{OK_0001}"…) spelt as a literal outside
 #   foundation/servicecall.*, which names each one once;
 # - a path joined onto UserFolder outside foundation/folders.cpp, where the member paths are made;
-# - a file opened for writing (a QFile write mode, open(2) write flags, fopen, streams, QSaveFile)
-#   outside platform/safefile.cpp, the one writer (in-memory QBuffers are no files);
+# - a file written (a QFile write mode, open(2) write flags, fopen, streams, QSaveFile,
+#   QImageWriter, a picture saved to a path, QFile::copy) outside platform/safefile.cpp, the one
+#   writer, but for the scratch and cache writes listed in direct_writes below (in-memory QBuffers
+#   are no files);
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits.
 # Comment lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
@@ -13,6 +15,22 @@
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "housecheck: SOURCE_ROOT is required")
 endif()
+
+# The writes that may go straight to their files: scratch and cache files that the program makes
+# again whenever it needs them, so a write cut short loses nothing that is kept. One entry per
+# write, "<file>|<a piece of its line>", each with why.
+set(direct_writes
+    # The preview pages an editor starts from, copied afresh into the member's temp folder each
+    # time an editor opens.
+    "src/mainwindow/commands.cpp|QFile::copy(MemberTempPath(sourcePage), MemberTempPath(p))"
+    # The preface editor's preview page in the member's temp folder, copied afresh at each reset.
+    "src/siteoptions/prefaceeditor.cpp|QFile::copy(page, preview)"
+    # The single-file upload's grabbed and turned bitmaps, read back at once and removed.
+    "src/hostedfiles/ui/singlefileuploadwindow.cpp|grab.Handle.save(bmpPath, \"BMP\")"
+    "src/hostedfiles/ui/singlefileuploadwindow.cpp|picPreview->Image().save(bmpPath, \"BMP\")"
+    # The file manager's local thumbnail of a hosted picture: a cache, fetched again when missing.
+    "src/hostedfiles/singlefileupload.cpp|QFile::copy(jpeg, thumbnail)"
+)
 
 set(problems 0)
 macro(report file line what)
@@ -30,12 +48,19 @@ foreach(f ${sources})
     file(READ ${SOURCE_ROOT}/${f} whole)
     string(REGEX REPLACE "[][;\\]" "_" whole "${whole}")
     string(REPLACE "\n" ";" lines "${whole}")
-    # The names of the file's in-memory buffers, whose write mode writes no file.
+    # The names of the file's in-memory buffers, whose write mode writes no file, and of its files,
+    # whose copy() writes one.
     string(REGEX MATCHALL "QBuffer[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
     set(buffers)
     foreach(d ${declared})
         string(REGEX REPLACE "^QBuffer[ \t]+" "" name "${d}")
         list(APPEND buffers ${name})
+    endforeach()
+    string(REGEX MATCHALL "QFile[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
+    set(files)
+    foreach(d ${declared})
+        string(REGEX REPLACE "^QFile[ \t]+" "" name "${d}")
+        list(APPEND files ${name})
     endforeach()
     foreach(line ${lines})
         if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
@@ -57,16 +82,36 @@ foreach(f ${sources})
         # The single-instance lock is created to be locked, never written.
         if(NOT f STREQUAL "src/platform/safefile.cpp" AND NOT f STREQUAL "src/platform/singleinstance.cpp")
             set(writes FALSE)
-            if(line MATCHES "O_(WRONLY|RDWR|APPEND|TRUNC|CREAT)|fopen[ \t]*\\(|ofstream|QSaveFile")
+            if(line MATCHES "O_(WRONLY|RDWR|APPEND|TRUNC|CREAT)|fopen[ \t]*\\(|ofstream|QSaveFile|QImageWriter|QFile::copy[ \t]*\\(")
+                set(writes TRUE)
+            # A picture saved to a path: a format after a first argument that is no buffer's
+            # address, or a first argument that names a path or a file.
+            elseif(line MATCHES "(\\.|->)[ \t]*save[ \t]*\\([ \t]*[^&*), \t][^,)]*,[ \t]*\""
+                   OR line MATCHES "(\\.|->)[ \t]*save[ \t]*\\([ \t]*[^&*), \t]*([Pp]ath|[Ff]ile|QString|\")")
                 set(writes TRUE)
             elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*open[ \t]*\\([^)]*(WriteOnly|ReadWrite|Append|Truncate)")
                 list(FIND buffers "${CMAKE_MATCH_1}" at)
                 if(at EQUAL -1)
                     set(writes TRUE)
                 endif()
+            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*copy[ \t]*\\(")
+                list(FIND files "${CMAKE_MATCH_1}" at)
+                if(NOT at EQUAL -1)
+                    set(writes TRUE)
+                endif()
             endif()
             if(writes)
-                report(${f} "${line}" "a file opened for writing outside the safe writer of platform/safefile")
+                foreach(allowed ${direct_writes})
+                    string(REGEX REPLACE "\\|.*$" "" allowed_file "${allowed}")
+                    string(REGEX REPLACE "^[^|]*\\|" "" allowed_piece "${allowed}")
+                    string(FIND "${line}" "${allowed_piece}" at)
+                    if(f STREQUAL allowed_file AND NOT at EQUAL -1)
+                        set(writes FALSE)
+                    endif()
+                endforeach()
+            endif()
+            if(writes)
+                report(${f} "${line}" "a file written outside the safe writer of platform/safefile")
             endif()
         endif()
     endforeach()

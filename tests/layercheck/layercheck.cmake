@@ -5,7 +5,8 @@
 # only the subsystems below it, the shared state (state/) and the openers and public faces of
 # the others (the openers <subsystem>/ui/<subsystem>_entry.h, the model faces
 # <subsystem>/<subsystem>_api.h); state/
-# reaches only platform/ and foundation/; platform/ reaches no other folder; app/ reaches all.
+# reaches only platform/ and foundation/; platform/ reaches no other folder; app/ reaches all. An
+# include counts however it is written: in quotes or angle brackets, or through "..".
 #   cmake -DSOURCE_ROOT=<checkout> -DFORBIDDEN_DIRS=<dir|dir> -P layercheck.cmake
 if(NOT SOURCE_ROOT OR NOT FORBIDDEN_DIRS)
     message(FATAL_ERROR "layercheck: SOURCE_ROOT and FORBIDDEN_DIRS are required")
@@ -37,9 +38,16 @@ foreach(f ${sources})
         message(SEND_ERROR "${f}: src/${folder}/ is no floor of the house; place it in layercheck.cmake")
         math(EXPR upward "${upward} + 1")
     endif()
-    file(STRINGS ${SOURCE_ROOT}/${f} quoted REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line ${quoted})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    # Quoted and angle-bracket includes alike; a path with ".." is read from the including file's
+    # folder, so "../site/x.h" in src/login/ names src/site/x.h.
+    get_filename_component(here ${SOURCE_ROOT}/${f} DIRECTORY)
+    file(STRINGS ${SOURCE_ROOT}/${f} written REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${written})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+        if(header MATCHES "(^|/)\\.\\.(/|$)")
+            get_filename_component(resolved "${header}" ABSOLUTE BASE_DIR "${here}")
+            file(RELATIVE_PATH header "${SOURCE_ROOT}/src" "${resolved}")
+        endif()
         string(REGEX REPLACE "/.*$" "" target "${header}")
         if(target STREQUAL header OR target STREQUAL folder OR folder STREQUAL "app")
             continue()

@@ -1,7 +1,9 @@
-// A file that breaks each house rule once, and what is allowed beside it.
+// A file that breaks each house rule, the write rule in each of its forms, and what is allowed
+// beside it.
 // Comments may name "OK_0001" and UserFolder + "/x".
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 
 bool Sent(const QString& reply) { return reply.left(8).toUpper() == QLatin1String("OK_0001_"); }
 
@@ -14,4 +16,14 @@ void Keep(const QByteArray& bytes) {
     QFile out(Scratch());
     out.open(QIODevice::WriteOnly);
     out.write(bytes);
+}
+
+void Shoot(const QImage& shot, const QString& path) {
+    QByteArray png;
+    QBuffer memory(&png);
+    shot.save(&memory, "PNG");
+    shot.save(path);
+    QFile::copy(path, Scratch());
+    QFile picture(path);
+    picture.copy(Scratch());
 }
