@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // ---- endpoint addresses
 
@@ -45,6 +46,22 @@ public:
     virtual ~WaitIndicator() = default;
     virtual void begin() = 0;
     virtual void end() = 0;
+};
+
+// The wait of a window's logic: shown and ended through two hooks of the window's view (each
+// skipped when unset), so the logic calls the service without knowing the window's widgets.
+class HookWait : public WaitIndicator {
+public:
+    HookWait(std::function<void()> show, std::function<void()> hide) : m_show(std::move(show)), m_hide(std::move(hide)) {}
+    void begin() override {
+        if (m_show) m_show();
+    }
+    void end() override {
+        if (m_hide) m_hide();
+    }
+
+private:
+    std::function<void()> m_show, m_hide;
 };
 
 // A new client for endpoint, its WSDL loaded from ServiceWsdlUrl(endpoint, method). Throws VbError.

@@ -12,6 +12,7 @@
 #include "state/loginstate.h"
 #include "login/ui/webwindows.h"
 #include "mainwindow/ui/mainwindow_entry.h"
+#include "platform/hookcheck.h"
 #include "platform/soapclient.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
@@ -81,6 +82,10 @@ protected:
     std::unique_ptr<frm修改密码> window;
     int netErrors = 0;
 };
+
+TEST_F(PasswordChange, WindowSetsEveryHookOfTheChange) {
+    EXPECT_EQ(UnsetRequiredHooks(window->passwordChangeView()).join(u' ').toStdString(), "");
+}
 
 TEST_F(PasswordChange, InputChecksRunInOrderAndSendNothing) {
     EXPECT_EQ(window->windowTitle(), "修改密码");

@@ -9,6 +9,7 @@
 #include "login/ui/registrationwindow.h"
 #include "login/registercheck.h"
 #include "state/loginstate.h"
+#include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
 #include "support/fixtures.h"
@@ -145,6 +146,11 @@ TEST_F(RegisterWindowTest, OpensWithItsDefaults) {
         w.labGetNewPic_Click();
     }
     EXPECT_TRUE(prompts.records().isEmpty());
+}
+
+TEST_F(RegisterWindowTest, WindowSetsEveryHookOfTheRegistration) {
+    frmRegister w;
+    EXPECT_EQ(UnsetRequiredHooks(w.registrationView()).join(u' ').toStdString(), "");
 }
 
 TEST_F(RegisterWindowTest, WholeFormAndItsButtonsFitTheScreen) {

@@ -1,12 +1,8 @@
 #include "login/ui/passwordchangewindow.h"
 
-#include "foundation/md5.h"
-#include "foundation/servicecall.h"
 #include "foundation/ui/pleasewait.h"
-#include "login/loginlist.h"
 #include "login/ui/passwordbox.h"
-#include "platform/prompts.h"
-#include "platform/vberror.h"
+#include "platform/hookcheck.h"
 #include "state/loginstate.h"
 
 #include <QFrame>
@@ -17,14 +13,14 @@
 #include <QPushButton>
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
-
 QLineEdit* NewPasswordBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     ShowTypedAsAsterisks(box);
     return box;
 }
 }  // namespace
+
+PasswordChangeWindow::~PasswordChangeWindow() = default;
 
 PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("修改密码"));
@@ -74,47 +70,35 @@ PasswordChangeWindow::PasswordChangeWindow(QWidget* parent) : QDialog(parent) {
 
 void PasswordChangeWindow::Form_Load() { txtName->setText(CurrentUserName); }
 
-void PasswordChangeWindow::cmdOK_Click() {
-    try {
-        // Passwords are taken exactly as typed, blanks included.
-        if (LoginField(5) != Md5Hex(txtOldPsw->text())) {
-            MsgBox(QStringLiteral("旧密码错误!请您重新输入。"), vbExclamation, kTitle);
-            txtNewPsw1->clear();
-            txtNewPsw2->clear();
-            txtOldPsw->clear();
-            txtOldPsw->setFocus();
-            return;
-        }
-        const auto refuseNew = [this](const QString& message) {
-            MsgBox(message, vbExclamation, kTitle);
-            txtNewPsw1->clear();
-            txtNewPsw2->clear();
-            txtNewPsw1->setFocus();
-        };
-        if (txtNewPsw1->text().length() < 6) return refuseNew(QStringLiteral("新密码不能少于6位，请您重新输入。"));
-        if (txtNewPsw1->text().length() > 16) return refuseNew(QStringLiteral("新密码不能大于16位，请您重新输入。"));
-        if (txtNewPsw2->text() != txtNewPsw1->text())
-            return refuseNew(QStringLiteral("两次输入的新密码不一致，请您重新输入。"));
-
-        const QString newPassword = txtNewPsw2->text();
-        const QString newDigest = Md5Hex(newPassword);
-        // ServiceCall shows picNetToService and disables the five controls for the call, and hides
-        // and enables them again afterwards (also when it throws).
-        PleaseWait wait(picNetToService, {cmdClose, cmdOK, txtOldPsw, txtNewPsw1, txtNewPsw2});
-        const QString reply = ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
-                                          {CurrentUserName, LoginField(5), newDigest, LoginField(6)}, &wait);
-        if (reply == kOK_0001) {
-            SetLoginField(5, newDigest);
-            // The remembered login of this machine keeps working with the new password.
-            UpdateRememberedLoginToken(CurrentUserName, newPassword);
-            MsgBox(QStringLiteral("密码修改成功！"), vbInformation, kTitle);
-            close();
-        } else {
-            MsgBox(QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。"), vbInformation, kTitle);
-        }
-    } catch (const VbError& e) {
-        ReportServiceError(e);
-    }
+PasswordChangeView PasswordChangeWindow::passwordChangeView() {
+    PasswordChangeView v;
+    v.returnToBox = MemberHook(this, &PasswordChangeWindow::returnToBox);
+    v.showWait = MemberHook(this, &PasswordChangeWindow::showWait);
+    v.hideWait = MemberHook(this, &PasswordChangeWindow::hideWait);
+    v.close = MemberHook(this, &PasswordChangeWindow::closeWindow);
+    return v;
 }
+
+void PasswordChangeWindow::cmdOK_Click() {
+    PasswordChangeView view = passwordChangeView();
+    RunPasswordChange({txtOldPsw->text(), txtNewPsw1->text(), txtNewPsw2->text()}, view);
+}
+
+void PasswordChangeWindow::returnToBox(PasswordChangeBox box) {
+    txtNewPsw1->clear();
+    txtNewPsw2->clear();
+    if (box == PasswordChangeBox::Old) txtOldPsw->clear();
+    (box == PasswordChangeBox::Old ? txtOldPsw : txtNewPsw1)->setFocus();
+}
+
+void PasswordChangeWindow::showWait() {
+    // The five controls stay disabled for the call, and are enabled again afterwards.
+    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{cmdClose, cmdOK, txtOldPsw, txtNewPsw1, txtNewPsw2});
+    m_wait->begin();
+}
+
+void PasswordChangeWindow::hideWait() { m_wait.reset(); }
+
+void PasswordChangeWindow::closeWindow() { close(); }
 
 void PasswordChangeWindow::cmdClose_Click() { close(); }

@@ -1,8 +1,13 @@
 #pragma once
-// PasswordChangeWindow: the logged-in member changes the password (EditPsw on webser001); on success the
-// credential digest in LoginInfo field 5 is replaced, so every later call of the run sends it.
+// PasswordChangeWindow: the logged-in member changes the password; the change itself is
+// RunPasswordChange (login/passwordchange.h).
+#include "login/passwordchange.h"
+
 #include <QDialog>
 
+#include <memory>
+
+class PleaseWait;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,6 +17,7 @@ class QWidget;
 class PasswordChangeWindow : public QDialog {
 public:
     explicit PasswordChangeWindow(QWidget* parent = nullptr);
+    ~PasswordChangeWindow() override;
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtOldPsw = nullptr;
@@ -24,5 +30,17 @@ public:
     void Form_Load();
     void cmdOK_Click();
     void cmdClose_Click();
+
+    // The hooks the password change's run reaches this window by.
+    PasswordChangeView passwordChangeView();
+
+private:
+    // The password-change view's hooks.
+    void returnToBox(PasswordChangeBox box);
+    void showWait();
+    void hideWait();
+    void closeWindow();
+
+    std::unique_ptr<PleaseWait> m_wait;
 };
 using frm修改密码 = PasswordChangeWindow;  // 修改密码 password change

@@ -1,14 +1,11 @@
 #include "login/ui/registrationwindow.h"
 
-#include "foundation/folders.h"
-#include "foundation/hooks.h"
 #include "foundation/htmltext.h"
-#include "foundation/machine.h"
-#include "foundation/servicecall.h"
 #include "foundation/ui/pleasewait.h"
+#include "login/registrationrun.h"
 #include "login/ui/loginwindow.h"
 #include "login/ui/passwordbox.h"
-#include "state/loginstate.h"
+#include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
@@ -366,6 +363,8 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     Form_Load();
 }
 
+RegistrationWindow::~RegistrationWindow() = default;
+
 void RegistrationWindow::fitToScreen() {
     // The whole form wide, as high as it is, and never beyond the screen's free area (a frame and
     // title bar of a window manager included): the form scrolls instead.
@@ -562,88 +561,39 @@ RegistrationEntries RegistrationWindow::entries() const {
     return e;
 }
 
-QString RegistrationWindow::ValidateRegistration() const { return ::ValidateRegistration(entries()); }
-
-void RegistrationWindow::refuse(const QString& message) {
-    say(message);
-    picRegInfo->setEnabled(true);
+RegistrationView RegistrationWindow::registrationView() {
+    RegistrationView v;
+    v.enableForm = MemberHook(this, &RegistrationWindow::enableForm);
+    v.showWait = MemberHook(this, &RegistrationWindow::showWait);
+    v.hideWait = MemberHook(this, &RegistrationWindow::hideWait);
+    v.selectWholeName = MemberHook(this, &RegistrationWindow::selectWholeName);
+    v.registered = MemberHook(this, &RegistrationWindow::registered);
+    v.reject = MemberHook(this, &RegistrationWindow::reject);
+    return v;
 }
 
 void RegistrationWindow::cmdRegister_Click() {
-    picRegInfo->setEnabled(false);
-    const QString problems = ValidateRegistration();
-    if (!problems.isEmpty()) return refuse(problems);
-    if (!optAgree->isChecked()) return refuse(QStringLiteral("您必须无条件接收服务条款才能够注册为会员。"));
-
-    const RegistrationEntries e = entries();
-    RegistrationIdentity id;
-    const auto province = ProvinceCodeOf(e.province);
-    if (!province) return refuse(QStringLiteral("[错误:205]省份信息错误，请修正后再继续..."));
-    id.provinceCode = *province;
-    const auto city = CityCodeOf(e.city, id.provinceCode);
-    if (!city) return refuse(QStringLiteral("[错误:206]城市信息错误，请修正后再继续..."));
-    id.cityCode = *city;
-    const auto occupation = OccupationCodeOf(e.occupation);
-    if (!occupation) return refuse(QStringLiteral("[错误:207]职业信息错误，请修正后再继续..."));
-    id.occupationCode = *occupation;
-    id.volumeSerial = GetVolumeSerial(QStringLiteral("c:\\"));
-    id.localIp = GetLocalIpAddress();
-
-    const QStringList first = RegisterFirstArguments(e, id);
-    if (!IsFreeOfSqlWords(first.join(QLatin1Char(' '))))
-        return refuse(QStringLiteral("[错误:203]抱歉！注册信息中含有保留字符，请修正后再继续..."));
-    QList<SoapArgument> args;
-    for (const QString& a : RegisterArguments(first, e.userName)) args.append(a);
-
-    try {
-        PleaseWait wait(picWaiting);
-        const QString reply = ServiceCall(QStringLiteral("regser001"), QStringLiteral("Register"), args, &wait);
-        picRegInfo->setEnabled(true);
-        handleReply(reply);
-    } catch (const VbError& error) {
-        picWaiting->hide();
-        picRegInfo->setEnabled(true);
-        ReportServiceError(error, QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."));
-    }
+    RegistrationView view = registrationView();
+    RunRegistration({entries(), optAgree->isChecked()}, view);
 }
+
+void RegistrationWindow::enableForm(bool enabled) { picRegInfo->setEnabled(enabled); }
+
+void RegistrationWindow::showWait() {
+    m_wait = std::make_unique<PleaseWait>(picWaiting);
+    m_wait->begin();
+}
+
+void RegistrationWindow::hideWait() { m_wait.reset(); }
 
 void RegistrationWindow::selectWholeName() {
     txtUserName->setFocus();
     txtUserName->selectAll();
 }
 
-void RegistrationWindow::handleReply(const QString& reply) {
-    const RegisterReply kind = ClassifyRegisterReply(reply);
-    switch (kind) {
-    case RegisterReply::Ok:
-        registrationDone(reply);
-        return;
-    case RegisterReply::Unknown:
-        if (hooks::showNetError) hooks::showNetError();
-        return;
-    default:
-        break;
-    }
-    say(RegisterRefusalMessage(kind, reply, txtUserName->text()));
-    if (kind == RegisterReply::NameTaken || kind == RegisterReply::NameRefused) selectWholeName();
-    if (kind == RegisterReply::Error0000) reject();
-}
-
-void RegistrationWindow::registrationDone(const QString& reply) {
-    // Each step runs even when an earlier one failed.
-    const QString typed = txtUserName->text();
-    const QString trimmed = vb::Trim(typed);
-    CurrentUserName = trimmed.toLower();
-    try {
-        EnsureDataFolders();
-    } catch (...) {
-    }
-    try {
-        say(RegistrationSuccessMessage(reply, typed, txtPassword1->text()));
-    } catch (...) {
-    }
+void RegistrationWindow::registered(const QString& memberName) {
     if (m_login) {
-        m_login->cobUser->setEditText(trimmed);
+        m_login->cobUser->setEditText(memberName);
         m_login->txtPassword->clear();
         m_login->cheSavePsw->setChecked(false);
     }

@@ -3,11 +3,13 @@
 // picture captcha, the province, city and occupation lists, and the Register call. On success the
 // new member name goes to the login window beneath it.
 #include "login/registration.h"
+#include "login/registrationrun.h"
 
 #include <QDialog>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -21,12 +23,14 @@ class QKeyEvent;
 class QCloseEvent;
 class WebBrowser;
 class LoginWindow;
+class PleaseWait;
 
 class RegistrationWindow : public QDialog {
 public:
     // login: the login window that opens the registration; it places this window and receives the
     // new member name. May be null (nothing is handed back then).
     explicit RegistrationWindow(LoginWindow* login = nullptr);
+    ~RegistrationWindow() override;
 
     // Handlers (public so that tests drive the window as a member would).
     void Form_Load();
@@ -39,6 +43,8 @@ public:
 
     // The entries as the controls hold them (CaptchaText included).
     RegistrationEntries entries() const;
+    // The hooks the registration's run reaches this window by.
+    RegistrationView registrationView();
 
     QWidget* picRegInfo = nullptr;
     QPlainTextEdit* Text15 = nullptr;
@@ -90,14 +96,15 @@ private:
     bool somethingTyped() const;
     // True when nothing was typed or the member agrees to throw it away.
     bool mayDiscardForm();
-    QString ValidateRegistration() const;
-    // A local refusal: its message, the panel enabled again, nothing sent.
-    void refuse(const QString& message);
-    void handleReply(const QString& reply);
-    void registrationDone(const QString& reply);
+    // The registration view's hooks.
+    void enableForm(bool enabled);
+    void showWait();
+    void hideWait();
     void selectWholeName();
+    void registered(const QString& memberName);
 
     LoginWindow* m_login = nullptr;
+    std::unique_ptr<PleaseWait> m_wait;
 };
 using frmRegister = RegistrationWindow;  // 注册 registration
 

@@ -1,0 +1,51 @@
+#include "login/passwordchange.h"
+
+#include "foundation/md5.h"
+#include "foundation/servicecall.h"
+#include "login/loginlist.h"
+#include "platform/hookcheck.h"
+#include "platform/prompts.h"
+#include "platform/vberror.h"
+#include "state/loginstate.h"
+
+namespace {
+const QString kTitle = QStringLiteral("提示");
+
+void refuse(PasswordChangeView& view, const QString& message, PasswordChangeBox box) {
+    MsgBox(message, vbExclamation, kTitle);
+    CALL_REQUIRED_HOOK(view.returnToBox, box);
+}
+}  // namespace
+
+void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& view) {
+    try {
+        // Passwords are taken exactly as typed, blanks included.
+        if (LoginField(5) != Md5Hex(input.oldPassword))
+            return refuse(view, QStringLiteral("旧密码错误!请您重新输入。"), PasswordChangeBox::Old);
+        if (input.newPassword1.length() < 6)
+            return refuse(view, QStringLiteral("新密码不能少于6位，请您重新输入。"), PasswordChangeBox::New);
+        if (input.newPassword1.length() > 16)
+            return refuse(view, QStringLiteral("新密码不能大于16位，请您重新输入。"), PasswordChangeBox::New);
+        if (input.newPassword2 != input.newPassword1)
+            return refuse(view, QStringLiteral("两次输入的新密码不一致，请您重新输入。"), PasswordChangeBox::New);
+
+        const QString newPassword = input.newPassword2;
+        const QString newDigest = Md5Hex(newPassword);
+        REQUIRE_HOOK(view.showWait);
+        REQUIRE_HOOK(view.hideWait);
+        HookWait wait(view.showWait, view.hideWait);
+        const QString reply = ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
+                                          {CurrentUserName, LoginField(5), newDigest, LoginField(6)}, &wait);
+        if (reply == kOK_0001) {
+            SetLoginField(5, newDigest);
+            // The remembered login of this machine keeps working with the new password.
+            UpdateRememberedLoginToken(CurrentUserName, newPassword);
+            MsgBox(QStringLiteral("密码修改成功！"), vbInformation, kTitle);
+            CALL_REQUIRED_HOOK(view.close);
+        } else {
+            MsgBox(QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。"), vbInformation, kTitle);
+        }
+    } catch (const VbError& e) {
+        ReportServiceError(e);
+    }
+}
