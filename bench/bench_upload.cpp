@@ -130,9 +130,9 @@ void RunUpload(const QString& root, ServiceProcess& service, Figures& f) {
     r.chooserText = [] { return kAlbum; };
     r.showAlbumHint = [] {};
     QElapsedTimer clock;
-    r.prepare = [&] {
+    r.prepare = [&](const UploadPictureRequest& request) {
         clock.start();
-        PrepareUploadPicture(nullptr);
+        PrepareUploadPicture(request, nullptr);
         f.prepareMs += double(clock.nsecsElapsed()) / 1e6;
         ++f.prepared;
     };

@@ -233,10 +233,8 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     if (composed) {
         // Whatever the composer leaves is what is sent; an older output is never taken.
         QFile::remove(TempPicture());
-        frm个人网站Labels::labZipPicPath = file;
-        frm个人网站Labels::labUploadWatermarkBorder = c == Case::Watermark ? QStringLiteral("1") : QStringLiteral("0");
-        frm个人网站Labels::labRotation = QString::number(m_slots.data.SlotRotation[size_t(i)]);
-        CALL_REQUIRED_HOOK(view.prepare);
+        CALL_REQUIRED_HOOK(view.prepare,
+                           UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]));
         sent = TempPicture();
     }
     s.progress = SlotProgress::Uploading;

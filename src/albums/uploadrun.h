@@ -6,6 +6,7 @@
 // synchronous: each call waits in the SOAP client's local loop, which paints and runs timers but
 // takes no input, so the per-slot progress shows while nothing can be clicked.
 #include "albums/uploadslots.h"
+#include "imaging/picturepreparation.h"
 
 #include <QString>
 
@@ -36,8 +37,8 @@ struct UploadRunView {
     std::function<void()> showPanel;
     // Required: the screenshot warning frm上传截屏提示, modal (it tests its own setting).
     std::function<void()> showScreenshotWarning;
-    // Required: the picture composer frm图像压缩, modal, on the main window's labels.
-    std::function<void()> prepare;
+    // Required: the picture composer frm图像压缩, modal, on the request.
+    std::function<void(const UploadPictureRequest& request)> prepare;
     // Required: cheWatermarkAndBorder is ticked.
     std::function<bool()> watermarkTicked;
     // Album window, required there: the text of cobAlbum.

@@ -329,14 +329,13 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
             if (route == UploadRoute::TooLarge) {
                 CALL_REQUIRED_HOOK(view.setSelectInfo, kReplaceTooLargeNotice);
             } else {
-                if (IsTurnablePicture(ext)) frm个人网站Labels::labRotation = QString::number(TurnCount);
                 QString send = p;
                 if (route != UploadRoute::AsChosen) {
                     prepared = true;
-                    frm个人网站Labels::labZipPicPath = p;
-                    frm个人网站Labels::labUploadWatermarkBorder =
-                        route == UploadRoute::PrepareWithOverlays ? QStringLiteral("1") : QStringLiteral("0");
-                    CALL_REQUIRED_HOOK(view.runComposer);
+                    // Only a picture that can be turned is turned.
+                    CALL_REQUIRED_HOOK(view.runComposer,
+                                       UploadPictureRequestFor(p, route == UploadRoute::PrepareWithOverlays,
+                                                               IsTurnablePicture(ext) ? TurnCount : 0));
                     send = UserFile(kPreparedPictureFile);
                 }
                 const QString reply = UploadReplacementFile(send, frm上传单个文件Labels::labWebDir,

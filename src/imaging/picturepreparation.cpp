@@ -463,11 +463,11 @@ UploadPictureComposition ComposeUploadPicture(const UploadPictureRequest& reques
     return made;
 }
 
-UploadPictureRequest UploadPictureRequestFromLabels() {
+UploadPictureRequest UploadPictureRequestFor(const QString& picturePath, bool overlays, int quarterTurns) {
     UploadPictureRequest request;
-    request.picturePath = frm个人网站Labels::labZipPicPath;
-    request.overlays = frm个人网站Labels::labUploadWatermarkBorder == QLatin1String("1");
-    request.rotation = frm个人网站Labels::labRotation;
+    request.picturePath = picturePath;
+    request.overlays = overlays;
+    request.rotation = QString::number(quarterTurns);
     request.userFolder = UserFolder;
     if (!frm个人网站Labels::labZipPicWidth.isEmpty()) {
         request.explicitWidth = frm个人网站Labels::labZipPicWidth;
@@ -507,11 +507,9 @@ bool WritePreparedFiles(const UploadPictureComposition& composition, const QStri
 }
 
 void PicturePreparationController::LoadAndOverlayPicture() {
-    const UploadPictureRequest request = UploadPictureRequestFromLabels();
-    m_userFolder = request.userFolder;
-    RemovePreparedFiles(m_userFolder);
-    m_composition = ComposeUploadPicture(request);
+    RemovePreparedFiles(m_request.userFolder);
+    m_composition = ComposeUploadPicture(m_request);
     CALL_REQUIRED_HOOK(m_view.showComposition, m_composition.shown);
 }
 
-bool PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_userFolder); }
+bool PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_request.userFolder); }

@@ -40,7 +40,7 @@ QSize JpegPictureSize(const QString& path);
 
 struct UploadPictureRequest {
     QString picturePath;
-    bool overlays = false;   // labUploadWatermarkBorder is "1": lay what wab.dat sets
+    bool overlays = false;   // lay what wab.dat sets
     QString rotation;        // quarter turns as text; "0" none
     QString explicitWidth;   // twips; used, with the height, when it holds text
     QString explicitHeight;
@@ -57,9 +57,10 @@ struct UploadPictureComposition {
 // The whole composition, with no file written.
 UploadPictureComposition ComposeUploadPicture(const UploadPictureRequest& request);
 
-// The request the main window's labels hand over; an explicit size is taken and both of its
-// labels emptied.
-UploadPictureRequest UploadPictureRequestFromLabels();
+// The request of an upload's picture: the picture, whether the watermark and border settings are
+// laid on it, its quarter turns, the member's folder; an explicit size the main window's labels
+// hold (labZipPicWidth, labZipPicHeight) is taken and both labels emptied.
+UploadPictureRequest UploadPictureRequestFor(const QString& picturePath, bool overlays, int quarterTurns);
 
 inline constexpr char kPreparedPictureFile[] = "temp.jpg";
 inline constexpr char kPreparedGrabFile[] = "temp.bmp";
@@ -87,14 +88,15 @@ struct PicturePreparationView {
 // The worker's two steps: the load lays the picture out, the tick writes what it made.
 class PicturePreparationController {
 public:
-    explicit PicturePreparationController(PicturePreparationView view) : m_view(std::move(view)) {}
-    // Removes the files of an earlier run, reads the labels, composes and shows the layout.
+    PicturePreparationController(PicturePreparationView view, UploadPictureRequest request)
+        : m_view(std::move(view)), m_request(std::move(request)) {}
+    // Removes the files of an earlier run, composes the request and shows the layout.
     void LoadAndOverlayPicture();
     // Writes the files; true when temp.jpg was written.
     bool Finish();
 
 private:
     PicturePreparationView m_view;
-    QString m_userFolder;
+    UploadPictureRequest m_request;
     UploadPictureComposition m_composition;
 };

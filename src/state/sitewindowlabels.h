@@ -15,14 +15,8 @@ struct SiteWindowLabels {
     static inline QString labDownDirFlag;
     // Address of the template gallery page the template chooser shows.
     static inline QString labMBURL;
-    // Full path of the picture the picture-preparation worker is to prepare.
-    static inline QString labZipPicPath;
-    // "1": lay the watermarks and border over the prepared picture; "0": none.
-    static inline QString labUploadWatermarkBorder;
-    // Quarter turns for the preparation worker, "-3" to "3".
-    static inline QString labRotation;
-    // Explicit output size in twips for the worker; nothing writes them, the worker empties both
-    // after use when the width holds text.
+    // Explicit output size in twips for the picture-preparation worker; nothing writes them, the
+    // worker's request takes and empties both when the width holds text.
     static inline QString labZipPicWidth;
     static inline QString labZipPicHeight;
     // Size in twips a picture for a fixed-size widget album must have.
@@ -55,9 +49,6 @@ struct SiteWindowLabels {
         labUploadJM = QStringLiteral("0");
         labDownDirFlag = QStringLiteral("0");
         labMBURL.clear();
-        labZipPicPath.clear();
-        labUploadWatermarkBorder = QStringLiteral("0");
-        labRotation = QStringLiteral("0");
         labZipPicWidth.clear();
         labZipPicHeight.clear();
         labWidth = QStringLiteral("100");

@@ -83,6 +83,15 @@ protected:
         }
     }
     static QString status(UploadWindow& w, int i) { return w.grdUpLoad->item(i + 1, 5)->text(); }
+    // Records the overlays of each request the window's composer is given ("1" or "0"), then
+    // composes as the window does.
+    static void watchComposer(UploadWindow& w, QStringList& overlays) {
+        const auto compose = w.logic.run.view.prepare;
+        w.logic.run.view.prepare = [compose, &overlays](const UploadPictureRequest& request) {
+            overlays << (request.overlays ? QStringLiteral("1") : QStringLiteral("0"));
+            compose(request);
+        };
+    }
     // The files the service holds in the album, in upload order.
     QList<emu::StoredFile> stored() {
         const emu::Album* a = member().album(kAlbum);
@@ -210,8 +219,9 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
         SCOPED_TRACE(testing::Message() << c.path.toStdString() << (c.zip ? " zip" : "") << (c.watermark ? " watermark" : "")
                                         << " turn " << c.rotation);
         const int before = int(stored().size());
-        frm个人网站Labels::labUploadWatermarkBorder = QStringLiteral("-");
         UploadWindow w;
+        QStringList composed;
+        watchComposer(w, composed);
         w.chkPicZIP->setChecked(c.zip);
         w.cheWatermarkAndBorder->setChecked(c.watermark);
         if (!c.watermark) w.chkPicZIP->setChecked(c.zip);  // unlocking leaves the box as it was
@@ -220,7 +230,7 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
         w.cmdUploadFiles->click();
         EXPECT_EQ(int(stored().size()), before + (c.sent ? 1 : 0));
         EXPECT_EQ(status(w, 0), c.sent ? uploadrun::kSent : uploadrun::TooLargeText());
-        EXPECT_EQ(frm个人网站Labels::labUploadWatermarkBorder, c.overlays.isEmpty() ? QStringLiteral("-") : c.overlays);
+        EXPECT_EQ(composed, c.overlays.isEmpty() ? QStringList() : QStringList{c.overlays});
         if (c.storedSize.isValid()) {
             const QImage sent = storedPicture(before);
             EXPECT_EQ(sent.size(), c.storedSize);
@@ -287,13 +297,14 @@ TEST_F(UploadRunTest, RetryKeepsTheWatermarkAndEveryRunMakesTheNextListLoadReadT
     w.cmdUploadFiles->click();
     ASSERT_EQ(w.cmdOperation[0]->text(), QStringLiteral("重新上传"));
     ASSERT_TRUE(stored().isEmpty());
-    frm个人网站Labels::labUploadWatermarkBorder = QStringLiteral("-");
+    QStringList composed;
+    watchComposer(w, composed);
     frm个人网站Labels::labDownDirFlag = QStringLiteral("1");
     w.cmdOperation[0]->click();
     EXPECT_EQ(status(w, 0), uploadrun::kSent);
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：1 个，失败：0 个。"));
     EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
-    EXPECT_EQ(frm个人网站Labels::labUploadWatermarkBorder, "1");
+    EXPECT_EQ(composed, QStringList{QStringLiteral("1")});
     ASSERT_EQ(stored().size(), 1);
     EXPECT_EQ(storedPicture(0).size(), QSize(600, 300));  // through the composer, as the run sends it
     EXPECT_EQ(LoginField(7), uploadrun::kRetryStamp);
@@ -435,7 +446,7 @@ protected:
         UploadRunView& r = run.view;
         r.showPanel = [] {};
         r.showScreenshotWarning = [this] { ++warnings; };
-        r.prepare = [] {};
+        r.prepare = [](const UploadPictureRequest&) {};
         r.watermarkTicked = [] { return false; };
         ASSERT_TRUE(UnsetRequiredHooks(r).isEmpty());
         frm上传特定Labels::labWebDir = kAlbum;

@@ -230,6 +230,13 @@ TEST(CellTextStyle, ShortOddAndOutOfRangeRows) {
              EXPECT_EQ(p.scrolling, 0);
              EXPECT_EQ(p.speed, 0);
          }},
+        // A code equal to its list's length (scrolling 5 of 5, speed 15 of 15) is one past the last
+        // entry: both lists stay as they were.
+        {"1,11,0/0/0/0/,12,宋体,,,0,0,0,0,5,15,",
+         [](const TextPanelState& p, const QStringList&) {
+             EXPECT_EQ(p.scrolling, 0);
+             EXPECT_EQ(p.speed, 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

@@ -362,12 +362,12 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         bool watermark;
         int turns;         // clicks on cmdRight
         bool composerWrites;
-        QString composed;  // labUploadWatermarkBorder the composer saw, empty: it did not run
-        QString rotation;  // labRotation at the upload
+        QString composed;  // overlays of the composer's request ("1" or "0"), empty: it did not run
+        QString rotation;  // the request's quarter turns, empty: the composer did not run
         QString ext;       // argument 6
         QString message;
     } cases[] = {
-        {jpg, QStringLiteral("d.jpg"), false, 0, true, {}, QStringLiteral("0"), QStringLiteral(".jpg"), kReplaceDoneMessage},
+        {jpg, QStringLiteral("d.jpg"), false, 0, true, {}, {}, QStringLiteral(".jpg"), kReplaceDoneMessage},
         {jpg, QStringLiteral("d.jpg"), false, 2, true, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral(".jpg"),
          kReplaceDoneMessage},
         {jpg, QStringLiteral("d.jpg"), true, 2, true, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral(".jpg"),
@@ -380,16 +380,18 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 wm=%2 turns=%3 writes=%4").arg(c.file).arg(c.watermark).arg(c.turns).arg(c.composerWrites).toStdString());
         point(c.stored, QStringLiteral("3"));
-        frm个人网站Labels::labRotation = QStringLiteral("9");
         const int callsBefore = int(emulator().calls(QStringLiteral("UploadFile02")).size());
         SingleFileUploadWindow w;
         QString composed;
         QString composedFrom;
+        QString rotation;
         const QString prepared = UserFolder + QStringLiteral("/temp.jpg");
-        // The composer as its labels drive it: the picture named, a JPEG left as temp.jpg.
-        w.logic.view.runComposer = [&] {
-            composed = frm个人网站Labels::labUploadWatermarkBorder;
-            composedFrom = frm个人网站Labels::labZipPicPath;
+        // The composer as its request drives it: the picture named, a JPEG left as temp.jpg.
+        w.logic.view.runComposer = [&](const UploadPictureRequest& request) {
+            composed = request.overlays ? QStringLiteral("1") : QStringLiteral("0");
+            composedFrom = request.picturePath;
+            rotation = request.rotation;
+            EXPECT_EQ(request.userFolder, UserFolder);
             QFile::remove(prepared);
             if (c.composerWrites) SaveJpeg(prepared, 60, 30);
         };
@@ -404,7 +406,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         if (!c.composed.isEmpty()) {
             EXPECT_EQ(composedFrom, c.file);
         }
-        EXPECT_EQ(frm个人网站Labels::labRotation, c.rotation);
+        EXPECT_EQ(rotation, c.rotation);
         EXPECT_FALSE(QFileInfo::exists(prepared));
         const QList<EmulatorCall> calls = emulator().calls(QStringLiteral("UploadFile02"));
         if (c.ext.isEmpty()) {

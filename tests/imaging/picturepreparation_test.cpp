@@ -124,12 +124,11 @@ protected:
         // Qt writes no GIF; the reader goes by content, not by name.
         ASSERT_TRUE(border.save(inFolder(kBorderCopyFile), "PNG"));
     }
-    // Hands the picture over through the labels and shows the worker; temp.jpg as read back.
+    // Hands the picture over in a request ("1": the overlays laid; quarter turns) and shows the
+    // worker; temp.jpg as read back.
     QImage prepare(const QString& path, const QString& overlays, const QString& rotation, bool expectWritten = true) {
-        frm个人网站Labels::labZipPicPath = path;
-        frm个人网站Labels::labUploadWatermarkBorder = overlays;
-        frm个人网站Labels::labRotation = rotation;
-        const bool written = PrepareUploadPicture(nullptr);
+        const bool written =
+            PrepareUploadPicture(UploadPictureRequestFor(path, overlays == QLatin1String("1"), rotation.toInt()), nullptr);
         EXPECT_EQ(written, expectWritten);
         EXPECT_EQ(QFile::exists(inFolder(kPreparedPictureFile)), expectWritten);
         return QImage(inFolder(kPreparedPictureFile));
@@ -365,7 +364,7 @@ TEST_F(PicturePreparationTest, FiftyMegapixelJpegIsPrepared) {
 }
 
 TEST_F(PicturePreparationTest, WindowWiresEveryHook) {
-    frm图像压缩 window;
+    frm图像压缩 window(UploadPictureRequest{});
     EXPECT_TRUE(UnsetRequiredHooks(window.view()).isEmpty());
 }
 

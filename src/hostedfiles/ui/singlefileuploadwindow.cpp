@@ -294,7 +294,7 @@ void SingleFileUploadWindow::showWait(bool shown, const QString& caption) {
 
 void SingleFileUploadWindow::setUploadNow(const QString& text) { labUploadNow->setText(text); }
 
-void SingleFileUploadWindow::runComposer() { PrepareUploadPicture(this); }
+void SingleFileUploadWindow::runComposer(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
 
 void SingleFileUploadWindow::showInFileManager(int index, const QString& thumbnail) {
     FileManagerWindow* manager = FileManagerWindow::loaded();

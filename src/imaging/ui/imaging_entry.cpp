@@ -14,7 +14,7 @@ void OpenCropDialog(QWidget* parent) {
     dialog.exec();
 }
 
-bool PrepareUploadPicture(QWidget* parent) {
-    frm图像压缩 worker(parent);
+bool PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent) {
+    frm图像压缩 worker(request, parent);
     return worker.exec() == QDialog::Accepted;
 }

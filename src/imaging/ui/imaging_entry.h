@@ -1,6 +1,7 @@
 #pragma once
 // How other windows open the image library's dialogs.
 class QWidget;
+struct UploadPictureRequest;
 
 // frm水印设置, the member's watermark and border settings, shown modally; nothing is read back.
 void OpenWatermarkSettings(QWidget* parent);
@@ -8,6 +9,6 @@ void OpenWatermarkSettings(QWidget* parent);
 // in the output file, CellRecord, PendingPictures and CropTargetMode.
 void OpenCropDialog(QWidget* parent);
 
-// frm图像压缩, shown modally: prepares the picture the main window's labels name as the member's
-// temp.jpg. True when temp.jpg was written.
-bool PrepareUploadPicture(QWidget* parent);
+// frm图像压缩, shown modally: prepares the picture of the request (UploadPictureRequestFor,
+// imaging/picturepreparation.h) as the member's temp.jpg. True when temp.jpg was written.
+bool PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent);

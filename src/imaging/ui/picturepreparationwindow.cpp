@@ -9,10 +9,10 @@
 
 #include <exception>
 
-PicturePreparationWindow::PicturePreparationWindow(QWidget* parent)
+PicturePreparationWindow::PicturePreparationWindow(const UploadPictureRequest& request, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_view{[this](const QImage& c) { showComposition(c); }},
-      m_preparation(m_view) {
+      m_preparation(m_view, request) {
     setModal(true);
     picPic = new OverlayPictureBox(false, this);
     Timer1 = new QTimer(this);

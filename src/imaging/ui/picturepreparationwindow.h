@@ -1,6 +1,6 @@
 #pragma once
-// PicturePreparationWindow: the borderless worker that turns the picture the main window's labels
-// name into the member's temp.jpg. It shows the laid-out composition while it works, writes the
+// PicturePreparationWindow: the borderless worker that turns the picture its request names into the
+// member's temp.jpg. It shows the laid-out composition while it works, writes the
 // files on its one timer tick and closes itself; the modal result says whether temp.jpg was
 // written. Its logic lives in imaging/picturepreparation.h.
 #include "imaging/picturepreparation.h"
@@ -13,7 +13,7 @@ class QTimer;
 // No Q_OBJECT: no signals or slots of its own.
 class PicturePreparationWindow : public QDialog {
 public:
-    explicit PicturePreparationWindow(QWidget* parent = nullptr);
+    explicit PicturePreparationWindow(const UploadPictureRequest& request, QWidget* parent = nullptr);
 
     // The margin around the canvas, in twips.
     static constexpr int kMarginTwips = 150;
