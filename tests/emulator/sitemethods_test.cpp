@@ -303,7 +303,9 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAft
     for (const bool cutAfterTheLog : {true, false}) {
         SCOPED_TRACE(cutAfterTheLog ? "cut before the record" : "cut at the log");
         for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("家人")})
-            if (!demo().album(album)) ASSERT_TRUE(logic->BuildAlbumDir(credentials() << album).startsWith(QStringLiteral("OK_0001_")));
+            if (!demo().album(album)) {
+                ASSERT_TRUE(logic->BuildAlbumDir(credentials() << album).startsWith(QStringLiteral("OK_0001_")));
+            }
         QStringList frame(15, QString());
         frame[0] = QStringLiteral("家人");
         frame[2] = QStringLiteral("旅行");

@@ -486,7 +486,9 @@ TEST_F(MainWindowTest, PagesScrolledWellOutOfTheViewportAreHiddenFromTheEngine) 
     w.vscWeb->setValue(0);
     for (int i = 0; i < frm个人网站::kCells; ++i) {
         const int below = w.picPage[i]->y() + w.picWeb->y() - w.picFrame->height();
-        if (below > 0 && below < 100) EXPECT_TRUE(w.webPage[i]->inSight()) << i;
+        if (below > 0 && below < 100) {
+            EXPECT_TRUE(w.webPage[i]->inSight()) << i;
+        }
     }
 }
 

@@ -98,8 +98,11 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
         window.resize(800, 600);
         c.plant(&window);
         const QString problems = Joined(windowgeometry::LayoutProblems(&window));
-        if (c.found.isEmpty()) EXPECT_EQ(problems.toStdString(), "");
-        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
+        if (c.found.isEmpty()) {
+            EXPECT_EQ(problems.toStdString(), "");
+        } else {
+            EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
+        }
     }
 }
 
