@@ -409,14 +409,7 @@ TEST_F(MainWindowTest, TheMouseWheelScrollsTheSiteBetweenAndOverItsPages) {
 
 // The demo member's site, as a member turns the wheel over it: every turn over a cell's page that
 // the page cannot use scrolls the site, down to its bottom and back up to its top.
-class DemoSiteWheel : public testsupport::EmulatorTest {
-protected:
-    void TearDown() override {
-        frm个人网站::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EmulatorTest::TearDown();
-    }
-};
+class DemoSiteWheel : public testsupport::MainWindowTest {};
 
 TEST_F(DemoSiteWheel, TurnsOverTheCellsScrollTheSiteFromItsTopToItsBottomAndBack) {
     ASSERT_TRUE(testsupport::LogInDemoMember());

@@ -1,9 +1,13 @@
 #include "support/emulatorfixture.h"
 
+#include "mainwindow/ui/sitewindow.h"
+
 #include <algorithm>
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -232,6 +236,12 @@ void EmulatorTest::SetUp() {
     DataRootTest::SetUp();
     Emulator::instance().reset();
     Emulator::instance().useConfig();
+}
+
+void MainWindowTest::TearDown() {
+    frm个人网站::unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EmulatorTest::TearDown();
 }
 
 void WithoutDemoSamples(emu::Member& demo) {

@@ -108,6 +108,13 @@ protected:
     Emulator& emulator() { return Emulator::instance(); }
 };
 
+// An emulator test that logs a member in and leaves the main window open: it closes the window and
+// deletes what it left behind, so the next test starts without one.
+class MainWindowTest : public EmulatorTest {
+protected:
+    void TearDown() override;
+};
+
 }  // namespace testsupport
 
 #endif  // TAVOLIN_HAVE_EMULATOR

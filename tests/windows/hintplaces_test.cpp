@@ -28,14 +28,7 @@ namespace {
 
 [[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
 
-class UploadHintPlaces : public EmulatorTest {
-protected:
-    void TearDown() override {
-        frm个人网站::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EmulatorTest::TearDown();
-    }
-};
+class UploadHintPlaces : public MainWindowTest {};
 
 TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWithIt) {
     ASSERT_TRUE(LogInDemoMember());

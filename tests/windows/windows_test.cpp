@@ -177,14 +177,7 @@ TEST(ScreenCheck, FindsAWindowBelowTheScreensEdgeAndAPanelItsViewportCuts) {
 }
 
 // A member without a domain types the label in the domain box: sixteen letters show whole.
-class DomainBox : public EmulatorTest {
-protected:
-    void TearDown() override {
-        frm个人网站::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EmulatorTest::TearDown();
-    }
-};
+class DomainBox : public MainWindowTest {};
 
 TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
     emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), QString()}});
