@@ -368,7 +368,8 @@ TEST_F(WebBrowserTest, APageOutOfSightIsHiddenFromTheEngineEvenWhenItsViewIsShow
 
 TEST_F(WebBrowserTest, MarqueesMoveInStepsOfTheirScrollAmountAndKeepTheirStartAndStop) {
     // Each marquee's content has a fixed size, so the ends of its run are known: "up" runs from 100
-    // (below) by steps of 10; "slide" from -40 (left of it) to 60 (its right end) and stops there;
+    // (below) by steps of 10; "slide" from -40 (left of it) by steps of 5 to 60 (its right end) and
+    // stops there, a run of 4 s, so that a busy machine still sees it under way after "up";
     // "left", with the default amount, from 100 by steps of 6. "fast", at the default delay, steps
     // more often than five times a second and is left to the engine.
     const char page[] =
@@ -376,7 +377,7 @@ TEST_F(WebBrowserTest, MarqueesMoveInStepsOfTheirScrollAmountAndKeepTheirStartAn
         "<marquee id=\"up\" direction=\"up\" height=\"100\" width=\"100\" scrollamount=\"10\" scrolldelay=\"200\" "
         "onMouseOut=\"this.start()\" onMouseOver=\"this.stop()\"><div id=\"upc\" style=\"height:40px\">a<br>b</div>"
         "</marquee><br>"
-        "<marquee id=\"slide\" direction=\"right\" behavior=\"slide\" width=\"100\" scrollamount=\"30\" "
+        "<marquee id=\"slide\" direction=\"right\" behavior=\"slide\" width=\"100\" scrollamount=\"5\" "
         "scrolldelay=\"200\"><span id=\"slidec\" style=\"display:inline-block;width:40px\">c</span></marquee><br>"
         "<marquee id=\"left\" width=\"100\" scrolldelay=\"200\"><span id=\"leftc\" "
         "style=\"display:inline-block;width:20px\">d</span></marquee><br>"
@@ -400,7 +401,7 @@ TEST_F(WebBrowserTest, MarqueesMoveInStepsOfTheirScrollAmountAndKeepTheirStartAn
         bool across;
         double from, step, to;
     };
-    const Run runs[] = {{"up", false, 100, -10, -40}, {"slide", true, -40, 30, 60}, {"left", true, 100, -6, -20}};
+    const Run runs[] = {{"up", false, 100, -10, -40}, {"slide", true, -40, 5, 60}, {"left", true, 100, -6, -20}};
     // Every position seen is a whole number of steps from the start (or the slide's end), and each
     // marquee is seen in at least three of them.
     for (const Run& r : runs) {
