@@ -2,24 +2,13 @@
 // Applying and resetting the cell of the cell editor frm图片设置, and the checks of its typed
 // sizes: the work of its buttons apart from the window.
 #include "celleditor/celleditor.h"
+#include "celleditor/celleditorview.h"
 #include "site/publishsite.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
-
-// What the apply needs of the editor window (hooks as platform/hookcheck.h says).
-struct CellEditorView {
-    // Required: shows the publish dialog frm更新网站 modally and gives its outcome.
-    std::function<PublishOutcome()> showPublishDialog;
-
-    template <class F>
-    void forEachRequiredHook(F&& f) const {
-        f("showPublishDialog", bool(showPublishDialog));
-    }
-};
 
 inline const QString kApplyUnexpectedError = QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。");
 

@@ -120,12 +120,12 @@ TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {
     EXPECT_TRUE(w.cheUnderline->isChecked());
     // Art text: the background box unticked, field 6 the swatch's white.
     EXPECT_FALSE(w.cheBackStyle->isChecked());
-    EXPECT_EQ(w.TextStyleFields.value(6), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(w.logic.TextStyleFields.value(6), QStringLiteral("#FFFFFF"));
     EXPECT_FALSE(w.cobSpeed->isHidden());
     EXPECT_EQ(w.cobSpeed->currentIndex(), 3);
     // The guide lines moved inward by the margins.
-    EXPECT_EQ(w.guides.top, w.canvas.view.top() + 75);
-    EXPECT_EQ(w.guides.right, w.canvas.view.left() + w.canvas.view.width() - 150);
+    EXPECT_EQ(w.logic.guides.top, w.logic.canvas.view.top() + 75);
+    EXPECT_EQ(w.logic.guides.right, w.logic.canvas.view.left() + w.logic.canvas.view.width() - 150);
     // Foreground "102" of a movie: top, right, Flash box shown and opaque.
     EXPECT_EQ(w.cobQJCZ->currentIndex(), 1);
     EXPECT_EQ(w.cobQJSP->currentIndex(), 2);
@@ -133,9 +133,9 @@ TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {
     EXPECT_FALSE(w.cheFlash->isChecked());
     EXPECT_FALSE(w.cmdOK->isEnabled());
     EXPECT_FALSE(w.cmdReSet->isEnabled());
-    EXPECT_TRUE(w.EditorReady);
+    EXPECT_TRUE(w.logic.EditorReady);
     // Written back unchanged except what the reading normalised.
-    EXPECT_EQ(WriteCellTextStyle(w.textPanel(), w.TextStyleFields),
+    EXPECT_EQ(WriteCellTextStyle(w.textPanel(), w.logic.TextStyleFields),
               QStringLiteral("2,02,5/5/10/10/,17,宋体,#FF0000,#FFFFFF,2,1,0,1,1,3,,,,,,"));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -192,7 +192,7 @@ TEST_F(CellEditorWindowTest, TutorialCounterAndHint) {
     {
         CellEditorWindow w;
         EXPECT_FALSE(w.picOpeMsg->isHidden());
-        EXPECT_EQ(w.labMsgSN, QStringLiteral("35"));
+        EXPECT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
         EXPECT_EQ(w.labOpeMsg->text(), QStringLiteral("提示：\n    您可以把此处的文字修改成其它文字。"));
         w.chkIKnowOpe->setChecked(true);
         w.cmdClosOpeMsg_Click();

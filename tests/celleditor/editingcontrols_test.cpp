@@ -64,8 +64,8 @@ protected:
 
 TEST_F(EditingControls, WhatMarksChangedAndWhatRebuildsThePreview) {
     CellEditorWindow w;
-    ASSERT_TRUE(w.EditorReady);
-    EXPECT_TRUE(UnsetRequiredHooks(w.view).isEmpty());
+    ASSERT_TRUE(w.logic.EditorReady);
+    EXPECT_TRUE(UnsetRequiredHooks(w.logic.view).isEmpty());
     struct Case {
         const char* name;
         std::function<void()> act;
@@ -122,30 +122,30 @@ TEST_F(EditingControls, ColoursAndTheBackgroundSwitch) {
     // A cancelled dialog (the script answers an invalid colour) leaves swatch and field.
     w.cmdSetBackColor->click();
     EXPECT_TRUE(w.cheBackStyle->isChecked());
-    EXPECT_TRUE(w.TextStyleFields[6].isEmpty());
+    EXPECT_TRUE(w.logic.TextStyleFields[6].isEmpty());
     EXPECT_FALSE(changed(w));
 
     prompts.answerColor(QColor(0x12, 0x34, 0x56));
     w.cmdSetFontColor->click();
-    EXPECT_EQ(w.TextStyleFields[5], QStringLiteral("#123456"));
+    EXPECT_EQ(w.logic.TextStyleFields[5], QStringLiteral("#123456"));
     EXPECT_TRUE(changed(w));
     EXPECT_TRUE(testsupport::readFile(preview()).contains("COLOR: #123456"));
 
     prompts.answerColor(QColor(0xAB, 0xCD, 0xEF));
     w.cmdSetBackColor->click();
     EXPECT_FALSE(w.cheBackStyle->isChecked());
-    EXPECT_EQ(w.TextStyleFields[6], QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(w.logic.TextStyleFields[6], QStringLiteral("#ABCDEF"));
     // Ticking "无背景色" empties the field, the swatch keeps its colour; unticking writes it back.
     w.cheBackStyle->setChecked(true);
-    EXPECT_TRUE(w.TextStyleFields[6].isEmpty());
+    EXPECT_TRUE(w.logic.TextStyleFields[6].isEmpty());
     w.cheBackStyle->setChecked(false);
-    EXPECT_EQ(w.TextStyleFields[6], QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(w.logic.TextStyleFields[6], QStringLiteral("#ABCDEF"));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(EditingControls, MarginBoxes) {
     CellEditorWindow w;
-    const QRect v = w.canvas.view;
+    const QRect v = w.logic.canvas.view;
     struct Case {
         const char* typed;
         bool message;
@@ -161,7 +161,7 @@ TEST_F(EditingControls, MarginBoxes) {
         w.txtBJS->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(prompts.messages(), c.message ? QStringList{kMarginNotNumber} : QStringList());
         EXPECT_EQ(w.txtBJS->text(), QString::fromLatin1(c.left));
-        EXPECT_EQ(w.guides.top, c.lineTop);
+        EXPECT_EQ(w.logic.guides.top, c.lineTop);
     }
 }
 

@@ -1,32 +1,16 @@
 #include "celleditor/ui/celleditorwindow.h"
 
 #include "albums/ui/albums_entry.h"
-#include "celleditor/cellpreview.h"
-#include "celleditor/picturesources.h"
 #include "celleditor/ui/materialswindow.h"
 #include "celleditor/ui/picturedialogs.h"
-#include "state/celleditorstate.h"
-#include "foundation/folders.h"
-#include "foundation/htmltext.h"
 #include "foundation/settings.h"
-#include "state/loginstate.h"
-#include "mainwindow/commands.h"
 #include "celleditor/ui/webcapturewindow.h"
 #include "celleditor/ui/writetextwindow.h"
-#include "celleditor/webpicture.h"
-#include "imaging/watermarkdialog.h"
-#include "platform/vberror.h"
 #include "mainwindow/ui/teachpanel.h"
-#include "platform/fontnames.h"
 #include "platform/hookcheck.h"
-#include "platform/prompts.h"
 #include "platform/twips.h"
-#include "platform/vbtext.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
-#include "site/modCreateHtmlFiles.h"
-#include "site/sitemodel.h"
-#include "state/sitestate.h"
 #include "site/ui/site_entry.h"
 
 #include <QCheckBox>
@@ -350,10 +334,57 @@ void CellEditorWindow::connectCommandHandlers() {
 }
 
 void CellEditorWindow::wireView() {
-    view.showPublishDialog = MemberHook(this, &CellEditorWindow::showPublishDialog);
+    CellEditorView& v = logic.view;
+    v.showPublishDialog = MemberHook(this, &CellEditorWindow::showPublishDialog);
+    v.showPreviewPage = MemberHook(this, &CellEditorWindow::showPreviewPage);
+    v.refreshPreview = MemberHook(this, &CellEditorWindow::refreshPreview);
+    v.layOutCanvas = MemberHook(this, &CellEditorWindow::layOutCanvas);
+    v.placeGuideLines = MemberHook(this, &CellEditorWindow::placeGuideLines);
+    v.showAd = MemberHook(this, &CellEditorWindow::showAd);
+    v.setSizeLabel = MemberHook(this, &CellEditorWindow::setSizeLabel);
+    v.showPanels = MemberHook(this, &CellEditorWindow::showPanels);
+    v.showTextHint = MemberHook(this, &CellEditorWindow::showTextHint);
+    v.hideTextHint = MemberHook(this, &CellEditorWindow::hideTextHint);
+    v.hintDismissedForGood = MemberHook(this, &CellEditorWindow::hintDismissedForGood);
+    v.startTutorial = MemberHook(this, &CellEditorWindow::startTutorial);
+    v.enableCommands = MemberHook(this, &CellEditorWindow::enableCommands);
+    v.commandsEnabled = MemberHook(this, &CellEditorWindow::commandsEnabled);
+    v.setForeSizeLimits = MemberHook(this, &CellEditorWindow::setForeSizeLimits);
+    v.loadForeground = MemberHook(this, &CellEditorWindow::loadForeground);
+    v.resetForeground = MemberHook(this, &CellEditorWindow::resetForeground);
+    v.foreSizeText = MemberHook(this, &CellEditorWindow::foreSizeText);
+    v.setForeSizeQuietly = MemberHook(this, &CellEditorWindow::setForeSizeQuietly);
+    v.setForeSize = MemberHook(this, &CellEditorWindow::setForeSize);
+    v.focusForeSize = MemberHook(this, &CellEditorWindow::focusForeSize);
+    v.flashBoxShown = MemberHook(this, &CellEditorWindow::flashBoxShown);
+    v.showFlashBox = MemberHook(this, &CellEditorWindow::showFlashBox);
+    v.showForeWriteButton = MemberHook(this, &CellEditorWindow::showForeWriteButton);
+    v.pathText = MemberHook(this, &CellEditorWindow::pathText);
+    v.setPathText = MemberHook(this, &CellEditorWindow::setPathText);
+    v.showForegroundAdvice = MemberHook(this, &CellEditorWindow::showForegroundAdvice);
+    v.offerCrop = MemberHook(this, &CellEditorWindow::offerCrop);
+    v.unloadMaterials = MemberHook(this, &CellEditorWindow::unloadMaterials);
+    v.showMaterials = MemberHook(this, &CellEditorWindow::showMaterials);
+    v.captureWebPicture = MemberHook(this, &CellEditorWindow::captureWebPicture);
+    v.writeTextOnPicture = MemberHook(this, &CellEditorWindow::writeTextOnPicture);
+    v.openUploadWindow = MemberHook(this, &CellEditorWindow::openUploadWindow);
+    v.controls = MemberHook(this, &CellEditorWindow::controls);
+    v.text = MemberHook(this, &CellEditorWindow::text);
+    v.setText = MemberHook(this, &CellEditorWindow::setText);
+    v.clearText = MemberHook(this, &CellEditorWindow::clearText);
+    v.setTextQuietly = MemberHook(this, &CellEditorWindow::setTextQuietly);
+    v.textPanel = MemberHook(this, &CellEditorWindow::textPanel);
+    v.setTextPanel = MemberHook(this, &CellEditorWindow::setTextPanel);
+    v.setFontList = MemberHook(this, &CellEditorWindow::setFontList);
+    v.marginText = MemberHook(this, &CellEditorWindow::marginText);
+    v.resetMargin = MemberHook(this, &CellEditorWindow::resetMargin);
+    v.fontSizeText = MemberHook(this, &CellEditorWindow::fontSizeText);
+    v.setFontSizeText = MemberHook(this, &CellEditorWindow::setFontSizeText);
+    v.setFontColor = MemberHook(this, &CellEditorWindow::setFontColor);
+    v.setBackColor = MemberHook(this, &CellEditorWindow::setBackColor);
+    v.untickNoBackColor = MemberHook(this, &CellEditorWindow::untickNoBackColor);
+    v.showSpeed = MemberHook(this, &CellEditorWindow::showSpeed);
 }
-
-PublishOutcome CellEditorWindow::showPublishDialog() { return OpenPublishDialog(this); }
 
 QLineEdit* CellEditorWindow::marginBox(int side) const {
     switch (side) {
@@ -364,26 +395,15 @@ QLineEdit* CellEditorWindow::marginBox(int side) const {
     }
 }
 
-void CellEditorWindow::placeGuideLines() {
-    const QRect v = canvas.view;
-    picViewLineS->setGeometry(ToPixels(v.left()), ToPixels(guides.top), ToPixels(v.width()), 1);
-    picViewLineX->setGeometry(ToPixels(v.left()), ToPixels(guides.bottom), ToPixels(v.width()), 1);
-    picViewLineZ->setGeometry(ToPixels(guides.left), ToPixels(v.top()), 1, ToPixels(v.height()));
-    picViewLineY->setGeometry(ToPixels(guides.right), ToPixels(v.top()), 1, ToPixels(v.height()));
-}
+// ---- the canvas and the preview
 
-void CellEditorWindow::Form_Load() {
-    resetLabels();
-    EditorReady = false;
-    const QStringList& rec = CellRecord;
-    const QString cell = rec.value(0);
-    const QString width = rec.value(1);
-    const QString height = rec.value(2);
-    if (cell == QLatin1String("12")) picSetQJVisible = false;
+PublishOutcome CellEditorWindow::showPublishDialog() { return OpenPublishDialog(this); }
 
-    webView->Navigate(MemberTempPath(QStringLiteral("setpic.html")));
+void CellEditorWindow::showPreviewPage(const QString& path) { webView->Navigate(path); }
 
-    canvas = LayOutCanvas(width.toInt(), height.toInt());
+void CellEditorWindow::refreshPreview() { webView->refresh(); }
+
+void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
     picFrame->resize(ToPixels(canvas.frameWidth), ToPixels(canvas.frameHeight));
     hscPic->setEnabled(canvas.hscEnabled);
     hscPic->setMaximum(canvas.hscMax);
@@ -392,46 +412,20 @@ void CellEditorWindow::Form_Load() {
     const QRect v = canvas.view;
     picView->setGeometry(ToPixels(v.left()), ToPixels(v.top()), ToPixels(v.width()), ToPixels(v.height()));
     webView->setGeometry(0, 0, ToPixels(v.width() + kBrowserExtra), ToPixels(v.height() + kBrowserExtra));
-    guides = EdgeGuideLines(v);
-    placeGuideLines();
-    labQJW->setText(QStringLiteral("≤") + width);
-    labQJH->setText(QStringLiteral("≤") + height);
+}
 
-    // Font list: the installed families and the mapped names, highest first character first.
-    QStringList fonts = SortByFirstChar(ScreenFontNames());
-    fonts.removeLast();
-    {
-        const QSignalBlocker block(cobFont);
-        cobFont->addItems(fonts);
-        cobFont->setCurrentIndex(int(fonts.indexOf(PreselectedFont(fonts))));
-    }
+void CellEditorWindow::placeGuideLines(const QRect& v, const GuideLines& guides) {
+    picViewLineS->setGeometry(ToPixels(v.left()), ToPixels(guides.top), ToPixels(v.width()), 1);
+    picViewLineX->setGeometry(ToPixels(v.left()), ToPixels(guides.bottom), ToPixels(v.width()), 1);
+    picViewLineZ->setGeometry(ToPixels(guides.left), ToPixels(v.top()), 1, ToPixels(v.height()));
+    picViewLineY->setGeometry(ToPixels(guides.right), ToPixels(v.top()), 1, ToPixels(v.height()));
+}
 
-    const ForegroundFields fore = ReadForegroundFields(rec);
-    txtQJW->setText(fore.width);
-    txtQJH->setText(fore.height);
-    if (fore.vertical >= 0) cobQJCZ->setCurrentIndex(fore.vertical);
-    if (fore.horizontal >= 0) cobQJSP->setCurrentIndex(fore.horizontal);
-    cheFlash->setVisible(fore.flashShown);
-    {
-        // Quietly: its handler has no ready test and would write a preview from half-filled controls.
-        const QSignalBlocker block(cheFlash);
-        if (fore.flashSet) cheFlash->setChecked(fore.flashTicked);
-    }
+void CellEditorWindow::showAd(const QString& url) { webAD->Navigate(url); }
 
-    labSize->setText(CellSizeLabel(cell, width, height));
-    RedimPendingPictures();
+void CellEditorWindow::setSizeLabel(const QString& text) { labSize->setText(text); }
 
-    // Every load starts the player over from its first chapter.
-    teachpicTeach->setTeachChapter(0);
-    teachpicTeach->openFirstTimes(UcsTeachPicture, [this] { cmdOpenTeach_Click(); });
-
-    txtTxt->setPlainText(CellTextForEditing(rec.value(CellRecordEntry::FirstBlockRow + 6)));
-
-    TextPanelState panel = textPanel();
-    TextStyleFields = ReadCellTextStyle(rec.value(CellRecordEntry::FirstBlockRow + 7), fonts, panel);
-    setTextPanel(panel);
-
-    const CellPanels p = PanelsForCell(cell, cell == QLatin1String("4") && MusicBoxShown(LocalColumn));
+void CellEditorWindow::showPanels(const CellPanels& p) {
     if (p.backgroundInfo) {
         if (!p.backgroundNote.isEmpty()) labBJInfo->setText(p.backgroundNote);
         picSetBJ->hide();
@@ -448,25 +442,152 @@ void CellEditorWindow::Form_Load() {
         picText->hide();
         picSetTextInfo->show();
     }
+}
 
-    if (ShowsTextHint(p.textInfo, txtTxt->toPlainText(), GetUserSetting(UcsHintCellText))) {
-        labMsgSN = QString::number(UcsHintCellText);
-        QFont f = labOpeMsg->font();
-        f.setPointSize(11);
-        labOpeMsg->setFont(f);
-        // The stored text breaks its line with a carriage return.
-        labOpeMsg->setText(QString(kTextHint).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-        picOpeMsg->adjustSize();
-        picOpeMsg->move(ToPixels(1110), ToPixels(75));
-        placeHint();
-        picOpeMsg->show();
-        picOpeMsg->raise();
+void CellEditorWindow::showTextHint(const QString& text) {
+    QFont f = labOpeMsg->font();
+    f.setPointSize(11);
+    labOpeMsg->setFont(f);
+    // The stored text breaks its line with a carriage return.
+    labOpeMsg->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    picOpeMsg->adjustSize();
+    picOpeMsg->move(ToPixels(1110), ToPixels(75));
+    placeHint();
+    picOpeMsg->show();
+    picOpeMsg->raise();
+}
+
+void CellEditorWindow::hideTextHint() { picOpeMsg->hide(); }
+
+bool CellEditorWindow::hintDismissedForGood() const { return chkIKnowOpe->isChecked(); }
+
+void CellEditorWindow::startTutorial() {
+    // Every load starts the player over from its first chapter.
+    teachpicTeach->setTeachChapter(0);
+    teachpicTeach->openFirstTimes(UcsTeachPicture, [this] { cmdOpenTeach_Click(); });
+}
+
+void CellEditorWindow::enableCommands(bool enabled) {
+    cmdOK->setEnabled(enabled);
+    cmdReSet->setEnabled(enabled);
+}
+
+bool CellEditorWindow::commandsEnabled() const { return cmdOK->isEnabled(); }
+
+// ---- the foreground row
+
+void CellEditorWindow::setForeSizeLimits(const QString& width, const QString& height) {
+    labQJW->setText(QStringLiteral("≤") + width);
+    labQJH->setText(QStringLiteral("≤") + height);
+}
+
+// The size boxes and the alignment lists as the member would set them.
+void CellEditorWindow::fillForegroundRow(const ForegroundFields& fore) {
+    txtQJW->setText(fore.width);
+    txtQJH->setText(fore.height);
+    if (fore.vertical >= 0) cobQJCZ->setCurrentIndex(fore.vertical);
+    if (fore.horizontal >= 0) cobQJSP->setCurrentIndex(fore.horizontal);
+}
+
+void CellEditorWindow::loadForeground(const ForegroundFields& fore) {
+    fillForegroundRow(fore);
+    cheFlash->setVisible(fore.flashShown);
+    // Quietly: its handler has no ready test and would write a preview from half-filled controls.
+    const QSignalBlocker block(cheFlash);
+    if (fore.flashSet) cheFlash->setChecked(fore.flashTicked);
+}
+
+void CellEditorWindow::resetForeground(const ForegroundFields& fore) {
+    fillForegroundRow(fore);
+    if (fore.flashShown) {
+        if (fore.flashSet) cheFlash->setChecked(fore.flashTicked);
+        cheFlash->show();
     }
+}
 
-    webAD->Navigate(CellEditorAdUrl(QDate::currentDate()));
-    EditorReady = true;
-    cmdOK->setEnabled(false);
-    cmdReSet->setEnabled(false);
+QString CellEditorWindow::foreSizeText(bool width) const { return foreSizeBox(width)->text(); }
+
+void CellEditorWindow::setForeSizeQuietly(bool width, const QString& text) {
+    const QSignalBlocker block(foreSizeBox(width));
+    foreSizeBox(width)->setText(text);
+}
+
+void CellEditorWindow::setForeSize(const QString& width, const QString& height) {
+    txtQJW->setText(width);
+    txtQJH->setText(height);
+}
+
+void CellEditorWindow::focusForeSize(bool width, bool selectAll) {
+    QLineEdit* box = foreSizeBox(width);
+    box->setFocus();
+    if (selectAll) box->selectAll();
+    else box->end(false);
+}
+
+// Not the widget's visibility, which is false while the window itself is hidden.
+bool CellEditorWindow::flashBoxShown() const { return !cheFlash->isHidden(); }
+
+void CellEditorWindow::showFlashBox(bool shown) { cheFlash->setVisible(shown); }
+
+void CellEditorWindow::showForeWriteButton(bool shown) { cmdQJXZ->setVisible(shown); }
+
+// ---- picture sources
+
+QString CellEditorWindow::pathText(bool foreground) const { return pathBox(foreground)->text(); }
+
+void CellEditorWindow::setPathText(bool foreground, const QString& text) { pathBox(foreground)->setText(text); }
+
+void CellEditorWindow::showForegroundAdvice() {
+    ForegroundAdviceDialog advice(this);
+    advice.exec();
+}
+
+bool CellEditorWindow::offerCrop(bool foreground) { return OfferPictureCrop(foreground, this); }
+
+void CellEditorWindow::unloadMaterials() { MaterialsWindow::unload(); }
+
+void CellEditorWindow::showMaterials() { ShowMaterialsLibrary(this); }
+
+void CellEditorWindow::captureWebPicture(const QSize& size) {
+    WebCaptureWindow capture(size, this);
+    capture.exec();
+}
+
+void CellEditorWindow::writeTextOnPicture(const QString& width, const QString& height) {
+    WriteTextWindow dialog(width, height, this);
+    dialog.exec();
+}
+
+void CellEditorWindow::openUploadWindow(bool sized) {
+    if (sized) OpenSizedUploadWindow(this);
+    else OpenUploadWindow(this);
+}
+
+// ---- the text panel
+
+CellEditorSnapshot CellEditorWindow::controls() const {
+    CellEditorSnapshot s;
+    // The box keeps a line break as LF; the text layer and the stored text know CR LF.
+    s.text = txtTxt->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    s.panel = textPanel();
+    s.foreWidth = txtQJW->text();
+    s.foreHeight = txtQJH->text();
+    s.flashTicked = cheFlash->isChecked();
+    s.foreVertical = cobQJCZ->currentIndex();
+    s.foreHorizontal = cobQJSP->currentIndex();
+    return s;
+}
+
+QString CellEditorWindow::text() const { return txtTxt->toPlainText(); }
+
+void CellEditorWindow::setText(const QString& text) { txtTxt->setPlainText(text); }
+
+void CellEditorWindow::clearText() { txtTxt->clear(); }
+
+void CellEditorWindow::setTextQuietly(const QString& text) {
+    const QSignalBlocker block(txtTxt);
+    txtTxt->setPlainText(text);
+    txtTxt->moveCursor(QTextCursor::End);
 }
 
 TextPanelState CellEditorWindow::textPanel() const {
@@ -490,206 +611,58 @@ TextPanelState CellEditorWindow::textPanel() const {
 }
 
 void CellEditorWindow::setTextPanel(const TextPanelState& s) {
-    // The controls are filled quietly; the three handlers whose effects last run once afterwards.
-    {
-        const QSignalBlocker b1(cobTC), b2(cobTxtSP), b3(cobTxtCZ), b4(txtBJS), b5(txtBJX), b6(txtBJZ), b7(txtBJY),
-            b8(cobFontSize), b9(cobFont), b10(cobFontType), b11(cheUnderline), b12(cheStrikethru), b13(cobTX1),
-            b14(cobTX2), b15(cobSpeed), b16(cheBackStyle);
-        cobTC->setCurrentIndex(s.layer);
-        cobTxtSP->setCurrentIndex(s.alignH);
-        cobTxtCZ->setCurrentIndex(s.alignV);
-        for (int side = 0; side < 4; ++side) marginBox(side)->setText(s.margins[size_t(side)]);
-        ShowListText(cobFontSize, s.fontSize);
-        if (int i = cobFont->findText(s.font); i >= 0) cobFont->setCurrentIndex(i);
-        cobFontType->setCurrentIndex(s.fontType);
-        cheUnderline->setChecked(s.underline);
-        cheStrikethru->setChecked(s.strikethru);
-        cobTX1->setCurrentIndex(s.art);
-        cobTX2->setCurrentIndex(s.scrolling);
-        cobSpeed->setCurrentIndex(s.speed);
-        Swatch(labFontColor, s.fontColor);
-        Swatch(labFontBackColor, s.backColor);
-        cheBackStyle->setChecked(s.noBackColor);
-    }
-    for (int side = 0; side < 4; ++side) marginChanged(side);
-    cheBackStyle_Click();
-    cobTX2_Click();
+    const QSignalBlocker b1(cobTC), b2(cobTxtSP), b3(cobTxtCZ), b4(txtBJS), b5(txtBJX), b6(txtBJZ), b7(txtBJY),
+        b8(cobFontSize), b9(cobFont), b10(cobFontType), b11(cheUnderline), b12(cheStrikethru), b13(cobTX1),
+        b14(cobTX2), b15(cobSpeed), b16(cheBackStyle);
+    cobTC->setCurrentIndex(s.layer);
+    cobTxtSP->setCurrentIndex(s.alignH);
+    cobTxtCZ->setCurrentIndex(s.alignV);
+    for (int side = 0; side < 4; ++side) marginBox(side)->setText(s.margins[size_t(side)]);
+    ShowListText(cobFontSize, s.fontSize);
+    if (int i = cobFont->findText(s.font); i >= 0) cobFont->setCurrentIndex(i);
+    cobFontType->setCurrentIndex(s.fontType);
+    cheUnderline->setChecked(s.underline);
+    cheStrikethru->setChecked(s.strikethru);
+    cobTX1->setCurrentIndex(s.art);
+    cobTX2->setCurrentIndex(s.scrolling);
+    cobSpeed->setCurrentIndex(s.speed);
+    Swatch(labFontColor, s.fontColor);
+    Swatch(labFontBackColor, s.backColor);
+    cheBackStyle->setChecked(s.noBackColor);
 }
 
-CellEditorSnapshot CellEditorWindow::snapshot() const {
-    CellEditorSnapshot s;
-    s.record = CellRecord;
-    // The box keeps a line break as LF; the text layer and the stored text know CR LF.
-    s.text = txtTxt->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    s.panel = textPanel();
-    s.foreWidth = txtQJW->text();
-    s.foreHeight = txtQJH->text();
-    s.flashTicked = cheFlash->isChecked();
-    s.foreVertical = cobQJCZ->currentIndex();
-    s.foreHorizontal = cobQJSP->currentIndex();
-    return s;
+void CellEditorWindow::setFontList(const QStringList& fonts, int selected) {
+    const QSignalBlocker block(cobFont);
+    cobFont->addItems(fonts);
+    cobFont->setCurrentIndex(selected);
 }
 
-void CellEditorWindow::CreateViewHtml() {
-    WriteCellPreview(snapshot(), TextStyleFields, [this] { webView->refresh(); });
+QString CellEditorWindow::marginText(int side) const { return marginBox(side)->text(); }
+
+void CellEditorWindow::resetMargin(int side) {
+    QLineEdit* box = marginBox(side);
+    box->setText(QStringLiteral("0"));  // runs marginChanged again on "0"
+    box->setFocus();
+    box->selectAll();
 }
 
-void CellEditorWindow::markChanged() {
-    cmdOK->setEnabled(true);
-    cmdReSet->setEnabled(true);
-}
+QString CellEditorWindow::fontSizeText() const { return cobFontSize->lineEdit()->text(); }
 
-void CellEditorWindow::styleChanged() {
-    markChanged();
-    if (EditorReady) CreateViewHtml();
-}
+// setText emits no textEdited, so the typed-size check does not run again.
+void CellEditorWindow::setFontSizeText(const QString& text) { cobFontSize->lineEdit()->setText(text); }
 
-void CellEditorWindow::readyChange() {
-    if (!EditorReady) return;
-    markChanged();
-    CreateViewHtml();
-}
+void CellEditorWindow::setFontColor(const QColor& c) { Swatch(labFontColor, c); }
 
-void CellEditorWindow::txtTxt_Change() {
-    if (!EditorReady) return;
-    // The box holds at most 500 characters.
-    if (const QString t = txtTxt->toPlainText(); t.size() > 500) {
-        const QSignalBlocker block(txtTxt);
-        txtTxt->setPlainText(t.left(500));
-        txtTxt->moveCursor(QTextCursor::End);
-    }
-    readyChange();
-}
+void CellEditorWindow::setBackColor(const QColor& c) { Swatch(labFontBackColor, c); }
 
-void CellEditorWindow::cheBackStyle_Click() {
-    ApplyBackStyle(cheBackStyle->isChecked(), SwatchColor(labFontBackColor), TextStyleFields);
-    styleChanged();
-}
+void CellEditorWindow::untickNoBackColor() { cheBackStyle->setChecked(false); }
 
-void CellEditorWindow::cobTX2_Click() {
-    const bool shown = SpeedVisible(cobTX2->currentIndex());
+void CellEditorWindow::showSpeed(bool shown) {
     cobSpeed->setVisible(shown);
     labSpeed->setVisible(shown);
-    styleChanged();
 }
 
-void CellEditorWindow::cheFlash_Click() {
-    // Only a Flash foreground shows the box; not the widget's visibility, which is false while the
-    // window itself is hidden.
-    if (cheFlash->isHidden()) return;
-    CreateViewHtml();
-    markChanged();
-}
-
-void CellEditorWindow::cmdSetFontColor_Click() {
-    const QColor c = prompts::current().chooseColor(SwatchColor(labFontColor), QString());
-    if (!c.isValid()) return;  // cancelled: nothing changes
-    Swatch(labFontColor, c);
-    while (TextStyleFields.size() < kTextStyleFieldCount) TextStyleFields.append(QString());
-    TextStyleFields[CellTextStyleField::FontColor] = SwatchColorText(c);
-    styleChanged();
-}
-
-void CellEditorWindow::cmdSetBackColor_Click() {
-    const QColor c = prompts::current().chooseColor(SwatchColor(labFontBackColor), QString());
-    if (!c.isValid()) return;  // cancelled: nothing changes
-    Swatch(labFontBackColor, c);
-    cheBackStyle->setChecked(false);  // runs cheBackStyle_Click when it was ticked
-    while (TextStyleFields.size() < kTextStyleFieldCount) TextStyleFields.append(QString());
-    TextStyleFields[CellTextStyleField::BackColor] = SwatchColorText(c);
-    styleChanged();
-}
-
-void CellEditorWindow::cmdDelTxt_Click() {
-    txtTxt->clear();  // runs txtTxt_Change
-    cmdViewTxt_Click();
-    markChanged();
-}
-
-void CellEditorWindow::cmdDelBJ_Click() {
-    while (CellRecord.size() <= CellRecordEntry::FirstBlockRow) CellRecord.append(QString());
-    CellRecord[CellRecordEntry::FirstBlockRow + CellBlock::CellBackground].clear();
-    labBJFlag = QStringLiteral("2");
-    CreateViewHtml();
-    markChanged();
-}
-
-void CellEditorWindow::cmdDelQJ_Click() {
-    while (CellRecord.size() <= CellRecordEntry::FirstBlockRow + CellBlock::CellForeground) CellRecord.append(QString());
-    CellRecord[CellRecordEntry::FirstBlockRow + CellBlock::CellForeground].clear();
-    labQJFlag = QStringLiteral("2");
-    CreateViewHtml();
-    markChanged();
-}
-
-void CellEditorWindow::marginChanged(int side) {
-    QLineEdit* box = marginBox(side);
-    // Beyond what the guide lines can take (±2184 pixels) counts as no number too.
-    const std::optional<int> m = GuideMarginValue(box->text());
-    if (!m) {
-        MsgBox(kMarginNotNumber, vbInformation, QStringLiteral("提示"));
-        box->setText(QStringLiteral("0"));  // runs this handler again on "0"
-        box->setFocus();
-        box->selectAll();
-        return;
-    }
-    PlaceGuideLine(guides, canvas.view, side, *m);
-    placeGuideLines();
-    // A margin is part of the edit: once ready it marks the window changed, so it can be applied.
-    if (EditorReady) {
-        markChanged();
-        CreateViewHtml();
-    }
-}
-
-void CellEditorWindow::foreSizeChanged(bool width) {
-    if (!EditorReady) return;
-    QLineEdit* box = width ? txtQJW : txtQJH;
-    if (box->text().isEmpty()) return;
-    const SizeCheck c =
-        CheckForegroundSize(box->text(), CellRecord.value(width ? CellRecordEntry::Width : CellRecordEntry::Height), width);
-    for (const QString& message : c.messages) MsgBox(message, vbCritical, QStringLiteral("提示"));
-    if (c.corrected) {
-        const QSignalBlocker block(box);
-        box->setText(c.text);
-    }
-    if (c.accepted) markChanged();
-    box->setFocus();
-    if (c.reset) box->selectAll();
-    else box->end(false);
-    // The preview waits until the box is left.
-    (width ? ForeWidthChanged : ForeHeightChanged) = true;
-}
-
-void CellEditorWindow::txtQJW_LostFocus() {
-    if (!ForeWidthChanged) return;
-    ForeWidthChanged = false;
-    CreateViewHtml();
-}
-
-void CellEditorWindow::txtQJH_LostFocus() {
-    if (!ForeHeightChanged) return;
-    ForeHeightChanged = false;
-    CreateViewHtml();
-}
-
-void CellEditorWindow::cobFontSize_Change() {
-    if (!EditorReady) return;
-    QLineEdit* box = cobFontSize->lineEdit();
-    if (box->text().isEmpty()) return;
-    const SizeCheck c = CheckFontSize(box->text());
-    for (const QString& message : c.messages) MsgBox(message, vbCritical, QStringLiteral("提示"));
-    if (c.corrected) box->setText(c.text);  // setText emits no textEdited
-    if (!c.accepted) return;
-    markChanged();
-    FontSizeChanged = true;
-}
-
-void CellEditorWindow::cobFontSize_LostFocus() {
-    if (!FontSizeChanged) return;
-    FontSizeChanged = false;
-    CreateViewHtml();
-}
+// ---- the window's own
 
 void CellEditorWindow::placeHint() {
     // The text hint explains the text box; off the tutorial panel, which is no control itself.
@@ -722,224 +695,12 @@ void CellEditorWindow::hscPic_Change(int value) {
 
 void CellEditorWindow::vscPic_Change(int value) { picFrame->move(picFrame->x(), -ToPixels(value)); }
 
-void CellEditorWindow::pictureChanged() {
-    CreateViewHtml();
-    markChanged();
-}
-
-void CellEditorWindow::writeText(bool foreground) {
-    const int entry = CellRecordEntry::FirstBlockRow + (foreground ? CellBlock::CellForeground : CellBlock::CellBackground);
-    labXZFlag = foreground ? QStringLiteral("1") : QStringLiteral("0");
-    labXZPic = CellRecord.value(entry);
-    // A picture given by an address (the cell's stored picture or a material) is first captured
-    // from a page that shows it at its size in the cell.
-    if (vb::Trim((foreground ? txtQJ : txtBJ)->text()).isEmpty()) {
-        const QSize size = WebPicCaptureSize(foreground, txtQJW->text(), txtQJH->text());
-        try {
-            CreateWebPicHtml(labXZPic, size.width(), size.height(), foreground ? 1 : 0, cheFlash->isChecked());
-        } catch (const VbError& e) {
-            ShowWatermarkError(e);
-            return;
-        }
-        WebCaptureWindow capture(size, this);
-        capture.exec();
-    }
-    {
-        WriteTextWindow dialog(txtQJW->text(), txtQJH->text(), this);
-        dialog.exec();
-    }
-    if (labXZFlag != QLatin1String("OK")) return;
-    (foreground ? labQJFlag : labBJFlag) = QStringLiteral("1");
-    PendingPictures.set(foreground ? PendingPicture::ForegroundRow : PendingPicture::BackgroundRow,
-                        PendingPicture::LocalFile, CellRecord.value(entry));
-    pictureChanged();
-}
-
-void CellEditorWindow::setRecordEntry(int entry, const QString& value) {
-    while (CellRecord.size() <= entry) CellRecord.append(QString());
-    CellRecord[entry] = value;
-}
-
-namespace {
-bool IsJpegOrBmp(const QString& type) { return type == QLatin1String(".jpg") || type == QLatin1String(".bmp"); }
-
-// The file chosen into a path box, or nothing: a cancelled dialog, a blank name, or a file over
-// the size rule (its message; the box emptied).
-std::optional<QString> ChoosePictureFile(QLineEdit* box, const QString& filter) {
-    const QString chosen = prompts::current().openFile(QString(), QtFileFilter(filter), QString());
-    if (chosen.isEmpty()) return std::nullopt;
-    box->setText(chosen);
-    const QString path = vb::Trim(box->text());
-    if (path.isEmpty()) return std::nullopt;
-    if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
-        MsgBox(message, vbInformation, QStringLiteral("提示"));
-        box->clear();
-        return std::nullopt;
-    }
-    return path;
-}
-}  // namespace
-
-void CellEditorWindow::cmdSearchBJ_Click() {
-    const QString before = txtBJ->text();
-    const std::optional<QString> path = ChoosePictureFile(txtBJ, kBackgroundFileFilter);
-    if (!path) return;
-    // A picture that is measured is read before anything is stored: one that cannot be read
-    // changes nothing, so no cell page ever names a file that is no picture.
-    QImage picture;
-    if (IsJpegOrBmp(PictureFileType(*path))) {
-        picture = QImage(*path);
-        if (picture.isNull()) {
-            txtBJ->setText(before);
-            return;
-        }
-    }
-    setRecordEntry(CellRecordEntry::FirstBlockRow + CellBlock::CellBackground, txtBJ->text());
-    PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, txtBJ->text());
-    if (!picture.isNull()) {
-        imgSize = picture;
-        if (vb::Val(CellRecord.value(1)) < picture.width() || vb::Val(CellRecord.value(2)) < picture.height())
-            OfferPictureCrop(false, this);
-    }
-    labBJFlag = QStringLiteral("1");
-    pictureChanged();
-}
-
-void CellEditorWindow::cmdSearchQJ_Click() {
-    if (GetUserSetting(UcsHintForegroundReplace).isEmpty()) {
-        DialogState = 1;
-        ForegroundAdviceDialog advice(this);
-        advice.exec();
-        if (DialogState == 1) return;
-    }
-    const QString before = txtQJ->text();
-    const std::optional<QString> path = ChoosePictureFile(txtQJ, kForegroundFileFilter);
-    if (!path) return;
-    const QString type = PictureFileType(*path);
-    QImage picture;
-    if (type == QLatin1String(".gif") || IsJpegOrBmp(type)) {
-        picture = QImage(*path);  // read before anything is stored, as for the background
-        if (picture.isNull()) {
-            txtQJ->setText(before);
-            return;
-        }
-    }
-    const int first = CellRecordEntry::FirstBlockRow;
-    setRecordEntry(first + CellBlock::CellForeground, txtQJ->text());
-    setRecordEntry(first + CellBlock::CellForeWidth, CellRecord.value(1));
-    setRecordEntry(first + CellBlock::CellForeHeight, CellRecord.value(2));
-    setRecordEntry(first + CellBlock::CellForeCode, NewPictureForeCode);
-    PendingPictures.set(PendingPicture::ForegroundRow, PendingPicture::LocalFile, txtQJ->text());
-    if (type == QLatin1String(".swf")) {
-        setRecordEntry(first + CellBlock::CellForeCode, NewFlashForeCode);
-        cheFlash->show();
-        cmdQJXZ->hide();
-    } else {
-        cheFlash->hide();
-        cmdQJXZ->setVisible(type != QLatin1String(".png"));
-    }
-    // Cell sizes are the runtime's Integers; a stored size beyond them is held at their ends.
-    const int cw = int(vb::RoundClamped(vb::Val(CellRecord.value(1)), -32768, 32767));
-    const int ch = int(vb::RoundClamped(vb::Val(CellRecord.value(2)), -32768, 32767));
-    if (!picture.isNull()) {
-        imgSize = picture;
-        const int w = picture.width(), h = picture.height();
-        if (type == QLatin1String(".gif")) {
-            const GifFit fit = FitGifForeground(w, h, cw, ch);
-            setRecordEntry(first + CellBlock::CellForeWidth, fit.recordWidth);
-            setRecordEntry(first + CellBlock::CellForeHeight, fit.recordHeight);
-            txtQJW->setText(QString::number(fit.boxWidth));
-            txtQJH->setText(QString::number(fit.boxHeight));
-        } else if (w > cw || h > ch) {
-            // Only a crop that finished gives the cut's size; otherwise the boxes stay.
-            if (OfferPictureCrop(true, this)) {
-                txtQJW->setText(CellRecord.value(first + CellBlock::CellForeWidth));
-                txtQJH->setText(CellRecord.value(first + CellBlock::CellForeHeight));
-            }
-        } else {
-            txtQJW->setText(QString::number(w));
-            txtQJH->setText(QString::number(h));
-        }
-    }
-    labQJFlag = QStringLiteral("1");
-    pictureChanged();
-}
-
-void CellEditorWindow::openMaterials(bool foreground) {
-    labSCURL = MaterialsPageUrl(foreground, CellRecord.value(0));
-    const QString code = foreground ? QStringLiteral("1") : QStringLiteral("0");
-    // Another target loads the page anew; the same target finds it as it was left.
-    if (labURLFlag != code) {
-        MaterialsWindow::unload();
-        labURLFlag = code;
-    }
-    ShowMaterialsLibrary(this);
-    // A material is now the picture: the path box no longer names it, so writing on it first
-    // captures the material (the box names only a file chosen here).
-    if ((foreground ? labQJFlag : labBJFlag) == QLatin1String("3")) (foreground ? txtQJ : txtBJ)->clear();
-    pictureChanged();
-}
-
-void CellEditorWindow::cmdUploadAreaPic_Click(int index) {
-    const std::optional<bool> sized = SetUploadAreaLabels(index);
-    if (!sized) return;
-    if (*sized) OpenSizedUploadWindow(this);
-    else OpenUploadWindow(this);
-    webView->refresh();
-}
-
-bool CellEditorWindow::cmdOK_Click() {
-    const bool applied = ApplyCell(snapshot(), TextStyleFields, view);
-    if (applied) {
-        cmdOK->setEnabled(false);
-        cmdReSet->setEnabled(false);
-    }
-    return applied;
-}
-
-void CellEditorWindow::cmdReSet_Click() {
-    txtQJ->clear();
-    txtBJ->clear();
-    const std::optional<ForegroundFields> fore = ResetCellRecord();
-    if (fore) {
-        // Set as the member would: each control's handler runs (a list whose position changes
-        // rebuilds the preview from the controls, with the edited text).
-        txtQJW->setText(fore->width);
-        txtQJH->setText(fore->height);
-        if (fore->vertical >= 0) cobQJCZ->setCurrentIndex(fore->vertical);
-        if (fore->horizontal >= 0) cobQJSP->setCurrentIndex(fore->horizontal);
-        if (fore->flashShown) {
-            if (fore->flashSet) cheFlash->setChecked(fore->flashTicked);
-            cheFlash->show();
-        }
-    }
-    webView->refresh();
-    cmdReSet->setEnabled(false);
-    cmdOK->setEnabled(false);
-}
-
-void CellEditorWindow::cmdClosOpeMsg_Click() {
-    if (chkIKnowOpe->isChecked()) SetUserSetting(labMsgSN.toInt(), QStringLiteral("1"));
-    picOpeMsg->hide();
-}
-
-void CellEditorWindow::labANQ_Click() {
-    PageUrl = CellEditorHelpUrl();
-    OpenUrlInBrowser(PageUrl);
-}
-
 void CellEditorWindow::cmdOpenTeach_Click() {
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
 }
 
 void CellEditorWindow::cmdCloseTeach_Click() {
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachPicture);
-}
-
-bool CellEditorWindow::Form_QueryUnload() {
-    if (!cmdOK->isEnabled()) return true;
-    if (MsgBox(kApplyQuestion, vbYesNo + vbQuestion, QStringLiteral("提示")) == vbYes) return cmdOK_Click();
-    return true;
 }
 
 void CellEditorWindow::Form_Unload() {

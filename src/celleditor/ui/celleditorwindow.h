@@ -1,8 +1,7 @@
 #pragma once
 // The cell editor: one page cell's background, foreground picture or Flash movie and text layer,
 // with the cell shown at its real size. Opened modally for the cell in CellRecord.
-#include "celleditor/cellapply.h"
-#include "celleditor/celleditor.h"
+#include "celleditor/celleditorcontroller.h"
 #include "platform/defaultinstance.h"
 #include "state/celleditorwindowlabels.h"
 
@@ -100,7 +99,6 @@ public:
     // Hint box
     QWidget* picOpeMsg = nullptr;
     QLabel* labOpeMsg = nullptr;
-    QString labMsgSN = QStringLiteral("0");
     QCheckBox* chkIKnowOpe = nullptr;
     QPushButton* cmdClosOpeMsg = nullptr;
     QPushButton* imgCloseOpe = nullptr;
@@ -110,90 +108,76 @@ public:
     QPushButton* cmdOpenTeach = nullptr;
     QPushButton* cmdCloseTeach = nullptr;
 
-    bool EditorReady = false;
-    QStringList TextStyleFields;
-    CanvasLayout canvas;
-    GuideLines guides;
+    // The logic, with the hooks this window set.
+    CellEditorController logic;
 
-    bool ForeWidthChanged = false;   // the size box accepted a change not yet previewed
-    bool ForeHeightChanged = false;
-    bool FontSizeChanged = false;    // a typed font size accepted, not yet previewed
-    CellEditorView view;
-
-    void Form_Load();
-    // Asks to apply while changes are pending. False keeps the window open: Yes ran an apply that
-    // did not count as applied, so the edits stay for another try.
-    bool Form_QueryUnload();
+    void Form_Load() { logic.Form_Load(); }
+    // Asks to apply while changes are pending; false keeps the window open.
+    bool Form_QueryUnload() { return logic.Form_QueryUnload(); }
     void Form_Unload();
 
     // ---- editing controls
-    // Enables cmdOK and cmdReSet.
-    void markChanged();
+    void markChanged() { logic.markChanged(); }
     // The text panel's lists and boxes: mark changed, and preview once ready.
-    void cobFont_Click() { styleChanged(); }
-    void cobFontSize_Click() { styleChanged(); }
-    void cobFontType_Click() { styleChanged(); }
-    void cobSpeed_Click() { styleChanged(); }
-    void cobTC_Click() { styleChanged(); }
-    void cobTxtCZ_Click() { styleChanged(); }
-    void cobTxtSP_Click() { styleChanged(); }
-    void cheUnderline_Click() { styleChanged(); }
-    void cheStrikethru_Click() { styleChanged(); }
+    void cobFont_Click() { logic.styleChanged(); }
+    void cobFontSize_Click() { logic.styleChanged(); }
+    void cobFontType_Click() { logic.styleChanged(); }
+    void cobSpeed_Click() { logic.styleChanged(); }
+    void cobTC_Click() { logic.styleChanged(); }
+    void cobTxtCZ_Click() { logic.styleChanged(); }
+    void cobTxtSP_Click() { logic.styleChanged(); }
+    void cheUnderline_Click() { logic.styleChanged(); }
+    void cheStrikethru_Click() { logic.styleChanged(); }
     // Only once ready: mark changed and preview.
-    void cobQJCZ_Click() { readyChange(); }
-    void cobQJSP_Click() { readyChange(); }
-    void cobTX1_Click() { readyChange(); }
-    void txtTxt_Change();
-    void cheBackStyle_Click();
-    void cobTX2_Click();
-    void cheFlash_Click();
-    void cmdSetFontColor_Click();
-    void cmdSetBackColor_Click();
-    void cmdDelTxt_Click();
-    void cmdDelBJ_Click();
-    void cmdDelQJ_Click();
+    void cobQJCZ_Click() { logic.readyChange(); }
+    void cobQJSP_Click() { logic.readyChange(); }
+    void cobTX1_Click() { logic.readyChange(); }
+    void txtTxt_Change() { logic.txtTxt_Change(); }
+    void cheBackStyle_Click() { logic.cheBackStyle_Click(); }
+    void cobTX2_Click() { logic.cobTX2_Click(); }
+    void cheFlash_Click() { logic.cheFlash_Click(); }
+    void cmdSetFontColor_Click() { logic.cmdSetFontColor_Click(); }
+    void cmdSetBackColor_Click() { logic.cmdSetBackColor_Click(); }
+    void cmdDelTxt_Click() { logic.cmdDelTxt_Click(); }
+    void cmdDelBJ_Click() { logic.cmdDelBJ_Click(); }
+    void cmdDelQJ_Click() { logic.cmdDelQJ_Click(); }
     // The margin boxes: 0 top (txtBJS), 1 bottom, 2 left, 3 right.
-    void marginChanged(int side);
-    void txtQJW_Change() { foreSizeChanged(true); }
-    void txtQJH_Change() { foreSizeChanged(false); }
-    void txtQJW_LostFocus();
-    void txtQJH_LostFocus();
-    // The typed text of cobFontSize (checked like the size boxes; previewed on leaving the box).
-    void cobFontSize_Change();
-    void cobFontSize_LostFocus();
+    void marginChanged(int side) { logic.marginChanged(side); }
+    void txtQJW_Change() { logic.foreSizeChanged(true); }
+    void txtQJH_Change() { logic.foreSizeChanged(false); }
+    void txtQJW_LostFocus() { logic.txtQJW_LostFocus(); }
+    void txtQJH_LostFocus() { logic.txtQJH_LostFocus(); }
+    void cobFontSize_Change() { logic.cobFontSize_Change(); }
+    void cobFontSize_LostFocus() { logic.cobFontSize_LostFocus(); }
     void hscPic_Change(int value);
     void vscPic_Change(int value);
-    void cmdClosOpeMsg_Click();
+    void cmdClosOpeMsg_Click() { logic.cmdClosOpeMsg_Click(); }
     void imgCloseOpe_Click() { cmdClosOpeMsg_Click(); }
-    void labANQ_Click();
+    void labANQ_Click() { logic.labANQ_Click(); }
     void cmdOpenTeach_Click();
     void cmdCloseTeach_Click();
     // ---- picture sources
-    void cmdSearchBJ_Click();
-    void cmdSearchQJ_Click();
+    void cmdSearchBJ_Click() { logic.cmdSearchBJ_Click(); }
+    void cmdSearchQJ_Click() { logic.cmdSearchQJ_Click(); }
     // The materials library for the background or the foreground.
-    void CmdBJSC_Click() { openMaterials(false); }
-    void cmdQJSC_Click() { openMaterials(true); }
+    void CmdBJSC_Click() { logic.openMaterials(false); }
+    void cmdQJSC_Click() { logic.openMaterials(true); }
     // Text written on the background or the foreground picture (frm在图片上写字).
-    void cmdBJXZ_Click() { writeText(false); }
-    void cmdQJXZ_Click() { writeText(true); }
+    void cmdBJXZ_Click() { logic.writeText(false); }
+    void cmdQJXZ_Click() { logic.writeText(true); }
     // The widget album's upload window (index 0 to 3), then the preview refreshed.
-    void cmdUploadAreaPic_Click(int index);
+    void cmdUploadAreaPic_Click(int index) { logic.cmdUploadAreaPic_Click(index); }
 
     // Applies the cell; true when the edit counted as applied (the buttons are then disabled).
-    bool cmdOK_Click();
-    void cmdReSet_Click();
+    bool cmdOK_Click() { return logic.cmdOK_Click(); }
+    void cmdReSet_Click() { logic.cmdReSet_Click(); }
     void cmdQuit_Click() { close(); }
     // Rewrites the preview page from the controls and refreshes webView.
-    void CreateViewHtml();
+    void CreateViewHtml() { logic.CreateViewHtml(); }
     void cmdViewTxt_Click() { CreateViewHtml(); }
-
-    // The controls as the page builders read them.
-    CellEditorSnapshot snapshot() const;
 
     // The text panel's controls as the style reads and writes them.
     TextPanelState textPanel() const;
-    void setTextPanel(const TextPanelState& s);
 
     void reject() override;
 
@@ -206,18 +190,60 @@ private:
     void connectPictureHandlers();
     void connectCommandHandlers();
     void wireView();
-    // The apply's view hook.
+    // The view's hooks, each named as the hook it serves.
     PublishOutcome showPublishDialog();
-    // A picture source's end: the preview rebuilt and the window marked changed.
-    void pictureChanged();
-    void openMaterials(bool foreground);
-    void writeText(bool foreground);
-    void setRecordEntry(int entry, const QString& value);
-    void styleChanged();
-    void readyChange();
-    void foreSizeChanged(bool width);
+    void showPreviewPage(const QString& path);
+    void refreshPreview();
+    void layOutCanvas(const CanvasLayout& canvas);
+    void placeGuideLines(const QRect& view, const GuideLines& guides);
+    void showAd(const QString& url);
+    void setSizeLabel(const QString& text);
+    void showPanels(const CellPanels& panels);
+    void showTextHint(const QString& text);
+    void hideTextHint();
+    bool hintDismissedForGood() const;
+    void startTutorial();
+    void enableCommands(bool enabled);
+    bool commandsEnabled() const;
+    void setForeSizeLimits(const QString& width, const QString& height);
+    void loadForeground(const ForegroundFields& fore);
+    void resetForeground(const ForegroundFields& fore);
+    void fillForegroundRow(const ForegroundFields& fore);
+    QString foreSizeText(bool width) const;
+    void setForeSizeQuietly(bool width, const QString& text);
+    void setForeSize(const QString& width, const QString& height);
+    void focusForeSize(bool width, bool selectAll);
+    bool flashBoxShown() const;
+    void showFlashBox(bool shown);
+    void showForeWriteButton(bool shown);
+    QString pathText(bool foreground) const;
+    void setPathText(bool foreground, const QString& text);
+    void showForegroundAdvice();
+    bool offerCrop(bool foreground);
+    void unloadMaterials();
+    void showMaterials();
+    void captureWebPicture(const QSize& size);
+    void writeTextOnPicture(const QString& width, const QString& height);
+    void openUploadWindow(bool sized);
+    CellEditorSnapshot controls() const;
+    QString text() const;
+    void setText(const QString& text);
+    void clearText();
+    void setTextQuietly(const QString& text);
+    void setTextPanel(const TextPanelState& s);
+    void setFontList(const QStringList& fonts, int selected);
+    QString marginText(int side) const;
+    void resetMargin(int side);
+    QString fontSizeText() const;
+    void setFontSizeText(const QString& text);
+    void setFontColor(const QColor& c);
+    void setBackColor(const QColor& c);
+    void untickNoBackColor();
+    void showSpeed(bool shown);
+
     QLineEdit* marginBox(int side) const;
-    void placeGuideLines();
+    QLineEdit* foreSizeBox(bool width) const { return width ? txtQJW : txtQJH; }
+    QLineEdit* pathBox(bool foreground) const { return foreground ? txtQJ : txtBJ; }
     // The hint box beside the text box it explains.
     void placeHint();
     bool m_closing = false;
