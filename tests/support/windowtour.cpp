@@ -8,6 +8,9 @@
 #include "support/emulatorfixture.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -28,6 +31,25 @@ bool LogInDemoMember() {
     login->txtPassword->setText(demo.password);
     login->cmdLogin_Click();
     return frm个人网站::loaded() != nullptr;
+}
+
+QString StoreTwoPageAlbum() {
+    emu::MemberStore& store = Emulator::instance().server().store();
+    emu::Member* demo = store.find(Emulator::instance().demoMember().name);
+    if (!demo) return {};
+    QByteArray png;
+    {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(0x80, 0xA0, 0xC0));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    QList<emu::MemberStore::SampleFile> files;
+    for (int i = 1; i <= 20; ++i) files.append({QStringLiteral("p%1.png").arg(i), png, QString()});
+    const QString album = QStringLiteral("二十张");
+    store.storeSampleFiles(*demo, album, files, store.newStamp());
+    return album;
 }
 #endif
 

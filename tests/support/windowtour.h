@@ -17,6 +17,10 @@ namespace testsupport {
 // False when it did not open.
 bool LogInDemoMember();
 
+// Gives the demo member an album of twenty pictures, two pages in the file manager; returns its
+// name. Stored before the login, the album is in the member's album list.
+QString StoreTwoPageAlbum();
+
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
 // to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many
 // windows were visited; waits up to timeoutMs for the first.

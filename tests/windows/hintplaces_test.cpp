@@ -3,12 +3,16 @@
 // leave no free place beside some controls): each box stands beside the control it explains,
 // inside what the viewport shows, over no control, and the room the window made for it goes with it.
 #include "albums/ui/uploadwindow.h"
+#include "hostedfiles/ui/filemanagerwindow.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "foundation/settings.h"
 #include "platform/eventwait.h"
 #include "platform/twips.h"
+#include "platform/ui/clickablelabel.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
@@ -19,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -118,6 +124,69 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     checkPlace(main->cmdEncrypt);
     ASSERT_TRUE(resized());
     checkPlace(main->cmdEncrypt);
+}
+
+// The file manager's hint boxes beside the controls they name, over none (the thumbnails, the
+// page line and the go-to box included) and inside the window, on either tab: the album hint at
+// the load, and on an album of two pages the delete hint, the page hint after it, and the delete
+// hint again after a page turn. The room the window made for a box goes with it.
+class FileManagerHintPlaces : public MainWindowTest {};
+
+TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab) {
+    const QString album = StoreTwoPageAlbum();
+    ASSERT_FALSE(album.isEmpty());
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    const int seen = VisitWindows([main] { main->cmdPicManage->click(); }, [&](QWidget* window) {
+        auto* w = dynamic_cast<FileManagerWindow*>(window);
+        ASSERT_TRUE(w);
+        const auto checkPlace = [&](QFrame* box, QWidget* control, const char* state) {
+            SCOPED_TRACE(state);
+            ASSERT_EVENTUALLY(box->isVisible());
+            const QRect r = windowgeometry::RectInWindow(box);
+            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), 64.0) << windowgeometry::Describe(box).toStdString();
+            EXPECT_TRUE(w->rect().contains(r)) << windowgeometry::Describe(box).toStdString();
+            // The title row's texts stay readable.
+            for (const QLabel* l : w->picTitle->findChildren<QLabel*>()) {
+                if (l->isVisible() && !l->text().isEmpty()) {
+                    EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(l))) << windowgeometry::Describe(l).toStdString();
+                }
+            }
+        };
+        const QRect thumbnails = w->Picture1->geometry();
+        const QRect list = w->grdFile->geometry();
+        checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint");
+        w->tabFile->setCurrentIndex(1);
+        checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint over the list");
+        w->tabFile->setCurrentIndex(0);
+        checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
+
+        const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        w->tvwDir_NodeClick(items.front());
+        ASSERT_TRUE(w->labPageDown->isVisible());
+        QFrame* box = w->picOpeMsg[2];
+        checkPlace(box, w->cmdDelSelectFiles, "delete hint");
+        // A planted box over the thumbnails is seen.
+        const QPoint place = box->pos();
+        box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
+        EXPECT_NE(windowgeometry::Overlaps(w, {box}), QStringList());
+        box->move(place);
+        w->cmdClosOpeMsg[2]->click();
+        checkPlace(box, w->labPageDown, "page hint");
+        w->cmdClosOpeMsg[2]->click();
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(w->Picture1->geometry(), thumbnails);
+        w->labPageDown->onClick();
+        checkPlace(box, w->cmdDelSelectFiles, "delete hint on the second page");
+        w->cmdClosOpeMsg[2]->click();
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(w->Picture1->geometry(), thumbnails);
+        EXPECT_EQ(w->grdFile->geometry(), list);
+    });
+    EXPECT_EQ(seen, 1);
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ enum { kNodeKeyRole = Qt::UserRole + 1 };
 constexpr int kPicDirWidth = 1380;
 // The width a row of a tab page has in the design, kept to fit it to its page.
 constexpr char kDesignWidth[] = "designWidth";
+// The thumbnails' scroll range without a hint's room, in twips.
+constexpr int kThumbnailScroll = 1500;
+// Pixels at most between a hint box and its control before the pages make room for it.
+constexpr int kHintNear = 40;
 
 }  // namespace
 
@@ -158,7 +162,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     picFile->installEventFilter(this);
     srcFile = new QScrollBar(Qt::Vertical, Picture1);
     place(srcFile, 10455, 0, 255, 5715);
-    srcFile->setRange(0, 1500);
+    srcFile->setRange(0, kThumbnailScroll);
     srcFile->setSingleStep(1500);
     srcFile->setPageStep(1500);
     for (int k = 0; k < 15; ++k) buildCell(k);
@@ -257,7 +261,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
 
     buildHintBox(0, picFile);
     buildHintBox(1, this);
-    buildHintBox(2, this);
+    // The delete and page hints name the thumbnails' title row, and show with that page.
+    buildHintBox(2, tab0);
+    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(srcFile), static_cast<QWidget*>(grdFile)})
+        m_roomRows.append({w, w->y(), w->height(), w != srcFile});
     labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg[0]);
     labMsgSN->hide();
 
@@ -520,15 +527,42 @@ void FileManagerWindow::showHintBox(int box, const QString& text, int left, int 
     labOpeMsg[box]->setText(text);
     // One at a time, beside the control the hint names and off every other control.
     m_hints.show(picOpeMsg[box], [this, box, text, left, top] {
-        m_placeHint = [this, box, text, left, top] {
-            moveTo(picOpeMsg[box], left, top);
-            // The title row's texts stay readable too.
-            QList<const QWidget*> keepOff;
-            for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
-            if (QWidget* target = hintTarget(text)) windowgeometry::PlaceBeside(picOpeMsg[box], target, keepOff);
-        };
+        m_placeHint = [this, box, text, left, top] { placeHintBox(picOpeMsg[box], text, left, top); };
         m_placeHint();
     });
+}
+
+void FileManagerWindow::placeHintBox(QFrame* box, const QString& text, int left, int top) {
+    // Room made before (on the other tab, or for another hint) goes first.
+    setHintRoom(0);
+    moveTo(box, left, top);
+    QWidget* target = hintTarget(text);
+    if (!target) return;
+    // The title row's texts stay readable too.
+    QList<const QWidget*> keepOff;
+    for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
+    const auto near = [&] {
+        return windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(target)) <= kHintNear;
+    };
+    const bool free = windowgeometry::PlaceBeside(box, target, keepOff);
+    if (free && near()) return;
+    // No free place next to it: a band under the title row as high as the box and a little more,
+    // the little more growing until the box fits in beside its control.
+    for (int extra = 8; extra <= 48; extra += 8) {
+        setHintRoom(box->height() + extra);
+        if (windowgeometry::PlaceBeside(box, target, keepOff) && near()) return;
+    }
+    // The room did not help: the free place farther off it is, or the least covered one.
+    setHintRoom(0);
+    windowgeometry::PlaceBeside(box, target, keepOff);
+}
+
+void FileManagerWindow::setHintRoom(int room) {
+    if (room == m_hintRoom) return;
+    m_hintRoom = room;
+    for (const RoomRow& r : m_roomRows)
+        r.widget->setGeometry(r.widget->x(), r.top + (r.moves ? room : 0), r.widget->width(), r.height - room);
+    srcFile->setMaximum(kThumbnailScroll + twips::FromPixels(room));
 }
 
 void FileManagerWindow::placeShownHint() {
@@ -537,7 +571,11 @@ void FileManagerWindow::placeShownHint() {
         if (box && !box->isHidden()) return m_placeHint();
 }
 
-void FileManagerWindow::hideHintBox(int box) { m_hints.hide(picOpeMsg[box]); }
+void FileManagerWindow::hideHintBox(int box) {
+    m_hints.hide(picOpeMsg[box]);
+    // The room made for it goes with it; a box shown next has made its own.
+    if (std::all_of(std::begin(picOpeMsg), std::end(picOpeMsg), [](const QFrame* b) { return b->isHidden(); })) setHintRoom(0);
+}
 
 bool FileManagerWindow::hintTicked(int box) const { return chkIKnowOpe[box]->isChecked(); }
 

@@ -141,6 +141,13 @@ private:
     void layOutTitleRow();
     // The shown hint box placed again, against the window as it is laid out now.
     void placeShownHint();
+    // Box placed beside the control its hint explains, off every other control and the title
+    // row's texts; where no such place lies near it, the tab pages make room for it.
+    void placeHintBox(QFrame* box, const QString& text, int left, int top);
+    // A band of room pixels at the top of each tab page's content, below the thumbnails' title
+    // row and above the list, for a hint box that has no free place beside its control; the
+    // thumbnails and the list take what is left and scroll over the rest.
+    void setHintRoom(int room);
 
     // The logic's view, wired one concern at a time.
     void wireView();
@@ -205,6 +212,14 @@ private:
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
     std::function<void()> m_placeHint;  // the shown hint box's placing
+    int m_hintRoom = 0;                 // pixels of the band made for a hint box
+    struct RoomRow {
+        QWidget* widget;
+        int top;     // its design top and height, in pixels
+        int height;
+        bool moves;  // below the band (else it only gets shorter)
+    };
+    QList<RoomRow> m_roomRows;
     QList<std::pair<QList<QWidget*>, int>> m_titleRow;  // groups of the title row, each with its design left
     bool m_loaded = false;
     bool m_uploadOpen = false;
