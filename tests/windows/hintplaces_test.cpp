@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -84,8 +85,10 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
 }
 
 // The main window's hint box beside the command its hint names, over no control of the laid-out
-// window, and again once the window changes its size: the template hint that the login shows
-// while the window is still being laid out, the protection hint after the domain registration.
+// window, and again each time the window changes its size (from maximised to a window of the
+// small screen's size, smaller still, and back): the template hint that the login shows while the
+// window is still being laid out, the closing hint of the upload window, and the protection hint
+// after the domain registration.
 TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -97,33 +100,64 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), 64.0)
             << windowgeometry::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
+        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << windowgeometry::Describe(box).toStdString();
     };
-    const auto resized = [&] {
-        main->setWindowState(Qt::WindowNoState);
-        main->resize(900, 700);
-        return WaitUntil([&] { return main->width() == 900; }, 10000);
+    const QRect screen = main->screen()->availableGeometry();
+    const auto maximise = [main] { main->setWindowState(Qt::WindowMaximized); };
+    const auto maximised = [main, screen] { return main->isMaximized() && main->frameGeometry() == screen; };
+    const auto sizeOf = [main](QSize size) {
+        return [main, size] {
+            main->setWindowState(Qt::WindowNoState);
+            main->resize(size);
+        };
     };
-    // Shown by the load, placed again once the window has its screen's room.
-    ASSERT_TRUE(WaitUntil([&] { return main->isMaximized() && main->firstTickDone(); }, 30000));
-    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
-    checkPlace(main->cmdTemplate);
-    // A planted box over its command is seen.
-    const QPoint place = box->pos();
-    box->move(main->cmdTemplate->mapTo(main, QPoint(0, 0)));
-    EXPECT_NE(windowgeometry::Overlaps(main, {box}), QStringList());
-    box->move(place);
-    ASSERT_TRUE(resized());
-    checkPlace(main->cmdTemplate);
-    main->cmdClosOpeMsg->click();
-
-    main->setWindowState(Qt::WindowMaximized);
-    ASSERT_TRUE(WaitUntil([&] { return main->isMaximized(); }, 10000));
-    VisitWindows([main] { main->cmdRegDomain->click(); }, [](QWidget*) {});
-    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }, 10000));
-    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintProtection));
-    checkPlace(main->cmdEncrypt);
-    ASSERT_TRUE(resized());
-    checkPlace(main->cmdEncrypt);
+    const auto hasSize = [main](QSize size) { return [main, size] { return !main->isMaximized() && main->size() == size; }; };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::function<bool()> has;
+    } sizes[] = {
+        {"1024x768", sizeOf({1024, 768}), hasSize({1024, 768})},
+        {"900x700", sizeOf({900, 700}), hasSize({900, 700})},
+        {"maximised again", maximise, maximised},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> show;  // null: shown by the load
+        int hint;
+        QWidget* command;
+    } hints[] = {
+        {"template hint", {}, UcsHintTemplateFirst, main->cmdTemplate},
+        {"upload window's closing hint", [main] { VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget*) {}); },
+         UcsHintUploadClose, main->cmdPicManage},
+        {"protection hint", [main] { VisitWindows([main] { main->cmdRegDomain->click(); }, [](QWidget*) {}); },
+         UcsHintProtection, main->cmdEncrypt},
+    };
+    maximise();
+    ASSERT_EVENTUALLY(main->firstTickDone() && maximised());
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.name);
+        if (h.show) h.show();
+        ASSERT_EVENTUALLY(box->isVisible());
+        ASSERT_EQ(main->labMsgSN->text(), QString::number(h.hint));
+        checkPlace(h.command);
+        if (h.hint == UcsHintTemplateFirst) {
+            // A planted box over its command is seen.
+            const QPoint place = box->pos();
+            box->move(h.command->mapTo(main, QPoint(0, 0)));
+            EXPECT_NE(windowgeometry::Overlaps(main, {box}), QStringList());
+            box->move(place);
+        }
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(s.name);
+            s.ask();
+            ASSERT_EVENTUALLY(s.has());
+            checkPlace(h.command);
+        }
+        main->chkIKnowOpe->setChecked(true);
+        main->cmdClosOpeMsg->click();
+        ASSERT_FALSE(box->isVisible());
+    }
 }
 
 // The file manager's hint boxes beside the controls they name, over none (the thumbnails, the

@@ -212,6 +212,8 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
     QList<QWidget*> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w == box || (box && box->isAncestorOf(w)) || !IsControl(w) || !w->isEnabled() || !Shown(w, window)) continue;
+        // A dialog the window owns (one still closing, say) lies over it on its own, not in it.
+        if (w->window() != window->window()) continue;
         if (ShownRect(w, window).intersects(rect)) out << w;
     }
     return out;

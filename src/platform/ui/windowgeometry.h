@@ -23,7 +23,7 @@ bool IsControl(const QWidget* w);
 // A widget's rectangle in its window's coordinates.
 QRect RectInWindow(const QWidget* w);
 // The shown, enabled controls of window that rect (window coordinates) overlaps, leaving out box
-// and whatever lies inside it.
+// and whatever lies inside it, and the controls of the windows it owns.
 QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QWidget* box);
 // Moves box (a child widget) beside control: to its right, left, below or above, at the first
 // place that lies inside the part of the window box's parent shows, inside the screen, and covers
