@@ -33,7 +33,7 @@ bool LogInDemoMember() {
     return frm个人网站::loaded() != nullptr;
 }
 
-QString StoreTwoPageAlbum() {
+QString StoreTwoPageAlbum(const QString& album) {
     emu::MemberStore& store = Emulator::instance().server().store();
     emu::Member* demo = store.find(Emulator::instance().demoMember().name);
     if (!demo) return {};
@@ -47,7 +47,6 @@ QString StoreTwoPageAlbum() {
     }
     QList<emu::MemberStore::SampleFile> files;
     for (int i = 1; i <= 20; ++i) files.append({QStringLiteral("p%1.png").arg(i), png, QString()});
-    const QString album = QStringLiteral("二十张");
     store.storeSampleFiles(*demo, album, files, store.newStamp());
     return album;
 }

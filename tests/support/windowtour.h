@@ -17,9 +17,10 @@ namespace testsupport {
 // False when it did not open.
 bool LogInDemoMember();
 
-// Gives the demo member an album of twenty pictures, two pages in the file manager; returns its
-// name. Stored before the login, the album is in the member's album list.
-QString StoreTwoPageAlbum();
+// Gives the demo member's album twenty more pictures (a new album: two pages in the file manager),
+// creating it when it has none; returns its name. A new album stored before the login is in the
+// member's album list.
+QString StoreTwoPageAlbum(const QString& album = QStringLiteral("二十张"));
 
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
 // to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many

@@ -81,8 +81,35 @@ protected:
     frm个人网站* main = nullptr;
 };
 
+// The file manager on an album of a long name and two pages (its title row full): the delete
+// hint, the information box, the page hint after the delete hint, the list of rows (the page
+// hint showing with the thumbnails page), and the second page with its delete hint again.
+void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
+    const QString album = StoreTwoPageAlbum(QStringLiteral("www个人主页十图滚动"));
+    const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1);
+    f->tvwDir_NodeClick(items.front());
+    EXPECT_TRUE(f->labPageDown->isVisible());
+    EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+    problems << WindowProblems(f);
+    f->logic.imgView_MouseMove(0);
+    EXPECT_TRUE(f->picFileInfo->isVisible());
+    problems << WindowProblems(f);
+    f->logic.HideInfoBox();
+    f->cmdClosOpeMsg[2]->click();
+    EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+    problems << WindowProblems(f);
+    f->tabFile->setCurrentIndex(1);
+    EXPECT_GT(f->grdFile->rowCount(), 1);
+    problems << WindowProblems(f);
+    f->tabFile->setCurrentIndex(0);
+    f->labPageDown->onClick();
+    EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+    problems << WindowProblems(f);
+}
+
 // The states in which a window shows more than it opens with, each looked at in turn: a note
-// after a change, an album of a long name, its information box and its list of rows.
+// after a change, and the file manager's.
 void openStates(QWidget* w, QStringList& problems) {
     if (auto* a = dynamic_cast<AlbumSettingsWindow*>(w)) {
         // As a change of the frame shows it (the demo's frame holds one album, which stays put).
@@ -90,20 +117,7 @@ void openStates(QWidget* w, QStringList& problems) {
         EXPECT_TRUE(a->labSave->isVisible());
         problems << WindowProblems(w);
     }
-    if (auto* f = dynamic_cast<FileManagerWindow*>(w)) {
-        const QList<QTreeWidgetItem*> items =
-            f->tvwDir->findItems(QStringLiteral("www个人主页十图滚动"), Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(items.size(), 1);
-        f->tvwDir_NodeClick(items.front());
-        problems << WindowProblems(w);
-        f->logic.imgView_MouseMove(0);
-        EXPECT_TRUE(f->picFileInfo->isVisible());
-        problems << WindowProblems(w);
-        // The list's texts; the hint boxes have no free place over the list (see the report).
-        f->tabFile->setCurrentIndex(1);
-        EXPECT_GT(f->grdFile->rowCount(), 1);
-        for (const QString& p : windowgeometry::LayoutProblems(w)) problems << w->windowTitle() + QStringLiteral(": ") + p;
-    }
+    if (auto* f = dynamic_cast<FileManagerWindow*>(w)) openFileManagerStates(f, problems);
 }
 
 TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
