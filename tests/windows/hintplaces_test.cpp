@@ -4,6 +4,9 @@
 // inside what the viewport shows, over no control, and the room the window made for it goes with it.
 #include "albums/ui/uploadwindow.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "hostedfiles/ui/hostedfiles_entry.h"
+#include "albums/loadalbumlist.h"
+#include "state/sitewindowlabels.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "foundation/settings.h"
 #include "platform/eventwait.h"
@@ -220,6 +223,49 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         EXPECT_EQ(w->Picture1->geometry(), thumbnails);
         EXPECT_EQ(w->grdFile->geometry(), list);
     });
+    EXPECT_EQ(seen, 1);
+}
+
+// Opened from a writer, the thumbnails carry insert buttons and the insert hint follows the delete
+// hint: beside the first row's insert button, over no control, the thumbnails below the room made
+// for it (their information box with them); the room goes with the box.
+TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverNone) {
+    const QString album = StoreTwoPageAlbum();
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    frm个人网站Labels::labViewType = QStringLiteral("2");  // as the blog writer opens it
+    const int seen = VisitWindows(
+        [main] {
+            LoadAlbumList();
+            OpenFileManager(main);
+        },
+        [&](QWidget* window) {
+            auto* w = dynamic_cast<FileManagerWindow*>(window);
+            ASSERT_TRUE(w);
+            const QRect canvas = w->picFile->geometry();
+            const QRect secondRow = w->picPicInfo[5]->geometry();
+            const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+            ASSERT_EQ(items.size(), 1);
+            w->tvwDir_NodeClick(items.front());
+            ASSERT_EVENTUALLY(w->picOpeMsg[2]->isVisible());
+            w->cmdClosOpeMsg[2]->click();
+            QFrame* box = w->picOpeMsg[0];
+            ASSERT_EVENTUALLY(box->isVisible());
+            const QRect r = windowgeometry::RectInWindow(box);
+            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), 64.0)
+                << windowgeometry::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << windowgeometry::Describe(box).toStdString();
+            w->logic.imgView_MouseMove(5);
+            ASSERT_TRUE(w->picFileInfo->isVisible());
+            EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
+            w->logic.HideInfoBox();
+            w->cmdClosOpeMsg[0]->click();
+            EXPECT_FALSE(box->isVisible());
+            EXPECT_EQ(w->picFile->geometry(), canvas);
+            EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
+        });
     EXPECT_EQ(seen, 1);
 }
 

@@ -263,8 +263,12 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     buildHintBox(1, this);
     // The delete and page hints name the thumbnails' title row, and show with that page.
     buildHintBox(2, tab0);
-    for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(srcFile), static_cast<QWidget*>(grdFile)})
-        m_roomRows.append({w, w->y(), w->height(), w != srcFile});
+    m_roomRows = {{Picture1, Picture1->geometry(), false, 1, -1},
+                  {srcFile, srcFile->geometry(), false, 0, -1},
+                  {grdFile, grdFile->geometry(), false, 1, -1},
+                  {picFile, picFile->geometry(), true, 0, 1}};
+    for (QWidget* w : {static_cast<QWidget*>(linRow[0]), static_cast<QWidget*>(linRow[1])}) m_roomRows.append({w, w->geometry(), true, 1, 0});
+    for (int k = 5; k < 15; ++k) m_roomRows.append({picPicInfo[k], picPicInfo[k]->geometry(), true, 1, 0});
     labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg[0]);
     labMsgSN->hide();
 
@@ -546,10 +550,12 @@ void FileManagerWindow::placeHintBox(QFrame* box, const QString& text, int left,
     };
     const bool free = windowgeometry::PlaceBeside(box, target, keepOff);
     if (free && near()) return;
-    // No free place next to it: a band under the title row as high as the box and a little more,
-    // the little more growing until the box fits in beside its control.
+    // No free place next to it: a band as high as the box and a little more, the little more
+    // growing until the box fits in beside its control.
+    const bool inCanvas = box->parentWidget() == picFile;
     for (int extra = 8; extra <= 48; extra += 8) {
-        setHintRoom(box->height() + extra);
+        const int room = box->height() + extra;
+        setHintRoom(inCanvas ? 0 : room, inCanvas ? room : 0);
         if (windowgeometry::PlaceBeside(box, target, keepOff) && near()) return;
     }
     // The room did not help: the free place farther off it is, or the least covered one.
@@ -557,12 +563,14 @@ void FileManagerWindow::placeHintBox(QFrame* box, const QString& text, int left,
     windowgeometry::PlaceBeside(box, target, keepOff);
 }
 
-void FileManagerWindow::setHintRoom(int room) {
-    if (room == m_hintRoom) return;
-    m_hintRoom = room;
-    for (const RoomRow& r : m_roomRows)
-        r.widget->setGeometry(r.widget->x(), r.top + (r.moves ? room : 0), r.widget->width(), r.height - room);
-    srcFile->setMaximum(kThumbnailScroll + twips::FromPixels(room));
+void FileManagerWindow::setHintRoom(int page, int canvas) {
+    if (m_hintRoom == std::pair(page, canvas)) return;
+    m_hintRoom = {page, canvas};
+    for (const RoomRow& r : m_roomRows) {
+        const int room = r.inCanvas ? canvas : page;
+        r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), r.at.height() + r.grow * room);
+    }
+    srcFile->setMaximum(kThumbnailScroll + twips::FromPixels(page + canvas));
 }
 
 void FileManagerWindow::placeShownHint() {
@@ -684,6 +692,8 @@ void FileManagerWindow::hideInfoBox() { picFileInfo->hide(); }
 
 void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     moveTo(picFileInfo, left, top);
+    // Beside a thumbnail below the hint's band, it moves down with it.
+    if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + m_hintRoom.second);
     labShowUpLoadDay->setText(t.upLoadDay);
     labShowFileName->setText(t.fileName);
     labShowSize->setText(t.size);

@@ -142,12 +142,14 @@ private:
     // The shown hint box placed again, against the window as it is laid out now.
     void placeShownHint();
     // Box placed beside the control its hint explains, off every other control and the title
-    // row's texts; where no such place lies near it, the tab pages make room for it.
+    // row's texts; where no such place lies near it, the window makes room for it: the tab pages
+    // for a box of the window or a page, the thumbnails' canvas for a box on the canvas.
     void placeHintBox(QFrame* box, const QString& text, int left, int top);
-    // A band of room pixels at the top of each tab page's content, below the thumbnails' title
-    // row and above the list, for a hint box that has no free place beside its control; the
-    // thumbnails and the list take what is left and scroll over the rest.
-    void setHintRoom(int room);
+    // Bands for a hint box that has no free place beside its control: page pixels at the top of
+    // each tab page's content, below the thumbnails' title row and above the list (the
+    // thumbnails and the list take what is left and scroll over the rest), and canvas pixels
+    // between the first and the second row of thumbnails (the canvas grows and scrolls further).
+    void setHintRoom(int page, int canvas = 0);
 
     // The logic's view, wired one concern at a time.
     void wireView();
@@ -212,12 +214,13 @@ private:
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
     std::function<void()> m_placeHint;  // the shown hint box's placing
-    int m_hintRoom = 0;                 // pixels of the band made for a hint box
+    std::pair<int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas
     struct RoomRow {
         QWidget* widget;
-        int top;     // its design top and height, in pixels
-        int height;
-        bool moves;  // below the band (else it only gets shorter)
+        QRect at;       // its design place, in pixels
+        bool inCanvas;  // moved by the canvas's band (else by the pages')
+        int down;       // 1: lies below the band
+        int grow;       // 1: grows by the band, -1: gives it up
     };
     QList<RoomRow> m_roomRows;
     QList<std::pair<QList<QWidget*>, int>> m_titleRow;  // groups of the title row, each with its design left
