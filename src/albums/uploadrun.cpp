@@ -58,25 +58,37 @@ QString FolderGroupsMessage(int files, int groups) {
     return QStringLiteral("您所选择的文件夹中包含有%1个可上传的文件，将分为%2组（每组最多10个文件）来上传。").arg(files).arg(groups);
 }
 
+namespace {
+// The reply of a failed send, the status it leaves and whether the slot may send again.
+struct FailureRow {
+    const QString& reply;
+    const char* status;
+    bool retry;
+};
+const FailureRow kFailures[] = {
+    {kError_0000, "错误 0000，上传失败：网络中断，请稍候再试。", true},
+    {kError_0001, "错误 0001，上传失败。", true},
+    {kError_0002, "错误 0002，上传失败。", true},
+    {kError_0003, "错误 0003，上传失败。", true},
+    {kError_0004, "错误 0004：上传失败！网络空间已满，请您删除部份文件或扩容后再试。", false},
+    {kError_0005, "错误 0005：上传失败！网络空间已过期，请您给网络空间继费后再试。", false},
+    {kUploadNoFile, "文件不存在，上传失败！", false},
+    {kUploadWrongType, "不支持此文件类型上传，上传失败！", false},
+};
+QString UnexpectedReplyText() { return QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。"); }
+}  // namespace
+
 ReplyOutcome OutcomeOf(const QString& reply) {
     if (ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) return {true, kSent, false};
-    static const struct {
-        const QString& reply;
-        const char* status;
-        bool retry;
-    } table[] = {
-        {kError_0000, "错误 0000，上传失败：网络中断，请稍候再试。", true},
-        {kError_0001, "错误 0001，上传失败。", true},
-        {kError_0002, "错误 0002，上传失败。", true},
-        {kError_0003, "错误 0003，上传失败。", true},
-        {kError_0004, "错误 0004：上传失败！网络空间已满，请您删除部份文件或扩容后再试。", false},
-        {kError_0005, "错误 0005：上传失败！网络空间已过期，请您给网络空间继费后再试。", false},
-        {kUploadNoFile, "文件不存在，上传失败！", false},
-        {kUploadWrongType, "不支持此文件类型上传，上传失败！", false},
-    };
-    for (const auto& row : table)
+    for (const auto& row : kFailures)
         if (reply == row.reply) return {false, QString::fromUtf8(row.status), row.retry};
-    return {false, QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。"), true};
+    return {false, UnexpectedReplyText(), true};
+}
+
+QStringList SlotStatusTexts() {
+    QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText()};
+    for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
+    return texts;
 }
 }  // namespace uploadrun
 

@@ -80,6 +80,8 @@ struct ReplyOutcome {
     bool retry = false;
 };
 ReplyOutcome OutcomeOf(const QString& reply);
+// Every status a slot can show but the description of an error met while checking its file.
+QStringList SlotStatusTexts();
 // The stamp "1900-01-01 01:01:01" a retry leaves in LoginInfo field 7.
 inline const QString kRetryStamp = QStringLiteral("1900-01-01 01:01:01");
 }  // namespace uploadrun

@@ -114,6 +114,24 @@ QString DroppedMessage(int chosen, int placed) {
     return QStringLiteral("您选择了 %1 个文件，但当前只有 %2 个上传位置可供使用，").arg(chosen).arg(placed) + CR + CR +
            QStringLiteral("将选择其中的 %1 个文件上传，其余文件请在下次上传。").arg(placed);
 }
+QString LongStatusLines(const std::array<UploadSlot, 10>& slotList, const std::function<bool(const QString&)>& fitsCell) {
+    QStringList texts;
+    QList<QStringList> numbers;
+    for (int i = 0; i < int(slotList.size()); ++i) {
+        const QString text = slotList[size_t(i)].status.trimmed();
+        if (text.isEmpty() || fitsCell(text)) continue;
+        qsizetype at = texts.indexOf(text);
+        if (at < 0) {
+            at = texts.size();
+            texts << text;
+            numbers << QStringList();
+        }
+        numbers[at] << QString::number(i + 1);
+    }
+    QStringList lines;
+    for (qsizetype k = 0; k < texts.size(); ++k) lines << numbers[k].join(QStringLiteral("、")) + QStringLiteral("：") + texts[k];
+    return lines.join(QLatin1Char('\n'));
+}
 }  // namespace uploadslots
 
 std::array<RingBox, 10> UploadSlotsController::InitialRing() {

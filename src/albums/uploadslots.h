@@ -190,6 +190,9 @@ QString EditFirstMessage(const QString& path);    // .jpg, .bmp and .gif
 QString ConversionNote();
 QString GroupsMessage(int chosen, int placed, int groups);
 QString DroppedMessage(int chosen, int placed);
+// The statuses that their cells cannot show whole, for the line under the slot table: each text
+// once, in slot order, led by the numbers of its slots as the table counts them ("2、5：").
+QString LongStatusLines(const std::array<UploadSlot, 10>& slotList, const std::function<bool(const QString&)>& fitsCell);
 }  // namespace uploadslots
 
 // The slots of one upload window and what the member does with them.

@@ -152,7 +152,13 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
         EXPECT_EQ(w.cmdOperation[size_t(i)]->isEnabled(), expected[i].enabled);
         EXPECT_EQ(w.cmdOperation[size_t(i)]->text(), expected[i].caption);
         EXPECT_FALSE(w.cmdSearch[size_t(i)]->isEnabled());
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(expected[i].status));
     }
+    // The failures' texts, too long for their cells, show whole under the table, each with its
+    // slot's number; the successes stay in their cells.
+    const auto line = [&](int i) { return QString::number(i + 1) + QStringLiteral("：") + expected[i].status; };
+    EXPECT_FALSE(w.labSlotStatus->isHidden());
+    EXPECT_EQ(w.labSlotStatus->text(), QStringList({line(1), line(2), line(3), line(4), line(5), line(7)}).join('\n'));
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：4 个，失败：6 个。"));
     EXPECT_FALSE(w.picWait->isHidden());
     EXPECT_FALSE(w.cmdUploadAgain->isHidden());
@@ -187,7 +193,9 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     w.cmdOperation[2]->click();
     EXPECT_TRUE(status(w, 2).isEmpty());
     EXPECT_TRUE(w.txtPath[2]->text().isEmpty());
+    EXPECT_FALSE(w.labSlotStatus->text().contains(line(2)));
     w.cmdUploadFiles->click();
+    EXPECT_TRUE(w.labSlotStatus->isHidden());
     EXPECT_EQ(w.logic.frame.labUpload, "1");
     EXPECT_TRUE(w.picWait->isHidden());
     EXPECT_TRUE(w.cmdSearch[0]->isEnabled());

@@ -142,6 +142,28 @@ TEST(SlotFileRules, SizeValueAndTypeOfAPath) {
     EXPECT_EQ(SlotFileType(QStringLiteral("/a/b.tiff")), "");
 }
 
+// The line under the slot table: the statuses too long for their cells, each text once with the
+// numbers of its slots, in slot order; blanks around a status do not count.
+TEST(LongStatusLines, GroupSlotsByTheirTextInSlotOrder) {
+    const auto fits = [](const QString& status) { return status.size() <= 5; };
+    const struct {
+        std::map<int, QString> statuses;  // slot index to status
+        QString lines;
+    } cases[] = {
+        {{}, QString()},
+        {{{0, QStringLiteral("  上传成功!")}, {3, QStringLiteral("短")}}, QString()},
+        {{{4, QStringLiteral("文件大于500k")}}, QStringLiteral("5：文件大于500k")},
+        {{{9, QStringLiteral("网络中断，请重试")}, {1, QStringLiteral("文件大于500k")}, {2, QStringLiteral("  网络中断，请重试")},
+          {0, QStringLiteral("网络中断，请重试")}, {5, QStringLiteral("成功")}},
+         QStringLiteral("1、3、10：网络中断，请重试\n2：文件大于500k")},
+    };
+    for (const auto& c : cases) {
+        std::array<UploadSlot, 10> slotList{};
+        for (const auto& [i, status] : c.statuses) slotList[size_t(i)].status = status;
+        EXPECT_EQ(uploadslots::LongStatusLines(slotList, fits), c.lines);
+    }
+}
+
 TEST(FileDialogFilter, RuntimeFormBecomesQtsWithUpperCasePatterns) {
     EXPECT_EQ(QtFileFilter(QStringLiteral("图像文件(*.jpg;*.gif)|*.jpg;*.gif|BMP文件(*.bmp)|*.bmp")),
               QStringLiteral("图像文件(*.jpg;*.gif) (*.jpg *.JPG *.gif *.GIF);;BMP文件(*.bmp) (*.bmp *.BMP)"));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <functional>
@@ -18,6 +19,16 @@
 namespace {
 
 QString Joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+// Draws its column's texts as shown(text) makes them.
+class ShowingDelegate : public QStyledItemDelegate {
+public:
+    ShowingDelegate(QObject* parent, std::function<QString(const QString&)> shown) : QStyledItemDelegate(parent), m_shown(std::move(shown)) {}
+    QString displayText(const QVariant& value, const QLocale&) const override { return m_shown(value.toString()); }
+
+private:
+    std::function<QString(const QString&)> m_shown;
+};
 
 QTableWidget* Table(QWidget* parent, const QStringList& cells, int columnWidth, int rowHeight) {
     auto* t = new QTableWidget(int(cells.size()), 2, parent);
@@ -87,6 +98,18 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          QStringLiteral("lines")},
         {"cells with room",
          [time](QWidget* w) { Table(w, {time, time}, w->fontMetrics().horizontalAdvance(time) + 20, 25); },
+         QString()},
+        {"a delegate that draws more than the cell holds",
+         [time](QWidget* w) {
+             QTableWidget* t = Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
+             t->setItemDelegateForColumn(0, new ShowingDelegate(t, [](const QString& text) { return text + text; }));
+         },
+         QStringLiteral("cell (0, 0)")},
+        {"a delegate that leaves out a text too long for the cell",
+         [note](QWidget* w) {
+             QTableWidget* t = Table(w, {note}, 80, 25);
+             t->setItemDelegateForColumn(0, new ShowingDelegate(t, [](const QString&) { return QString(); }));
+         },
          QString()},
         {"a column of no width holds any text",
          [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },

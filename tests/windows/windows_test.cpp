@@ -5,6 +5,8 @@
 // lies whole within the screen's available area; and the tool tips the windows' pictures and
 // buttons carry.
 #include "albums/ui/albumsettingswindow.h"
+#include "albums/ui/uploadwindow.h"
+#include "albums/uploadrun.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "mainwindow/ui/commandwiring.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
@@ -22,10 +24,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -78,6 +83,8 @@ protected:
         };
     }
 
+    void openUploadStates(QWidget* w, QStringList& problems);
+
     frm个人网站* main = nullptr;
 };
 
@@ -120,6 +127,41 @@ void openStates(QWidget* w, QStringList& problems) {
     if (auto* f = dynamic_cast<FileManagerWindow*>(w)) openFileManagerStates(f, problems);
 }
 
+// A photo above 500 KB: noise does not compress.
+QString LargePhoto(const QString& path) {
+    QImage photo(900, 700, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, noise.generate());
+    photo.save(path, "JPG", 100);
+    return path;
+}
+
+// The upload window with a large photo chosen, whose slot notes that it will be made smaller,
+// and then with each status a slot can show: each in every slot at once, then ten different ones.
+void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
+    auto* u = dynamic_cast<UploadWindow*>(w);
+    if (!u) return;
+    const QString photo = LargePhoto(root() + QStringLiteral("/large.jpg"));
+    ASSERT_GT(QFileInfo(photo).size(), 500 * 1024);
+    prompts.answerText(photo);
+    u->cmdSearch[0]->click();
+    EXPECT_EQ(u->grdUpLoad->item(1, 5)->text(), uploadslots::ConversionNote());
+    problems << WindowProblems(w);
+    UploadSlotsController& frame = u->logic.frame;
+    const QStringList statuses = uploadrun::SlotStatusTexts();
+    const auto show = [&](const std::function<QString(int)>& statusOf) {
+        for (int i = 0; i < uploadframe::kSlotCount; ++i) {
+            frame.slot[size_t(i)].status = statusOf(i);
+            frame.view.showSlot(i);
+        }
+        problems << WindowProblems(w);
+    };
+    for (const QString& status : statuses) show([&](int) { return status; });
+    show([&](int i) { return statuses.value(i); });
+    frame.cmdReSelect_Click();
+}
+
 TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
@@ -129,6 +171,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
             problems << WindowProblems(w);
             openStates(w, problems);
+            openUploadStates(w, problems);
             // The windows the cell editor's foreground buttons open: the materials library and,
             // after the picture's capture, the text-on-a-picture dialog.
             if (auto* editor = dynamic_cast<CellEditorWindow*>(w)) {

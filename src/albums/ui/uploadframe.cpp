@@ -46,11 +46,24 @@ constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
 constexpr int kFractionRole = Qt::UserRole + 1;  // of the bar, 0 to 1
 constexpr int kRetryRole = Qt::UserRole + 2;     // the slot's button sends it again
 
-// The status cell: the slot's exact status text over a bar of its upload, led by a mark of where
-// it stands.
+constexpr int kMarkWidth = 18;  // the status cell's mark of where the slot stands
+constexpr int kStatusGap = 4;   // pixels between the slot table and the line under it
+
+// Whether a status shows whole on one line of its cell, beside the mark (the cell's pixel of
+// frame on either side left out).
+bool FitsStatusCell(const QTableWidget* grid, const QString& status) {
+    return grid->fontMetrics().horizontalAdvance(status.trimmed()) <= grid->columnWidth(5) - 2 - kMarkWidth;
+}
+
+// The status cell: the slot's status text over a bar of its upload, led by a mark of where it
+// stands. A status too long for the cell shows whole in the line under the table instead.
 class SlotStatusDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SlotStatusDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        const QString text = value.toString().trimmed();
+        return FitsStatusCell(m_grid, text) ? text : QString();
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto progress = SlotProgress(index.data(kProgressRole).toInt());
         if (progress == SlotProgress::None) return QStyledItemDelegate::paint(p, option, index);
@@ -65,10 +78,11 @@ public:
         if (index.data(kRetryRole).toBool()) mark = QStringLiteral("↻");
         p->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, mark);
         // On one line: the mark stands where the status's leading blanks indented it.
-        const QRect textRect = r.adjusted(18, 0, 0, 0);
-        const QString text = p->fontMetrics().elidedText(index.data().toString().trimmed(), Qt::ElideRight, textRect.width());
-        p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+        p->drawText(r.adjusted(kMarkWidth, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, displayText(index.data(), option.locale));
     }
+
+private:
+    const QTableWidget* m_grid;
 };
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
@@ -159,7 +173,7 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         left += kColumnWidths[size_t(c)];
     }
     label(frmUpload, QStringLiteral("若为空则默认为上传文件的文件名"), kGridLeft + 6300, titleTop + 270, 2700, 270);
-    label(frmUpload, QStringLiteral("每次最多可上传10个文件，若多于10个可分多次上传。"), kGridLeft, 7590, 6000, 240);
+    QLabel* labTableNote = label(frmUpload, QStringLiteral("每次最多可上传10个文件，若多于10个可分多次上传。"), kGridLeft, 7590, 6000, 240);
     labHowToSelect = label(frmUpload, QStringLiteral("如何一次选多张图片上传？"), 6300, 7590, 3000, 240);
     labHowToSelect->setToolTip(QStringLiteral(
         "点击任意一个“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，然后用鼠标点选多个图像文件，或者按住“Shift”键进行批量选择(点第一个再点最后一个)。"));
@@ -223,6 +237,15 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         imgUpload[s]->installEventFilter(this);
     }
 
+    // The line under the slot table; what lies under it moves down while it shows.
+    labSlotStatus = label(frmUpload, QString(), kGridLeft, 0, gridWidth + 60, 300);
+    labSlotStatus->move(labSlotStatus->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap);
+    labSlotStatus->hide();
+    m_underTable << std::pair<QWidget*, int>{labTableNote, labTableNote->y()} << std::pair<QWidget*, int>{labHowToSelect, labHowToSelect->y()}
+                 << std::pair<QWidget*, int>{Label5, Label5->y()};
+    for (QWidget* box : picUpload) m_underTable << std::pair<QWidget*, int>{box, box->y()};
+    m_frameDesignHeight = frmUpload->height();
+
     // The hint boxes lie on the canvas, so that they scroll with the controls they stand beside.
     for (int k = 0; k < 3; ++k) {
         UploadHintBox& b = hintBoxes[size_t(k)];
@@ -279,7 +302,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     m_layoutTop = top;
     m_layout = layout;
     // Room made for a hint box makes the canvas higher; the viewport scrolls over it.
-    const int room = m_roomAbove + m_roomBelow;
+    const int room = m_roomAbove + m_roomBelow + m_statusRoom;
     const UploadLayout l = room == 0 ? layout
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
@@ -483,6 +506,9 @@ void UploadFrame::setBusy(bool busy) {
     picMsg->setVisible(busy);
     if (busy) picMsg->raise();
     picMsg->repaint();
+    // A hint placed while the frame was disabled (the line under the table came or went) took
+    // its controls for free room.
+    if (!busy) placeShownHints();
 }
 
 void UploadFrame::showUploadInfo(bool shown) {
@@ -574,9 +600,36 @@ void UploadFrame::showSlot(int i) {
     if (slot.progress == SlotProgress::Uploading && slot.bytesTotal > 0) fraction = double(slot.bytesSent) / double(slot.bytesTotal);
     cell->setData(kFractionRole, fraction);
     cell->setData(kRetryRole, slot.retryPossible());
+    showLongStatuses();
     // Seen at once, also while the pass or a call holds the thread.
     picView[s]->repaint();
     grdUpLoad->viewport()->repaint(grdUpLoad->visualItemRect(cell));
+    if (labSlotStatus->isVisible()) labSlotStatus->repaint();
+}
+
+void UploadFrame::showLongStatuses() {
+    const QString lines =
+        uploadslots::LongStatusLines(m_slots->slot, [this](const QString& status) { return FitsStatusCell(grdUpLoad, status); });
+    if (lines == labSlotStatus->text() && lines.isEmpty() == labSlotStatus->isHidden()) return;
+    labSlotStatus->setText(lines);
+    int room = 0;
+    if (!lines.isEmpty()) {
+        // As high as the longest status of one slot needs, so that the table's foot stays put
+        // from one status to the next; higher for more lines.
+        const QFontMetrics fm = labSlotStatus->fontMetrics();
+        const QRect area(0, 0, labSlotStatus->width(), 1 << 20);
+        int height = labSlotStatus->heightForWidth(labSlotStatus->width());
+        for (const QString& status : uploadrun::SlotStatusTexts())
+            height = std::max(height, fm.boundingRect(area, Qt::TextWordWrap, QStringLiteral("10：") + status.trimmed()).height());
+        labSlotStatus->resize(labSlotStatus->width(), height);
+        room = height + kStatusGap;
+    }
+    labSlotStatus->setVisible(!lines.isEmpty());
+    if (room == m_statusRoom) return;
+    m_statusRoom = room;
+    for (const auto& [w, top] : m_underTable) w->move(w->x(), top + room);
+    frmUpload->resize(frmUpload->width(), m_frameDesignHeight + room);
+    layOutViewport(m_layoutTop, m_layout);
 }
 
 void UploadFrame::showBigView() {

@@ -56,6 +56,7 @@ public:
     std::array<QPushButton*, 10> cmdRight{};
     std::array<QPushButton*, 10> cmdOperation{};
     QLabel* labHowToSelect = nullptr;
+    QLabel* labSlotStatus = nullptr;  // under the slot table: the statuses too long for their cells
     QPushButton* cmdUploadFiles = nullptr;
     QPushButton* cmdReSelect = nullptr;
     QPushButton* cmdEditPic = nullptr;
@@ -158,6 +159,9 @@ private:
     // a ring thumbnail, which open the big view.
     bool opensBigView(const QPoint& pos) const;
     void showRing();
+    // The line under the slot table shows the statuses their cells cannot; what lies under the
+    // table moves down to make room for it.
+    void showLongStatuses();
     // Beside the control it explains (hintTarget), off every other control: where the window has
     // no such place, the canvas makes room for the box above or below its content.
     void placeHintBox(int box, int top, int left);
@@ -176,6 +180,9 @@ private:
     bool m_placing = false;
     int m_roomAbove = 0;
     int m_roomBelow = 0;
+    int m_statusRoom = 0;          // pixels the line under the slot table takes
+    int m_frameDesignHeight = 0;   // frmUpload without that line
+    QList<std::pair<QWidget*, int>> m_underTable;  // what lies under the slot table, at its design top
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
 };

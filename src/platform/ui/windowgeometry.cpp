@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -322,7 +323,10 @@ QStringList CellTextProblems(const QTableView* t) {
             const int height = t->rowHeight(r);
             if (t->isRowHidden(r) || height <= 0) continue;
             const QModelIndex index = m->index(r, c, root);
-            const QString text = index.data(Qt::DisplayRole).toString();
+            // The text the cell's delegate draws, which may be other than the model's.
+            QString text = index.data(Qt::DisplayRole).toString();
+            if (auto* d = qobject_cast<const QStyledItemDelegate*>(t->itemDelegateForIndex(index)))
+                text = d->displayText(index.data(Qt::DisplayRole), t->locale()).replace(QChar::LineSeparator, QLatin1Char('\n'));
             if (text.trimmed().isEmpty()) continue;
             const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics fm(font.canConvert<QFont>() ? font.value<QFont>() : t->font());

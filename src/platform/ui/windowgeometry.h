@@ -36,7 +36,7 @@ double Gap(const QRect& a, const QRect& b);
 // column header gives it (elided or clipped in height too), for a title its title bar cannot show,
 // and for each control or frame that lies outside the window.
 QStringList LayoutProblems(const QWidget* window);
-// One line for each cell of a table whose text is wider than its column, or where the table wraps
+// One line for each cell of a table whose text (as its delegate shows it) is wider than its column, or where the table wraps
 // texts, needs more lines than its row holds; columns of no width show nothing and are left out.
 QStringList CellTextProblems(const QTableView* table);
 // What a text box cuts of the text it holds: empty when it shows it whole.
