@@ -8,8 +8,10 @@
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadrun.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "foundation/settings.h"
 #include "mainwindow/ui/commandwiring.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "mainwindow/ui/homealbumpanel.h"
 #include "platform/ui/clickablelabel.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -29,6 +31,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -84,6 +87,7 @@ protected:
     }
 
     void openUploadStates(QWidget* w, QStringList& problems);
+    void replaceAFile(QWidget* w, QStringList& problems);
 
     frm个人网站* main = nullptr;
 };
@@ -162,6 +166,36 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     frame.cmdReSelect_Click();
 }
 
+// A file of the open album replaced through the emulator: the replacement window, and the real
+// message box that says it is done, whose title the window manager must show whole.
+void WindowTour::replaceAFile(QWidget* w, QStringList& problems) {
+    auto* f = dynamic_cast<FileManagerWindow*>(w);
+    if (!f) return;
+    f->tabFile->setCurrentIndex(0);
+    SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
+    QStringList boxes;
+    prompts::install(nullptr);
+    const int opened = VisitWindows([f] { f->imgRenew[0]->onClick(); }, [&](QWidget* d) {
+        problems << WindowProblems(d);
+        auto* upload = dynamic_cast<SingleFileUploadWindow*>(d);
+        ASSERT_TRUE(upload) << d->windowTitle().toStdString();
+        // A small picture in the replaced file's format.
+        const QString path = root() + QStringLiteral("/replacement.") + QFileInfo(upload->labWebPath).suffix().toLower();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(path)) << path.toStdString();
+        upload->txtPath->setText(path);
+        VisitWindows([upload] { upload->cmdUploadFiles->click(); }, [&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            boxes << (message ? message->text() : box->windowTitle());
+            problems << WindowProblems(box);
+        });
+    });
+    prompts::install(&prompts);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("上传成功!")});
+}
+
 TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
@@ -172,6 +206,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
             problems << WindowProblems(w);
             openStates(w, problems);
             openUploadStates(w, problems);
+            replaceAFile(w, problems);
             // The windows the cell editor's foreground buttons open: the materials library and,
             // after the picture's capture, the text-on-a-picture dialog.
             if (auto* editor = dynamic_cast<CellEditorWindow*>(w)) {
