@@ -297,7 +297,7 @@ void Reload(benchmark::State& state, bool flashPlays) {
     TreeMemory memory;
     double playerMs = 0;
     for (auto _ : state) {
-        const int requests = FlashPlayerFileRequests();
+        const int movies = FlashPlayerRequestCounts().movies;
         QElapsedTimer clock;
         clock.start();
         frm个人网站* w = LoadMainWindow();
@@ -306,8 +306,8 @@ void Reload(benchmark::State& state, bool flashPlays) {
             break;
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        // The player's script, its core, its WebAssembly and the movie.
-        const auto playerLoaded = [requests] { return FlashPlayerFileRequests() - requests >= 4; };
+        // The player asks for the movie once its WebAssembly is compiled and running.
+        const auto playerLoaded = [movies] { return FlashPlayerRequestCounts().movies > movies; };
         if (flashPlays && !WaitInProgramLoop(playerLoaded, 120000)) {
             state.SkipWithError("the Flash cell did not load the player");
             break;
@@ -469,9 +469,11 @@ private:
 
 // flash_cells: how many cells play the demo's movie; in_view: how many of them lie in the window's
 // view (cell 8 first), the others well out of it. pss_MiB about 30 s after the loads; settled_
-// figures as for the idle benchmark (20 to 30 s after the loads); player_files: what the pages
-// asked of the player's scheme (its script, core and WebAssembly, and the movie: four a page that
-// loads the player; a cell never near the view asks for none).
+// figures as for the idle benchmark (20 to 30 s after the loads); player_movies: the pages that
+// asked the player's scheme for their movie, which the player does once it runs (one a page that
+// loads the player; a cell never near the view asks for nothing); player_files: every file they
+// asked for (the player's script, core and WebAssembly, and the movie: four a page, or two where
+// its renderer still had the scripts from an earlier page).
 void BM_MainWindowFlashCells(benchmark::State& state) {
     if (!g_session->error.isEmpty() || !g_flashPlayer) {
         state.SkipWithError(g_flashPlayer ? qPrintable(g_session->error) : "no Flash player");
@@ -489,9 +491,9 @@ void BM_MainWindowFlashCells(benchmark::State& state) {
     for (int cell : extra) CellForegrounds::copy(8, cell);
     TreeMemory memory;
     IdleReading settled;
-    int files = 0;
+    FlashPlayerRequests asked;
     for (auto _ : state) {
-        const int requests = FlashPlayerFileRequests();
+        const FlashPlayerRequests before = FlashPlayerRequestCounts();
         frm个人网站* w = LoadMainWindow();
         if (!w) {
             state.SkipWithError("the pages did not load");
@@ -499,7 +501,7 @@ void BM_MainWindowFlashCells(benchmark::State& state) {
         }
         QElapsedTimer sinceLoad;
         sinceLoad.start();
-        const auto playersLoaded = [requests, inView] { return FlashPlayerFileRequests() - requests >= 4 * inView; };
+        const auto playersLoaded = [&before, inView] { return FlashPlayerRequestCounts().movies - before.movies >= inView; };
         if (!WaitInProgramLoop(playersLoaded, 120000)) {
             state.SkipWithError("the cells in view did not load the player");
             break;
@@ -508,13 +510,15 @@ void BM_MainWindowFlashCells(benchmark::State& state) {
         WaitInProgramLoop([] { return false; }, int(std::max<qint64>(0, 20000 - sinceLoad.elapsed())));
         settled = ReadIdle(10000);
         memory = MeasureTree(g_session->service.process.processId(), "30 s after the loads");
-        files = FlashPlayerFileRequests() - requests;
+        const FlashPlayerRequests after = FlashPlayerRequestCounts();
+        asked = {after.files - before.files, after.webAssembly - before.webAssembly, after.movies - before.movies};
         UnloadMainWindow();
     }
     Report(state, memory);
     state.counters["settled_cpu_s_per_s"] = settled.tree;
     state.counters["settled_program_cpu_s_per_s"] = settled.program;
-    state.counters["player_files"] = files;
+    state.counters["player_files"] = asked.files;
+    state.counters["player_movies"] = asked.movies;
 }
 BENCHMARK(BM_MainWindowFlashCells)
     ->ArgNames({"flash_cells", "in_view"})

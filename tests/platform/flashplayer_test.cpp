@@ -332,14 +332,14 @@ TEST_F(FlashPlayerTest, APageWithoutFlashNeverAsksForThePlayer) {
     const QString page = QDir(UserFolder).filePath(QStringLiteral("temp/plain.html"));
     writeFile(page, "<html><body><img src=\"a.png\" width=\"10\" height=\"10\"><object data=\"x.pdf\"></object>"
                     "<embed src=\"clip.mp4\" type=\"video/mp4\"><p>no movie</p></body></html>");
-    const int before = FlashPlayerFileRequests();
+    const int before = FlashPlayerRequestCounts().files;
     WebBrowser web;
     web.resize(300, 200);
     web.show();
     ASSERT_TRUE(NavigateAndWait(web, page));
     // The loader ran when the document was parsed, before the load ended.
     EXPECT_EQ(web.runScriptSync(QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
-    EXPECT_EQ(FlashPlayerFileRequests(), before);
+    EXPECT_EQ(FlashPlayerRequestCounts().files, before);
 }
 
 namespace {
@@ -429,20 +429,20 @@ TEST_F(FlashPlayerTest, ACellNeverNearTheViewAsksForNoPlayerFile) {
     putCell(LocalColumn, 8, B::CellForeHeight, QString::number(emu::kDemoMovieSize));
     putCell(LocalColumn, 8, B::CellForeCode, QStringLiteral("111"));
     CreateCellHtml(8, LocalColumn);
-    const int before = FlashPlayerFileRequests();
+    const int before = FlashPlayerRequestCounts().files;
     WebBrowser web;
     web.resize(GetCellWidth(8) + 40, GetCellHeight(8) + 40);
     web.setInSight(false);
     web.show();
     ASSERT_TRUE(NavigateAndWait(web, SitePagePath(QStringLiteral("8.html"))));
     WaitForAPageTimer(web, 1000);
-    EXPECT_EQ(FlashPlayerFileRequests(), before);
+    EXPECT_EQ(FlashPlayerRequestCounts().files, before);
     EXPECT_TRUE(PlayerArea(web).isEmpty());
 
     web.setInSight(true);
     QRect area;
     ASSERT_EVENTUALLY(!(area = PlayerArea(web)).isEmpty(), kPlayTimeoutMs);
-    EXPECT_GT(FlashPlayerFileRequests(), before);
+    EXPECT_GT(FlashPlayerRequestCounts().files, before);
     EXPECT_EVENTUALLY(DrawnIn(web, area).square, kPlayTimeoutMs);
 }
 

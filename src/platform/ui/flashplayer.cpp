@@ -28,7 +28,7 @@ const QString kLoaderName = QStringLiteral("tavolin-flash-loader");
 // The address under which a page's movie is read: "movie?u=<the movie's address>".
 const QString kMovieName = QStringLiteral("movie");
 
-std::atomic<int> g_requests{0};
+std::atomic<int> g_requests{0}, g_webAssemblyRequests{0}, g_movieRequests{0};
 
 // Added to every page and frame once its document is parsed. Looks for Flash content (an embed or
 // object of the Flash type, an ".swf" source or the Flash class id) and only then configures and
@@ -341,10 +341,12 @@ public:
         }
         const QString name = url.path().mid(1);
         if (name == kMovieName) {
+            ++g_movieRequests;
             serveMovie(job, QUrl(QUrlQuery(url).queryItemValue(QStringLiteral("u"), QUrl::FullyDecoded)));
             return;
         }
         const QString suffix = QFileInfo(name).suffix();
+        if (suffix == QLatin1String("wasm")) ++g_webAssemblyRequests;
         const QByteArray type = suffix == QLatin1String("wasm") ? QByteArrayLiteral("application/wasm")
                                 : suffix == QLatin1String("js") ? QByteArrayLiteral("text/javascript")
                                                                 : QByteArray();
@@ -452,4 +454,6 @@ void RemoveFlashPlayer(QWebEngineProfile* profile) {
     delete files;
 }
 
-int FlashPlayerFileRequests() { return g_requests.load(); }
+FlashPlayerRequests FlashPlayerRequestCounts() {
+    return {g_requests.load(), g_webAssemblyRequests.load(), g_movieRequests.load()};
+}

@@ -20,6 +20,13 @@ QString FlashPlayerFolder();
 bool InstallFlashPlayer(QWebEngineProfile* profile);
 // Takes the player away from the profile again (benchmarks: the pages as they are without it).
 void RemoveFlashPlayer(QWebEngineProfile* profile);
-// How many of the player's files the pages have asked for so far (tests: a page without Flash
-// asks for none).
-int FlashPlayerFileRequests();
+// What the pages have asked of the player's scheme so far (tests and benchmarks: a page without
+// Flash asks for nothing). A page that loads the player asks for its WebAssembly and then for its
+// movie, every time; the player's two scripts a renderer may take from its own cache instead, while
+// a page it showed before still holds them, so a page asks for two to four files.
+struct FlashPlayerRequests {
+    int files = 0;        // every request: the scripts, the WebAssembly and the movies
+    int webAssembly = 0;  // the player's WebAssembly
+    int movies = 0;       // the pages' movies
+};
+FlashPlayerRequests FlashPlayerRequestCounts();
