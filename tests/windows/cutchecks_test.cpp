@@ -132,21 +132,27 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
 // A message box of a short text is narrower than its title bar needs: the window manager shows
 // its title as "…". The program's message boxes make room for their titles.
 TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
-    QMessageBox planted;
-    planted.setWindowTitle(QStringLiteral("上传图片文件到网络相册中"));
-    planted.setText(QStringLiteral("上传成功!"));
-    planted.show();
-    EXPECT_TRUE(Joined(windowgeometry::LayoutProblems(&planted)).contains(QStringLiteral("title")));
-    planted.hide();
-
     prompts::install(nullptr);
-    QString seen = QStringLiteral("no box");
-    testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
-        seen = Joined(windowgeometry::LayoutProblems(box));
-        box->accept();
-    });
-    MsgBox(QStringLiteral("上传成功!"), vbInformation, QStringLiteral("上传图片文件到网络相册中"));
-    EXPECT_EQ(seen.toStdString(), "");
+    // A long title, and the short one of the box after a replacement, which a window manager
+    // (openbox) shows as "…" in a box as narrow as its text makes it.
+    for (const QString title : {QStringLiteral("上传图片文件到网络相册中"), QStringLiteral("提示")}) {
+        SCOPED_TRACE(title.toStdString());
+        QMessageBox planted;
+        planted.setWindowTitle(title);
+        planted.setText(QStringLiteral("上传成功!"));
+        planted.setIcon(QMessageBox::Information);
+        planted.show();
+        EXPECT_TRUE(Joined(windowgeometry::LayoutProblems(&planted)).contains(QStringLiteral("title")));
+        planted.hide();
+
+        QString seen = QStringLiteral("no box");
+        testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
+            seen = Joined(windowgeometry::LayoutProblems(box));
+            box->accept();
+        });
+        MsgBox(QStringLiteral("上传成功!"), vbInformation, title);
+        EXPECT_EQ(seen.toStdString(), "");
+    }
 }
 
 }  // namespace

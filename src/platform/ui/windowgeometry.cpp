@@ -362,12 +362,13 @@ QString TextBoxProblem(const QLineEdit* box) {
 }
 
 int TitleBarWidth(const QWidget* window) {
-    // The icon on the left and three buttons on the right, each about a line high, and the
-    // manager's bold title font.
+    // The icon on the left and three buttons on the right, each about a line high, their
+    // paddings, and the manager's bold title font. Measured under openbox: a window 128 px wide
+    // shows the title "提示" as "…", one 130 px wide shows it whole.
     QFont font = window->font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height() + 24;
+    return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height() + 38;
 }
 
 QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) {
