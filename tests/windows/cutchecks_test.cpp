@@ -135,7 +135,7 @@ TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
     prompts::install(nullptr);
     // A long title, and the short one of the box after a replacement, which a window manager
     // (openbox) shows as "…" in a box as narrow as its text makes it.
-    for (const QString title : {QStringLiteral("上传图片文件到网络相册中"), QStringLiteral("提示")}) {
+    for (const QString& title : {QStringLiteral("上传图片文件到网络相册中"), QStringLiteral("提示")}) {
         SCOPED_TRACE(title.toStdString());
         QMessageBox planted;
         planted.setWindowTitle(title);
