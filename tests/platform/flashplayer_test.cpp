@@ -3,6 +3,9 @@
 // the viewer page of a Flash file takes the player; a page without Flash never asks for it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -120,11 +123,11 @@ TEST(DemoMovie, IsAnSwfOfFourFramesAtTwoASecond) {
 
 // Runs a script in the page's own world (the player's) and waits for its value.
 QVariant MainWorldValue(WebBrowser& web, const QString& script) {
-    QVariant value;
-    bool done = false;
-    web.page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& v) { value = v, done = true; });
-    if (!QTest::qWaitFor([&] { return done; }, kLoadTimeoutMs)) return {};
-    return value;
+    // Held apart from this call: an answer may come after the wait has given up on it.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    web.page()->runJavaScript(script, QWebEngineScript::MainWorld, [answer](const QVariant& v) { *answer = v; });
+    if (!testsupport::waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs)) return {};
+    return **answer;
 }
 
 // The player asks for animation frames at about the movie's rate (two a second) and keeps asking,
