@@ -39,7 +39,6 @@ constexpr int kGridLeft = 120;
 constexpr int kGridTop = 660;
 constexpr int kFrameTop = 795 - 60;  // frmUpload's design top, under the feature band
 constexpr int kHintRoomGap = 4;     // pixels between the room made for a hint box and the content
-constexpr int kHintNear = 40;       // pixels at most between a hint box and its control, unless no room helps
 const std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
 
 constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
@@ -354,11 +353,10 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
     QWidget* target = hintTarget(box);
     if (!target) return;
-    const auto gap = [&] { return windowgeometry::Gap(windowgeometry::RectInWindow(msg), windowgeometry::RectInWindow(target)); };
     scrollToShow(target);
     const QList<const QWidget*> keepOff = hintKeepOff();
     const bool free = windowgeometry::PlaceBeside(msg, target, keepOff);
-    if (free && gap() <= kHintNear) return;
+    if (free && windowgeometry::LiesNear(msg, target)) return;
     // No free place next to it: the canvas makes room for the box, above the frame for a control
     // in the canvas's upper half (or the scroll bar), below the frame for one in its lower half.
     const int scrolled = vscPicBox->value();

@@ -63,8 +63,6 @@ constexpr int kPicDirWidth = 1380;
 constexpr char kDesignWidth[] = "designWidth";
 // The thumbnails' scroll range without a hint's room, in twips.
 constexpr int kThumbnailScroll = 1500;
-// Pixels at most between a hint box and its control before the pages make room for it.
-constexpr int kHintNear = 40;
 
 }  // namespace
 
@@ -545,18 +543,15 @@ void FileManagerWindow::placeHintBox(QFrame* box, const QString& text, int left,
     // The title row's texts stay readable too.
     QList<const QWidget*> keepOff;
     for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
-    const auto near = [&] {
-        return windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(target)) <= kHintNear;
-    };
     const bool free = windowgeometry::PlaceBeside(box, target, keepOff);
-    if (free && near()) return;
+    if (free && windowgeometry::LiesNear(box, target)) return;
     // No free place next to it: a band as high as the box and a little more, the little more
     // growing until the box fits in beside its control.
     const bool inCanvas = box->parentWidget() == picFile;
     for (int extra = 8; extra <= 48; extra += 8) {
         const int room = box->height() + extra;
         setHintRoom(inCanvas ? 0 : room, inCanvas ? room : 0);
-        if (windowgeometry::PlaceBeside(box, target, keepOff) && near()) return;
+        if (windowgeometry::PlaceBeside(box, target, keepOff) && windowgeometry::LiesNear(box, target)) return;
     }
     // The room did not help: the free place farther off it is, or the least covered one.
     setHintRoom(0);

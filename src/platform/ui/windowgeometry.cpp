@@ -65,7 +65,11 @@ QRect ShownRect(const QWidget* w, const QWidget* window) {
     return c == window ? r : QRect();
 }
 
-bool Shown(const QWidget* w, const QWidget* window) { return w == window || w->isVisibleTo(window); }
+// Shown in window itself: a dialog the window owns (one still closing, say) lies over it on its
+// own, not in it, and is looked at as a window of its own.
+bool Shown(const QWidget* w, const QWidget* window) {
+    return w == window || (w->window() == window->window() && w->isVisibleTo(window));
+}
 
 // A canvas that a scroll bar moves or a viewport shows in part: what lies outside it is scrolled
 // away, not cut off.
@@ -213,8 +217,6 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
     QList<QWidget*> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (w == box || (box && box->isAncestorOf(w)) || !IsControl(w) || !w->isEnabled() || !Shown(w, window)) continue;
-        // A dialog the window owns (one still closing, say) lies over it on its own, not in it.
-        if (w->window() != window->window()) continue;
         if (ShownRect(w, window).intersects(rect)) out << w;
     }
     return out;
@@ -225,6 +227,8 @@ double Gap(const QRect& a, const QRect& b) {
     const int dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
     return std::hypot(double(dx), double(dy));
 }
+
+bool LiesNear(const QWidget* box, const QWidget* control) { return Gap(RectInWindow(box), RectInWindow(control)) <= 40; }
 
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
     QWidget* parent = box->parentWidget();

@@ -32,6 +32,9 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
+// Whether a hint box lies near enough the control it names to be read as its hint (at most 40 px
+// off it); a window with no free place that near makes room for the box.
+bool LiesNear(const QWidget* box, const QWidget* control);
 // One line for each text of window that does not fit the room its label, button, table cell or
 // column header gives it (elided or clipped in height too), for a title its title bar cannot show,
 // and for each control or frame that lies outside the window.
