@@ -31,6 +31,9 @@ struct Fault {
     std::atomic<bool> counting{false};
     QString countedTarget;
     int syncs = 0;
+    std::atomic<bool> diskFull{false};
+    QString fullFolder;  // empty: everywhere
+    int fullError = ENOSPC;
 };
 Fault& fault() {
     static Fault f;
@@ -48,6 +51,32 @@ bool syncToDisk(int fd, const QString& target, bool dataOnly) {
         if (f.counting.load(std::memory_order_relaxed) && f.countedTarget == canonicalTarget(target)) ++f.syncs;
     }
     return true;
+}
+
+// The full-disk seam's errno for a write to path, 0 when the write may go ahead.
+int fullDiskError(const QString& path) {
+    Fault& f = fault();
+    if (!f.diskFull.load(std::memory_order_acquire)) return 0;
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (!f.diskFull.load(std::memory_order_relaxed)) return 0;
+    if (!f.fullFolder.isEmpty() && !canonicalTarget(path).startsWith(f.fullFolder + QLatin1Char('/'))) return 0;
+    return f.fullError;
+}
+// Where the seam makes a write fail: a full disk lets the file be made and refuses its bytes; a
+// refusal (no permission) lets nothing be made.
+int fullDiskErrorAt(const QString& path, SafeWriteStep step) {
+    const int error = fullDiskError(path);
+    if (!error) return 0;
+    return (error == ENOSPC) == (step == SafeWriteStep::Write) ? error : 0;
+}
+
+// After a rename: the folder's entry reaches the disk, or a power cut may bring the old file back.
+void syncFolderOf(const QString& target) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    syncToDisk(fd, target, false);
+    ::close(fd);
 }
 
 // "<name>.~tavolin-XXXXXX" in the target's folder, the name cut short (at a whole character) where
@@ -127,10 +156,12 @@ int failed(SafeWriteStep* at, SafeWriteStep step, int error) {
 }  // namespace
 
 int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step) {
+    if (const int error = fullDiskErrorAt(path, SafeWriteStep::Open)) return failed(step, SafeWriteStep::Open, error);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return failed(step, SafeWriteStep::Open, errno);
     const off_t start = ::lseek(fd, 0, SEEK_END);
-    int error = writeAll(fd, bytes);
+    int error = fullDiskErrorAt(path, SafeWriteStep::Write);
+    if (!error) error = writeAll(fd, bytes);
     SafeWriteStep at = SafeWriteStep::Write;
     if (!error && !syncToDisk(fd, path, true)) {
         error = errno;
@@ -142,11 +173,14 @@ int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* st
 }
 
 int WriteFreshPrivateFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step) {
+    if (const int error = fullDiskErrorAt(path, SafeWriteStep::Open)) return failed(step, SafeWriteStep::Open, error);
     const QByteArray native = QFile::encodeName(path);
     if (::unlink(native.constData()) != 0 && errno != ENOENT) return failed(step, SafeWriteStep::Open, errno);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return failed(step, SafeWriteStep::Open, errno);
-    if (const int error = writeAll(fd, bytes)) {
+    int error = fullDiskErrorAt(path, SafeWriteStep::Write);
+    if (!error) error = writeAll(fd, bytes);
+    if (error) {
         ::close(fd);
         return failed(step, SafeWriteStep::Write, error);
     }
@@ -167,6 +201,7 @@ bool SafeFileWriter::open(const QString& target) {
     m_target = target;
     m_temporary.clear();
     if (injectedFault(SafeWriteStep::Open)) return fail(SafeWriteStep::Open, EIO);
+    if (const int error = fullDiskErrorAt(target, SafeWriteStep::Open)) return fail(SafeWriteStep::Open, error);
     const QByteArray encoded = QFile::encodeName(target);
     // O_EXCL never takes over a file that is already there; another name is tried instead.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -184,6 +219,7 @@ bool SafeFileWriter::open(const QString& target) {
 bool SafeFileWriter::write(const char* data, qint64 size) {
     if (m_fd < 0) return fail(SafeWriteStep::Write, EBADF);
     if (injectedFault(SafeWriteStep::Write)) return fail(SafeWriteStep::Write, EIO);
+    if (const int error = fullDiskErrorAt(m_target, SafeWriteStep::Write)) return fail(SafeWriteStep::Write, error);
     while (size > 0) {
         const ssize_t n = ::write(m_fd, data, size_t(size));
         if (n < 0) {
@@ -213,6 +249,7 @@ bool SafeFileWriter::commit() {
     if (std::rename(m_temporary.constData(), QFile::encodeName(m_target).constData()) != 0)
         return fail(SafeWriteStep::Rename, errno);
     m_temporary.clear();
+    if (m_durable) syncFolderOf(m_target);
     return true;
 }
 
@@ -265,6 +302,21 @@ SafeWriteFault::~SafeWriteFault() {
     std::lock_guard<std::mutex> guard(f.lock);
     f.active.store(false, std::memory_order_release);
     f.target.clear();
+}
+
+FullDiskFault::FullDiskFault(const QString& folder, int osError) {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.fullFolder = folder.isEmpty() ? QString() : canonicalTarget(folder);
+    f.fullError = osError;
+    f.diskFull.store(true, std::memory_order_release);
+}
+
+FullDiskFault::~FullDiskFault() {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.diskFull.store(false, std::memory_order_release);
+    f.fullFolder.clear();
 }
 
 SafeWriteSyncCount::SafeWriteSyncCount(const QString& target) {

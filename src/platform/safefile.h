@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
+
 namespace paths {
 
 // The steps of a safe write, as a failure names them.
@@ -29,8 +31,10 @@ public:
     // be written (or nothing is open).
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
-    // Syncs, closes and renames the temporary over the target. False, with the temporary removed
-    // and the old file untouched, when any of these fails (or nothing is open).
+    // Syncs, closes and renames the temporary over the target, then syncs the folder so that the
+    // rename itself survives a power cut. False, with the temporary removed and the old file
+    // untouched, when any step before the rename fails (or nothing is open); a folder that cannot
+    // be synced after the rename leaves the new file in place and is not a failure.
     bool commit();
     // Drops the new version: the temporary goes, the target stays as it was.
     void abort();
@@ -89,8 +93,21 @@ public:
     SafeWriteFault& operator=(const SafeWriteFault&) = delete;
 };
 
+// Test seam: while one lives, every local write under `folder` (every write anywhere when it is
+// empty) fails as the file system would: with ENOSPC, a full disk, the temporary is made and its
+// first write fails; with any other errno (EACCES for a folder the member may not write) nothing
+// can be created. Safe writes, appends and fresh private files alike. One at a time; it ends with
+// its scope.
+class FullDiskFault {
+public:
+    explicit FullDiskFault(const QString& folder = QString(), int osError = ENOSPC);
+    ~FullDiskFault();
+    FullDiskFault(const FullDiskFault&) = delete;
+    FullDiskFault& operator=(const FullDiskFault&) = delete;
+};
+
 // Test seam: while one lives, counts the syncs to disk made for `target` (a durable commit, an
-// append), so that a writer that stopped syncing fails a test. One at a time; it ends with its
+// append, the folder's sync after a rename), so that a writer that stopped syncing fails a test. One at a time; it ends with its
 // scope.
 class SafeWriteSyncCount {
 public:

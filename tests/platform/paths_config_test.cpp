@@ -216,12 +216,13 @@ TEST_F(SafeWrite, DurableWritesReachTheDiskAndScratchWritesDoNot) {
         void (*write)(const QString& target);
         int syncs;
     } cases[] = {
-        {"a whole file", [](const QString& t) { paths::WriteFileSafely(t, "new"); }, 1},
+        // A durable commit syncs the file, then the folder that holds the rename.
+        {"a whole file", [](const QString& t) { paths::WriteFileSafely(t, "new"); }, 2},
         {"a scratch file", [](const QString& t) { paths::WriteFileSafely(t, "new", paths::Durability::Scratch); }, 0},
         {"a stream", [](const QString& t) {
              paths::SafeFileWriter w;
              EXPECT_TRUE(w.open(t) && w.write("a") && w.write("b") && w.commit());
-         }, 1},
+         }, 2},
         {"a copy that can be fetched again", [](const QString& t) {
              paths::SafeFileWriter w;
              w.setDurable(false);
@@ -243,6 +244,51 @@ TEST_F(SafeWrite, DurableWritesReachTheDiskAndScratchWritesDoNot) {
     const paths::SafeWriteSyncCount count(target);
     paths::WriteFileSafely(folder + QStringLiteral("/other.dat"), "x");
     EXPECT_EQ(count.syncs(), 0);
+}
+
+TEST_F(SafeWrite, AFullDiskSeamFailsEveryKindOfWriteUnderItsFolderAndNothingElse) {
+    const QString other = root() + QStringLiteral("/elsewhere.dat");
+    const struct {
+        const char* name;
+        bool (*write)(const QString& path);
+        bool keepsTheOldFile;  // a fresh private file removes whatever stood at its name first
+    } writes[] = {
+        {"a whole file", [](const QString& p) { return errorOf(p, "new") == 0; }, true},
+        {"a stream", [](const QString& p) {
+             paths::SafeFileWriter w;
+             return w.open(p) && w.write("new") && w.commit();
+         }, true},
+        {"an append", [](const QString& p) { return paths::AppendToFile(p, "new") == 0; }, true},
+        {"a fresh private file", [](const QString& p) { return paths::WriteFreshPrivateFile(p, "new") == 0; }, false},
+    };
+    const struct {
+        const char* name;
+        int error;
+        paths::SafeWriteStep step;
+    } faults[] = {{"a full disk", ENOSPC, paths::SafeWriteStep::Write}, {"a refused folder", EACCES, paths::SafeWriteStep::Open}};
+    for (const auto& f : faults)
+        for (const auto& w : writes) {
+            SCOPED_TRACE(std::string(f.name) + ", " + w.name);
+            writeFile(target, "old");
+            {
+                const paths::FullDiskFault full(folder, f.error);
+                EXPECT_FALSE(w.write(target));
+                EXPECT_TRUE(w.write(other));  // outside its folder
+            }
+            if (w.keepsTheOldFile) EXPECT_EQ(readFile(target), QByteArray("old"));
+            EXPECT_TRUE(w.write(target));  // gone with its scope
+            QFile::remove(other);
+            expectOnlyTheStoredFiles();
+        }
+    // Everywhere, and the step and errno a caller reads.
+    const paths::FullDiskFault full;
+    paths::SafeFileWriter w;
+    EXPECT_TRUE(w.open(other));
+    EXPECT_FALSE(w.write("x"));
+    EXPECT_EQ(w.failedStep(), paths::SafeWriteStep::Write);
+    EXPECT_EQ(w.osError(), ENOSPC);
+    EXPECT_EQ(w.errorNumber(), VbError::DiskFull);
+    EXPECT_FALSE(QFileInfo::exists(other));
 }
 
 TEST_F(PathsTest, NamesFromOutsideStayOneComponent) {
