@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include <cerrno>
+
 #include "platform/safefile.h"
 #include "platform/vberror.h"
 
@@ -71,14 +73,21 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability du
     SafeFileWriter file;
     file.setDurable(durability == Durability::Synced);
     if (file.open(path) && file.write(bytes) && file.commit()) return;
-    switch (file.failedStep()) {
-    case SafeWriteStep::Open: throw VbError(file.errorNumber(), QStringLiteral("Path not found: ") + path);
-    case SafeWriteStep::Write:
-    case SafeWriteStep::Sync:
-    case SafeWriteStep::Close: throw VbError(file.errorNumber(), QStringLiteral("Disk full: ") + path);
-    case SafeWriteStep::Rename: break;
+    throw VbError(file.errorNumber(), WriteFailureText(path, file.osError()));
+}
+
+QString WriteFailureText(const QString& path, int osError) {
+    const QString name = QFileInfo(path).fileName();
+    switch (osError) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("磁盘空间不足，无法写入文件 %1。").arg(name);
+    case EACCES:
+    case EPERM:
+    case EROFS: return QStringLiteral("没有写入权限，无法写入文件 %1。").arg(name);
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("找不到文件夹，无法写入文件 %1。").arg(name);
+    default: return QStringLiteral("无法写入文件 %1（错误 %2）。").arg(name).arg(osError);
     }
-    throw VbError(file.errorNumber(), QStringLiteral("Path/File access error: %1 (%2)").arg(path).arg(file.osError()));
 }
 
 }  // namespace paths

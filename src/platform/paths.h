@@ -29,4 +29,7 @@ QString SafeComponent(const QString& name);
 // whenever it is needed) is not synced: a crash may leave it empty, never half-replaced.
 enum class Durability { Synced, Scratch };
 void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability durability = Durability::Synced);
+// What the member is told of a local file that could not be written: the cause in Chinese and the
+// file's name, from the errno of the step that failed ("磁盘空间不足，无法写入文件 u0.dat。").
+QString WriteFailureText(const QString& path, int osError);
 }  // namespace paths
