@@ -86,7 +86,8 @@ ReplyOutcome OutcomeOf(const QString& reply) {
 }
 
 QStringList SlotStatusTexts() {
-    QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText()};
+    QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
+                      uploadslots::UnreadableStatus(), kUnexamined};
     for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
     return texts;
 }
@@ -224,6 +225,15 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     auto show = [&] { CALL_REQUIRED_HOOK(m_slots.view.showSlot, i); };
     const QString path = vb::Trim(s.txtPath);
     const QString file = slotFile(i);
+    // Only what the check pass accepted goes up: a file that is no picture, or one the pass never
+    // reached, would arrive as a broken picture. A path of no type goes on to the sender, which
+    // refuses it without a call.
+    if (!s.picViewVisible && !SlotFileType(path).isEmpty()) {
+        s.status = s.unreadable ? uploadslots::UnreadableStatus() : uploadrun::kUnexamined;
+        s.progress = SlotProgress::Failed;
+        CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
+        return false;
+    }
     panel.labUploadNow = path;
     showPanel();
     s.status = uploadrun::kSending;

@@ -67,6 +67,8 @@ namespace uploadrun {
 inline const QString kSending = QStringLiteral("            正在上传...");
 inline const QString kSent = QStringLiteral("            上传成功!");
 inline const QString kRetryCaption = QStringLiteral("重新上传");
+// A slot with a picture's type that the check pass never accepted (it stopped before the slot).
+inline const QString kUnexamined = QStringLiteral("未经检查，未上传。");
 QString TooLargeText();
 QString NoAlbumMessage();
 QString ResultLine(int successes, int failures);

@@ -3,7 +3,7 @@
 #include "foundation/folders.h"
 #include "foundation/servicecall.h"
 #include "imaging/dibsection.h"
-#include "imaging/previewlayout.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -29,8 +29,11 @@ const QChar CR(QLatin1Char('\r'));
 
 QString Trimmed(const QString& s) { return vb::Trim(s); }
 
-// What the runtime said of a picture it could not load.
-VbError InvalidPicture() { return VbError(481, QStringLiteral("无效图片")); }
+// What the runtime said of a picture it could not load, with the file's name, so the member
+// knows which of the chosen files it was.
+VbError InvalidPicture(const QString& path) {
+    return VbError(481, QFileInfo(path).fileName() + QStringLiteral("：无效图片"));
+}
 
 // A caption read as a number, as the runtime's conversion does; text that is no number is an
 // error of the pass.
@@ -64,16 +67,7 @@ QString SlotFileType(const QString& path) {
     return known.contains(type) ? type : QString();
 }
 
-QImage DecodeScaled(const QString& path, int maxSide) {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (size.isValid() && std::max(size.width(), size.height()) > maxSide) {
-        // The preview box's own rounding, so the decoded copy is the preview's size exactly.
-        const QSize fitted = FittedSize(size.width(), size.height(), maxSide).expandedTo(QSize(1, 1));
-        reader.setScaledSize(fitted);
-    }
-    return reader.read();
-}
+QImage DecodeScaled(const QString& path, int maxSide) { return ReadWholePicture(path, maxSide); }
 
 SlotProbe DiskProbe() {
     SlotProbe p;
@@ -103,6 +97,7 @@ QString EditFirstMessage(const QString& path) {
     return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + CR + CR +
            QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
 }
+QString UnreadableStatus() { return QStringLiteral("无效图片（不是图片或文件不完整），未上传。"); }
 QString ConversionNote() { return QStringLiteral("文件大于500k，上传时将转换成 600×600 (像素)以内的图像。"); }
 QString GroupsMessage(int chosen, int placed, int groups) {
     return QStringLiteral("您选择了 %1 个文件，大于当前可供使用的上传位置（%2个），将自动分为%3组（每组最多10个文件）来上传。")
@@ -213,6 +208,9 @@ bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
             checkSlot(i);
         } catch (const VbError& e) {
             if (perSlotErrors) {
+                // A file that is no picture keeps its slot and its status, so the run counts it as
+                // a failure without sending it.
+                if (slot[size_t(i)].unreadable) continue;
                 slot[size_t(i)].status = e.description();
                 slot[size_t(i)].txtPath.clear();
                 showSlot(i);
@@ -245,6 +243,16 @@ void UploadSlotsController::checkSlot(int i) {
         return;
     }
     if (s.picViewVisible) return;
+    s.unreadable = false;
+    // A file that no loader reads whole is marked, so the run never sends it, and can be cleared;
+    // the pass stops at it with its name.
+    auto unreadable = [&]() -> VbError {
+        s.unreadable = true;
+        s.status = uploadslots::UnreadableStatus();
+        s.cmdOperationEnabled = true;
+        showSlot(i);
+        return InvalidPicture(path);
+    };
     const int size = SlotSizeValue(probe.length(path));
     const QString type = SlotFileType(path);
     const bool large = size > kSizeLimit;
@@ -256,6 +264,8 @@ void UploadSlotsController::checkSlot(int i) {
     if (type.isEmpty()) return;  // no type: the slot stays chosen, without a word
     if (type == QLatin1String(".swf") || type == QLatin1String(".png")) {
         if (large) return refuse(uploadslots::TooLargeMessage(path));
+        // A PNG is shown as its icon, but what goes up as a picture must be one.
+        if (type == QLatin1String(".png") && probe.decode(path, uploadslots::kPreviewPixels).isNull()) throw unreadable();
         s.iconKey = type.mid(1) + QLatin1Char('1');
         s.picture = QImage();
         s.picViewVisible = true;
@@ -272,7 +282,7 @@ void UploadSlotsController::checkSlot(int i) {
         }
     }
     QSize pixels = probe.pictureSize(path);
-    if (!pixels.isValid()) throw InvalidPicture();
+    if (!pixels.isValid()) throw unreadable();
     QString shown = path;
     if (variant() == UploadVariant::Sized) {
         // Wider or taller than the widget asks: cut to that size first. A cut that was not
@@ -293,11 +303,11 @@ void UploadSlotsController::checkSlot(int i) {
             }
             data.SlotCutFile[size_t(i)] = cut;
             pixels = probe.pictureSize(cut);
-            if (!pixels.isValid()) throw InvalidPicture();
+            if (!pixels.isValid()) throw unreadable();
             shown = cut;
         }
     }
-    if (!showPicture(i, shown, pixels)) throw InvalidPicture();
+    if (!showPicture(i, shown, pixels)) throw unreadable();
     s.cmdLeftEnabled = s.cmdRightEnabled = turnable;
     s.picViewVisible = true;
     s.cmdOperationEnabled = true;
@@ -332,6 +342,7 @@ void UploadSlotsController::emptySlot(int i) {
     s.picture = QImage();
     s.iconKey.clear();
     s.picViewVisible = false;
+    s.unreadable = false;
     s.txtPath.clear();
     s.txtMemo.clear();
     s.cmdOperationEnabled = false;

@@ -51,6 +51,8 @@ struct UploadSlot {
     QString txtPath;   // empty: an empty slot
     QString txtMemo;
     bool picViewVisible = false;  // the slot shows its file
+    // The check pass found no picture it could read whole: never sent, and its button clears it.
+    bool unreadable = false;
     // What imgView shows: a picture (at most 300 pixels a side, enough for the big view), or an
     // icon of the window's image list ("swf1", "png1") when iconKey is set.
     QImage picture;
@@ -108,7 +110,7 @@ SlotProbe DiskProbe();
 
 // A picture decoded at its own size, or, when its longer side exceeds maxSide, straight at the
 // size whose longer side is maxSide (the preview box's fitted size), so a camera photo never
-// decodes whole. Null when it cannot be read.
+// decodes whole. Null when it cannot be read, or not whole (a file cut short).
 QImage DecodeScaled(const QString& path, int maxSide);
 
 struct UploadSlotsView {
@@ -188,6 +190,8 @@ QString MissingMessage(const QString& path);
 QString TooLargeMessage(const QString& path);     // .swf and .png
 QString EditFirstMessage(const QString& path);    // .jpg, .bmp and .gif
 QString ConversionNote();
+// The status of a slot whose file is no picture the program can read whole.
+QString UnreadableStatus();
 QString GroupsMessage(int chosen, int placed, int groups);
 QString DroppedMessage(int chosen, int placed);
 // The statuses that their cells cannot show whole, for the line under the slot table: each text
@@ -220,7 +224,8 @@ public:
     int PlaceFiles(const QStringList& paths);
     // The check pass over the slots that hold a path and show nothing yet. False when an error
     // stopped it (its message shown). With perSlotErrors (the group loader) an error puts its
-    // description into the slot's status cell, empties the slot's path and the pass goes on.
+    // description into the slot's status cell, empties the slot's path and the pass goes on; a
+    // file that is no picture keeps its path and is marked unreadable instead.
     bool CheckAndShowSlots(bool perSlotErrors = false);
     // Deletes the sized window's cut pictures (a new batch, or the window closing).
     void DeleteCutFiles();

@@ -8,6 +8,7 @@
 #include "foundation/tabletext.h"
 #include "hostedfiles/filemanager.h"
 #include "imaging/picturepreparation.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -32,6 +33,13 @@ const QString kBigPictureNotice = QStringLiteral("文件大于500k，上传时�
 constexpr qint64 kLargestKb = 500;
 
 bool IsTurnablePicture(const QString& ext) { return ext == u".jpg" || ext == u".bmp"; }
+
+// A file with a picture's ending that no loader reads whole (empty, text, cut short) would replace
+// the hosted picture with a broken one: its refusal, or the empty text.
+QString NotAPictureRefusal(const QString& path, const QString& ext) {
+    const bool picture = ext == u".jpg" || ext == u".gif" || ext == u".bmp" || ext == u".png";
+    return picture && ReadWholePicture(path, kPreviewBoxTwips / 15).isNull() ? InvalidPictureMessage(path) : QString();
+}
 
 QString UserFile(const char* name) { return MemberPath({QLatin1String(name)}); }
 
@@ -111,6 +119,9 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
         if (kb > kLargestKb) {
             v.refused = true;
             v.message = tooLarge + QStringLiteral("无法上传此文件。");
+        } else if (const QString refusal = NotAPictureRefusal(p, ext); !refusal.isEmpty()) {
+            v.refused = true;
+            v.message = refusal;
         } else {
             v.show = ext == u".swf" ? ChosenShow::FlashPicture : ChosenShow::PngPicture;
         }
@@ -124,6 +135,12 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
                 return v;
             }
             v.selectInfo = kBigPictureNotice;
+        }
+        if (const QString refusal = NotAPictureRefusal(p, ext); !refusal.isEmpty()) {
+            v.refused = true;
+            v.message = refusal;
+            v.selectInfo.clear();
+            return v;
         }
         v.enableTurns = IsTurnablePicture(ext);
         v.show = ChosenShow::Preview;
@@ -318,7 +335,9 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     bool prepared = false;
     // A path typed into the box never went through the chooser's rules: one of another format is
     // refused here, before anything is sent.
-    const QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
+    QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
+    if (formatRefusal.isEmpty() && !p.isEmpty() && QFileInfo(p).isFile())
+        formatRefusal = NotAPictureRefusal(p, vb::Right(typed, 4).toLower());
     if (!formatRefusal.isEmpty()) MsgBox(formatRefusal, vbInformation, QString());
     try {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {

@@ -54,10 +54,12 @@ struct JpegErrors {
 
 void onJpegError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
 
-// The decoder pads a file cut short with grey and carries on; such a file is not a picture.
+// The decoder pads a file cut short, or a scan whose data stops early, with grey and carries on;
+// such a file is not a picture.
 void onJpegMessage(j_common_ptr cinfo, int level) {
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-    if (level < 0 && errors->pub.msg_code == JWRN_JPEG_EOF) errors->truncated = true;
+    if (level < 0 && (errors->pub.msg_code == JWRN_JPEG_EOF || errors->pub.msg_code == JWRN_HIT_MARKER))
+        errors->truncated = true;
 }
 
 struct JpegHeader {

@@ -18,6 +18,7 @@
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -40,6 +41,70 @@ QImage Halves(int w, int h) {
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, w / 2, h, Qt::red);
     return image;
+}
+
+// A picture of stripes in many colours: its encodings carry pixel data all through, so the first
+// half of each file lacks rows.
+QByteArray Encoded(const char* format) {
+    QImage image(240, 180, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// A GIF of w × h pixels of one colour: a clear code before every pixel keeps the codes three bits
+// wide (Qt writes no GIF).
+QByteArray GifBytes(int w, int h) {
+    QByteArray out("GIF89a");
+    auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    word(w);
+    word(h);
+    out.append(char(0x81)).append('\0').append('\0');  // a global table of 4 colours
+    out.append(QByteArray::fromHex("ff000000ff000000ffffffff"));
+    out.append(',');
+    word(0);
+    word(0);
+    word(w);
+    word(h);
+    out.append('\0').append(char(2));  // no local table; minimum code size 2
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    auto code = [&](int c) {
+        bits |= quint32(c) << count;
+        for (count += 3; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
+    };
+    for (int i = 0; i < w * h; ++i) {
+        code(4);
+        code(1);
+    }
+    code(5);
+    if (count > 0) data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) out.append(char(data.mid(at, 255).size())).append(data.mid(at, 255));
+    return out.append('\0').append(';');
+}
+
+// Files with a picture's ending that no loader reads whole.
+struct BrokenFile {
+    QString name;
+    QByteArray bytes;
+};
+QList<BrokenFile> BrokenFiles() {
+    const QByteArray jpg = Encoded("JPEG"), png = Encoded("PNG"), bmp = Encoded("BMP"), gif = GifBytes(60, 40);
+    return {
+        {QStringLiteral("empty.jpg"), QByteArray()},
+        {QStringLiteral("text.jpg"), QByteArray("这不是图片，只是一段文字。\n")},
+        {QStringLiteral("cut.jpg"), jpg.left(jpg.size() / 2)},
+        {QStringLiteral("cut.png"), png.left(png.size() / 2)},
+        {QStringLiteral("cut.bmp"), bmp.left(bmp.size() / 2)},
+        {QStringLiteral("cut.gif"), gif.left(gif.size() / 2)},
+        {QStringLiteral("notes.png"), QByteArray("a text file with a picture's ending\n")},
+        {QStringLiteral("notes.gif"), QByteArray("GIF89a and nothing after it")},
+    };
 }
 }  // namespace
 
@@ -75,12 +140,19 @@ protected:
         writeFile(path, QByteArray(int(length), 'g'));
         return path;
     }
-    // Puts paths into the slots as a selection would, without the check pass.
+    // Puts paths into the slots as a selection the check pass accepted would, without the pass.
     static void fill(UploadWindow& w, const QStringList& paths) {
         for (int i = 0; i < paths.size(); ++i) {
             w.logic.frame.slot[size_t(i)].txtPath = paths[i];
             w.logic.frame.slot[size_t(i)].cmdOperationEnabled = true;
+            w.logic.frame.slot[size_t(i)].picViewVisible = true;
         }
+    }
+    // The descriptions of the uploads that reached the service since the calls were cleared.
+    QStringList sentDescriptions() {
+        QStringList sent;
+        for (const EmulatorCall& call : emulator().calls(QStringLiteral("UploadFile01"))) sent << call.args.value(7);
+        return sent;
     }
     static QString status(UploadWindow& w, int i) { return w.grdUpLoad->item(i + 1, 5)->text(); }
     // Records the overlays of each request the window's composer is given ("1" or "0"), then
@@ -423,6 +495,85 @@ TEST_F(UploadRunTest, FolderWithoutPicturesOrUnreadable) {
     EXPECT_EQ(w.logic.frame.FilledSlots(), 1);
 }
 
+// Chosen together with good pictures, a file that is no picture stops the check by its name; it
+// and the slots the check never reached are not sent and count as failures. A path of no type is
+// left to the sender, which refuses it without a call.
+TEST_F(UploadRunTest, OnlyPicturesTheCheckReadWholeReachTheService) {
+    QList<BrokenFile> files = BrokenFiles();
+    files.append({QStringLiteral("photo.jpeg"), Encoded("JPEG")});  // an ending the upload does not take
+    for (const BrokenFile& broken : files) {
+        SCOPED_TRACE(broken.name.toStdString());
+        const bool noType = broken.name.endsWith(QLatin1String(".jpeg"));
+        const QString path = folder() + QLatin1Char('/') + broken.name;
+        writeFile(path, broken.bytes);
+        UploadWindow w;
+        emulator().clearCalls();
+        prompts.clear();
+        prompts.answerText(QStringList{jpeg(QStringLiteral("before.jpg")), path, jpeg(QStringLiteral("after.jpg"))}.join('\n'));
+        w.cmdSearch[0]->click();
+        if (noType) {
+            EXPECT_TRUE(prompts.messages().isEmpty());
+        } else {
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ ") + broken.name + QStringLiteral("：无效图片")});
+            EXPECT_EQ(status(w, 1), uploadslots::UnreadableStatus());
+            EXPECT_TRUE(w.cmdOperation[1]->isEnabled());  // "取 消" takes it out
+            EXPECT_TRUE(w.picView[2]->isHidden());        // not examined
+        }
+        EXPECT_TRUE(w.picView[1]->isHidden());
+
+        w.cmdUploadFiles->click();
+        if (noType) {
+            EXPECT_EQ(sentDescriptions(), (QStringList{QStringLiteral("before.jpg"), QStringLiteral("after.jpg")}));
+            EXPECT_EQ(status(w, 1), QStringLiteral("不支持此文件类型上传，上传失败！"));
+            EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：2 个，失败：1 个。"));
+            continue;
+        }
+        EXPECT_EQ(sentDescriptions(), QStringList{QStringLiteral("before.jpg")});
+        EXPECT_EQ(status(w, 1), uploadslots::UnreadableStatus());
+        EXPECT_EQ(status(w, 2), uploadrun::kUnexamined);
+        EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：1 个，失败：2 个。"));
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(status(w, 1)));
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(status(w, 2)));
+    }
+}
+
+// A folder's check goes on past each file that is no picture: every good picture goes up, of
+// each kind, and every broken one stays behind as a failure.
+TEST_F(UploadRunTest, AFolderOfBrokenFilesAmongGoodOnesSendsTheGoodOnesOnly) {
+    const QString dir = root() + QStringLiteral("/mixed");
+    QDir().mkpath(dir);
+    const QList<BrokenFile> broken = BrokenFiles();
+    for (const BrokenFile& f : broken) writeFile(dir + QStringLiteral("/") + f.name, f.bytes);
+    const QStringList good{QStringLiteral("good.bmp"), QStringLiteral("good.gif"), QStringLiteral("good.jpg"),
+                           QStringLiteral("good.png")};
+    writeFile(dir + QStringLiteral("/good.bmp"), Encoded("BMP"));
+    writeFile(dir + QStringLiteral("/good.gif"), GifBytes(60, 40));
+    writeFile(dir + QStringLiteral("/good.jpg"), Encoded("JPEG"));
+    writeFile(dir + QStringLiteral("/good.png"), Encoded("PNG"));
+    UploadWindow w;
+    emulator().clearCalls();
+    prompts.answerText(dir);
+    w.cmdUploadFolder->click();
+    // Twelve files in two groups; the check says nothing more, each broken file's slot says it.
+    EXPECT_EQ(prompts.messages(), QStringList{uploadrun::FolderGroupsMessage(12, 2)});
+    ASSERT_EQ(w.logic.frame.FilledSlots(), 10);  // the ten of a folder sorted by name are in the slots
+    int unreadable = 0;
+    for (int i = 0; i < 10; ++i) {
+        const bool isGood = good.contains(QFileInfo(w.txtPath[size_t(i)]->text()).fileName());
+        EXPECT_EQ(w.picView[size_t(i)]->isHidden(), !isGood) << i;
+        if (!isGood) {
+            EXPECT_EQ(status(w, i), uploadslots::UnreadableStatus()) << i;
+            ++unreadable;
+        }
+    }
+    ASSERT_EQ(unreadable, 6);  // of the eight broken files, the ten first by name hold six
+    w.cmdUploadFiles->click();
+    QStringList sent = sentDescriptions();
+    sent.sort();
+    EXPECT_EQ(sent, good);
+    EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：4 个，失败：6 个。"));
+}
+
 TEST_F(UploadRunTest, TheSlotShowsItsUploadWhileTheCallWaits) {
     emulator().setLatency(300, QStringLiteral("UploadFile01"));
     UploadWindow w;
@@ -470,6 +621,7 @@ TEST_F(SizedRunTest, CutFileIsSentKeptForTheRetryAndTheStampWaitsForAServiceList
     ASSERT_TRUE(Halves(150, 100).save(cut, "JPEG"));
     sized.slot[0].txtPath = chosen;
     sized.slot[0].cmdOperationEnabled = true;
+    sized.slot[0].picViewVisible = true;
     sized.data.SlotCutFile[0] = cut;
     emulator().dropConnection(QStringLiteral("UploadFile01"));
     frm个人网站Labels::labDownDirFlag = QStringLiteral("1");
@@ -493,6 +645,7 @@ TEST_F(SizedRunTest, CutFileIsSentKeptForTheRetryAndTheStampWaitsForAServiceList
         frm个人网站Labels::labDownDirFlag = fromService ? QStringLiteral("1") : QStringLiteral("0");
         const int unloads = fileManagerUnloads;
         sized.slot[0].txtPath = jpeg(QStringLiteral("s.jpg"));
+        sized.slot[0].picViewVisible = true;
         run.cmdUploadFiles_Click();
         ASSERT_EQ(sized.slot[0].status, uploadrun::kSent);
         EXPECT_EQ(AlbumList.value(rowOf(kAlbum), AlbumListField::Stamp) == before, !fromService);

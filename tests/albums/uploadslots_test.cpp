@@ -420,10 +420,12 @@ TEST_F(SlotsTest, UnreadablePictureOrSizeStopsThePassWithItsError) {
     writeFile(broken, "not a picture at all");
     const QString later = MakePicture(UserFolder + QStringLiteral("/later.jpg"), 10, 10);
     choose(album, 0, {broken, later});
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("错误！ 无效图片")}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("错误！ broken.jpg：无效图片")}));
     EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
     EXPECT_EQ(album.slot[0].txtPath, broken);  // kept, to be examined again
     EXPECT_FALSE(album.slot[0].picViewVisible);
+    EXPECT_TRUE(album.slot[0].unreadable);  // never sent, and its button clears it
+    EXPECT_TRUE(album.slot[0].cmdOperationEnabled);
     EXPECT_FALSE(album.slot[1].picViewVisible);  // not examined
     EXPECT_EQ(log, (QStringList{"busy", "idle"}));  // no info, no hint, the frame enabled again
 

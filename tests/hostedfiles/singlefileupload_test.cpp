@@ -16,7 +16,9 @@
 #include "state/sitewindowlabels.h"
 #include "support/fixtures.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 
 using namespace testsupport;
@@ -25,10 +27,23 @@ namespace {
 
 constexpr qint64 k500Kb = 513536;  // (513536 / 1024 - 1) = 500.5, rounded to the even 500
 
-// A file of n bytes under the test's data root.
+// A file of n bytes under the test's data root: with a picture's ending a small picture of that
+// kind padded after its end (a picture is checked before it is taken), else n letters.
 QString FileOf(const QString& root, const QString& name, qint64 n) {
     const QString path = root + QLatin1Char('/') + name;
-    writeFile(path, QByteArray(n, 'x'));
+    const QString ext = name.right(4).toLower();
+    QByteArray bytes;
+    if (ext == u".gif") {
+        bytes = QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==");
+    } else if (ext == u".jpg" || ext == u".bmp" || ext == u".png") {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, ext.mid(1).toUpper().toLatin1().constData());
+    }
+    if (bytes.size() < n) bytes.append(QByteArray(n - bytes.size(), bytes.isEmpty() ? 'x' : '\0'));
+    writeFile(path, bytes);
     return path;
 }
 

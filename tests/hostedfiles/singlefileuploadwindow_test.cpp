@@ -344,6 +344,39 @@ TEST_F(SingleFileUploadTest, ATypedFileOfAnotherFormatChangesNothingOnTheService
     EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
 }
 
+// A file with the hosted picture's ending that is no picture read whole (empty, text, cut short)
+// is refused by its name, chosen or typed, and the hosted picture stays.
+TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne) {
+    const QByteArray before = served(QStringLiteral("a.gif"));
+    const QByteArray gif = GifBytes(60, 40, 1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty.gif", QByteArray()},
+        {"text.gif", QByteArray("not a picture")},
+        {"cut.gif", gif.left(gif.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = localFile(QLatin1String(c.name), c.bytes);
+        const QString refusal = QStringLiteral("错误！ ") + QLatin1String(c.name) + QStringLiteral("：无效图片");
+        SingleFileUploadWindow w;
+        prompts.clear();
+        choose(w, path);
+        EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_TRUE(w.txtPath->text().isEmpty());
+        prompts.clear();
+        w.txtPath->setText(path);  // typed past the chooser
+        w.cmdUploadFiles->click();
+        EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
+    }
+    EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile02")).isEmpty());
+    EXPECT_EQ(served(QStringLiteral("a.gif")), before);
+    EXPECT_FALSE(AlbumFilesChanged);
+}
+
 TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndTheArgumentsFollow) {
     const QString jpg = SaveJpeg(UserFolder + QStringLiteral("/temp/p.jpg"), 40, 20);
     const QString bmp = UserFolder + QStringLiteral("/temp/p.bmp");
