@@ -6,6 +6,12 @@
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 
+#include <QFileInfo>
+
+QString NotAPictureMessage(const QString& path) {
+    return QStringLiteral("无法打开文件“") + QFileInfo(path).fileName() + QStringLiteral("”：它不是本软件能打开的图像文件。");
+}
+
 void EditorFiles::tooPic_ButtonClick(const QString& key) {
     if (key == QLatin1String("Open"))
         Open();
@@ -26,7 +32,9 @@ void EditorFiles::Open() {
     CanvasPicture opened = OpenEditorPicture(chosen);
     const QSize picture = opened.pixelSize();
     if (picture.isEmpty()) {
+        // The previous picture stays; without a word the member could not tell why nothing changed.
         refresh();
+        MsgBox(NotAPictureMessage(chosen), vbInformation, QStringLiteral("提示"));
         return;
     }
     opened.visible = true;

@@ -96,23 +96,39 @@ TEST_F(Editor, OpenChoosesThePresetByOrientation) {
               QStringLiteral("图像文件(*.gif;*.jpg) (*.gif *.jpg);;其他图像文件(*.bmp;*.png;*.ico) (*.bmp *.png *.ico)"));
 }
 
-TEST_F(Editor, AFileThatIsNoPictureOrACancelledOpenChangesNothing) {
+// A file that is no picture keeps the previous picture and says why nothing changed; a cancelled
+// Open says nothing.
+TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNothing) {
     start();
     const QString good = picture(QStringLiteral("good.png"), 40, 30);
     open(good);
     const QImage before = RenderFrameRegion(e.layers.canvas, 15);
-    const QString notPicture = root() + QStringLiteral("/fake.jpg");
-    writeFile(notPicture, "not a picture at all");
-    e.layout.picHelpVisible = true;
-    for (const QString& answer : {notPicture, root() + QStringLiteral("/missing.png"), QString()}) {
-        open(answer);
+    const QString text = root() + QStringLiteral("/text.jpg");
+    writeFile(text, "not a picture at all");
+    const QString zero = root() + QStringLiteral("/zero.jpg");
+    writeFile(zero, QByteArray());
+    const struct {
+        QString answer;
+        QString message;  // empty: none
+    } cases[] = {
+        {text, QStringLiteral("无法打开文件“text.jpg”：它不是本软件能打开的图像文件。")},
+        {zero, QStringLiteral("无法打开文件“zero.jpg”：它不是本软件能打开的图像文件。")},
+        {root() + QStringLiteral("/missing.png"), QStringLiteral("无法打开文件“missing.png”：它不是本软件能打开的图像文件。")},
+        {QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        prompts.clear();
+        e.layout.picHelpVisible = true;
+        open(c.answer);
+        EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!c.message.isEmpty()) EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         EXPECT_EQ(e.files.labOpenPath, good);
         EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + good + QStringLiteral("]"));
         EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));
         EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15), before);
         EXPECT_FALSE(e.layout.picHelpVisible);
     }
-    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(Editor, SaveAppliesTheNameRuleAndRemembersTheName) {
