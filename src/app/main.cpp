@@ -1,9 +1,13 @@
 #include <QApplication>
 
 #include "app/startup.h"
+#include "platform/browserenvironment.h"
+#include "platform/programmessages.h"
 #include "platform/ui/windowsplatform.h"
 
 int main(int argc, char* argv[]) {
+    // First of all: no line of Qt's reaches stderr unless the run asks for it.
+    InstallProgramMessageHandler(VerboseRunWanted(argc, argv));
     PrepareProcessEnvironment(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

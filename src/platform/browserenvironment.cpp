@@ -7,8 +7,6 @@
 #include <QLoggingCategory>
 #include <QtGlobal>
 
-#include <cstdio>
-
 #include <unistd.h>
 
 void LimitRendererProcesses() {
@@ -53,34 +51,6 @@ bool VerboseRunWanted(int argc, const char* const* argv) {
     return false;
 }
 
-namespace {
-
-QtMessageHandler g_nextHandler = nullptr;
-
-// The engine's messages that reach Qt's log without a category of their own: its notes at start and
-// at the end of a run. Matched by their beginning.
-bool IsEngineNote(const QString& text) {
-    static const char* const notes[] = {"Sandboxing disabled by user", "No suitable graphics backend found",
-                                        "Release of profile requested", "Qt WebEngine", "QtWebEngine"};
-    for (const char* note : notes)
-        if (text.startsWith(QLatin1String(note))) return true;
-    return false;
-}
-
-void DropEngineMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const QLatin1String category(context.category ? context.category : "default");
-    if (category.startsWith(QLatin1String("qt.webengine")) || category == QLatin1String("js")) return;
-    if (category == QLatin1String("default") && type != QtFatalMsg && IsEngineNote(text)) return;
-    if (g_nextHandler) {
-        g_nextHandler(type, context, text);
-    } else {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
-        std::fflush(stderr);
-    }
-}
-
-}  // namespace
-
 void QuietBrowserEngine() {
     // Chromium writes its log lines to the terminal it inherits, in every one of its processes;
     // the level (fatal only) reaches the child processes with the other switches.
@@ -88,10 +58,8 @@ void QuietBrowserEngine() {
     if (!flags.contains("--log-level")) flags += " --log-level=3";
     if (!flags.contains("-logging")) flags += " --disable-logging";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+    // Not made at all, rather than dropped by the program's message handler (programmessages.h).
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webengine*=false\njs=false"));
-    // The rest of the engine's messages come without a category; the program's own lines pass.
-    QtMessageHandler previous = qInstallMessageHandler(DropEngineMessages);
-    if (previous != DropEngineMessages) g_nextHandler = previous;
 }
 
 void AllowLargePictures() { QImageReader::setAllocationLimit(1024); }

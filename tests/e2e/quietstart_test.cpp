@@ -78,6 +78,16 @@ QStringList EngineLines(const QString& err) {
     return found;
 }
 
+// The lines of Qt's own in a process's stderr: a class's complaint ("QStandardPaths: …"), a logging
+// category's ("qt.gui.imageio.jpeg: …"), a picture library's.
+QStringList QtLines(const QString& err) {
+    static const QRegularExpression qt(QStringLiteral("^(Q[A-Za-z]+(::\\w+)?: |qt\\.[a-z.]+: |libpng )"));
+    QStringList found;
+    for (const QString& line : err.split(QLatin1Char('\n')))
+        if (qt.match(line).hasMatch()) found << line;
+    return found;
+}
+
 // Starts the program on a fresh data folder, waits for its login window's page to be drawn, ends it
 // and gives what it wrote to stderr.
 QString StartAndEnd(const QStringList& args, const QMap<QString, QString>& extraEnv) {
@@ -103,7 +113,13 @@ QString StartAndEnd(const QStringList& args, const QMap<QString, QString>& extra
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
-    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) env.insert(it.key(), it.value());
+    // An empty value takes the variable away.
+    for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it) {
+        if (it.value().isEmpty())
+            env.remove(it.key());
+        else
+            env.insert(it.key(), it.value());
+    }
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(program, args);
@@ -128,6 +144,15 @@ TEST(QuietStart, TheEnginesMessagesShowOnlyWhenAskedFor) {
     EXPECT_FALSE(EngineLines(verbose).isEmpty()) << verbose.toStdString();
     const QString debug = StartAndEnd({}, {{QStringLiteral("TAVOLIN_DEBUG"), QStringLiteral("1")}});
     EXPECT_FALSE(EngineLines(debug).isEmpty()) << debug.toStdString();
+}
+
+// Started without XDG_RUNTIME_DIR (as root from a plain shell), Qt complains of it at every start:
+// through the program's handler, only when the run asks for it.
+TEST(QuietStart, QtsOwnLinesShowOnlyWhenAskedFor) {
+    const QString quiet = StartAndEnd({}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}});
+    EXPECT_TRUE(QtLines(quiet).isEmpty()) << QtLines(quiet).join(QLatin1Char('\n')).toStdString();
+    const QString verbose = StartAndEnd({QStringLiteral("--verbose")}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString()}});
+    EXPECT_TRUE(verbose.contains(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) << verbose.toStdString();
 }
 
 }  // namespace
