@@ -78,8 +78,11 @@ Emulator::~Emulator() {
 
 bool Emulator::listen() {
     m_front = std::make_unique<HttpFront>([this](const HttpRequest& r) { return handle(r); }, m_options.maxBodyBytes,
-                                          ConnectionLimits{m_options.idleTimeoutMs, m_options.headTimeoutMs,
-                                                           m_options.requestTimeoutMs, m_options.delayedAcks});
+                                          ConnectionLimits{.idleMs = m_options.idleTimeoutMs,
+                                                           .headMs = m_options.headTimeoutMs,
+                                                           .requestMs = m_options.requestTimeoutMs,
+                                                           .minBodyBytesPerSecond = m_options.minBodyBytesPerSecond,
+                                                           .delayedAcks = m_options.delayedAcks});
     m_port = m_front->listenLocal(m_options.port, &m_error);
     if (m_port == 0) m_front.reset();
     return m_port != 0;

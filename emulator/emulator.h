@@ -28,6 +28,7 @@ struct Options {
     int idleTimeoutMs = 60000;               // a connection silent this long is closed
     int headTimeoutMs = 30000;               // so is one whose request head takes longer
     int requestTimeoutMs = 60000;            // or whose whole request, head and body, takes longer
+    qint64 minBodyBytesPerSecond = 1024;     // than this and the time its body earns at this rate
     bool delayedAcks = false;                // acknowledge reads late, as many servers do
 };
 

@@ -11,10 +11,12 @@
 #include <QtHttpServer/QHttpServerRequest>
 
 #include <algorithm>
+#include <climits>
 #include <deque>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,6 +28,9 @@ namespace {
 constexpr int kMaxHeadBytes = 64 * 1024;
 // Past this many open connections the stalest gives way to a new one (see GuardedTcpServer).
 constexpr int kMostConnections = 1000;
+// A body counts as arriving, and is never evicted, while it keeps up the slowest rate served; its
+// first second is given to it, so an upload that has only just begun is not taken for a stall.
+constexpr qint64 kBodyStartMs = 1000;
 
 class ConnectionGuard;
 
@@ -34,7 +39,8 @@ class ConnectionGuard;
 // a cap below the descriptor limit, with descriptors to spare for the store's files, so an accept
 // never fails for want of one. A new connection past the cap takes the place of the one that has
 // waited longest for its request to arrive, so a crowd of silent or trickling clients cannot keep
-// a new call from being answered.
+// a new call from being answered; a body that is arriving (an upload on however slow a line) is
+// never the one that goes.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent);
@@ -57,7 +63,8 @@ class ConnectionGuard : public QObject {
 
 public:
     ConnectionGuard(QTcpSocket* socket, qint64 maxBody, const ConnectionLimits& limits, GuardedTcpServer* server)
-        : QObject(socket), m_socket(socket), m_server(server), m_max(maxBody), m_quickAck(limits.delayedAcks ? 0 : 1) {
+        : QObject(socket), m_socket(socket), m_server(server), m_max(maxBody), m_requestMs(limits.requestMs),
+          m_minRate(qMax<qint64>(1, limits.minBodyBytesPerSecond)), m_quickAck(limits.delayedAcks ? 0 : 1) {
         setObjectName(QLatin1String(kName));
         m_waiting.start();
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -74,10 +81,10 @@ public:
         m_headTimer.setInterval(limits.headMs);
         connect(&m_headTimer, &QTimer::timeout, this, [this] { timedOut(); });
         // A trickle of bytes keeps the idle timer off; the whole request has a deadline of its own,
-        // so neither the connection nor the body held so far stays for ever.
+        // put off by each body byte that arrives (see ConnectionLimits), so neither the connection
+        // nor the body held so far stays for ever, while a steady upload on a slow line is served.
         m_requestTimer.setSingleShot(true);
-        m_requestTimer.setInterval(limits.requestMs);
-        connect(&m_requestTimer, &QTimer::timeout, this, [this] { m_socket->abort(); });
+        connect(&m_requestTimer, &QTimer::timeout, this, [this] { requestDeadline(); });
     }
     ~ConnectionGuard() override { leaveServer(); }
     // Found by name: without Q_OBJECT the class has no meta-object of its own to look for.
@@ -93,9 +100,9 @@ public:
         }
     }
     bool refused() const { return m_state == State::Refused; }
-    // A connection with no answer on its way may be closed for a newer one; the one that has
-    // waited longest since it opened or was last answered goes first.
-    bool evictable() const { return m_answers.empty(); }
+    // A connection with no answer on its way and no body arriving may be closed for a newer one;
+    // the one that has waited longest since it opened or was last answered goes first.
+    bool evictable() const { return m_answers.empty() && !bodyArriving(); }
     qint64 waitingMs() const { return m_waiting.elapsed(); }
     void evict() { m_socket->abort(); }
 
@@ -113,6 +120,32 @@ public:
 
 private:
     enum class State { Head, Body, Chunked, Refused };
+
+    // A body is arriving while what came of it keeps up the slowest rate served since its head.
+    bool bodyArriving() const {
+        if (m_state != State::Body && m_state != State::Chunked) return false;
+        return m_bodyBytes * 1000 >= m_minRate * (m_bodyClock.elapsed() - kBodyStartMs);
+    }
+
+    // The whole request's time: its own limit from the first byte of its head, and for each body
+    // byte so far the time it takes at the slowest rate served.
+    void armRequestDeadline() {
+        const qint64 earned = m_requestMs + m_bodyBytes * 1000 / m_minRate;
+        m_requestTimer.start(int(std::clamp<qint64>(earned - m_requestClock.elapsed(), 0, INT_MAX)));
+        m_deadlinePutOff = false;
+    }
+
+    void requestDeadline() {
+        // Bytes that came while the server was busy elsewhere are read and counted before the
+        // request is judged, once: a late timer must not cut a client that kept its pace.
+        int pending = 0;
+        if (!m_deadlinePutOff && ::ioctl(int(m_socket->socketDescriptor()), FIONREAD, &pending) == 0 && pending > 0) {
+            m_deadlinePutOff = true;
+            m_requestTimer.start(10);
+            return;
+        }
+        m_socket->abort();
+    }
 
     void timedOut() {
         // An answer still on its way (a delayed one) keeps the connection.
@@ -141,7 +174,9 @@ private:
             if (m_state == State::Head) {
                 if (m_head.isEmpty() && !m_headTimer.isActive()) {
                     m_headTimer.start();
-                    m_requestTimer.start();
+                    m_requestClock.start();
+                    m_bodyBytes = 0;
+                    armRequestDeadline();
                 }
                 m_head += data;
                 data.clear();
@@ -160,15 +195,20 @@ private:
             } else if (m_state == State::Body) {
                 const qint64 take = qMin<qint64>(m_remaining, data.size());
                 m_remaining -= take;
+                m_bodyBytes += take;
                 data = data.mid(take);
                 if (m_remaining == 0) {
                     m_state = State::Head;
                     m_requestTimer.stop();
+                } else {
+                    armRequestDeadline();
                 }
             } else {  // chunked: counted until the answer
                 m_chunked += data.size();
+                m_bodyBytes += data.size();
                 data.clear();
                 if (m_chunked > m_max) refuse(413);
+                else armRequestDeadline();
             }
         }
     }
@@ -205,6 +245,8 @@ private:
             m_state = State::Body;
             m_remaining = length;
         }
+        m_bodyClock.start();
+        m_bodyBytes = 0;
     }
 
     struct Answer {
@@ -261,6 +303,10 @@ private:
     QByteArray m_head;
     qint64 m_remaining = 0;
     qint64 m_chunked = 0;
+    qint64 m_bodyBytes = 0;  // of the request being read
+    bool m_deadlinePutOff = false;
+    int m_requestMs;
+    qint64 m_minRate;
     int m_quickAck;
     std::deque<Answer> m_answers;
     quint64 m_lastAnswer = 0;
@@ -268,6 +314,8 @@ private:
     QTimer m_headTimer;
     QTimer m_requestTimer;
     QElapsedTimer m_waiting;
+    QElapsedTimer m_requestClock;  // since the first byte of the request's head
+    QElapsedTimer m_bodyClock;     // since its head was read whole
 };
 
 // Connections kept open at once: the descriptor limit less those kept for the store's files, Qt's

@@ -5,6 +5,7 @@
 #include "emulator/emulator.h"
 #include "emulator/memberstore.h"
 #include "emulator/servicelogic.h"
+#include "platform/safefile.h"
 #include "platform/singleinstance.h"
 #include "platform/vberror.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
                      holder > 0 ? qPrintable(QStringLiteral("process %1").arg(holder)) : "another process");
         return 1;
     }
+    // A kill in the middle of a safe write leaves its temporary beside the counters; with the
+    // folder held, no write of ours is under way. The members' folders are swept as they load.
+    paths::RemoveSafeWriteLeftovers(options.dataDir, false);
     options.domain = parser.value(domainOption).trimmed();
     options.port = quint16(port);
     options.delayedAcks = parser.isSet(delayedAcksOption);

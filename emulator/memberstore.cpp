@@ -314,9 +314,24 @@ void MemberStore::load() {
         }
         removeUnnamedPages(*m);
         // An album deletion cut after its log line but before the record was saved leaves the
-        // home-page frame naming an album that is gone: the deletion stands, so do its slots.
+        // home-page frame naming an album that is gone: the deletion stands, so do its slots. The
+        // record is saved so: kept in memory only, the slots would come back at a later start and
+        // name a new album of the same name.
+        bool frameCleared = false;
         for (QString& slot : m->homeAlbums)
-            if (!slot.isEmpty() && !m->album(slot)) slot.clear();
+            if (!slot.isEmpty() && !m->album(slot)) {
+                slot.clear();
+                frameCleared = true;
+            }
+        if (frameCleared) {
+            try {
+                save(*m);
+            } catch (const VbError& e) {
+                // Cleared again at the next start, as long as no album of that name is made first.
+                qWarning("tavolin-service: the home-page frame of %s was not saved: %s", qUtf8Printable(m->name),
+                         qUtf8Printable(e.description()));
+            }
+        }
         m_nextId = qMax(m_nextId, m->id + 1);
         const QDateTime last = QDateTime::fromString(m->albumStamp, kStampFormat);
         if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;

@@ -608,6 +608,93 @@ TEST(EmulatorConnections, SilentEndlessOrTricklingRequestsAreClosedAndADelayedAn
     EXPECT_TRUE(WholeResponse(slow));
 }
 
+// Members on slow lines. Time here runs thirty times as fast as the service's own: a request
+// deadline of 2 s for its 60 s, a slowest rate served of 30 KB/s for its 1 KB/s. A body at
+// 150 KB/s for 3 s stands for one at 5 KB/s for 90 s, a byte every 667 ms for a byte every 20 s.
+TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredHoweverLongItTakesAndATrickleIsCut) {
+    QTemporaryDir dir;
+    emu::Options options;
+    options.dataDir = dir.path();
+    options.idleTimeoutMs = 2000;
+    options.headTimeoutMs = 1000;
+    options.requestTimeoutMs = 2000;
+    options.minBodyBytesPerSecond = 30 * 1024;
+    emu::Emulator server(options);
+    ASSERT_TRUE(server.listen());
+    const emu::Member& demo = *server.store().find(emu::ServiceLogic::Demo().name);
+    const QByteArray picture(330 * 1024, 'p');
+    const QByteArray upload = soap::BuildRequest(
+        QString::fromLatin1(emu::kServiceNamespace), QStringLiteral("UploadFile01"),
+        {soap::Arg::Text(QStringLiteral("UserName"), demo.name), soap::Arg::Text(QStringLiteral("Password"), demo.digest),
+         soap::Arg::Text(QStringLiteral("ServerPrefix"), demo.prefix), soap::Arg::Text(QStringLiteral("Album"), QStringLiteral("www网站素材")),
+         soap::Arg::Text(QStringLiteral("NameMode"), QStringLiteral("1")), soap::Arg::Text(QStringLiteral("RemoteName"), QStringLiteral("slow")),
+         soap::Arg::Text(QStringLiteral("Extension"), QStringLiteral(".jpg")), soap::Arg::Text(QStringLiteral("Description"), QString()),
+         soap::Arg::Bytes(QStringLiteral("FileData"), picture)});
+    ASSERT_GT(upload.size(), 440 * 1024);
+    const QByteArray head = "POST /services/imgser001.asmx HTTP/1.1\r\nHost: " + demo.prefix.toLower().replace(QStringLiteral("www"), QStringLiteral("img")).toUtf8() +
+                            "." + server.options().domain.toUtf8() + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: ";
+
+    const struct {
+        const char* what;
+        QByteArray body;
+        qsizetype piece;
+        int everyMs;
+        bool answered;
+    } cases[] = {
+        {"steady upload", upload, 15 * 1024, 100, true},
+        {"trickle", QByteArray(100000, 'x'), 1, 667, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTcpSocket socket;
+        QEventLoop loop;
+        QByteArray received;
+        bool closed = false;
+        qsizetype sent = 0;
+        QTimer drip;
+        const auto sendPiece = [&] {
+            const QByteArray piece = c.body.mid(sent, c.piece);
+            sent += piece.size();
+            socket.write(piece);
+            if (sent >= c.body.size()) drip.stop();
+        };
+        QObject::connect(&drip, &QTimer::timeout, &socket, sendPiece);
+        QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+            socket.write(head + QByteArray::number(c.body.size()) + "\r\n\r\n");
+            sendPiece();
+            drip.start(c.everyMs);
+        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+            received += socket.readAll();
+            if (WholeResponse(received)) loop.quit();
+        });
+        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
+            closed = true;
+            loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);  // a guard against a hang, not a wait
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        loop.exec();
+        if (c.answered) {
+            EXPECT_EQ(sent, c.body.size());
+            ASSERT_TRUE(WholeResponse(received)) << received.left(100).toStdString();
+            EXPECT_TRUE(received.startsWith("HTTP/1.1 200")) << received.left(100).toStdString();
+            ASSERT_FALSE(server.control().calls.isEmpty());
+            EXPECT_TRUE(server.control().calls.last().reply.startsWith(QStringLiteral("OK_0001_")))
+                << server.control().calls.last().reply.toStdString();
+            const emu::Album* album = demo.album(QStringLiteral("www网站素材"));
+            ASSERT_NE(album, nullptr);
+            const emu::StoredFile* stored = album->file(QStringLiteral("slow.jpg"));
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(stored->size, picture.size());
+        } else {
+            EXPECT_TRUE(closed);
+            EXPECT_TRUE(received.isEmpty()) << received.left(100).toStdString();
+            EXPECT_LT(sent, c.body.size());
+        }
+    }
+}
+
 TEST_F(EmulatorServerTest, AStandardSoapClientConsumesTheDocuments) {
     QProcess probe;
     probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import zeep")});

@@ -5,12 +5,15 @@
 #include "login/registercheck.h"
 #include "platform/serviceconfig.h"
 #include "platform/soapclient.h"
+#include "platform/soapmessage.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -187,6 +190,91 @@ TEST(ServiceProgram, UnderALowDescriptorLimitACrowdOfConnectionsStillLeavesACall
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).constData();
     EXPECT_TRUE(answer.contains("\"demo\""));
     EXPECT_EQ(Stop(service), 0);
+}
+
+// An upload on its way when a crowd of silent connections pushes the emulator past its cap: the
+// crowd makes room for each other, the upload goes on and is answered.
+TEST(ServiceProgram, AnUploadInProgressOutlastsAFloodPastTheConnectionCap) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    constexpr int kLimit = 128;
+    Running service = Start(data.path(), 0, kLimit);
+    ASSERT_NE(service.port, 0);
+    const QJsonObject demo =
+        QJsonDocument::fromJson(testsupport::readFile(data.path() + QStringLiteral("/members/tavdemo/member.json"))).object();
+    const QString prefix = demo[QStringLiteral("prefix")].toString();
+    ASSERT_FALSE(prefix.isEmpty());
+    const QByteArray picture(300 * 1024, 'p');
+    const QByteArray body = soap::BuildRequest(
+        QStringLiteral("http://tempuri.org/"), QStringLiteral("UploadFile01"),
+        {soap::Arg::Text(QStringLiteral("UserName"), demo[QStringLiteral("name")].toString()),
+         soap::Arg::Text(QStringLiteral("Password"), demo[QStringLiteral("digest")].toString()),
+         soap::Arg::Text(QStringLiteral("ServerPrefix"), prefix), soap::Arg::Text(QStringLiteral("Album"), QStringLiteral("www网站素材")),
+         soap::Arg::Text(QStringLiteral("NameMode"), QStringLiteral("1")),
+         soap::Arg::Text(QStringLiteral("RemoteName"), QStringLiteral("flood")),
+         soap::Arg::Text(QStringLiteral("Extension"), QStringLiteral(".jpg")),
+         soap::Arg::Text(QStringLiteral("Description"), QString()), soap::Arg::Bytes(QStringLiteral("FileData"), picture)});
+    const QByteArray host = QString(prefix).toLower().replace(QStringLiteral("www"), QStringLiteral("img")).toUtf8() + "." +
+                            ServiceConfig::defaults().domain.toUtf8();
+
+    QTcpSocket upload;
+    upload.connectToHost(QStringLiteral("127.0.0.1"), service.port);
+    ASSERT_TRUE(upload.waitForConnected(10000));
+    upload.write("POST /services/imgser001.asmx HTTP/1.1\r\nHost: " + host +
+                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+    // The body goes up in pieces among the crowd's connections, the first big enough to stay
+    // above the slowest rate served however slowly this machine opens the crowd.
+    constexpr qsizetype kFirst = 96 * 1024;
+    constexpr int kCrowd = 300;
+    const qsizetype piece = (body.size() - kFirst) / (kCrowd / 10) + 1;
+    qsizetype sent = 0;
+    const auto sendUpTo = [&](qsizetype end) {
+        if (upload.state() != QAbstractSocket::ConnectedState) return;
+        upload.write(body.mid(sent, end - sent));
+        sent = qMax(sent, qMin(end, body.size()));
+        upload.waitForBytesWritten(10000);
+    };
+    sendUpTo(kFirst);
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), service.port);
+        ASSERT_TRUE(socket->waitForConnected(10000)) << "connection " << i;
+        crowd.push_back(std::move(socket));
+        if (i % 10 == 9) sendUpTo(sent + piece);
+    }
+    sendUpTo(body.size());
+    EXPECT_EQ(sent, body.size());
+
+    QByteArray answer;
+    while (!answer.contains("</soap:Envelope>") && upload.state() == QAbstractSocket::ConnectedState && upload.waitForReadyRead(20000))
+        answer += upload.readAll();
+    answer += upload.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).constData();
+    EXPECT_TRUE(answer.contains("OK_0001_")) << answer.right(200).constData();
+    EXPECT_EQ(Stop(service), 0);
+}
+
+// A kill in the middle of a write of the counters leaves the writer's temporary beside them; the
+// next start sweeps it away and keeps the counters.
+TEST(ServiceProgram, ATemporaryLeftByAKilledWriteIsSweptAtStart) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Running first = Start(data.path());
+    ASSERT_NE(first.port, 0);
+    first.process->kill();
+    ASSERT_TRUE(first.process->waitForFinished(10000));
+    const QString counters = data.path() + QStringLiteral("/service.json");
+    const QByteArray kept = testsupport::readFile(counters);
+    ASSERT_FALSE(kept.isEmpty());
+    const QString leftover = counters + QStringLiteral(".~tavolin-a1B2c3");
+    testsupport::writeFile(leftover, kept.left(10));
+
+    Running second = Start(data.path());
+    ASSERT_NE(second.port, 0);
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(testsupport::readFile(counters), kept);
+    EXPECT_EQ(Stop(second), 0);
 }
 
 TEST(ServiceProgram, RefusesToStartWithoutADataFolder) {

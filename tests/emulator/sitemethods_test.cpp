@@ -330,6 +330,18 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAft
         open();
         EXPECT_EQ(demo().album(QStringLiteral("旅行")) != nullptr, !cutAfterTheLog);
         EXPECT_EQ(demo().homeAlbums, after);
+        if (!cutAfterTheLog) continue;
+        // The cleared slots are on disk: a new album of the old name, then another kill, does not
+        // bring them back naming it.
+        const QJsonArray saved = QJsonDocument::fromJson(testsupport::readFile(memberDir + QStringLiteral("/member.json")))
+                                     .object()[QStringLiteral("homeAlbums")]
+                                     .toArray();
+        EXPECT_EQ(saved.at(2).toString(), QString());
+        EXPECT_EQ(saved.at(0).toString(), QStringLiteral("家人"));
+        ASSERT_TRUE(logic->BuildAlbumDir(credentials() << QStringLiteral("旅行")).startsWith(QStringLiteral("OK_0001_")));
+        open();
+        ASSERT_NE(demo().album(QStringLiteral("旅行")), nullptr);
+        EXPECT_EQ(demo().homeAlbums, after);
     }
 }
 
