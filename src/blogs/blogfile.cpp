@@ -49,6 +49,10 @@ std::optional<Post> Decode(const QByteArray& bytes, const QString& key) {
 
 QString ProposedName(const QDateTime& now) { return now.toString(QStringLiteral("yyyyMMdd_HHmm")); }
 
+QString SaveFailedMessage(const QString& cause) {
+    return QStringLiteral("保存失败！") + cause + QStringLiteral("\r\r博客内容仍在编辑窗口中，尚未保存。");
+}
+
 }  // namespace blogfile
 
 // The writer's commands on blog files.
@@ -68,7 +72,9 @@ void BlogWriterController::cmdSaveTemp_Click() {
     try {
         // The member's old file stays whole until the new one is complete.
         paths::WriteFileSafely(path, bytes);
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
+        // Only a cancel ends silently: the member must not leave believing the post is on disk.
+        MsgBox(blogfile::SaveFailedMessage(e.description()), vbInformation, QStringLiteral("提示"));
         return;
     }
     MsgBox(blogfile::kSavedMessage, vbInformation, QStringLiteral("提示"));

@@ -16,6 +16,9 @@ inline const QString kExtension = QStringLiteral(".vymblog");
 inline const QString kSaveFilter = QStringLiteral("博客文件(*.vymblog) (*.vymblog);;所有文件(*.*) (*)");
 inline const QString kOpenFilter = QStringLiteral("我的模板文件(*.vymblog) (*.vymblog);;所有文件(*.*) (*)");
 inline const QString kSavedMessage = QStringLiteral("保存完毕！");
+// A save whose file could not be written: the cause with the file's name (paths::WriteFailureText),
+// and that the post is still only in the writer.
+QString SaveFailedMessage(const QString& cause);
 inline const QString kOpenFailedMessage = QStringLiteral("打开博客文件错误！\r\r小提示：博客文件的扩展名是 .vymblog");
 
 struct Post {

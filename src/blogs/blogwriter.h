@@ -163,7 +163,8 @@ public:
     bool queryClose();
 
     // Frame1: the post saved to a blog file the member chooses, and a blog file opened into the
-    // editor. A cancel or a failed write ends the command silently.
+    // editor. A cancel ends the command silently; a write that fails says which file and why, and
+    // the post stays in the editor.
     void cmdSaveTemp_Click();
     void cmdOpenTemp_Click();
     enum class LoadResult { Shown, Refused, Unreadable };

@@ -108,7 +108,9 @@ bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, c
     DialogState = 0;
     const PublishOutcome outcome = AskRequiredHook(view.showPublishDialog);
     // A publish the service refused (even after an upload) leaves the edit to try again.
-    if (outcome != PublishOutcome::Accepted && outcome != PublishOutcome::NoChange) return false;
+    if (outcome != PublishOutcome::Accepted && outcome != PublishOutcome::AcceptedUnsaved &&
+        outcome != PublishOutcome::NoChange)
+        return false;
     const QString cell = CellRecord.value(CellRecordEntry::Cell);
     const QString preview = QStringLiteral("setpic.html");
     try {
@@ -121,9 +123,13 @@ bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, c
             CopyPageFile(preview, QStringLiteral("29.html"));
             CreateCellHtml(30, LocalColumn);
         }
-    } catch (const VbError&) {
-        MsgBox(kApplyUnexpectedError, vbInformation, kTitle);
-        return false;
+    } catch (const VbError& e) {
+        // The site took the edit, so it is applied and not offered again; only the program's own
+        // copy of the cell's page is missing (the old page stays whole). Said once: the publish
+        // has told the member already when its own page files failed.
+        qWarning("tavolin: cell applied, its page not written: %s", qUtf8Printable(e.description()));
+        if (outcome != PublishOutcome::AcceptedUnsaved)
+            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
     }
     return true;
 }

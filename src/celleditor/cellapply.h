@@ -30,8 +30,9 @@ bool PrepareCellApply(const CellEditorSnapshot& editor, QStringList& textStyleFi
 // cmdOK_Click: prepares the record, sets DialogState to 0 and shows the publish dialog. The edit
 // counts as applied only when the site took it (accepted, or nothing needed publishing): then the
 // preview page becomes the cell's page ("26.html" and a new "27.html" for cell 25, "29.html" and
-// "30.html" for 28) and true is returned, so the window disables its buttons. A refused or failed
-// publish, and a page that cannot be copied (its message; the old page stays whole), return false.
+// "30.html" for 28) and true is returned, so the window disables its buttons; a page that cannot
+// be written then is said once (the site is updated, the local copy not) and the old page stays
+// whole. A refused or failed publish returns false.
 bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, const CellEditorView& view);
 
 // cmdReSet_Click's labels, files and record: the picture labels and hand-off labels cleared, the

@@ -117,7 +117,8 @@ CellEditorSnapshot CellEditorController::snapshot() const {
 }
 
 void CellEditorController::CreateViewHtml() {
-    WriteCellPreview(snapshot(), TextStyleFields, [this] { CALL_REQUIRED_HOOK(view.refreshPreview); });
+    m_previewFailure =
+        WriteCellPreview(snapshot(), TextStyleFields, [this] { CALL_REQUIRED_HOOK(view.refreshPreview); });
 }
 
 void CellEditorController::showTextPanel(const TextPanelState& panel) {
@@ -426,6 +427,15 @@ void CellEditorController::cmdUploadAreaPic_Click(int index) {
 }
 
 bool CellEditorController::cmdOK_Click() {
+    // A preview the disk refused while the member edited is written again first; refused still,
+    // the apply stops before anything is sent rather than make a stale page the cell's page.
+    if (!m_previewFailure.isEmpty()) {
+        CreateViewHtml();
+        if (!m_previewFailure.isEmpty()) {
+            MsgBox(SiteNotSentMessage(m_previewFailure), vbInformation, kTitle);
+            return false;
+        }
+    }
     const bool applied = ApplyCell(snapshot(), TextStyleFields, view);
     if (applied) CALL_REQUIRED_HOOK(view.enableCommands, false);
     return applied;

@@ -82,6 +82,9 @@ public:
     void cmdReSet_Click();
 
 private:
+    // Why the last preview page could not be written; empty once it was. The apply makes that page
+    // the cell's page, so it must not copy a stale one.
+    QString m_previewFailure;
     // A picture source's end: the preview rebuilt and the window marked changed.
     void pictureChanged();
     // The file chosen into a path box, or nothing: a cancelled dialog, a blank name, or a file

@@ -180,16 +180,19 @@ std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, QString
     return PicturePage(editor, c, textStyleFields);
 }
 
-void WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
-                      const std::function<void()>& refresh) {
+QString WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
+                         const std::function<void()>& refresh) {
     const std::optional<QString> page = CellPreviewPage(editor, textStyleFields);
-    if (!page) return;
+    if (!page) return QString();
+    QString failure;
     try {
         WritePageFile(QStringLiteral("setpic.html"), *page);
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
         // The old preview stays; the refresh shows it.
+        failure = e.description();
     }
     if (refresh) refresh();
+    return failure;
 }
 
 QStringList PreviewPageHead(const QString& rule) {

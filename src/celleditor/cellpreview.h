@@ -22,6 +22,7 @@ std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, QString
 
 // CreateViewHtml of the editor: writes the page over "setpic.html" in the member's temp folder
 // and asks the preview to refresh. A page that cannot be written leaves the old one and the
-// refresh runs all the same; a widget page that fails changes nothing.
-void WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
-                      const std::function<void()>& refresh);
+// refresh runs all the same; a widget page that fails changes nothing. Gives the write's failure
+// as the safe writer words it, empty when the page was written or there was none to write.
+QString WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
+                         const std::function<void()>& refresh);

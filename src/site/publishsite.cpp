@@ -2,6 +2,7 @@
 
 #include "foundation/servicecall.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/soapclient.h"
 #include "platform/vberror.h"
@@ -15,8 +16,24 @@
 
 #include <QList>
 
+#include <cerrno>
+
 namespace {
 const QString kTitle = QStringLiteral("提示");
+
+// The local copy a publish could not write after the service took the site: its cause, and
+// whether the member has been told (once, in place of the success message).
+struct UnsavedCopy {
+    QString cause;
+    bool told = false;
+};
+UnsavedCopy* g_unsavedCopy = nullptr;  // set while an accepted publish runs its success effects
+
+void TellUnsavedCopy(UnsavedCopy& unsaved) {
+    if (unsaved.told) return;
+    unsaved.told = true;
+    MsgBox(SiteUpdatedUnsavedMessage(unsaved.cause), vbInformation, kTitle);
+}
 
 // The whole-site page of the column, with the page files left as they are: they follow only a
 // publish the service took.
@@ -57,7 +74,33 @@ void ShowNoDomainMessage() {
     MsgBox(QStringLiteral("抱歉！您尚未注册Orbel网站域名，请您先注册域名后再设置您的网站。"), vbInformation, kTitle);
 }
 
-void ShowSiteUpdatedMessage() { MsgBox(QStringLiteral("网站更新成功！"), vbInformation, kTitle); }
+void ShowSiteUpdatedMessage() {
+    if (g_unsavedCopy && !g_unsavedCopy->cause.isEmpty()) {
+        TellUnsavedCopy(*g_unsavedCopy);
+        return;
+    }
+    MsgBox(QStringLiteral("网站更新成功！"), vbInformation, kTitle);
+}
+
+QString LocalWriteCause(const QString& description) {
+    // The causes as the one wording function gives them, so the two never drift apart.
+    for (const int osError : {ENOSPC, EACCES, ENOENT}) {
+        const QString text = paths::WriteFailureText(QString(), osError);
+        const qsizetype end = text.indexOf(QStringLiteral("，"));
+        if (end > 0 && description.startsWith(text.left(end))) return text.left(end);
+    }
+    QString cause = description.trimmed();
+    if (cause.endsWith(QStringLiteral("。"))) cause.chop(1);
+    return cause;
+}
+
+QString SiteNotSentMessage(const QString& description) {
+    return description + QStringLiteral("网站没有更新，请您稍后再试。");
+}
+
+QString SiteUpdatedUnsavedMessage(const QString& cause) {
+    return QStringLiteral("网站已更新，但本机文件无法保存：") + cause + QStringLiteral("。");
+}
 
 void CopyPublishColumnToPublished() { SiteSettings.copyColumn(PublishColumn, PublishedColumn); }
 
@@ -75,17 +118,28 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     }
 
     if (v.showWait) v.showWait();
-    QString reply;
+    // The payload first: building it writes the whole-site page ("view.html"). Nothing has been
+    // sent yet, so a file that cannot be written stops the step as a local failure.
+    QList<SoapArgument> args;
     try {
         SiteSettings(PublishColumn, PublishStateRow) = QStringLiteral("2");
         const QString settingsText = PublishSettingsText();
         const QString page = EscapePublishText(SitePageWithoutPageFiles(PublishColumn));
         const QString flag = PublishedFlag();
         const QString checkCode = PublishCheckCode(page);
-        const QList<SoapArgument> args{
-            CurrentUserName, QStringLiteral("K2"), LoginField(5), checkCode, LoginField(6), LoginField(12),
-            LoginField(15),  flag,                 settingsText,  page,      v.argument11,
-            v.argument12.value_or(ClientVersion)};
+        args = {CurrentUserName, QStringLiteral("K2"), LoginField(5), checkCode, LoginField(6), LoginField(12),
+                LoginField(15),  flag,                 settingsText,  page,      v.argument11,
+                v.argument12.value_or(ClientVersion)};
+    } catch (const VbError& e) {
+        if (v.hideWait) v.hideWait();
+        qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
+        MsgBox(SiteNotSentMessage(e.description()), vbInformation, kTitle);
+        if (v.failed) v.failed();
+        return PublishOutcome::Failed;
+    }
+
+    QString reply;
+    try {
         reply = ServiceCall(v.endpoint, v.method, args);
     } catch (const VbError& e) {
         if (v.hideWait) v.hideWait();
@@ -104,29 +158,46 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     }
     if (v.hideWait) v.hideWait();
 
+    // The service has answered: whatever fails from here on is local, never the service's.
     const bool ok = v.accepts ? v.accepts(reply) : reply == kOK_0001;
-    try {
-        if (ok) {
-            if (v.markPublished) {
-                DialogState = 99;
-                SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
-            }
-            // Now the page files show what was sent; a page that cannot be written is reported and
-            // the success effects still run.
-            try {
-                CreateSiteViewHtml(PublishColumn);
-            } catch (const VbError& e) {
-                ReportServiceError(e);
-            }
-            if (v.accepted) v.accepted(reply);
-        } else if (v.refused) {
-            v.refused(reply);
+    if (!ok) {
+        try {
+            if (v.refused) v.refused(reply);
+        } catch (const VbError& e) {
+            qWarning("tavolin: local step after a refused publish failed: %s", qUtf8Printable(e.description()));
+            MsgBox(e.description(), vbInformation, kTitle);
         }
-    } catch (const VbError& e) {
-        // The service has answered; a local step after it failed (a page that cannot be written).
-        ReportServiceError(e);
+        return PublishOutcome::Refused;
     }
-    return ok ? PublishOutcome::Accepted : PublishOutcome::Refused;
+
+    UnsavedCopy unsaved;
+    struct Current {  // the success message knows of the failure only while the effects run
+        explicit Current(UnsavedCopy* u) { g_unsavedCopy = u; }
+        ~Current() { g_unsavedCopy = nullptr; }
+    } current(&unsaved);
+    const auto keep = [&unsaved](const VbError& e) {
+        qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
+        if (unsaved.cause.isEmpty()) unsaved.cause = LocalWriteCause(e.description());
+    };
+    if (v.markPublished) {
+        DialogState = 99;
+        SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
+    }
+    // Now the page files show what was sent; a page that cannot be written leaves the success
+    // effects to run (the site took the rows), with one message in place of the success message.
+    try {
+        CreateSiteViewHtml(PublishColumn);
+    } catch (const VbError& e) {
+        keep(e);
+    }
+    try {
+        if (v.accepted) v.accepted(reply);
+    } catch (const VbError& e) {
+        keep(e);
+    }
+    if (unsaved.cause.isEmpty()) return PublishOutcome::Accepted;
+    TellUnsavedCopy(unsaved);
+    return PublishOutcome::AcceptedUnsaved;
 }
 
 // ---- the template apply
@@ -169,7 +240,8 @@ PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {
         try {
             WriteLoginPages();
         } catch (const VbError& e) {
-            ReportServiceError(e);
+            // A page of the program's own copy; the service is not to blame.
+            MsgBox(e.description(), vbInformation, kTitle);
         }
         CALL_REQUIRED_HOOK(view.refreshMainWindow);
     };

@@ -48,16 +48,33 @@ struct PublishVariant {
     std::function<void()> unconfirmed;
 };
 
-enum class PublishOutcome { NoDomain, NoChange, Accepted, Refused, Failed, Unconfirmed };
+// Accepted: the service took the site. AcceptedUnsaved: it took it, but a page file of the
+// program's own copy could not be written; the member was told once (SiteUpdatedUnsavedMessage) in
+// place of the success message. Failed: no reply, or nothing sent because a local file could not
+// be written before the call (told as such, never as a service failure).
+enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refused, Failed, Unconfirmed };
 
 // What the member is told when a publish got no reply in time.
 inline const QString kPublishUnconfirmedMessage =
     QStringLiteral("服务器没有及时回答，网站是否已经更新尚不能确定。请您稍后再更新一次网站。");
 
+// A local write failure is never the service's: the cause as the safe writer words it, without
+// the file ("磁盘空间不足" of "磁盘空间不足，无法写入文件 1.html。"); a description of another
+// form is given whole, without its closing "。".
+QString LocalWriteCause(const QString& description);
+// The publish stopped before anything was sent: the failure as the writer words it, then that the
+// site was not updated.
+QString SiteNotSentMessage(const QString& description);
+// The service took the site, the program's own copy could not be written:
+// "网站已更新，但本机文件无法保存：磁盘空间不足。"
+QString SiteUpdatedUnsavedMessage(const QString& cause);
+
 // Runs the step: the domain test, the variant's writes, the change test, the publish state
 // "2" in the PublishColumn, the payload, the call, and the hook for the reply. The page files are
 // rewritten from the PublishColumn only once the service accepted it (before the variant's success
-// effects): a refused or unanswered publish leaves the local pages as they were.
+// effects): a refused or unanswered publish leaves the local pages as they were. A local file that
+// cannot be written before the call stops the step with one message and sends nothing; after an
+// accepted reply it leaves the success effects to run and gives AcceptedUnsaved.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant);
 
 // ---- the payload, each value as it is sent
@@ -72,7 +89,8 @@ QString PublishedFlag();
 // ---- pieces the variants share
 // The common no-domain message (information icon, title "提示").
 void ShowNoDomainMessage();
-// The common no-change and success message "网站更新成功！".
+// The common no-change and success message "网站更新成功！"; while the success effects of a publish
+// whose page files could not be written run, SiteUpdatedUnsavedMessage in its place.
 void ShowSiteUpdatedMessage();
 // Every row's PublishedColumn := its PublishColumn.
 void CopyPublishColumnToPublished();

@@ -247,13 +247,17 @@ bool PrefaceEditorController::cmdOK_Click() {
     DialogState = 1;
     const PublishOutcome outcome = AskRequiredHook(view.showPublishDialog);
     // A publish the service refused (even after an upload) leaves the edit to try again.
-    if (outcome != PublishOutcome::Accepted && outcome != PublishOutcome::NoChange) return false;
+    if (outcome != PublishOutcome::Accepted && outcome != PublishOutcome::AcceptedUnsaved &&
+        outcome != PublishOutcome::NoChange)
+        return false;
     cmdView_Click();
     CALL_REQUIRED_HOOK(view.enableEdits, false);
     try {
         CopyPageFile(QStringLiteral("setpic.html"), cell + QStringLiteral(".html"));
-    } catch (const VbError&) {
-        MsgBox(kApplyUnexpectedError, vbInformation, kTitle);
+    } catch (const VbError& e) {
+        // The site took the edit; only the program's own copy is missing. Said once.
+        if (outcome != PublishOutcome::AcceptedUnsaved)
+            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
     }
     return true;
 }

@@ -6,11 +6,13 @@
 #include "blogs/blogwriter.h"
 #include "foundation/cipher.h"
 #include "platform/ansi.h"
+#include "platform/paths.h"
 #include "platform/safefile.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using testsupport::readFile;
@@ -224,7 +226,56 @@ TEST_F(BlogFile, FailedSaveOverAnExistingFileLeavesItWhole) {
         const paths::SafeWriteFault fault(path, step);
         save(path);
     }
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    // Each failure is told, naming the file; the old file is whole and nothing else was left.
+    ASSERT_EQ(prompts.messages().size(), 2);
+    for (const QString& message : prompts.messages()) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("保存失败！"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("old.vymblog"))) << message.toStdString();
+    }
     EXPECT_EQ(readFile(path), old);
     EXPECT_EQ(testsupport::filesIn(root()), (QStringList{QStringLiteral("old.vymblog")}));
+}
+
+TEST_F(BlogFile, AFullDiskOrARefusedFolderIsToldAndThePostStaysInTheWriter) {
+    const QString folder = root() + QStringLiteral("/posts");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        int osError;
+        QString cause;
+    } cases[] = {
+        {ENOSPC, QStringLiteral("磁盘空间不足")},
+        {EACCES, QStringLiteral("没有写入权限")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause.toStdString());
+        prompts.clear();
+        // The writer was loaded with the skeleton page, then the member wrote a post.
+        writer.documentLoaded();
+        title = QStringLiteral("春游记");
+        category = QStringLiteral("旅游户外");
+        document = QStringLiteral("<HTML><BODY>今天去了西湖。</BODY></HTML>");
+        {
+            const paths::FullDiskFault fault(folder, c.osError);
+            save(folder + QStringLiteral("/春游"));
+        }
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{blogfile::SaveFailedMessage(paths::WriteFailureText(folder + QStringLiteral("/春游.vymblog"), c.osError))});
+        EXPECT_TRUE(prompts.messages().value(0).contains(c.cause));
+        EXPECT_TRUE(prompts.messages().value(0).contains(QStringLiteral("春游.vymblog")));
+        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_TRUE(testsupport::filesIn(folder).isEmpty());
+        // Nothing in the writer changed: the post is there to be saved elsewhere.
+        EXPECT_EQ(title, QStringLiteral("春游记"));
+        EXPECT_EQ(document, QStringLiteral("<HTML><BODY>今天去了西湖。</BODY></HTML>"));
+
+        // Once the disk has room again the same save goes through.
+        prompts.clear();
+        save(folder + QStringLiteral("/春游"));
+        EXPECT_EQ(prompts.messages(), QStringList{blogfile::kSavedMessage});
+        const std::optional<blogfile::Post> post =
+            blogfile::Decode(readFile(folder + QStringLiteral("/春游.vymblog")), DataFileKey);
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->title, QStringLiteral("春游记"));
+        QFile::remove(folder + QStringLiteral("/春游.vymblog"));
+    }
 }

@@ -11,7 +11,10 @@
 #include "foundation/settings.h"
 #include "state/loginstate.h"
 #include "platform/ansi.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "site/pagefile.h"
+#include "site/publishsite.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
 #include "support/modalwatcher.h"
@@ -24,6 +27,8 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <optional>
 
 using testsupport::ModalWatcher;
 
@@ -244,6 +249,84 @@ TEST_F(ApplyOnService, YesOnClosingAfterARefusedApplyKeepsTheWindowOpen) {
     window->close();
     EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("是否要把刚才所做的修改应用到您的网站中?"), kUpdated}));
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ApplyOnService, AFullDiskStopsTheApplyBeforeAnythingIsSent) {
+    // The disk fills after the preview was written: the whole-site page is the first write.
+    // Then the member types on a full disk: the preview page itself is refused.
+    const struct {
+        bool typedOnFullDisk;
+        QString refusedFile;
+    } cases[] = {{false, QStringLiteral("view.html")}, {true, QStringLiteral("setpic.html")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusedFile.toStdString());
+        open(8);
+        emulator().clearCalls();
+        prompts.clear();
+        const QString text = QStringLiteral("磁盘满了") + c.refusedFile;
+        const QByteArray cellPage = page(QStringLiteral("8.html"));
+        {
+            std::optional<paths::FullDiskFault> full;
+            if (c.typedOnFullDisk) full.emplace(UserFolder + QStringLiteral("/temp"));
+            window->txtTxt->setPlainText(text);
+            if (!full) full.emplace(UserFolder + QStringLiteral("/temp"));
+            window->cmdOK->click();
+        }
+        // One message, about the disk and the file; the service heard nothing; the edit waits.
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{SiteNotSentMessage(paths::WriteFailureText(SitePagePath(c.refusedFile), ENOSPC))});
+        EXPECT_TRUE(prompts.messages().value(0).contains(QStringLiteral("磁盘空间不足")));
+        EXPECT_TRUE(publishCalls().isEmpty());
+        EXPECT_EQ(netErrors, 0);
+        EXPECT_TRUE(window->cmdOK->isEnabled());
+        EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
+
+        // With room again the same apply goes through, and the cell's page shows the text typed
+        // while the disk was full.
+        prompts.clear();
+        window->cmdOK->click();
+        EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+        EXPECT_EQ(publishCalls().size(), 1);
+        EXPECT_TRUE(servedSite().contains(text));
+        EXPECT_TRUE(page(QStringLiteral("8.html")).contains(AnsiCodec::encode(text)));
+    }
+}
+
+TEST_F(ApplyOnService, APageThatCannotBeWrittenAfterTheServiceTookTheEditIsSaidOnceAndTheEditIsApplied) {
+    // A widget page the publish rewrites from the PublishColumn, and the cell's own page that the
+    // preview page is copied over.
+    for (const QString& failing : {QStringLiteral("1.html"), QStringLiteral("8.html")}) {
+        SCOPED_TRACE(failing.toStdString());
+        open(8);
+        emulator().clearCalls();
+        prompts.clear();
+        const QString text = QStringLiteral("已经发布") + failing;
+        window->txtTxt->setPlainText(text);
+        const QByteArray cellPage = page(QStringLiteral("8.html"));
+        {
+            const paths::SafeWriteFault fault(SitePagePath(failing), paths::SafeWriteStep::Write);
+            window->cmdOK->click();
+        }
+        // The service took it (one call, answered "OK_0001", serving the text)...
+        ASSERT_EQ(publishCalls().size(), 1);
+        EXPECT_TRUE(servedSite().contains(text));
+        // ...so the member hears that, once, with why the local copy is missing, and no failure.
+        // The cell's own page is copied after the publish said its success.
+        const QString unsaved =
+            SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(SitePagePath(failing), EIO)));
+        EXPECT_EQ(prompts.messages(),
+                  failing == QLatin1String("1.html") ? QStringList{unsaved} : QStringList{kUpdated, unsaved});
+        EXPECT_EQ(DialogState, 99);
+        EXPECT_FALSE(window->cmdOK->isEnabled());
+        if (failing == QLatin1String("8.html")) EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
+
+        // Closing asks nothing more: the edit is applied.
+        prompts.clear();
+        window->close();
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(publishCalls().size(), 1);
+    }
 }
 
 #endif  // TAVOLIN_HAVE_EMULATOR

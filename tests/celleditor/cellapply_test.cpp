@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "celleditor/cellapply.h"
+#include "platform/safefile.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/celleditorstate.h"
@@ -124,8 +125,9 @@ TEST_F(CellApply, OnlyAnEditTheSiteTookBecomesTheCellPage) {
     const struct {
         PublishOutcome outcome;
         bool applied;
-    } cases[] = {{PublishOutcome::Accepted, true},  {PublishOutcome::NoChange, true}, {PublishOutcome::Refused, false},
-                 {PublishOutcome::Failed, false},   {PublishOutcome::Unconfirmed, false}};
+    } cases[] = {{PublishOutcome::Accepted, true}, {PublishOutcome::AcceptedUnsaved, true},
+                 {PublishOutcome::NoChange, true}, {PublishOutcome::Refused, false},
+                 {PublishOutcome::Failed, false},  {PublishOutcome::Unconfirmed, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.outcome));
         WritePageFile(QStringLiteral("8.html"), QStringLiteral("old"));
@@ -156,12 +158,23 @@ TEST_F(CellApply, OnlyAnEditTheSiteTookBecomesTheCellPage) {
     EXPECT_TRUE(page(QStringLiteral("30.html")).contains("bg28.jpg"));
     EXPECT_TRUE(page(QStringLiteral("30.html")).contains(QString::number(GetCellWidth(30)).toLatin1()));
 
-    // A preview that cannot be copied: the message, the cell page whole, not applied.
-    QFile::remove(pagePath(QStringLiteral("setpic.html")));
+    // The site took the edit but its page cannot be written: applied all the same (not offered
+    // again), one message that says so, the old page whole. Not repeated when the publish said it.
+    WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("new28"));
     WritePageFile(QStringLiteral("28.html"), QStringLiteral("old28"));
-    EXPECT_FALSE(ApplyCell(e28, f, view));
-    EXPECT_EQ(prompts.messages().last(), kApplyUnexpectedError);
-    EXPECT_EQ(page(QStringLiteral("28.html")), QByteArray("old28"));
+    for (const PublishOutcome outcome : {PublishOutcome::Accepted, PublishOutcome::AcceptedUnsaved}) {
+        SCOPED_TRACE(int(outcome));
+        prompts.clear();
+        view.showPublishDialog = [outcome] { return outcome; };
+        {
+            const paths::FullDiskFault full(UserFolder);
+            EXPECT_TRUE(ApplyCell(e28, f, view));
+        }
+        EXPECT_EQ(prompts.messages(), outcome == PublishOutcome::Accepted
+                                          ? QStringList{QStringLiteral("网站已更新，但本机文件无法保存：磁盘空间不足。")}
+                                          : QStringList{});
+        EXPECT_EQ(page(QStringLiteral("28.html")), QByteArray("old28"));
+    }
 }
 
 TEST_F(CellApply, ResetGoesBackToTheAppliedCell) {

@@ -4,8 +4,14 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <optional>
+
 #include "foundation/servicecall.h"
+#include "foundation/folders.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 #include "site/publishcheck.h"
 #include "site/publishdialog.h"
 #include "site/publishsite.h"
@@ -226,6 +232,57 @@ TEST_F(Publish, VariantsOfOtherWindowsFitTheHooks) {
     EXPECT_EQ(calls.first().args.mid(10), (QStringList{QStringLiteral("问题？"), QStringLiteral("答案")}));
     EXPECT_EQ(calls.first().args[3], PublishCheckCode(calls.first().args[9]));
     EXPECT_EQ(DialogState, 0);
+}
+
+TEST_F(Publish, ALocalFileThatCannotBeWrittenIsNeverTheServicesFailure) {
+    const struct {
+        int osError;
+        QString cause;
+    } cases[] = {{ENOSPC, QStringLiteral("磁盘空间不足")}, {EACCES, QStringLiteral("没有写入权限")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause.toStdString());
+        emulator().clearCalls();
+        prompts.clear();
+
+        // Before the call: the whole-site page cannot be written, so nothing is sent and the
+        // member is told why, once; the edit waits for the next attempt.
+        editCell2Text(c.cause + QStringLiteral("之前"));
+        {
+            const paths::FullDiskFault full(MemberTempPath(), c.osError);
+            EXPECT_EQ(PublishCellSettings(), PublishOutcome::Failed);
+        }
+        EXPECT_TRUE(publishCalls().isEmpty());
+        EXPECT_EQ(netErrors, 0);
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{SiteNotSentMessage(paths::WriteFailureText(MemberTempPath(QStringLiteral("view.html")), c.osError))});
+        EXPECT_TRUE(prompts.messages().value(0).contains(c.cause));
+        EXPECT_TRUE(SiteHasUnpublishedChanges());
+
+        // After the service took the site (the disk fills while it answers): one message that the
+        // site is updated and the local copy is not; the site counts as published.
+        prompts.clear();
+        editCell2Text(c.cause + QStringLiteral("之后"));
+        std::optional<paths::FullDiskFault> full;
+        PublishVariant v;
+        v.writeChanges = [] {  // the edited cell's rows, as the cell apply writes them
+            for (int k = B::CellForeWidth; k <= B::CellTextStyle; ++k)
+                SiteSettings(LocalColumn, R + k) = SiteSettings(PublishColumn, R + k) = CellRecord[3 + k];
+        };
+        v.hideWait = [&full, &c] { full.emplace(MemberTempPath(), c.osError); };
+        v.accepted = [](const QString&) {
+            ShowSiteUpdatedMessage();
+            CopyPublishColumnToPublished();
+        };
+        EXPECT_EQ(PublishSiteSettings(v), PublishOutcome::AcceptedUnsaved);
+        full.reset();
+        ASSERT_EQ(publishCalls().size(), 1);
+        EXPECT_TRUE(servedSite().contains(c.cause + QStringLiteral("之后")));
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("网站已更新，但本机文件无法保存：") + c.cause + QStringLiteral("。")});
+        EXPECT_EQ(DialogState, 99);
+        EXPECT_FALSE(SiteHasUnpublishedChanges());
+    }
+    EXPECT_EQ(SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(QStringLiteral("/a/1.html"), ENOSPC))),
+              QStringLiteral("网站已更新，但本机文件无法保存：磁盘空间不足。"));
 }
 
 class CellNoReply : public Publish, public ::testing::WithParamInterface<Trouble> {};
