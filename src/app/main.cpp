@@ -1,12 +1,12 @@
-#include <QApplication>
-
 #include "app/startup.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/windowsplatform.h"
 
 int main(int argc, char* argv[]) {
     PrepareProcessEnvironment(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // An error that escapes an event handler is told and the program goes on.
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavolin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolin"));  // data/tavolin.desktop
     InstallWindowsPlatform();
