@@ -1,8 +1,7 @@
-#include <QApplication>
-
 #include "app/startup.h"
 #include "platform/browserenvironment.h"
 #include "platform/programmessages.h"
+#include "platform/ui/guardedapplication.h"
 #include "platform/ui/windowsplatform.h"
 
 int main(int argc, char* argv[]) {
@@ -10,7 +9,8 @@ int main(int argc, char* argv[]) {
     InstallProgramMessageHandler(VerboseRunWanted(argc, argv));
     PrepareProcessEnvironment(argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // An error that escapes an event handler is told and the program goes on.
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavolin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolin"));  // data/tavolin.desktop
     InstallWindowsPlatform();

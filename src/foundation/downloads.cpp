@@ -2,6 +2,7 @@
 
 #include "foundation/shareddata.h"
 #include "platform/httpfetch.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 #include "platform/vberror.h"
@@ -31,16 +32,7 @@ bool saveResponse(httpfetch::Response& response, const QString& path) {
     // short, which the callers' length checks catch) is fetched again, so the pass does not wait
     // for the disk after every file.
     out.setDurable(false);
-    const auto raise = [&out, &path]() {
-        switch (out.failedStep()) {
-        case paths::SafeWriteStep::Open: return VbError(out.errorNumber(), QStringLiteral("路径未找到: ") + path);
-        case paths::SafeWriteStep::Write:
-        case paths::SafeWriteStep::Sync:
-        case paths::SafeWriteStep::Close: return VbError(out.errorNumber(), QStringLiteral("磁盘已满: ") + path);
-        case paths::SafeWriteStep::Rename: break;
-        }
-        return VbError(out.errorNumber(), QStringLiteral("路径/文件访问错误: ") + path);
-    };
+    const auto raise = [&out, &path]() { return VbError(out.errorNumber(), paths::WriteFailureText(path, out.osError())); };
     if (!out.open(path)) throw raise();
     char piece[httpfetch::kPieceSize];
     qint64 total = 0;
@@ -98,7 +90,10 @@ bool IsDownloadedFileValid(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        MsgBox(f.errorString(), vbInformation, QStringLiteral("错误提示"));
+        // The system's words (English) go to the log; the member reads what could not be read.
+        qWarning("tavolin: cannot read %s: %s", qUtf8Printable(path), qUtf8Printable(f.errorString()));
+        MsgBox(QStringLiteral("无法读取文件 ") + QFileInfo(path).fileName() + QStringLiteral("。"), vbInformation,
+               QStringLiteral("错误提示"));
         return false;
     }
     // The file is read as lines and joined, so line breaks never separate the letters of the tag.

@@ -27,7 +27,7 @@ const int S[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
 
 QString Md5Hex(const QString& text) {
     const qsizetype L = text.size();
-    if (L > 32767) throw VbError(VbError::Overflow, QStringLiteral("Overflow"));
+    if (L > 32767) throw VbError(VbError::Overflow, QStringLiteral("溢出"));
     const qsizetype N = ((L + 8) / 64) * 16 + 16;
     std::vector<quint32> w(static_cast<size_t>(N), 0);
     for (qsizetype i = 0; i < L; ++i) {

@@ -2,10 +2,16 @@
 
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/statereset.h"
+#include "platform/vberror.h"
 #include "state/loginstate.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cstring>
 
 namespace {
 
@@ -21,7 +27,23 @@ QString userFolderPath() { return paths::InRoot(QStringLiteral("UserData/") + Cu
 
 bool userFolderExists() { return !CurrentUserName.isEmpty() && QFileInfo(userFolderPath()).isDir(); }
 
+// The values whose file could not be written, by file, kept for the rest of the run so that the
+// member's choice holds as made (a hint ticked off stays off); the next store that reaches the
+// file writes them with it. And whether the member has been told this run.
+struct Unsaved {
+    QHash<QString, QHash<int, QString>> values;
+    bool told = false;
+};
+Unsaved& unsaved() {
+    static Unsaved u;
+    return u;
+}
+void resetUnsaved() { unsaved() = Unsaved(); }
+const bool unsavedRegistered = RegisterStateReset(&resetUnsaved);
+
 QString getSetting(const QString& path, const QString& name, int id) {
+    const auto kept = unsaved().values.constFind(path);
+    if (kept != unsaved().values.cend() && kept->contains(id)) return kept->value(id);
     const Table t = ReadTableFile(path, name);
     if (t.isNull()) return QString();
     const QString key = QString::number(id);
@@ -42,9 +64,26 @@ bool setSetting(const QString& path, const QString& name, int id, const QString&
                 if (t.value(r, 0) == QString::number(r)) fresh(r, 1) = t.value(r, 1);
         t = fresh;
     }
-    t(id, 1) = value;
-    WriteTableFile(t, path, name);
+    QHash<int, QString> pending = unsaved().values.value(path);
+    pending.insert(id, value);
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) t(it.key(), 1) = it.value();
+    if (const int error = WriteTableFileOrError(t, path, name)) {
+        unsaved().values.insert(path, pending);
+        TellSettingsNotKept(path, error);
+        return false;
+    }
+    unsaved().values.remove(path);
     return true;
+}
+
+// A read on a disk that cannot take the new empty table: the values read as empty, and the store
+// that follows, if any, says why it could not keep them.
+template <typename Create>
+void createQuietly(Create create) {
+    try {
+        create();
+    } catch (const VbError&) {
+    }
 }
 
 }  // namespace
@@ -63,13 +102,29 @@ void CreateUserSettings() {
     WriteTableFile(emptySettings(), UserSettingsPath(), QStringLiteral("UCS"));
 }
 
+QString SettingsNotKeptText(int osError) {
+    const QString cause = paths::WriteFailureCause(osError);
+    if (cause.isEmpty()) return QStringLiteral("无法保存设置（错误 %1）。").arg(osError);
+    return cause + QStringLiteral("，无法保存设置。");
+}
+
+void TellSettingsNotKept(const QString& path, int osError) {
+    qWarning("tavolin: a setting could not be saved in %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
+             std::strerror(osError));
+    if (unsaved().told) return;
+    unsaved().told = true;
+    MsgBox(SettingsNotKeptText(osError), vbInformation, QStringLiteral("提示"));
+}
+
+void SettingsNotKeptTold() { unsaved().told = true; }
+
 QString GetGlobalSetting(int id) {
-    if (!QFileInfo::exists(GlobalSettingsPath())) CreateGlobalSettings();
+    if (!QFileInfo::exists(GlobalSettingsPath())) createQuietly(CreateGlobalSettings);
     return getSetting(GlobalSettingsPath(), QStringLiteral("GCS"), id);
 }
 
 bool SetGlobalSetting(int id, const QString& value) {
-    if (!QFileInfo::exists(GlobalSettingsPath())) CreateGlobalSettings();
+    if (!QFileInfo::exists(GlobalSettingsPath())) createQuietly(CreateGlobalSettings);
     return setSetting(GlobalSettingsPath(), QStringLiteral("GCS"), id, value);
 }
 
@@ -89,12 +144,12 @@ void TeachOpenAtFirstLoads(int counterSetting, const std::function<void()>& open
 
 QString GetUserSetting(int id) {
     if (!userFolderExists()) return QString();
-    if (!QFileInfo::exists(UserSettingsPath())) CreateUserSettings();
+    if (!QFileInfo::exists(UserSettingsPath())) createQuietly(CreateUserSettings);
     return getSetting(UserSettingsPath(), QStringLiteral("UCS"), id);
 }
 
 bool SetUserSetting(int id, const QString& value) {
     if (!userFolderExists()) return true;
-    if (!QFileInfo::exists(UserSettingsPath())) CreateUserSettings();
+    if (!QFileInfo::exists(UserSettingsPath())) createQuietly(CreateUserSettings);
     return setSetting(UserSettingsPath(), QStringLiteral("UCS"), id, value);
 }

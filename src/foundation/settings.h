@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+
 // Global settings.
 inline constexpr int GcsFirstLogin = 0;
 inline constexpr int GcsLoginAdIndex = 1;
@@ -43,7 +44,11 @@ inline constexpr int UcsHintCellText = 35;
 QString GlobalSettingsPath();
 QString UserSettingsPath();
 
+// Reading creates a missing file; when it cannot be created the values read as empty.
 QString GetGlobalSetting(int id);
+// A store never fails the member's action: when the file cannot be written, the value is kept
+// for the rest of the run (the reads give it, the next store that can write takes it along), the
+// member is told once per run (TellSettingsNotKept) and the result is false.
 bool SetGlobalSetting(int id, const QString& value);
 QString GetUserSetting(int id);
 // A window's tutorial counter (UcsTeachMain, UcsTeachPicture ...) at its opening: empty reads "0";
@@ -54,5 +59,15 @@ std::optional<QString> TeachCounterAfterOpening(const QString& counter);
 // tutorial open by itself, runs open and then stores the counter plus one.
 void TeachOpenAtFirstLoads(int counterSetting, const std::function<void()>& open);
 bool SetUserSetting(int id, const QString& value);
+// These two raise a write failure to the caller (the start-up reports it in its own form).
 void CreateGlobalSettings();
 void CreateUserSettings();
+
+// What the member is told when a setting cannot be kept: the cause by the failure's errno
+// ("磁盘空间不足，无法保存设置。", "没有写入权限，无法保存设置。").
+QString SettingsNotKeptText(int osError);
+// Says it, once per run, for every store of the member's settings and choices that the disk
+// refused (the settings tables, the remembered logins); the detail goes to the log each time.
+void TellSettingsNotKept(const QString& path, int osError);
+// The member has been told of the disk another way (the start-up's box): no second message.
+void SettingsNotKeptTold();

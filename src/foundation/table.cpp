@@ -20,18 +20,18 @@ QString Table::value(int row, int col) const {
 
 QString& Table::operator()(int row, int col) {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
-        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
     return m_cells[static_cast<qsizetype>(row) * m_cols + col];
 }
 
 const QString& Table::operator()(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols)
-        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
     return m_cells[static_cast<qsizetype>(row) * m_cols + col];
 }
 
 void Table::set(int row, int col, const QString& v) {
-    if (row < 0 || col < 0) throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    if (row < 0 || col < 0) throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
     if (row >= m_rows || col >= m_cols) resize(qMax(m_rows, row + 1), qMax(m_cols, col + 1));
     m_cells[static_cast<qsizetype>(row) * m_cols + col] = v;
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QStringView>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kMaxDim = 32768;
@@ -33,10 +35,10 @@ Table parseBody(QStringView body) {
     const QString rowSep = QLatin1String(kRowSep);
     const QList<QStringView> rows = splitView(body, rowSep);
     if (rows.isEmpty()) return Table::null();  // a table with no row
-    if (rows.size() > kMaxDim) throw VbError(VbError::Overflow, QStringLiteral("Overflow"));
+    if (rows.size() > kMaxDim) throw VbError(VbError::Overflow, QStringLiteral("溢出"));
     const QList<QStringView> first = splitView(rows[0], fieldSep);
     if (first.isEmpty()) return Table::null();  // a row with no field
-    if (first.size() > kMaxDim) throw VbError(VbError::Overflow, QStringLiteral("Overflow"));
+    if (first.size() > kMaxDim) throw VbError(VbError::Overflow, QStringLiteral("溢出"));
     const int F = static_cast<int>(first.size());
     // Short rows read padded to row 0's count. Every written cell takes at least its "</F>", so no
     // writer's table has more cells than its text has characters; a text of short rows that would
@@ -92,10 +94,11 @@ Table ReadTableFile(const QString& path, const QString& tableName) {
 Table ReadTableFileWithKey(const QString& path, const QString& tableName, const QString& key,
                            const QString& rowFilter) {
     QFile f(path);
-    if (!f.exists()) throw VbError(VbError::FileNotFound, QStringLiteral("File not found: ") + path);
-    if (!f.open(QIODevice::ReadOnly)) throw VbError(VbError::PermissionDenied, QStringLiteral("Permission denied: ") + path);
+    const QString name = QFileInfo(path).fileName();
+    if (!f.exists()) throw VbError(VbError::FileNotFound, QStringLiteral("文件未找到：") + name);
+    if (!f.open(QIODevice::ReadOnly)) throw VbError(VbError::PermissionDenied, QStringLiteral("没有读取权限，无法读取文件 ") + name + QStringLiteral("。"));
     const QByteArray bytes = f.readAll();
-    if (bytes.isEmpty()) throw VbError(VbError::FileNotFound, QStringLiteral("Input past end of file: ") + path);
+    if (bytes.isEmpty()) throw VbError(VbError::FileNotFound, QStringLiteral("输入超出文件尾：") + name);
     QString text;
     if (key.trimmed().isEmpty())
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
@@ -140,25 +143,25 @@ bool WriteTableFile(const Table& table, const QString& path, const QString& tabl
     return true;
 }
 
+int WriteTableFileOrError(const Table& table, const QString& path, const QString& tableName) {
+    return paths::WriteFileSafelyOrError(path, EncryptText(TableToText(table, tableName), DataFileKey));
+}
+
 bool WriteEncryptedText(const QString& text, const QString& path) {
-    try {
-        paths::WriteFileSafely(path, EncryptText(text, DataFileKey));
-        return true;
-    } catch (const VbError& e) {
-        ReportLocalFileWriteFailure(path, e);
+    if (const int error = paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey))) {
+        ReportLocalFileWriteFailure(path, error);
         return false;
     }
+    return true;
 }
 
-QString LocalFileWriteMessage(const QString& path) {
-    return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r无法写入文件 ") + QFileInfo(path).fileName() +
-           QStringLiteral("。");
+QString LocalFileWriteMessage(const QString& path, int osError) {
+    return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + paths::WriteFailureText(path, osError);
 }
 
-void ReportLocalFileWriteFailure(const QString& path, const VbError& error) {
-    qWarning("tavolin: cannot write %s: error %d: %s", qUtf8Printable(QDir::toNativeSeparators(path)), error.number(),
-             qUtf8Printable(error.description()));
-    MsgBox(LocalFileWriteMessage(path), vbInformation, QStringLiteral("提示"));
+void ReportLocalFileWriteFailure(const QString& path, int osError) {
+    qWarning("tavolin: cannot write %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), std::strerror(osError));
+    MsgBox(LocalFileWriteMessage(path, osError), vbInformation, QStringLiteral("提示"));
 }
 
 QStringList SplitByDelimiter(const QString& text, const QString& delimiter) {

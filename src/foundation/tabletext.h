@@ -31,15 +31,18 @@ Table SelectTableRows(const QString& path, const QString& tableName, int fieldIn
 QString TableToText(const Table& table, const QString& tableName);
 // Writes the table enciphered with DataFileKey; raises VbError on failure (the old file is kept).
 bool WriteTableFile(const Table& table, const QString& path, const QString& tableName);
+// The same for a caller that words the failure itself: 0, or the errno of the step that failed.
+int WriteTableFileOrError(const Table& table, const QString& path, const QString& tableName);
 // Writes a whole text enciphered; on failure shows the local-file message naming the file (the
 // technical detail goes to the log) and returns false.
 bool WriteEncryptedText(const QString& text, const QString& path);
-// The message a member sees when a local data file cannot be written: the fixed text, then the
-// file's name (never its full path or the system's wording).
-QString LocalFileWriteMessage(const QString& path);
-// Shows that message ("提示", information icon) and writes the error with the full path to the
+// The message a member sees when a local data file cannot be written: the fixed text, two
+// carriage returns, then the cause and the file's name as paths::WriteFailureText words them
+// (never its full path or the system's wording).
+QString LocalFileWriteMessage(const QString& path, int osError);
+// Shows that message ("提示", information icon) and writes the errno with the full path to the
 // program's log (stderr).
-void ReportLocalFileWriteFailure(const QString& path, const VbError& error);
+void ReportLocalFileWriteFailure(const QString& path, int osError);
 // The pieces of the text that end with the delimiter, without it; text after the last one is
 // dropped. No delimiter in the text: no pieces.
 QStringList SplitByDelimiter(const QString& text, const QString& delimiter);

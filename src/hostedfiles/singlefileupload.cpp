@@ -269,7 +269,9 @@ void SingleFileUploadController::cmdSearch_Click() {
     } catch (const std::exception& e) {
         CALL_REQUIRED_HOOK(view.enableWindow, true);
         const auto* vbe = dynamic_cast<const VbError*>(&e);
-        MsgBox(QStringLiteral("错误！ ") + (vbe ? vbe->description() : QString::fromLocal8Bit(e.what())), vbInformation,
+        // A library's own words (English) stay in the log.
+        if (!vbe) qWarning("tavolin: choosing the replacement file: %s", e.what());
+        MsgBox(QStringLiteral("错误！ ") + (vbe ? vbe->description() : QStringLiteral("遇到意外错误，请您稍后再试...")), vbInformation,
                QStringLiteral("提示"));
     }
 }

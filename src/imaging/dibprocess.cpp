@@ -40,7 +40,7 @@ void cDIBProcess::RotateDIB(std::shared_ptr<cDIBSection1>& DIB, float Angle, qui
 
     if (InitProgress) InitProgress(newH - 1);
     auto turned = std::make_shared<cDIBSection1>();
-    if (!turned->Create(newW, newH)) throw VbError(VbError::OutOfMemory, QStringLiteral("Out of memory"));
+    if (!turned->Create(newW, newH)) throw VbError(VbError::OutOfMemory, QStringLiteral("内存不足"));
 
     const quint32 back = TranslateOleColor(BackClr);
     const quint32 background = quint32(BlueOf(back)) | quint32(GreenOf(back)) << 8 | quint32(RedOf(back)) << 16;

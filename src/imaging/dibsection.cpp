@@ -20,7 +20,7 @@
 
 namespace {
 
-[[noreturn]] void raiseOverflow() { throw VbError(VbError::Overflow, QStringLiteral("Overflow")); }
+[[noreturn]] void raiseOverflow() { throw VbError(VbError::Overflow, QStringLiteral("溢出")); }
 
 void putLe32(QByteArray& out, qint32 v) {
     char b[4];
@@ -429,7 +429,7 @@ void cDIBSection::resampleInto(cDIBSection& d) const {
             const float fx = float(double(xf) - x0);
             // Two pixels of two rows: a source of one pixel or one row has no neighbour to read.
             if (!s || x0 < 0 || y0 < 0 || 3 * x0 + 5 >= sourceStride || y0 + 1 >= hs)
-                throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+                throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
             const uchar* row0 = s + qsizetype(y0) * sourceStride + 3 * x0;
             const uchar* row1 = row0 + sourceStride;
             int v[6];

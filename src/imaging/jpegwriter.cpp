@@ -78,7 +78,7 @@ Stage encode(const uchar* bits, int width, int height, int stride, int quality, 
 }  // namespace
 
 bool WriteJpegFile(const cDIBSection& dib, const QString& file, int quality, paths::Durability durability) {
-    const QString saveFailed = QStringLiteral("Failed to save to JPG ");
+    const QString saveFailed = QStringLiteral("无法保存JPG图片，错误 ");
     if (!dib.DIBSectionBitsPtr() || dib.Width() <= 0 || dib.Height() <= 0) raise(saveFailed, jpegwriter::kNoPicture);
 
     unsigned char* encoded = nullptr;
@@ -90,7 +90,7 @@ bool WriteJpegFile(const cDIBSection& dib, const QString& file, int quality, pat
     QByteArray bytes;
     if (failed == Stage::Done) bytes = QByteArray(reinterpret_cast<const char*>(encoded), qsizetype(encodedSize));
     std::free(encoded);
-    if (failed == Stage::Init) raise(QStringLiteral("Failed to initialise the IJL library: "), code);
+    if (failed == Stage::Init) raise(QStringLiteral("无法初始化JPEG编码库，错误 "), code);
     if (failed == Stage::Write) raise(saveFailed, code);
 
     // What a replaced file keeps. Linux keeps no creation time.
@@ -100,7 +100,8 @@ bool WriteJpegFile(const cDIBSection& dib, const QString& file, int quality, pat
     try {
         paths::WriteFileSafely(file, bytes, durability);
     } catch (const VbError& e) {
-        raise(saveFailed, e.number());
+        // The cause and the file's name as the safe write words them; the JPEG writer's number.
+        throw VbError(jpegwriter::kErrorNumber, e.description(), jpegwriter::ErrorSource());
     }
     if (existed) {
         const struct timespec times[2] = {old.st_atim, old.st_mtim};

@@ -12,14 +12,14 @@
 namespace {
 QString checked(const Table& t, int row, int col) {
     if (row < 0 || col < 0 || row >= t.rows() || col >= t.cols())
-        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
     return t(row, col);
 }
 
 int toNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
-    if (!ok) throw VbError(13, QStringLiteral("Type mismatch"));
+    if (!ok) throw VbError(13, QStringLiteral("类型不匹配"));
     return n;
 }
 

@@ -1,6 +1,7 @@
 #include "login/loginlist.h"
 
 #include "foundation/machine.h"
+#include "foundation/settings.h"
 #include "foundation/tabletext.h"
 #include "login/logintoken.h"
 #include "platform/paths.h"
@@ -19,13 +20,15 @@ Table normalised(const Table& t) {
     return out;
 }
 
+// A list the disk refuses is not the login's failure: the member is told once that the choice
+// could not be kept, and the login goes on.
 bool writeList(const Table& list) {
-    try {
-        QDir().mkpath(QFileInfo(LoginListPath()).absolutePath());
-        return WriteTableFile(list, LoginListPath(), kTableName);
-    } catch (const VbError&) {
+    QDir().mkpath(QFileInfo(LoginListPath()).absolutePath());
+    if (const int error = WriteTableFileOrError(list, LoginListPath(), kTableName)) {
+        TellSettingsNotKept(LoginListPath(), error);
         return false;
     }
+    return true;
 }
 }  // namespace
 

@@ -33,10 +33,7 @@ void showNetError() {
 // Remembers whether this screen is a small one, for the windows that lay themselves out by it.
 void NoteScreenClass(const QSize& screenPixels) {
     SmallScreen = screenPixels.isValid() && IsSmallScreen(screenPixels);
-    try {
-        SetGlobalSetting(GcsSmallScreen, SmallScreen ? QStringLiteral("0") : QString());
-    } catch (const VbError&) {
-    }
+    SetGlobalSetting(GcsSmallScreen, SmallScreen ? QStringLiteral("0") : QString());
 }
 
 // False when the boxes' input is refused before any call: its message shown, the focus in the
@@ -155,10 +152,7 @@ void SaveLoginEntry(const QString& member, const QString& prefix, const QString&
     } catch (const VbError&) {
     }
     StoreLoginEntry(member, keepPassword ? token : QString(), prefix);
-    try {
-        SetGlobalSetting(GcsLastServerPrefix, prefix);
-    } catch (const VbError&) {
-    }
+    SetGlobalSetting(GcsLastServerPrefix, prefix);
 }
 
 void RunLogin(const LoginInput& input, LoginView& view) {
@@ -167,11 +161,7 @@ void RunLogin(const LoginInput& input, LoginView& view) {
 
     CurrentUserName = vb::Trim(input.memberText).toLower();
     // Read before the login may store the member's first prefix.
-    QString rememberedPrefix;
-    try {
-        rememberedPrefix = GetUserSetting(UcsServerPrefix);
-    } catch (const VbError&) {
-    }
+    const QString rememberedPrefix = GetUserSetting(UcsServerPrefix);
 
     CALL_REQUIRED_HOOK(view.showBusy);
     CALL_REQUIRED_HOOK(view.setProgress, 10);
@@ -208,25 +198,13 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         UserServerPrefix = LoginInfo(0, 6);
         LoadSiteSettings(ExtractTable(text, QStringLiteral("SiteInfo")).row(0));
         // Every login keeps the member's prefix for the next login's host, so a damaged or stale
-        // remembered prefix mends itself with the next login that works.
-        // A settings file that cannot be written is the member's to mend: named in the message,
-        // the detail in the log, not the service's failure text.
-        try {
-            if (IsServerPrefix(UserServerPrefix) && UserServerPrefix != rememberedPrefix)
-                SetUserSetting(UcsServerPrefix, UserServerPrefix);
-        } catch (const VbError& e) {
-            ReportLocalFileWriteFailure(UserSettingsPath(), e);
-            CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Password);
-            return;
-        }
-        try {
-            // The next start skips the connect splash on this machine.
-            SetGlobalSetting(GcsFirstLogin, QStringLiteral("1{") + sent.serial + QLatin1Char('}'));
-        } catch (const VbError& e) {
-            ReportLocalFileWriteFailure(GlobalSettingsPath(), e);
-            CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Password);
-            return;
-        }
+        // remembered prefix mends itself with the next login that works. A settings file that
+        // cannot be written does not stop the login: the store keeps the value for this run and
+        // tells the member once.
+        if (IsServerPrefix(UserServerPrefix) && UserServerPrefix != rememberedPrefix)
+            SetUserSetting(UcsServerPrefix, UserServerPrefix);
+        // The next start skips the connect splash on this machine.
+        SetGlobalSetting(GcsFirstLogin, QStringLiteral("1{") + sent.serial + QLatin1Char('}'));
         if (!NoticesAllowLogin(text, view)) {
             programend::End();
             return;

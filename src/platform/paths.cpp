@@ -76,18 +76,34 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability du
     throw VbError(file.errorNumber(), WriteFailureText(path, file.osError()));
 }
 
-QString WriteFailureText(const QString& path, int osError) {
-    const QString name = QFileInfo(path).fileName();
+int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durability durability) {
+    SafeFileWriter file;
+    file.setDurable(durability == Durability::Synced);
+    if (file.open(path) && file.write(bytes) && file.commit()) return 0;
+    return file.osError() ? file.osError() : EIO;
+}
+
+QString WriteFailureCause(int osError) {
     switch (osError) {
     case ENOSPC:
-    case EDQUOT: return QStringLiteral("磁盘空间不足，无法写入文件 %1。").arg(name);
+    case EDQUOT: return QStringLiteral("磁盘空间不足");
     case EACCES:
     case EPERM:
-    case EROFS: return QStringLiteral("没有写入权限，无法写入文件 %1。").arg(name);
+    case EROFS: return QStringLiteral("没有写入权限");
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("找不到文件夹，无法写入文件 %1。").arg(name);
-    default: return QStringLiteral("无法写入文件 %1（错误 %2）。").arg(name).arg(osError);
+    case ENOTDIR: return QStringLiteral("找不到文件夹");
+    case EISDIR: return QStringLiteral("同名的文件夹已存在");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    default: return QString();
     }
+}
+
+QString WriteFailureText(const QString& path, int osError) {
+    const QString name = QFileInfo(path).fileName();
+    const QString cause = WriteFailureCause(osError);
+    if (cause.isEmpty()) return QStringLiteral("无法写入文件 %1（错误 %2）。").arg(name).arg(osError);
+    return QStringLiteral("%1，无法写入文件 %2。").arg(cause, name);
 }
 
 }  // namespace paths

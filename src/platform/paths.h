@@ -23,13 +23,20 @@ bool IsSafeComponent(const QString& name);
 QString SafeComponent(const QString& name);
 // Writes bytes through SafeFileWriter: a temporary of a unique name beside the target, synced and
 // then renamed over it in one step, so the old file stays whole until the new one is complete.
-// Throws VbError on failure (76 path not found when the temporary cannot be made, 61 disk full
-// when it cannot be written or synced, 75 path/file access error when the rename fails); the old
-// file is untouched then and no temporary is left. A scratch file (made again from its sources
+// Throws VbError worded by WriteFailureText (61 for a full disk, 70 for a refusal; else 76 when the temporary
+// cannot be made, 61 when it cannot be written or synced, 75 when the rename fails); the old file is untouched
+// then and no temporary is left. A scratch file (made again from its sources
 // whenever it is needed) is not synced: a crash may leave it empty, never half-replaced.
 enum class Durability { Synced, Scratch };
 void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability durability = Durability::Synced);
+// The same write for a caller that words the failure itself: 0, or the errno of the step that
+// failed.
+int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durability durability = Durability::Synced);
 // What the member is told of a local file that could not be written: the cause in Chinese and the
-// file's name, from the errno of the step that failed ("磁盘空间不足，无法写入文件 u0.dat。").
+// file's name, from the errno of the step that failed ("磁盘空间不足，无法写入文件 u0.dat。";
+// "无法写入文件 u0.dat（错误 N）。" for a cause without words of its own). The VbError that
+// WriteFileSafely throws carries it as its description.
 QString WriteFailureText(const QString& path, int osError);
+// The cause alone ("磁盘空间不足", "没有写入权限" ...), empty for an errno without words of its own.
+QString WriteFailureCause(int osError);
 }  // namespace paths

@@ -265,6 +265,15 @@ void SafeFileWriter::abort() {
 QString SafeFileWriter::temporaryPath() const { return QFile::decodeName(m_temporary); }
 
 int SafeFileWriter::errorNumber() const {
+    // A full disk and a refusal are what they are, whichever step met them.
+    switch (m_osError) {
+    case ENOSPC:
+    case EDQUOT: return VbError::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return VbError::PermissionDenied;
+    default: break;
+    }
     switch (m_failedStep) {
     case SafeWriteStep::Open: return VbError::PathNotFound;
     case SafeWriteStep::Write:

@@ -47,8 +47,9 @@ public:
     // The temporary's path while open; empty otherwise.
     QString temporaryPath() const;
     // After a false: the step that failed, errno of it, and the runtime's error number for it
-    // (76 path not found for Open, 61 disk full for Write, Sync and Close, 75 path/file access
-    // error for Rename).
+    // (61 disk full for a full disk and 70 permission denied for a refusal at any step; else 76
+    // path not found for Open, 61 disk full for Write, Sync and Close, 75 path/file access error
+    // for Rename).
     SafeWriteStep failedStep() const { return m_failedStep; }
     int osError() const { return m_osError; }
     int errorNumber() const;

@@ -343,7 +343,10 @@ void SoapClient::MSSoapInit(const QString& wsdlUrl, const QString&, const QStrin
     const Transfer t = transfer(request, nullptr);
     if (t.timedOut) throw VbError(soap::kErrorNumber, head + QStringLiteral("超时（%1 秒）").arg(seconds(m_timeout)));
     if (t.tooLarge) throw VbError(soap::kErrorNumber, head + QStringLiteral("文档过大"));
-    if (t.transportFailed()) throw VbError(soap::kErrorNumber, head + t.errorString);
+    if (t.transportFailed()) {
+        qWarning("tavolin: WSDL %s: %s", qUtf8Printable(wsdlUrl), qUtf8Printable(t.errorString));
+        throw VbError(soap::kErrorNumber, head + QStringLiteral("与服务器的连接失败"));
+    }
     if (t.status != 200) throw VbError(soap::kErrorNumber, head + QStringLiteral("HTTP %1").arg(t.status));
     try {
         m_wsdl = soap::ParseWsdl(t.body);

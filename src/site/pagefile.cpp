@@ -6,6 +6,7 @@
 #include "platform/vberror.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 QString SitePagePath(const QString& fileName) { return MemberTempPath(fileName); }
 
@@ -18,7 +19,7 @@ void WritePageFile(const QString& fileName, const QString& page) {
 void CopyPageFile(const QString& from, const QString& to) {
     QFile source(SitePagePath(from));
     if (!source.open(QIODevice::ReadOnly))
-        throw VbError(VbError::FileNotFound, QStringLiteral("File not found: ") + source.fileName());
+        throw VbError(VbError::FileNotFound, QStringLiteral("文件未找到：") + QFileInfo(source.fileName()).fileName());
     const QByteArray bytes = source.readAll();
     source.close();
     paths::WriteFileSafely(SitePagePath(to), bytes);

@@ -53,7 +53,7 @@ QString DecodeSiteValue(QString value) {
 
 void LoadSiteSettings(const QStringList& siteInfoFields) {
     if (siteInfoFields.size() > SiteSettingsTable::Rows)
-        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
     SiteSettings.create();
     for (int i = 0; i < siteInfoFields.size(); ++i) {
         const QString v = DecodeSiteValue(siteInfoFields[i]);

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -27,8 +26,7 @@ constexpr int kJpegQuality = 95;
 constexpr int kInvalidPicture = 481;
 
 VbError ScratchError(const QString& path, int error) {
-    return VbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)")
-                                                .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+    return VbError(VbError::PathFileAccess, paths::WriteFailureText(path, error));
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ void WriteScratchBitmap(const QString& path, const QImage& picture) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (picture.isNull() || !picture.save(&buffer, "BMP"))
-        throw VbError(kInvalidPicture, QStringLiteral("Invalid picture"));
+        throw VbError(kInvalidPicture, QStringLiteral("无效图片"));
     // The name is fixed, so another user of a shared folder may have put a file or a link there.
     if (const int error = paths::WriteFreshPrivateFile(path, bytes)) throw ScratchError(path, error);
 }
@@ -86,7 +84,7 @@ void WebmasterCertificateController::cmdSave_Click() {
         WriteScratchBitmap(scratch, captured.Handle);
         saved.Handle.load(scratch, "BMP");
         if (saved.Type() == StdPicture::vbPicTypeNone)
-            throw VbError(kInvalidPicture, QStringLiteral("Invalid picture"));
+            throw VbError(kInvalidPicture, QStringLiteral("无效图片"));
     } catch (const VbError& e) {
         ShowCertificateSaveError(e);
         return;

@@ -56,7 +56,7 @@ private:
     static int index(int column, int row) { return column * Rows + row; }
     int checkedIndex(int column, int row) const {
         if (!inBounds(column, row))
-            throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+            throw VbError(VbError::SubscriptOutOfRange, QStringLiteral("下标越界"));
         return index(column, row);
     }
     QList<QString> m_values;

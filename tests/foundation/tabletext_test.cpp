@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "foundation/cipher.h"
 #include "foundation/tabletext.h"
+#include "platform/safefile.h"
 #include "platform/vberror.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
@@ -139,7 +142,19 @@ TEST_F(TableFileTest, WriteEncryptedTextReportsFailure) {
     EXPECT_TRUE(WriteEncryptedText(QStringLiteral("t"), root() + QStringLiteral("/ok.dat")));
     EXPECT_FALSE(WriteEncryptedText(QStringLiteral("t"), root() + QStringLiteral("/no/such/dir/u1.dat")));
     ASSERT_EQ(prompts.records().size(), 1);
-    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r无法写入文件 u1.dat。"));
+    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r找不到文件夹，无法写入文件 u1.dat。"));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
     EXPECT_EQ(prompts.records()[0].style, vbInformation);
+    // A full disk and a refused folder name their cause.
+    const struct {
+        int error;
+        QString cause;
+    } disks[] = {{ENOSPC, QStringLiteral("磁盘空间不足")}, {EACCES, QStringLiteral("没有写入权限")}};
+    for (const auto& d : disks) {
+        prompts.clear();
+        const paths::FullDiskFault full(QString(), d.error);
+        EXPECT_FALSE(WriteEncryptedText(QStringLiteral("t"), root() + QStringLiteral("/ok.dat")));
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + d.cause +
+                                                  QStringLiteral("，无法写入文件 ok.dat。")});
+    }
 }

@@ -1,5 +1,6 @@
 // The JPEG writer: upright, unskewed pictures; a replaced file keeps its times and permissions; a
 // failure keeps the old file whole and raises 26001.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -93,16 +94,26 @@ TEST_F(Jpeg, AFailedWriteKeepsTheOldFileAndRaises26001) {
     const cDIBSection& dib = *picture;
     for (paths::SafeWriteStep step : {paths::SafeWriteStep::Write, paths::SafeWriteStep::Sync, paths::SafeWriteStep::Rename}) {
         paths::SafeWriteFault full(path, step);
-        EXPECT_TRUE(failure(dib, path).startsWith(QLatin1String("Failed to save to JPG ")));
+        EXPECT_EQ(failure(dib, path), QStringLiteral("磁盘读写出错，无法写入文件 member.jpg。"));
         EXPECT_EQ(readFile(path), QByteArray("the member's own picture"));
     }
+    // A full disk and a refused folder, in the member's words.
+    {
+        const paths::FullDiskFault full;
+        EXPECT_EQ(failure(dib, path), QStringLiteral("磁盘空间不足，无法写入文件 member.jpg。"));
+    }
+    {
+        const paths::FullDiskFault refused(root() + "/pics", EACCES);
+        EXPECT_EQ(failure(dib, path), QStringLiteral("没有写入权限，无法写入文件 member.jpg。"));
+    }
+    EXPECT_EQ(readFile(path), QByteArray("the member's own picture"));
     EXPECT_EQ(testsupport::filesIn(root() + "/pics"), QStringList{QStringLiteral("member.jpg")});
-    EXPECT_TRUE(failure(dib, root() + "/no/such/folder/x.jpg").startsWith(QLatin1String("Failed to save to JPG ")));
+    EXPECT_EQ(failure(dib, root() + "/no/such/folder/x.jpg"), QStringLiteral("找不到文件夹，无法写入文件 x.jpg。"));
 }
 
 TEST_F(Jpeg, AnEmptyPictureIsRefused) {
     cDIBSection empty;
     empty.CreateFromPicture(StdPicture{});
-    EXPECT_EQ(failure(empty, root() + "/empty.jpg"), QStringLiteral("Failed to save to JPG -1"));
+    EXPECT_EQ(failure(empty, root() + "/empty.jpg"), QStringLiteral("无法保存JPG图片，错误 -1"));
     EXPECT_FALSE(QFile::exists(root() + "/empty.jpg"));
 }

@@ -9,6 +9,7 @@
 #include "state/loginstate.h"
 #include "support/fixtures.h"
 
+#include <cerrno>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -405,6 +406,21 @@ TEST_F(WatermarkWindow, AFailedWriteKeepsTheOldFileAndLetsTheMemberTryAgain) {
     EXPECT_EQ(readFile(wab()), before);
     EXPECT_TRUE(w->cmdSave->isEnabled());
     EXPECT_EQ(filesIn(UserFolder), QStringList{QStringLiteral("wab.dat")}) << "no temporary left";
+    // A full disk and a refused folder are named in the member's words, the settings kept in the
+    // dialog for the next try.
+    const struct {
+        int error;
+        QString text;
+    } disks[] = {{ENOSPC, QStringLiteral("错误：61\r\r磁盘空间不足，无法写入文件 wab.dat。")},
+                 {EACCES, QStringLiteral("错误：70\r\r没有写入权限，无法写入文件 wab.dat。")}};
+    for (const auto& d : disks) {
+        prompts.clear();
+        const paths::FullDiskFault full(QString(), d.error);
+        w->cmdSave_Click();
+        EXPECT_EQ(prompts.messages(), QStringList{d.text});
+        EXPECT_TRUE(w->cmdSave->isEnabled());
+    }
+    EXPECT_EQ(readFile(wab()), before);
     // Once the folder takes it, the same button saves.
     prompts.clear();
     w->cmdSave_Click();

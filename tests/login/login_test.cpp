@@ -386,7 +386,7 @@ TEST_F(LoginWindowTest, UnwritableLoginFileEndsTheAttempt) {
     const QString u1 = paths::InRoot("UserData/" + demo.name + "/u1.dat");
     QDir().mkpath(u1 + "/x");
     frmLogin* w = login(demo.name, demo.password);
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r无法写入文件 u1.dat。")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r同名的文件夹已存在，无法写入文件 u1.dat。")});
     expectInputState(w);
     EXPECT_FALSE(SiteSettings.created());
     EXPECT_EQ(GetGlobalSetting(GcsFirstLogin), QString());
@@ -415,7 +415,7 @@ TEST_F(LoginWindowTest, RecordChecksSendTheFocusToTheMemberBox) {
     for (int i = 0; i < 16; ++i) shortRow += "1{/F}";
     emulator().scriptReply("LoginSoftV2", "__Login__OK__" + shortRow + "{//R}LoginBackInfo{///T}");
     login(demo.name, demo.password);
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误:9Subscript out of range\r\r遇到错误，请您稍后再试...")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误:9下标越界\r\r遇到错误，请您稍后再试...")});
     expectInputState(w);
 }
 

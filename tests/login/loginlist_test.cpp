@@ -5,7 +5,12 @@
 #include "login/loginlist.h"
 #include "login/logintoken.h"
 #include "platform/machineidentity.h"
+#include "platform/safefile.h"
+#include "platform/statereset.h"
 #include "support/fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -94,11 +99,25 @@ TEST_F(RememberedLogins, AnotherMachinesRowOffersNameButNoToken) {
     EXPECT_EQ(RememberedToken(QStringLiteral("alice")), QString());
 }
 
-TEST_F(RememberedLogins, UnwritableListIsSkippedQuietly) {
-    // A folder where the file should be: the write fails and nothing is reported.
+// The remembered logins are a choice of the member's: a list the disk refuses does not stop the
+// login, and the member is told once per run, with the cause, that it could not be kept.
+TEST_F(RememberedLogins, UnwritableListIsSkippedAndToldOnce) {
+    {
+        const paths::FullDiskFault full;
+        StoreLoginEntry(QStringLiteral("alice"), QStringLiteral("tokA"), QStringLiteral("www3"));
+        StoreLoginEntry(QStringLiteral("bob"), QString(), QStringLiteral("www4"));
+    }
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("磁盘空间不足，无法保存设置。")});
+    EXPECT_TRUE(RememberedMemberNames().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(LoginListPath()));
+
+    // A folder where the file should be: the same, and no second message in the run.
+    ResetAllState();
+    prompts.clear();
     QDir().mkpath(LoginListPath());
     StoreLoginEntry(QStringLiteral("alice"), QStringLiteral("tokA"), QStringLiteral("www3"));
-    EXPECT_TRUE(prompts.records().isEmpty());
+    StoreLoginEntry(QStringLiteral("bob"), QString(), QStringLiteral("www4"));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("同名的文件夹已存在，无法保存设置。")});
     EXPECT_TRUE(RememberedMemberNames().isEmpty());
 }
 

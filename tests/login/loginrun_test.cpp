@@ -14,6 +14,8 @@
 #include "state/loginstate.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
+#include "platform/safefile.h"
+#include "platform/statereset.h"
 #include "state/sitestate.h"
 #include "login/loginchecks.h"
 #include "support/emulatorfixture.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -139,31 +142,63 @@ TEST_F(LoginRunTest, ADamagedOrStaleRememberedPrefixIsReplacedByTheLoginsOwn) {
     }
 }
 
+// A settings file that cannot be written does not stop the login: the member is told once that
+// the settings could not be kept, and the main window opens. The login file is the login's own:
+// it stops the login with the cause and the file's name, all in Chinese.
 TEST_F(LoginRunTest, AFolderInPlaceOfALocalFileIsNamedInChineseWithoutInternals) {
     const struct {
         QString path;
-        QString file;
+        QString message;
+        QString last;
     } cases[] = {
-        {paths::InRoot("data/g0.dat"), "g0.dat"},
-        {paths::InRoot("UserData/" + demo.name + "/u0.dat"), "u0.dat"},
-        {paths::InRoot("UserData/" + demo.name + "/u1.dat"), "u1.dat"},
+        {paths::InRoot("data/g0.dat"), "同名的文件夹已存在，无法保存设置。", "main"},
+        {paths::InRoot("UserData/" + demo.name + "/u0.dat"), "同名的文件夹已存在，无法保存设置。", "main"},
+        {paths::InRoot("UserData/" + demo.name + "/u1.dat"),
+         "遇到意外错误！请您退出软件后重新登录本软件再试。\r\r同名的文件夹已存在，无法写入文件 u1.dat。", "input password"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ResetAllState();
         QFile::remove(c.path);
-        ASSERT_TRUE(QDir().mkpath(c.path + "/blocker")) << c.path.toStdString();
+        ASSERT_TRUE(QDir().mkpath(c.path + "/blocker"));
         prompts.clear();
         events.clear();
         run(demo.name, demo.password);
-        EXPECT_EQ(events.last(), "input password") << c.file.toStdString() << ": " << events.join("|").toStdString();
-        ASSERT_EQ(prompts.records().size(), 1) << c.file.toStdString() << ": " << prompts.messages().join("|").toStdString();
-        EXPECT_EQ(prompts.records()[0].text,
-                  "遇到意外错误！请您退出软件后重新登录本软件再试。\r\r无法写入文件 " + c.file + "。")
-            << c.file.toStdString();
+        EXPECT_EQ(events.last(), c.last) << events.join("|").toStdString();
+        ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join("|").toStdString();
+        EXPECT_EQ(prompts.records()[0].text, c.message);
         EXPECT_EQ(prompts.records()[0].title, "提示");
         ASSERT_TRUE(QDir(c.path).removeRecursively());
     }
+    ResetAllState();
     run(demo.name, demo.password);
     EXPECT_EQ(events.last(), "main");
+}
+
+// On a full or refused disk the login says why in Chinese: once that the settings cannot be kept
+// (the screen class is stored before anything else), then that the login file cannot be written,
+// which ends the attempt; nothing of the reply is used.
+TEST_F(LoginRunTest, AFullOrRefusedDiskIsToldInChineseWithTheCause) {
+    const struct {
+        int error;
+        QString cause;
+    } cases[] = {{ENOSPC, "磁盘空间不足"}, {EACCES, "没有写入权限"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        ResetAllState();
+        prompts.clear();
+        events.clear();
+        {
+            const paths::FullDiskFault full(QString(), c.error);
+            run(demo.name, demo.password);
+        }
+        EXPECT_EQ(events, (untilReply() + QStringList{"input password"}));
+        EXPECT_EQ(prompts.messages(), (QStringList{c.cause + "，无法保存设置。",
+                                                   "遇到意外错误！请您退出软件后重新登录本软件再试。\r\r" + c.cause +
+                                                       "，无法写入文件 u1.dat。"}));
+        EXPECT_FALSE(SiteSettings.created());
+        EXPECT_FALSE(QFileInfo::exists(memberFile("u1.dat")));
+    }
 }
 
 TEST_F(LoginRunTest, TokenSentIsKeptOnlyWhenTheBoxIsTicked) {
@@ -265,7 +300,7 @@ TEST_F(LoginRunTest, UnwritableLoginFileReturnsToThePasswordBoxAndUsesNothing) {
     // A folder stands where u1.dat goes.
     QDir().mkpath(memberFile("u1.dat/x"));
     run(demo.name, demo.password);
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r无法写入文件 u1.dat。")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r同名的文件夹已存在，无法写入文件 u1.dat。")});
     EXPECT_EQ(events, (untilReply() + QStringList{"input password"}));
     EXPECT_FALSE(SiteSettings.created());
     EXPECT_TRUE(UserServerPrefix.isEmpty());
@@ -297,7 +332,7 @@ TEST_F(LoginRunTest, RecordChecksRefuseTheLogin) {
          [shortRow](testsupport::Emulator& e, const QString&) {
              e.scriptReply("LoginSoftV2", "__Login__OK__" + shortRow + "{//R}LoginBackInfo{///T}");
          },
-         QStringLiteral("错误:9Subscript out of range\r\r遇到错误，请您稍后再试..."), "input password"},
+         QStringLiteral("错误:9下标越界\r\r遇到错误，请您稍后再试..."), "input password"},
     };
     ASSERT_EQ(demo.name, "tavdemo");
     for (const Case& c : cases) {

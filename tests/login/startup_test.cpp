@@ -6,7 +6,9 @@
 #include "login/ui/connectsplashwindow.h"
 #include "login/modBegin.h"
 #include "login/ui/programstart.h"
+#include "platform/safefile.h"
 #include "platform/singleinstance.h"
+#include "platform/statereset.h"
 #include "support/fixtures.h"
 
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -217,4 +220,37 @@ TEST_F(StartUp, SplashClosesOnTheThirtiethTickWhateverTheBarShows) {
     EXPECT_FALSE(splash.Timer1->isActive());
     EXPECT_EQ(splash.pbarNet->value(), 290);
     ASSERT_NE(frmLogin::loaded(), nullptr);
+}
+
+// A start on a disk that cannot take the global settings: the start says so in its own form (the
+// cause and the file in Chinese, two carriage returns, the number) and opens the login window;
+// the login window's load, which stores its advertisement page there too, says nothing more.
+TEST_F(StartUp, AFullOrRefusedDiskIsToldInChineseOnceAndTheLoginWindowOpens) {
+    const struct {
+        int error;
+        QString text;
+    } cases[] = {
+        {ENOSPC, QStringLiteral("磁盘空间不足，无法写入文件 g0.dat。\r\r61")},
+        {EACCES, QStringLiteral("没有写入权限，无法写入文件 g0.dat。\r\r70")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        ResetAllState();
+        prompts.clear();
+        QFile::remove(GlobalSettingsPath());
+        {
+            const paths::FullDiskFault full(QString(), c.error);
+            // Thirty ticks of the splash: no machine has logged in on a disk that kept nothing.
+            EXPECT_TRUE(Main());
+            ASSERT_NE(frmLogin::loaded(), nullptr);
+            EXPECT_TRUE(frmLogin::loaded()->isVisible());
+        }
+        ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join("|").toStdString();
+        EXPECT_EQ(prompts.records()[0].text, c.text);
+        EXPECT_EQ(prompts.records()[0].title, QString());
+        EXPECT_FALSE(QFileInfo::exists(GlobalSettingsPath()));
+        frmLogin::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReleaseInstanceLock();
+    }
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+
 #include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/serviceconfig.h"
@@ -289,6 +291,55 @@ TEST_F(SafeWrite, AFullDiskSeamFailsEveryKindOfWriteUnderItsFolderAndNothingElse
     EXPECT_EQ(w.osError(), ENOSPC);
     EXPECT_EQ(w.errorNumber(), VbError::DiskFull);
     EXPECT_FALSE(QFileInfo::exists(other));
+}
+
+// Every kind of local write failure in the member's words: the cause in Chinese and the file's
+// name alone (never the folder); a cause without words of its own keeps its number. And the
+// write's error carries that text and the runtime's number of the cause.
+TEST(WriteFailureWords, EachKindNamesItsCauseAndTheFile) {
+    const QString path = QStringLiteral("/home/m/.local/share/tavolin/UserData/alice/u0.dat");
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, "磁盘空间不足，无法写入文件 u0.dat。"},
+        {EDQUOT, "磁盘空间不足，无法写入文件 u0.dat。"},
+        {EACCES, "没有写入权限，无法写入文件 u0.dat。"},
+        {EPERM, "没有写入权限，无法写入文件 u0.dat。"},
+        {EROFS, "没有写入权限，无法写入文件 u0.dat。"},
+        {ENOENT, "找不到文件夹，无法写入文件 u0.dat。"},
+        {ENOTDIR, "找不到文件夹，无法写入文件 u0.dat。"},
+        {EISDIR, "同名的文件夹已存在，无法写入文件 u0.dat。"},
+        {ENAMETOOLONG, "文件名太长，无法写入文件 u0.dat。"},
+        {EIO, "磁盘读写出错，无法写入文件 u0.dat。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(paths::WriteFailureText(path, c.error), QString::fromUtf8(c.text)) << c.error;
+    EXPECT_EQ(paths::WriteFailureText(path, EMFILE), QStringLiteral("无法写入文件 u0.dat（错误 %1）。").arg(EMFILE));
+    EXPECT_EQ(paths::WriteFailureText(QStringLiteral("照片/我的 相册.jpg"), ENOSPC), QStringLiteral("磁盘空间不足，无法写入文件 我的 相册.jpg。"));
+}
+
+TEST_F(PathsTest, AFullOrRefusedDiskRaisesTheCauseInChinese) {
+    const QString target = root() + QStringLiteral("/g0.dat");
+    const struct {
+        int error;
+        int number;
+        const char* text;
+    } cases[] = {
+        {ENOSPC, VbError::DiskFull, "磁盘空间不足，无法写入文件 g0.dat。"},
+        {EACCES, VbError::PermissionDenied, "没有写入权限，无法写入文件 g0.dat。"},
+    };
+    for (const auto& c : cases) {
+        const paths::FullDiskFault full(QString(), c.error);
+        try {
+            paths::WriteFileSafely(target, "x");
+            ADD_FAILURE() << c.error << ": no error";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), c.number);
+            EXPECT_EQ(e.description(), QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(paths::WriteFileSafelyOrError(target, "x"), c.error);
+    }
+    EXPECT_EQ(paths::WriteFileSafelyOrError(target, "x"), 0);
 }
 
 TEST_F(PathsTest, NamesFromOutsideStayOneComponent) {

@@ -277,5 +277,5 @@ TEST_F(Certificate, EveryFailedSaveShowsTheErrorBox) {
     prompts.clear();
     window.logic.view.capture = [] { return StdPicture{}; };
     window.cmdSave_Click();
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误：481\r\rInvalid picture")});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误：481\r\r无效图片")});
 }

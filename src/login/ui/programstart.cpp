@@ -13,6 +13,8 @@
 #include "platform/vberror.h"
 #include "state/loginstate.h"
 
+#include <QFileInfo>
+
 #include <memory>
 
 namespace {
@@ -44,9 +46,13 @@ bool Main() {
     }
     QString setting;
     try {
+        // The read creates a missing table; a disk that refuses it is this step's failure, said
+        // here in the start's own form, and the settings say nothing more of it this run.
+        if (!QFileInfo::exists(GlobalSettingsPath())) CreateGlobalSettings();
         setting = GetGlobalSetting(GcsFirstLogin);
     } catch (const VbError& e) {
         reportStepFailure(e);
+        SettingsNotKeptTold();
     }
     QString serial;
     if (!setting.isEmpty()) serial = QString::number(GetVolumeSerial(QStringLiteral("c:\\")));
