@@ -23,6 +23,7 @@ struct FaultRule {
     RequestMatch match;
     int status = 0;        // an HTTP error status, or 0 with drop
     bool drop = false;
+    bool kept = false;     // with drop: the call reaches the logic, which does it, and its answer is dropped
     bool errorPage = false; // an HTML error page with status 200, as some hosts answer
     int remaining = 1;     // requests it still applies to
     int after = 0;         // matching requests it lets through to the logic first

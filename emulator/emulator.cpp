@@ -198,7 +198,7 @@ HttpResponse Emulator::handle(const HttpRequest& r) {
 bool Emulator::applyRules(const HttpRequest& r, const QString& endpoint, const QString& method, HttpResponse& out) {
     for (int i = 0; i < m_control.faults.size(); ++i) {
         FaultRule& rule = m_control.faults[i];
-        if (!Matches(rule.match, r.path, endpoint, method)) continue;
+        if (rule.kept || !Matches(rule.match, r.path, endpoint, method)) continue;
         if (rule.after > 0) {
             --rule.after;  // this one reaches the logic; the rule waits
             continue;
@@ -336,6 +336,20 @@ HttpResponse Emulator::soapCall(const HttpRequest& r, const EndpointSpec& endpoi
                                   "text/xml; charset=utf-8");
         record.reply = reply;
     }
+    // A drop after the logic: the service did what was asked and the answer never arrives.
+    for (int i = 0; i < m_control.faults.size(); ++i) {
+        FaultRule& rule = m_control.faults[i];
+        if (!rule.kept || !Matches(rule.match, r.path, endpoint.name, request.method)) continue;
+        if (rule.after > 0) {
+            --rule.after;
+            continue;
+        }
+        out = HttpResponse();
+        out.drop = true;
+        record.reply = QStringLiteral("<dropped> ") + record.reply;
+        if (--rule.remaining <= 0) m_control.faults.removeAt(i);
+        break;
+    }
     m_control.record(record);
     applyLatency(r, endpoint.name, request.method, out);
     return out;
@@ -399,6 +413,7 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         FaultRule rule;
         rule.match = MatchOf(r);
         rule.drop = what == QLatin1String("drop");
+        rule.kept = rule.drop && r.queryValue(QStringLiteral("kept")) == QLatin1String("1");
         rule.errorPage = what == QLatin1String("error-page");
         rule.status = rule.drop ? 0 : rule.errorPage ? 200 : r.queryValue(QStringLiteral("status")).toInt();
         if (!rule.drop && !rule.errorPage && (rule.status < 400 || rule.status > 599))

@@ -5,8 +5,10 @@
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
+#include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
+#include "platform/vbdate.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 #include "state/albumsstate.h"
@@ -26,6 +28,17 @@ constexpr int kSizeLimit = 500;
 const QChar CR(QLatin1Char('\r'));
 
 QString TempPicture() { return MemberPath({QStringLiteral("temp.jpg")}); }
+
+// Fields of the album's file list (table FileInfo) that tell an upload again.
+constexpr int kFileDescription = 1;
+constexpr int kFileKb = 2;
+constexpr int kFileUploaded = 3;
+
+// The service keeps times to the second.
+QDateTime SecondOf(QDateTime t) {
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
 
 bool IsPicture(const QString& file) {
     const QString ext = file.right(4).toLower();
@@ -167,6 +180,8 @@ void UploadRunController::run() {
     }
     panel.slotsTotal = m_slots.FilledSlots();
     panel.slotsDone = 0;
+    m_runStart = SecondOf(QDateTime::currentDateTime());
+    m_unanswered.fill(std::nullopt);  // a run sends a new batch
     beginSending();
 
     int successes = 0, failures = 0;
@@ -240,6 +255,25 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     s.progress = SlotProgress::Preparing;
     s.bytesSent = s.bytesTotal = 0;
     show();
+    const auto fail = [&](const QString& reply) {
+        const uploadrun::ReplyOutcome outcome = uploadrun::OutcomeOf(reply);
+        s.status = outcome.status;
+        if (outcome.retry) s.cmdOperationCaption = uploadrun::kRetryCaption;
+        s.progress = SlotProgress::Failed;
+        show();
+        return false;
+    };
+
+    // The last send of this slot got no answer: the service may have kept it, and sending it
+    // again would store it twice. Found, it counts as sent; unknown, nothing is sent.
+    if (retry && m_unanswered[size_t(i)]) {
+        const std::optional<bool> found = wentUp(*m_unanswered[size_t(i)]);
+        if (!found) return fail(kError_0000);
+        if (*found) {
+            slotWentUp(i, retry, QString(), m_unanswered[size_t(i)]->kb);
+            return true;
+        }
+    }
 
     const Case c = caseOf(i, file);
     if (c == Case::TooLarge) {
@@ -260,38 +294,87 @@ bool UploadRunController::sendSlot(int i, bool retry) {
         sent = TempPicture();
     }
     s.progress = SlotProgress::Uploading;
-    s.bytesTotal = QFileInfo(sent).size();
+    const qint64 sentBytes = QFileInfo(sent).size();
+    s.bytesTotal = sentBytes;
     show();
     const auto progress = [&](qint64 done, qint64 total) {
         s.bytesSent = done;
         if (total > 0) s.bytesTotal = total;
         show();
     };
-    const QString reply = view.send ? view.send(sent, labWebDir(), s.txtMemo, progress)
+    bool unanswered = false;
+    const QString reply = view.send ? view.send(sent, labWebDir(), s.txtMemo, progress, unanswered)
                                     : UploadPictureFile(sent, labWebDir(), QStringLiteral("0"), QStringLiteral("www"),
-                                                        s.txtMemo, progress);
+                                                        s.txtMemo, progress, &unanswered);
     if (composed) QFile::remove(TempPicture());
 
-    const uploadrun::ReplyOutcome outcome = uploadrun::OutcomeOf(reply);
-    s.status = outcome.status;
-    if (outcome.success) {
-        if (retry) {
-            ForgetAlbumListStamp(uploadrun::kRetryStamp);
-        } else {
-            recordStamp(QString(reply).remove(kOK_0001Stamp));
-        }
-        DialogState = 99;
-        AlbumFilesChanged = true;
-        s.cmdOperationEnabled = false;
-        s.progress = SlotProgress::Done;
-        show();
-        m_slots.AddRecentUploadThumb(i);
+    const qint64 kb = qMax<qint64>(0, UploadSizeKb(sentBytes));
+    if (uploadrun::OutcomeOf(reply).success) {
+        slotWentUp(i, retry, QString(reply).remove(kOK_0001Stamp), kb);
         return true;
     }
-    if (outcome.retry) s.cmdOperationCaption = uploadrun::kRetryCaption;
-    s.progress = SlotProgress::Failed;
-    show();
-    return false;
+    if (!unanswered) return fail(reply);
+    // No answer: the file may be in the album all the same. An earlier unanswered send of the
+    // slot may still land, so the look goes back to the first.
+    const QDateTime since = m_unanswered[size_t(i)] ? m_unanswered[size_t(i)]->since : m_runStart;
+    m_unanswered[size_t(i)] = UnansweredSend{labWebDir(), s.txtMemo, kb, since};
+    if (wentUp(*m_unanswered[size_t(i)]).value_or(false)) {
+        slotWentUp(i, retry, QString(), kb);
+        return true;
+    }
+    return fail(reply);
+}
+
+void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp, qint64 kb) {
+    UploadSlot& s = m_slots.slot[size_t(i)];
+    if (retry) {
+        ForgetAlbumListStamp(uploadrun::kRetryStamp);
+    } else if (!stamp.isEmpty()) {
+        recordStamp(stamp);
+    }
+    // A slot found in the album brings no stamp: the run's end makes the next list load read the
+    // service, which has the album's new one.
+    m_known.append({labWebDir(), s.txtMemo, kb, SecondOf(QDateTime::currentDateTime())});
+    m_unanswered[size_t(i)].reset();
+    s.status = uploadrun::kSent;
+    DialogState = 99;
+    AlbumFilesChanged = true;
+    s.cmdOperationEnabled = false;
+    s.progress = SlotProgress::Done;
+    CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
+    m_slots.AddRecentUploadThumb(i);
+}
+
+std::optional<bool> UploadRunController::wentUp(const UnansweredSend& send) const {
+    QString reply;
+    try {
+        reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirFileInfo"),
+                            {CurrentUserName, LoginField(5), LoginField(6), send.album});
+    } catch (const VbError& e) {
+        qWarning("tavolin: the album's file list could not be read: %s", qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (reply == kError_0002) return false;  // the album is gone, and all it held
+    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
+    const Table files =
+        ExtractTable(UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Stamp)), QStringLiteral("FileInfo"));
+    const auto matches = [&](const QString& description, qint64 kb) {
+        return description == send.description && kb == send.kb;
+    };
+    int stored = 0;
+    if (files.value(0, 0) != QLatin1String("null")) {
+        for (int r = 0; r < files.rows(); ++r) {
+            bool number = false;
+            const qint64 kb = qMax<qint64>(0, files.value(r, kFileKb).toLongLong(&number));
+            const std::optional<QDateTime> at = vb::DateTimeFromText(files.value(r, kFileUploaded));
+            if (number && at && *at >= send.since && matches(files.value(r, kFileDescription), kb)) ++stored;
+        }
+    }
+    // Uploads known to be there, of the same look and as recent, are not this one.
+    int known = 0;
+    for (const KnownUpload& k : m_known)
+        if (k.album == send.album && k.at >= send.since && matches(k.description, k.kb)) ++known;
+    return stored > known;
 }
 
 void UploadRunController::recordStamp(const QString& stamp) {
@@ -315,6 +398,7 @@ void UploadRunController::cmdOperation_Click(int index) {
     // The retry prepares the slot as the run did: its watermark, fitting and turn stay.
     panel.slotsTotal = 1;
     panel.slotsDone = 0;
+    m_runStart = SecondOf(QDateTime::currentDateTime());
     beginSending();
     int successes = 0, failures = 0;
     if (!vb::Trim(s.txtPath).isEmpty()) (sendSlot(index, true) ? successes : failures) = 1;

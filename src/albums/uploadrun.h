@@ -8,9 +8,13 @@
 #include "albums/uploadslots.h"
 #include "imaging/picturepreparation.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 // The run's panel picWait with its lines and buttons, and the upload button.
 struct UploadRunPanel {
@@ -28,9 +32,10 @@ struct UploadRunPanel {
     QString focus;  // the control that takes the focus: "cobAlbum", "cmdSearch0", "cmdUploadAgain"…
 };
 
-// Sends one file and gives the reply; the progress callback hears the bytes sent of the total.
+// Sends one file and gives the reply; the progress callback hears the bytes sent of the total, and
+// unanswered is set when the call went out and no answer came (the service may have kept the file).
 using UploadSender = std::function<QString(const QString& path, const QString& album, const QString& description,
-                                           const std::function<void(qint64, qint64)>& progress)>;
+                                           const std::function<void(qint64, qint64)>& progress, bool& unanswered)>;
 
 struct UploadRunView {
     // Required: picWait, the upload button and the focus drawn from the panel.
@@ -127,6 +132,30 @@ private:
     void showPanel();
     QString& labWebDir() const;
 
+    // A send that got no answer, what it sent and since when: a file of this description and size
+    // stored in the album since then is that send, kept by the service.
+    struct UnansweredSend {
+        QString album;
+        QString description;
+        qint64 kb = 0;
+        QDateTime since;  // the start of the run that sent it, to the second
+    };
+    // Looks in the album's file list for the send; nothing when the list could not be read.
+    std::optional<bool> wentUp(const UnansweredSend& send) const;
+    // The success effects common to a sent and a found slot (stamp empty), kb its size.
+    void slotWentUp(int i, bool retry, const QString& stamp, qint64 kb);
+
     UploadSlotsController& m_slots;
     bool m_running = false;
+    QDateTime m_runStart;
+    std::array<std::optional<UnansweredSend>, 10> m_unanswered;
+    // Every upload of this window known to be on the service, and when it went up: the file list
+    // holds these too, so a look for an unanswered send does not take one of them for it.
+    struct KnownUpload {
+        QString album;
+        QString description;
+        qint64 kb = 0;
+        QDateTime at;
+    };
+    QList<KnownUpload> m_known;
 };

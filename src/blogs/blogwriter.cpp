@@ -4,11 +4,13 @@
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
 #include "foundation/shareddata.h"
+#include "foundation/tabletext.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
+#include "platform/vbdate.h"
 #include "platform/vbtext.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
@@ -166,9 +168,43 @@ QString PublishReplyMessage(const QString& reply, bool editMode) {
                             QStringLiteral("博客"));
 }
 
+QDateTime ToTheSecond(QDateTime t) {
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since) {
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString reply;
+    try {
+        reply = ServiceCall(kEndpoint, method,
+                            {CurrentUserName, LoginField(5), LoginField(6), since.toString(format),
+                             since.addDays(1).toString(format)});
+    } catch (const VbError& e) {
+        qWarning("tavolin: the member's posts could not be read: %s", qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (!ReplyStartsWith(reply, kOK_0001)) return std::nullopt;
+    return ParseTableText(table, ReplyPayload(reply, kOK_0001));
+}
+
 }  // namespace blogwriter
 
 using namespace blogwriter;
+
+bool BlogWriterController::newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const {
+    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), since);
+    if (!posts || posts->value(0, 0) == QLatin1String("null")) return false;
+    int found = 0;
+    for (int r = 0; r < posts->rows(); ++r) {
+        const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
+        if (at && *at >= since && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+    }
+    int known = 0;
+    for (const KnownPost& k : m_published)
+        if (k.at >= since && k.title == title && k.category == category) ++known;
+    return found > known;
+}
 
 void BlogWriterController::Form_Load() {
     m_editMode = !SharedData::labBlogType.isEmpty();
@@ -306,22 +342,30 @@ void BlogWriterController::cmdUpload_Click() {
     const QString document = view.documentText ? view.documentText() : QString();
     const QString body = IframesToEffectImages(QString(document));
     CALL_REQUIRED_HOOK(view.showWait);
+    const QString sentTitle = EscapeTitle(title);
+    const QDateTime since = ToTheSecond(QDateTime::currentDateTime());
     QString reply;
     try {
         if (!m_editMode)
             reply = ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
-                                {CurrentUserName, LoginField(5), LoginField(6), EscapeTitle(title), category, body});
+                                {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
         else
             reply = ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
                                 {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle,
                                  vb::Trim(title), category, body});
     } catch (const VbError& e) {
-        CALL_REQUIRED_HOOK(view.hideWait);
-        ReportServiceError(e);
-        return;
+        // A new post whose answer never came may be on the service: publishing it again would
+        // post it twice. Found in the member's list, it was published.
+        if (m_editMode || !SoapClient::NoAnswer(e) || !newPostWentUp(sentTitle, category, since)) {
+            CALL_REQUIRED_HOOK(view.hideWait);
+            ReportServiceError(e);
+            return;
+        }
+        reply = kOK_0001;
     }
     CALL_REQUIRED_HOOK(view.hideWait);
     if (reply == kOK_0001) {
+        if (!m_editMode) m_published.append({sentTitle, category, ToTheSecond(QDateTime::currentDateTime())});
         DialogState = 99;
         m_savedText = document;
         if (m_editMode && view.updateBlogListRow) view.updateBlogListRow(m_row.toInt(), vb::Trim(title), category);

@@ -99,7 +99,8 @@ qint64 FileSizeKb(const QString& path) { return UploadSizeKb(QFileInfo(path).siz
 QString SendFileToImageService(
     const QString& path, const QString& method,
     const std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>& arguments,
-    const std::function<void(qint64, qint64)>& progress) {
+    const std::function<void(qint64, qint64)>& progress, bool* unanswered) {
+    if (unanswered) *unanswered = false;
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
@@ -116,7 +117,8 @@ QString SendFileToImageService(
         const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
         client->onUploadProgress = progress;
         return client->call(method, arguments(ext, bytes));
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
+        if (unanswered) *unanswered = SoapClient::NoAnswer(e);
         return kError_0000;
     } catch (const std::bad_alloc&) {
         return kError_0000;
@@ -125,11 +127,12 @@ QString SendFileToImageService(
 
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64, qint64)>& progress) {
+                          const std::function<void(qint64, qint64)>& progress, bool* unanswered) {
     return SendFileToImageService(
         path, QStringLiteral("UploadFile01"),
         [&](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
             return {CurrentUserName, LoginField(5), LoginField(6), folder, nameMode, remoteName, ext, description, bytes};
         },
-        progress);
+        progress, unanswered);
 }
+

@@ -42,6 +42,7 @@ struct SoapClient::Transfer {
     QByteArray body;
     bool timedOut = false;
     bool tooLarge = false;
+    bool requestSent = false;       // every byte of the request was written
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
 
@@ -97,6 +98,10 @@ SoapClient::Transfer SoapClient::transfer(const QNetworkRequest& request, const 
     if (postBody && onUploadProgress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64 total) {
             if (onUploadProgress) onUploadProgress(sent, total);
+        });
+    if (postBody)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [&t](qint64 sent, qint64 total) {
+            if (total > 0 && sent >= total) t.requestSent = true;
         });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -287,6 +292,7 @@ SoapClient::Transfer SoapClient::post(const QNetworkRequest& request, const QByt
     qint64 written = 0;
     QObject::connect(&socket, &QTcpSocket::bytesWritten, &loop, [&](qint64 n) {
         written += n;
+        if (written >= headSize + body.size()) t.requestSent = true;
         if (onUploadProgress) onUploadProgress(qBound<qint64>(0, written - headSize, body.size()), body.size());
     });
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
@@ -394,7 +400,11 @@ QString SoapClient::call(const QString& method, const QList<SoapArgument>& args)
         // The network layer's words are English internals: the log keeps them, the member reads
         // what failed.
         qWarning("tavolin: %s: %s", qUtf8Printable(op->name), qUtf8Printable(t.errorString));
-        throw VbError(soap::kErrorNumber, head + QStringLiteral("与服务器的连接失败"));
+        // Closed after the whole request went out: the service may have done it and not answered.
+        // A connection never made, or a garbled answer, is no such case.
+        const bool dropped = t.requestSent && t.error != QNetworkReply::ProtocolFailure;
+        throw VbError(soap::kErrorNumber, head + QStringLiteral("与服务器的连接失败"),
+                      dropped ? QLatin1String(kDroppedSource) : QString());
     }
 
     // A fault may come with status 500 (the usual) or 200; any other status is an HTTP error.

@@ -77,6 +77,12 @@ public:
     // the time-out: the service may well have done what was asked.
     static constexpr char kUnansweredSource[] = "SoapClient.call: unanswered";
     static bool Unanswered(const VbError& e) { return e.source() == QLatin1String(kUnansweredSource); }
+    // The source of the error a call throws when the connection closed after the whole request
+    // was written and before an answer came: as above, the service may have done it.
+    static constexpr char kDroppedSource[] = "SoapClient.call: dropped after sending";
+    // No answer, as opposed to a refusal (an HTTP error, a SOAP fault, a connection never made):
+    // a caller whose request changes something looks on the service before it sends again.
+    static bool NoAnswer(const VbError& e) { return Unanswered(e) || e.source() == QLatin1String(kDroppedSource); }
 
 private:
     struct Transfer;

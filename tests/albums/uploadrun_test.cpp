@@ -595,6 +595,145 @@ TEST_F(UploadRunTest, TheSlotShowsItsUploadWhileTheCallWaits) {
     EXPECT_EQ(w.grdUpLoad->item(1, 5)->text(), uploadrun::kSent);
 }
 
+// The files the service holds with a description.
+static int StoredWith(const QList<emu::StoredFile>& files, const QString& description) {
+    return int(std::count_if(files.begin(), files.end(),
+                             [&](const emu::StoredFile& f) { return f.description == description; }));
+}
+
+// Answers held back past the client's time-out: the service kept every photo. Where the album's
+// list can be read at once the slots show as sent; where it cannot, they fail and their retry
+// finds them there and sends nothing. Either way every photo is stored once.
+TEST_F(UploadRunTest, AnswersPastTheTimeOutAreFoundInTheAlbumAndNeverSentTwice) {
+    ServiceConfig c = emulator().config();
+    c.timeoutSeconds = 2;
+    serviceconfig::set(c, false);
+    emulator().setLatency(4000, QStringLiteral("UploadFile01"));
+    const QString uploads = QStringLiteral("UploadFile01"), lists = QStringLiteral("GetDirFileInfo");
+
+    UploadWindow w;
+    const QStringList photos{jpeg(QStringLiteral("a.jpg")), jpeg(QStringLiteral("b.jpg"), QSize(60, 30)),
+                             jpeg(QStringLiteral("c.jpg"), QSize(80, 40))};
+    fill(w, photos);
+    w.cmdUploadFiles->click();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(status(w, i), uploadrun::kSent);
+        EXPECT_FALSE(w.cmdOperation[size_t(i)]->isEnabled());
+    }
+    EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：3 个，失败：0 个。"));
+    EXPECT_EQ(emulator().calls(uploads).size(), 3);
+    EXPECT_EQ(emulator().calls(lists).size(), 3);
+    EXPECT_EQ(w.logic.frame.labPX, "3");  // in the recent-upload ring
+
+    // The list cannot be read after the time-outs: the slots fail as a lost connection does.
+    w.cmdUploadFiles->click();  // a new batch
+    fill(w, {jpeg(QStringLiteral("d.jpg")), jpeg(QStringLiteral("e.jpg"), QSize(60, 30)),
+             jpeg(QStringLiteral("f.jpg"), QSize(80, 40))});
+    emulator().failHttp(500, lists, 3);
+    w.cmdUploadFiles->click();
+    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(status(w, i), lost);
+        EXPECT_EQ(w.cmdOperation[size_t(i)]->text(), uploadrun::kRetryCaption);
+    }
+    EXPECT_EQ(stored().size(), 6);
+    emulator().setLatency(0, uploads);
+    serviceconfig::set(emulator().config(), false);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        w.cmdOperation[size_t(i)]->click();
+        EXPECT_EQ(status(w, i), uploadrun::kSent);
+        EXPECT_FALSE(w.cmdOperation[size_t(i)]->isEnabled());
+        EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：1 个，失败：0 个。"));
+        EXPECT_EQ(LoginField(7), uploadrun::kRetryStamp);
+    }
+    EXPECT_EQ(emulator().calls(uploads).size(), 6);  // no retry sent anything
+    const QList<emu::StoredFile> files = stored();
+    ASSERT_EQ(files.size(), 6);
+    for (const QString& name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+        EXPECT_EQ(StoredWith(files, QString::fromUtf8(name)), 1) << name;
+}
+
+// Every way a send can fail, each followed by the retry: what the slot shows, whether the album is
+// looked at, and that the photo ends up stored once.
+TEST_F(UploadRunTest, AFailedSendIsLookedForOnlyWhenNoAnswerCameAndItsRetryStoresItOnce) {
+    const QString uploads = QStringLiteral("UploadFile01"), lists = QStringLiteral("GetDirFileInfo");
+    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        QString status;    // after the run
+        int looks;         // album lists read by the run
+        int storedByRun;
+        int retrySends;    // UploadFile01 calls of the retry
+    } cases[] = {
+        // The service kept the photo and the connection closed before its answer.
+        {"answer dropped", [&] { emulator().dropAnswer(uploads); }, uploadrun::kSent, 1, 1, 0},
+        // The connection closed before the service had it.
+        {"call dropped", [&] { emulator().dropConnection(uploads); }, lost, 1, 0, 1},
+        // A refusal is no unanswered call: nothing is looked for and the retry sends again.
+        {"HTTP 500", [&] { emulator().failHttp(500, uploads); }, lost, 0, 0, 1},
+        {"refusal reply", [&] { emulator().scriptReply(uploads, QStringLiteral("Error_0002")); },
+         QStringLiteral("错误 0002，上传失败。"), 0, 0, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("case%1.jpg").arg(n++);
+        emulator().clearCalls();
+        UploadWindow w;
+        fill(w, {jpeg(name)});
+        c.fault();
+        w.cmdUploadFiles->click();
+        EXPECT_EQ(status(w, 0), c.status);
+        EXPECT_EQ(emulator().calls(lists).size(), c.looks);
+        EXPECT_EQ(StoredWith(stored(), name), c.storedByRun);
+        if (c.status == uploadrun::kSent) continue;
+        w.cmdOperation[0]->click();
+        EXPECT_EQ(status(w, 0), uploadrun::kSent);
+        EXPECT_EQ(emulator().calls(uploads).size(), 1 + c.retrySends);
+        EXPECT_EQ(StoredWith(stored(), name), 1);
+    }
+}
+
+// The service ends while slot 5 is sending: the photo was kept, the list cannot be read, and the
+// slots after it cannot reach the service. Once it is back, the retry of slot 5 finds its photo and
+// sends nothing; the retry of slot 6, which never went out, sends it.
+TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
+    QStringList photos;
+    for (int i = 0; i < 8; ++i) photos << jpeg(QStringLiteral("k%1.jpg").arg(i), QSize(40 + 4 * i, 20));
+    UploadWindow w;
+    fill(w, photos);
+    w.logic.run.view.send = [this](const QString& path, const QString& album, const QString& description,
+                                   const std::function<void(qint64, qint64)>& progress, bool& unanswered) {
+        const bool killed = description == QLatin1String("k5.jpg");
+        if (killed) emulator().dropAnswer(QStringLiteral("UploadFile01"));
+        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), description,
+                                                progress, &unanswered);
+        if (killed) stopService();
+        return reply;
+    };
+    w.cmdUploadFiles->click();
+    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : lost) << i;
+    EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
+    EXPECT_EQ(stored().size(), 6);
+
+    serviceconfig::set(emulator().config(), false);  // the service is back
+    const qsizetype sends = emulator().calls(QStringLiteral("UploadFile01")).size();
+    w.cmdOperation[5]->click();
+    EXPECT_EQ(status(w, 5), uploadrun::kSent);
+    EXPECT_EQ(emulator().calls(QStringLiteral("UploadFile01")).size(), sends);
+    w.cmdOperation[6]->click();
+    EXPECT_EQ(status(w, 6), uploadrun::kSent);
+    EXPECT_EQ(emulator().calls(QStringLiteral("UploadFile01")).size(), sends + 1);
+    const QList<emu::StoredFile> files = stored();
+    EXPECT_EQ(files.size(), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(StoredWith(files, QStringLiteral("k%1.jpg").arg(i)), 1) << i;
+}
+
 // The sized window's rows, on the logic with a recording view.
 class SizedRunTest : public UploadRunTest {
 protected:

@@ -4,6 +4,7 @@
 
 #include "blogs/blogwriter.h"
 #include "emulator/blogposts.h"
+#include "foundation/servicecall.h"
 #include "foundation/shareddata.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
@@ -16,6 +17,9 @@
 
 #include <QDir>
 #include <QImage>
+
+#include <algorithm>
+#include <functional>
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
@@ -363,6 +367,84 @@ TEST_F(BlogWriter, RepliesGiveTheirMessagesAndABlankTitleIsRefused) {
     EXPECT_EQ(emulator().server().logic().UploadBlog({demo.name, QStringLiteral("bad"), member().prefix,
                                                        QStringLiteral("t"), QString(), QString()}),
               QStringLiteral("Error_0001"));
+}
+
+// A new post whose publication got no answer is looked for in the member's list before anything is
+// said: found, it was published; not found (or refused), the error message as before, and the
+// next publication posts it once.
+TEST_F(BlogWriter, AnUnansweredPublicationIsLookedForAndNeverPostedTwice) {
+    const QString published = QStringLiteral("博客提交成功！");
+    const QString upload = QStringLiteral("UploadBlog"), list = QStringLiteral("GetBlogList");
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        QString message;
+        int looks;   // list reads
+        int posts;   // posts stored by the publication
+    } cases[] = {
+        {"answer held back past the time-out",
+         [&] {
+             ServiceConfig c = emulator().config();
+             c.timeoutSeconds = 2;
+             serviceconfig::set(c, false);
+             emulator().setLatency(4000, upload);
+         },
+         published, 1, 1},
+        {"answer dropped", [&] { emulator().dropAnswer(upload); }, published, 1, 1},
+        {"call dropped before the service had it", [&] { emulator().dropConnection(upload); }, kServiceErrorMessage, 1, 0},
+        {"HTTP 500", [&] { emulator().failHttp(500, upload); }, kServiceErrorMessage, 0, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlogWriterController w;
+        w.view = writer.view;
+        w.Form_Load();
+        title = QStringLiteral("第%1篇 博客").arg(++n);
+        const QString sentTitle = blogwriter::EscapeTitle(title);
+        category = QStringLiteral("旅游户外");
+        document = QStringLiteral("<html><body>") + title + QStringLiteral("</body></html>");
+        const auto stored = [&] {
+            return std::count_if(member().blogs.begin(), member().blogs.end(),
+                                 [&](const auto& b) { return b.title == sentTitle; });
+        };
+        emulator().clearCalls();
+        prompts.clear();
+        DialogState = 0;
+        c.fault();
+        events.clear();
+        w.cmdUpload_Click();
+        EXPECT_EQ(prompts.messages(), QStringList{c.message});
+        EXPECT_EQ(events, (QStringList{QStringLiteral("wait"), QStringLiteral("wait over")}));
+        EXPECT_EQ(emulator().calls(list).size(), c.looks);
+        EXPECT_EQ(stored(), c.posts);
+        EXPECT_EQ(DialogState, c.posts ? 99 : 0);
+        emulator().setLatency(0, upload);
+        serviceconfig::set(emulator().config(), false);
+        if (c.posts) continue;
+        // Published again, as the message invites: one post.
+        prompts.clear();
+        w.cmdUpload_Click();
+        EXPECT_EQ(prompts.messages(), QStringList{published});
+        EXPECT_EQ(stored(), 1);
+    }
+}
+
+// The same title published twice from one window, the second unanswered and never stored: the
+// first post in the list is not taken for the second.
+TEST_F(BlogWriter, AnEarlierPostOfTheSameTitleIsNotTakenForAnUnansweredOne) {
+    writer.Form_Load();
+    title = QStringLiteral("同题");
+    category = QStringLiteral("其他");
+    document = QStringLiteral("<html><body>x</body></html>");
+    writer.cmdUpload_Click();
+    ASSERT_EQ(member().blogs.size(), 1);
+    prompts.clear();
+    emulator().dropConnection(QStringLiteral("UploadBlog"));
+    writer.cmdUpload_Click();
+    EXPECT_EQ(emulator().calls(QStringLiteral("GetBlogList")).size(), 1);
+    EXPECT_EQ(prompts.messages(), QStringList{kServiceErrorMessage});
+    EXPECT_EQ(member().blogs.size(), 1);
 }
 
 TEST_F(BlogWriter, AHiddenServiceOpensTheNetworkErrorWindow) {

@@ -5,8 +5,10 @@
 #include "blogs/microblogwriter.h"
 #include "emulator/memberstore.h"
 #include "emulator/servicelogic.h"
+#include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/ansi.h"
+#include "platform/serviceconfig.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/publishfixture.h"
@@ -155,6 +157,43 @@ TEST_F(MicroBlogWriter, EachReplyHasItsMessageAndOnlySuccessClosesWith99) {
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("微博提交成功！")});
     EXPECT_EQ(events, (QStringList{QStringLiteral("wait"), QStringLiteral("wait over"), QStringLiteral("close")}));
     EXPECT_EQ(posts().size(), int(std::size(failures)) + 1);
+}
+
+// A post whose answer never came is looked for in the member's list: found (with its text typed
+// over two lines and its picture), it was posted and the window closes; not found, the error
+// message and the text stays for a second try, which posts it once.
+TEST_F(MicroBlogWriter, AnUnansweredPostIsLookedForAndNeverPostedTwice) {
+    testsupport::WithoutDemoSamples(member());
+    ServiceConfig c = emulator().config();
+    c.timeoutSeconds = 2;
+    serviceconfig::set(c, false);
+    emulator().setLatency(4000, kPost);
+    type(QStringLiteral("a <b>  c&lt;\r\n第二行"));
+    writer.AttachPicture(QImage(), QStringLiteral("http://img1.x.test/旅行/a.gif"));
+    writer.cmdUpload_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("微博提交成功！")});
+    EXPECT_EQ(events, (QStringList{QStringLiteral("wait"), QStringLiteral("wait over"), QStringLiteral("close")}));
+    EXPECT_EQ(DialogState, 99);
+    EXPECT_EQ(member().microBlogs.size(), 1);
+    emulator().setLatency(0, kPost);
+    serviceconfig::set(emulator().config(), false);
+
+    MicroBlogWriterController second;
+    second.view = writer.view;
+    type(QStringLiteral("第二条"));
+    prompts.clear();
+    events.clear();
+    DialogState = 0;
+    emulator().dropConnection(kPost);
+    second.cmdUpload_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{kServiceErrorMessage});
+    EXPECT_EQ(events, (QStringList{QStringLiteral("wait"), QStringLiteral("wait over")}));
+    EXPECT_EQ(member().microBlogs.size(), 1);
+    EXPECT_EQ(emulator().calls(QStringLiteral("GetTBlogList")).size(), 2);
+    prompts.clear();
+    second.cmdUpload_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("微博提交成功！")});
+    EXPECT_EQ(member().microBlogs.size(), 2);
 }
 
 TEST_F(MicroBlogWriter, AHiddenServiceOpensTheNetworkErrorWindowAndKeepsTheText) {

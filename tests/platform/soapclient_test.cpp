@@ -167,6 +167,54 @@ TEST_F(SoapClientTest, CallFailuresAreOrdinaryErrors) {
                      .contains(QLatin1String("WSDLReader")));
 }
 
+// A caller that changes something must tell a call that went out and got no answer (the service
+// may have done it) from a refusal or a call that never went out; the descriptions stay as they were.
+TEST_F(SoapClientTest, NoAnswerIsToldFromARefusal) {
+    using A = SoapTestServer::Answer;
+    const QByteArray fault = soap::BuildFault(QStringLiteral("soap:Server"), QStringLiteral("拒绝"));
+    const QByteArray good = soap::BuildResponse(QStringLiteral("http://tempuri.org/"), QStringLiteral("GetDirInfo"),
+                                                QString(4000, QLatin1Char('x')));
+    struct Case {
+        const char* name;
+        A answer;
+        bool noAnswer;
+        bool timedOut;
+    };
+    const QList<Case> cases = {
+        {"never answered", {200, {}, "text/xml", 0, A::Never}, true, true},
+        {"dropped halfway through the answer", {200, good, "text/xml", 0, A::DropHalfway}, true, false},
+        {"SOAP fault", {500, fault}, false, false},
+        {"HTTP 503", {503, "", "text/plain"}, false, false},
+        {"not SOAP", {200, "<html>hello</html>", "text/html"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoapClient client;
+        client.MSSoapInit(wsdlUrl());
+        // Short only where the time-out is the point: a busy machine may be slow to answer.
+        if (c.timedOut) client.setTimeout(300ms);
+        server.postAnswers = {c.answer};
+        try {
+            client.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")});
+            ADD_FAILURE() << "no error";
+        } catch (const VbError& e) {
+            EXPECT_EQ(SoapClient::NoAnswer(e), c.noAnswer);
+            EXPECT_EQ(SoapClient::Unanswered(e), c.timedOut);
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("调用服务方法GetDirInfo失败："))) << e.what();
+        }
+    }
+    // A connection refused: nothing went out.
+    server.wsdl.address = QStringLiteral("http://127.0.0.1:%1/soap").arg(closedPort());
+    SoapClient other;
+    other.MSSoapInit(wsdlUrl());
+    try {
+        other.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")});
+        ADD_FAILURE() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_FALSE(SoapClient::NoAnswer(e));
+    }
+}
+
 TEST_F(SoapClientTest, HugeRepliesAreRefused) {
     SoapClient client;
     client.setMaxReplyBytes(64 * 1024);

@@ -180,6 +180,13 @@ void Emulator::dropConnection(const QString& method, int count, int after) {
     control(QStringLiteral("drop"), q);
 }
 
+void Emulator::dropAnswer(const QString& method, int count, int after) {
+    control(QStringLiteral("drop"), QUrlQuery{{QStringLiteral("method"), method},
+                                              {QStringLiteral("count"), QString::number(count)},
+                                              {QStringLiteral("after"), QString::number(after)},
+                                              {QStringLiteral("kept"), QStringLiteral("1")}});
+}
+
 void Emulator::hideWsdl(const QString& endpoint, bool hidden) {
     control(QStringLiteral("wsdl"), QUrlQuery{{QStringLiteral("endpoint"), endpoint},
                                               {QStringLiteral("hidden"), hidden ? QStringLiteral("1") : QStringLiteral("0")}});

@@ -70,6 +70,9 @@ public:
     void setPathLatency(int ms, const QString& pathPrefix);
     // The next call(s) of method have their answer broken off halfway and the connection closed.
     void dropConnection(const QString& method = QString(), int count = 1, int after = 0);
+    // The next call(s) of method reach the service, which does what they ask; only their answer is
+    // broken off and the connection closed.
+    void dropAnswer(const QString& method, int count = 1, int after = 0);
     // The endpoint's WSDL answers 404 while hidden.
     void hideWsdl(const QString& endpoint, bool hidden = true);
     // Row 0..5 of the login reply's notices: on or off, with its text or address when given.
