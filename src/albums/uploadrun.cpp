@@ -271,7 +271,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
             recordStamp(QString(reply).remove(kOK_0001Stamp));
         }
         DialogState = 99;
-        AlbumFilesChanged = true;
+        NoteAlbumFilesChanged(labWebDir());
         s.cmdOperationEnabled = false;
         s.progress = SlotProgress::Done;
         show();
