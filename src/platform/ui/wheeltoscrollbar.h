@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWheelEvent>
 
 #include <initializer_list>
