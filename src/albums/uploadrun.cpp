@@ -338,7 +338,7 @@ void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp, qi
     m_unanswered[size_t(i)].reset();
     s.status = uploadrun::kSent;
     DialogState = 99;
-    AlbumFilesChanged = true;
+    NoteAlbumFilesChanged(labWebDir());
     s.cmdOperationEnabled = false;
     s.progress = SlotProgress::Done;
     CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);

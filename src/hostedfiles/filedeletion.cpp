@@ -102,7 +102,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
         return;
     }
     const QString stamp = QString(reply).remove(kOK_0001Stamp);
-    AlbumFilesChanged = true;
+    NoteAlbumFilesChanged(album);
 
     // Only the cells that took part: a deleted cell stays ticked but hidden, with its labels
     // emptied, and must not match the empty address of a cleared grid at the next deletion.

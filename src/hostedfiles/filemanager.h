@@ -310,6 +310,9 @@ private:
     void FillCellFromRow(int k, int row, const QImage& picture);
     // Fetches the download list behind picLoadInfo with its bar.
     void RunDownloadPass();
+    // The cached thumbnails of the file at the address dropped and fetched again where the file
+    // shows (its page cell, the list tab's preview), as a page turn fetches a missing one.
+    void RefetchThumbnails(const QString& address);
     void SetSelectAll(bool ticked);
     void CopyAddress(const QString& address, bool listTab);
     // k: the cell, or 15 for the list tab.

@@ -12,6 +12,7 @@
 #include "platform/vbtext.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -183,6 +184,35 @@ void FileManagerController::ShowFilePage(int firstIndex) {
     if (!AskRequiredHook(view.listTabShown)) CALL_REQUIRED_HOOK(view.scrollToTop);
     ShowHint(14);
     if (m_insertShown) ShowHint(16);
+}
+
+void FileManagerController::RefetchThumbnails(const QString& address) {
+    int row = 0;
+    for (int r = 1; r <= m_rows.size() && row == 0; ++r)
+        if (ListCell(r, kAddress) == address) row = r;
+    if (row == 0) return;
+    const QString stored = ListCell(row, kStoredName);
+    const QString cacheFile = PageThumbnailPath(m_openAlbum, stored);
+    QFile::remove(cacheFile);
+    QFile::remove(PreviewThumbnailPath(m_openAlbum, stored));
+
+    const int k = row - ((m_page - 1) * kCellsPerPage + 1);
+    if (k >= 0 && k < kCellsPerPage && m_cells[k].shown) {
+        if (ListCell(row, kFlashFlag) == QLatin1String("1")) {
+            FillCellFromRow(k, row, FlashPicture());
+        } else {
+            Grid& list = ResetDownloadList();
+            list.set(1, 0, PageThumbnailAddress(address, m_openAlbum, stored));
+            list.set(1, 1, cacheFile);
+            // A thumbnail that cannot be had leaves the cell empty, as a page turn after its pass.
+            try {
+                RunDownloadPass();
+            } catch (const VbError&) {
+            }
+            FillCellFromRow(k, row, QFileInfo::exists(cacheFile) ? LoadPictureFile(cacheFile) : QImage());
+        }
+    }
+    if (AskRequiredHook(view.listTabShown) && AskRequiredHook(view.currentListRow) == row) grdFile_Click();
 }
 
 void FileManagerController::labGoTop_Click() { ShowFilePage(1); }

@@ -70,7 +70,12 @@ void FileManagerController::ReplaceFile(int k) {
     FillReplacementLabels(k, m_openAlbum, stored, address);
     DialogState = 0;
     CALL_REQUIRED_HOOK(view.openReplacement, k);
-    if (DialogState == 99) FillFileList();
+    if (DialogState != 99) return;
+    FillFileList();
+    // The replacement window draws a new thumbnail of a ".jpg", ".bmp" or ".gif" picture only;
+    // of any other file the service's new one is fetched.
+    const QString ext = vb::Right(address, 4).toLower();
+    if (ext != u".jpg" && ext != u".bmp" && ext != u".gif") RefetchThumbnails(address);
 }
 
 QString ReplacementChooserFilter(const QString& webPath) {
@@ -363,7 +368,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                                                             frm上传单个文件Labels::labFileName,
                                                             frm上传单个文件Labels::labWebPath);
                 if (ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
-                    AlbumFilesChanged = true;
+                    NoteAlbumFilesChanged(frm上传单个文件Labels::labWebDir);
                     RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
                     DialogState = 99;
                     RefreshLocalThumbnail(send);

@@ -71,6 +71,7 @@ const WidgetAlbum kWidgetAlbums[] = {
      "360(像素)的图像。"},
 };
 constexpr int kTenPictureCell = 12;
+const QString kTenPictureAlbum = QStringLiteral("www个人主页十图滚动");
 // The album list (covers and file counts) and the home-page album.
 const QList<int> kAlbumCells{17, 18};
 // The blog list and the blog's posts: a post's title and its text show in both.
@@ -185,9 +186,15 @@ void MainWindowCommands::openAndRefreshOnChange(const std::function<void(QWidget
 
 void MainWindowCommands::openAndRefreshAlbumCells(const std::function<void(QWidget*)>& open) {
     AlbumFilesChanged = false;
+    AlbumsWithChangedFiles.clear();
     if (open) open(view.window);
-    if (AlbumFilesChanged)
-        for (int cell : kAlbumCells) refresh(cell);
+    if (!AlbumFilesChanged) return;
+    for (int cell : kAlbumCells) refresh(cell);
+    // The widget cells show the pictures of their fixed albums.
+    const auto changed = [](const QString& album) { return AlbumsWithChangedFiles.contains(album, Qt::CaseInsensitive); };
+    for (const WidgetAlbum& a : kWidgetAlbums)
+        if (changed(QString::fromUtf8(a.album))) refresh(a.cell);
+    if (changed(kTenPictureAlbum)) refresh(kTenPictureCell);
 }
 
 void MainWindowCommands::loadAlbumListWaiting() {
@@ -256,7 +263,7 @@ std::optional<bool> SetUploadAreaLabels(int index) {
     frm上传Labels::picAlbumVisible = false;
     frm上传Labels::labDirInfo =
         QStringLiteral("上传文件到相册[www个人主页十图滚动](若上传的图片多于10张则显示最后上传的10张)");
-    frm上传Labels::labWebDir = QStringLiteral("www个人主页十图滚动");
+    frm上传Labels::labWebDir = kTenPictureAlbum;
     return false;
 }
 

@@ -212,7 +212,7 @@ private:
     // DialogState := 0, the window, then the cells refreshed when DialogState is 99.
     void openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells);
     // AlbumFilesChanged cleared, the window, then the album cells refreshed when it changed an
-    // album's files.
+    // album's files, and the widget cells whose album it changed.
     void openAndRefreshAlbumCells(const std::function<void(QWidget*)>& open);
     // LoadAlbumList with the please-wait box around it.
     void loadAlbumListWaiting();

@@ -5,6 +5,8 @@
 #include "foundation/table.h"
 #include "platform/statereset.h"
 
+#include <QStringList>
+
 // Table DirInfo, one row per album: field 0 the album name, 2 the creation time, 6 the album's
 // stamp (new with every change of its files); other fields are carried.
 inline Table AlbumList;
@@ -17,6 +19,15 @@ inline Table AlbumFiles;
 // The main window clears it before opening the upload window or the file manager and refreshes
 // its album cells when the window leaves it set.
 inline bool AlbumFilesChanged;
+// The albums whose files changed since, each named once: the widget cells of those albums are
+// refreshed too.
+inline QStringList AlbumsWithChangedFiles;
+
+// An upload, a replacement or a deletion changed a file of the album on the service.
+inline void NoteAlbumFilesChanged(const QString& album) {
+    AlbumFilesChanged = true;
+    if (!AlbumsWithChangedFiles.contains(album)) AlbumsWithChangedFiles << album;
+}
 
 namespace AlbumListField {
 inline constexpr int Name = 0;
@@ -30,5 +41,6 @@ inline void ResetAlbumState() {
     HomeAlbums = Table::null();
     AlbumFiles = Table::null();
     AlbumFilesChanged = false;
+    AlbumsWithChangedFiles.clear();
 }
 inline const bool albumStateRegistered = RegisterStateReset(&ResetAlbumState);

@@ -734,6 +734,46 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(StoredWith(files, QStringLiteral("k%1.jpg").arg(i)), 1) << i;
 }
 
+// The run discards clicks while it sends: the buttons that would otherwise look ready are grey
+// for the whole run (seen at every step a slot shows) and given back after it, a failed slot's
+// retry included.
+TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
+    emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 1, 1);
+    UploadWindow w;
+    fill(w, {jpeg(QStringLiteral("a.jpg")), jpeg(QStringLiteral("b.jpg")), jpeg(QStringLiteral("c.jpg"))});
+    for (int k = 0; k < 3; ++k) w.logic.frame.view.showSlot(k);
+    ASSERT_EQ(w.cmdOperation[2]->text(), QStringLiteral("取 消"));
+    ASSERT_TRUE(w.cmdOperation[2]->isEnabled() && w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    QStringList readyDuringRun;
+    int steps = 0;
+    const auto showSlot = w.logic.frame.view.showSlot;
+    w.logic.frame.view.showSlot = [&, showSlot](int i) {
+        showSlot(i);
+        if (!w.logic.run.running()) return;
+        ++steps;
+        for (int k = 0; k < 3; ++k)
+            if (w.cmdOperation[size_t(k)]->isEnabled()) readyDuringRun << QStringLiteral("cmdOperation%1").arg(k);
+        if (w.cmdReSelect->isEnabled()) readyDuringRun << QStringLiteral("cmdReSelect");
+        if (w.cmdCloseUpload->isEnabled()) readyDuringRun << QStringLiteral("cmdCloseUpload");
+    };
+    w.cmdUploadFiles->click();
+    EXPECT_GT(steps, 3);
+    EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(w.cmdReSelect->isEnabled());
+    EXPECT_TRUE(w.cmdCloseUpload->isEnabled());
+    EXPECT_EQ(w.cmdOperation[1]->text(), QStringLiteral("重新上传"));
+    EXPECT_TRUE(w.cmdOperation[1]->isEnabled());
+    EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
+
+    // The retry of the failed slot is a run too.
+    steps = 0;
+    w.cmdOperation[1]->click();
+    EXPECT_GT(steps, 0);
+    EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(status(w, 1), uploadrun::kSent);
+    EXPECT_TRUE(w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+}
+
 // The sized window's rows, on the logic with a recording view.
 class SizedRunTest : public UploadRunTest {
 protected:

@@ -7,7 +7,9 @@
 #include "platform/ui/webbrowser.h"
 #include "state/celleditorstate.h"
 #include "state/sitestate.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
+#include "platform/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -103,6 +106,46 @@ TEST_F(CellEditorWindowTest, CanvasForAWideAndASmallCell) {
     const QWidget* page = w.webView->view();
     EXPECT_EQ(page->mapTo(w.picView, QPoint(0, 0)), QPoint(0, 0));
     EXPECT_TRUE(w.webView->geometry().adjusted(0, 0, -20, -20).contains(w.picView->rect()));
+}
+
+// A cell higher than the room under the settings: the frame grows and the bar reaches the cell's
+// bottom; an arrow or a wheel notch moves it by pixels, not by twips, and the wheel works over the
+// settings, around the cell and over the cell's page, which cannot scroll itself.
+TEST_F(CellEditorWindowTest, AHighCellIsReachedWholeByTheBarAndTheWheel) {
+    record(QStringLiteral("4"), 280, 210);
+    testsupport::writeFile(UserFolder + QStringLiteral("/temp/setpic.html"),
+                           "<html><body style=\"margin:0\"><div style=\"width:280px;height:210px;background:#8af\">"
+                           "</div></body></html>");
+    CellEditorWindow w;
+    w.show();
+    ASSERT_TRUE(w.vscPic->isEnabled());
+    const QWidget* viewport = w.picFrame->parentWidget();
+    w.vscPic->setValue(w.vscPic->maximum());
+    const QRect cell(w.picView->mapTo(viewport, QPoint(0, 0)), w.picView->size());
+    EXPECT_TRUE(viewport->rect().contains(cell)) << cell.y() << "+" << cell.height() << " in " << viewport->height();
+    w.vscPic->setValue(0);
+    w.vscPic->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_GE(w.vscPic->value(), 15 * 10);
+
+    const auto turn = [](QWidget* target, int notches) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    ASSERT_EVENTUALLY(w.webView->hasDocument() && !w.webView->isLoading(), 30000);
+    QWidget* surface = w.webView->view()->focusProxy() ? w.webView->view()->focusProxy() : w.webView->view();
+    for (QWidget* over : {w.picPicInfo, w.picFrame, surface}) {
+        SCOPED_TRACE(over->metaObject()->className());
+        w.vscPic->setValue(0);
+        turn(over, 1);
+        EXPECT_GE(w.vscPic->value(), 15 * 30);
+        turn(over, 1);
+        EXPECT_EQ(w.vscPic->value(), w.vscPic->maximum());
+        EXPECT_EQ(w.picFrame->y(), -twips::ToPixels(w.vscPic->maximum()));
+        turn(over, -2);
+        EXPECT_EQ(w.vscPic->value(), 0);
+    }
 }
 
 TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {

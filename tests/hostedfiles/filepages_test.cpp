@@ -21,6 +21,7 @@
 #include "foundation/shareddata.h"
 #include "foundation/tabletext.h"
 #include "state/singlefileuploadlabels.h"
+#include "hostedfiles/singlefileupload.h"
 #include "hostedfiles/thumbnailcache.h"
 #include "hostedfiles/viewpage.h"
 #include "blogs/blogwriter.h"
@@ -345,6 +346,50 @@ TEST_F(FilePagesServiceTest, AFailedOrNonPictureFetchLeavesTheCellWithoutAPictur
     logic.ShowFilePage(1);
     EXPECT_EQ(fetchedRows(), 2);
     EXPECT_EQ(fake.cellsWithPictures(), 3);
+}
+
+// A replaced ".png" gets no thumbnail drawn by the replacement window: the service's new one is
+// fetched at once into the cell and the list preview that show the file, not at the next page turn.
+TEST_F(FilePagesServiceTest, AReplacedPngShowsTheServicesNewThumbnailAtOnce) {
+    const auto blueish = [](const QImage& picture) {
+        if (picture.isNull()) return false;
+        const QRgb c = picture.pixel(picture.width() / 2, picture.height() / 2);
+        return qBlue(c) > 180 && qRed(c) < 80;
+    };
+    const QString replacement = root() + QStringLiteral("/new.png");
+    writeFile(replacement, pictureBytes(120, 90, "PNG", Qt::blue));
+    const struct {
+        QString album;
+        bool listTab;
+        int k;
+    } cases[] = {{QStringLiteral("旅行"), false, 0}, {QStringLiteral("家人"), true, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.album.toStdString());
+        emu::MemberStore& store = emulator().server().store();
+        store.storeFile(member(), c.album, QStringLiteral("p.png"), pictureBytes(120, 90, "PNG", Qt::red),
+                        QStringLiteral("图"), store.newStamp());
+        member().albumStamp = store.newStamp();
+        SetLoginField(7, member().albumStamp);
+        LoadAlbumList();
+        fake.listTab = c.listTab;
+        fake.listRow = 1;
+        openAlbum(c.album);
+        ASSERT_TRUE(fake.cells[0].shown);
+        ASSERT_FALSE(fake.cells[0].picture.isNull());
+        ASSERT_FALSE(blueish(fake.cells[0].picture));
+
+        fake.replacementDoes = [&] {
+            const QString reply = UploadReplacementFile(replacement, frm上传单个文件Labels::labWebDir,
+                                                        frm上传单个文件Labels::labFileName, frm上传单个文件Labels::labWebPath);
+            ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
+            RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
+            DialogState = 99;
+        };
+        logic.ReplaceFile(c.k);
+        EXPECT_TRUE(blueish(fake.cells[0].picture));
+        if (c.listTab) EXPECT_TRUE(blueish(fake.gridPicture));
+        EXPECT_TRUE(prompts.messages().isEmpty());
+    }
 }
 
 TEST_F(FilePagesServiceTest, TheRootAlbumPreviewsStraightFromTheThumbnailFolder) {

@@ -21,6 +21,7 @@
 #include "state/sitestate.h"
 #include "login/loginchecks.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -189,6 +190,36 @@ TEST_F(LoginWindowTest, LoginAdvertisementMovesOnAtEveryStart) {
     open();
     EXPECT_TRUE(showsAddress(frmLogin::loaded()->Web1, QStringLiteral("/loginad_%1.html").arg(next)));
     EXPECT_EQ(GetGlobalSetting(GcsLoginAdIndex), QString::number(next == 5 ? 1 : next + 1));
+}
+
+// The banner shows its own page or its still picture, never the engine's error page: a page that
+// cannot be had (an HTTP error, nothing reachable) leaves the still picture over the browser until
+// a login try loads the banner again.
+TEST_F(LoginWindowTest, ABannerThatCannotLoadShowsItsStillPictureUntilTheNextLoginTry) {
+    const auto stillOnTop = [](frmLogin* w) {
+        return w->picBannerStill->isVisible() &&
+               w->Picture2->childAt(w->Web1->geometry().center()) == w->picBannerStill;
+    };
+    frmLogin* w = open();
+    ASSERT_EVENTUALLY(w->Web1->LocationURL().contains(QStringLiteral("/loginad_")) && w->Web1->hasDocument() &&
+                          !w->Web1->isLoading(), 30000);
+    EXPECT_FALSE(w->picBannerStill->isVisible());
+
+    emulator().failPath(502, QStringLiteral("/pwtd/"));
+    w = open();
+    ASSERT_EVENTUALLY(stillOnTop(w), 30000);
+    EXPECT_EQ(w->picBannerStill->geometry(), w->Web1->geometry());
+    // The service is back: a login try, refused here, brings the banner's page.
+    login(demo.name, QStringLiteral("wrong1"));
+    ASSERT_EVENTUALLY(!w->picBannerStill->isVisible(), 30000);
+    EXPECT_TRUE(w->Web1->LocationURL().contains(QStringLiteral("/loginad_")));
+
+    // Nothing answers where the page is.
+    w->Web1->Navigate(QStringLiteral("http://127.0.0.1:1/loginad_1.html"));
+    ASSERT_EVENTUALLY(stillOnTop(w), 30000);
+    login(demo.name, QStringLiteral("wrong1"));
+    ASSERT_EVENTUALLY(!w->picBannerStill->isVisible(), 30000);
+    EXPECT_TRUE(w->Web1->LocationURL().contains(QStringLiteral("/pwtd/")));
 }
 
 TEST_F(LoginWindowTest, RightPasswordSetsUpTheMemberAndOpensTheMainWindow) {

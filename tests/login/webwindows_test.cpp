@@ -111,7 +111,7 @@ TEST_F(WebWindows, EachWindowShowsProgressWithItsDoneText) {
         {"frmGetBackPsw", [&](int p, int m) { recovery.webIE_ProgressChange(p, m); }, recovery.proIE, recovery.staIE,
          "完成"},
     };
-    EXPECT_EQ(ie.windowTitle(), QString());
+    EXPECT_EQ(ie.windowTitle(), PageUrl);
     EXPECT_EQ(frame.windowTitle(), "Tavolin");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,6 +123,40 @@ TEST_F(WebWindows, EachWindowShowsProgressWithItsDoneText) {
         EXPECT_EQ(c.bar->value(), 0);
         EXPECT_EQ(c.status->panelText(1), c.doneText);
         EXPECT_EQ(c.status->panelText(2), QString());
+    }
+}
+
+// frmIE's design caption is empty, which the window manager would fill with the program's name:
+// the window carries the page's own title, and the address it shows while the page has none.
+TEST_F(WebWindows, TheWebPageWindowIsTitledByItsPage) {
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool titled;
+    } cases[] = {
+        {"titled.html", "<html><head><title>留言管理</title></head><body>x</body></html>", true},
+        {"untitled.html", "<html><body>x</body></html>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageUrl = page(QString::fromLatin1(c.name), c.body);
+        const QString address = PageUrl;
+        frmIE ie;
+        EXPECT_EQ(ie.windowTitle(), address);
+        QStringList titles;
+        QObject::connect(&ie, &QWidget::windowTitleChanged, [&titles](const QString& t) { titles << t; });
+        ie.show();
+        ASSERT_EVENTUALLY(ie.webIE->hasDocument() && !ie.webIE->isLoading(), kLoadTimeoutMs);
+        // A later titled page proves what the first one's load left in the caption.
+        ie.webIE->Navigate(page(QStringLiteral("second.html"), "<html><head><title>二</title></head></html>"));
+        ASSERT_EVENTUALLY_EQ(ie.windowTitle(), QStringLiteral("二"), kLoadTimeoutMs);
+        titles.removeAll(QStringLiteral("二"));
+        titles.removeAll(address);
+        if (c.titled) {
+            EXPECT_EQ(titles, QStringList{QStringLiteral("留言管理")});
+        } else {
+            EXPECT_EQ(titles, QStringList{});
+        }
     }
 }
 

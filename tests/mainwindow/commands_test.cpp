@@ -43,6 +43,7 @@ protected:
                                AlbumFilesChanged});
                 if (result) DialogState = *result;
                 if (changesAlbumFiles) AlbumFilesChanged = true;
+                for (const QString& album : albumsChanged) NoteAlbumFilesChanged(album);
             };
         };
         CommandWindows& w = commands.windows;
@@ -87,6 +88,7 @@ protected:
     MainWindowCommands commands;
     std::optional<qint16> result;  // what every window leaves in DialogState, when set
     bool changesAlbumFiles = false;  // every window uploads, replaces or deletes a file
+    QStringList albumsChanged;       // every window changes a file of each of these albums
     QList<Opened> opened;
     QList<int> refreshed;
     int areaRefreshes = 0;
@@ -344,6 +346,33 @@ TEST_F(CommandsTest, PlainCommandsRefreshTheCellsShowingWhatTheirWindowChanged) 
             EXPECT_EQ(refreshed, changed ? c.cells : QList<int>{});
         }
     }
+}
+
+// A widget cell shows the pictures of its fixed album: it is refreshed when the window changed a
+// file of that album (in any letter case), beside the album cells, and not for another album's.
+TEST_F(CommandsTest, WidgetCellsAreRefreshedWhenTheWindowChangedTheirAlbum) {
+    freshAlbumCache();
+    const struct {
+        QStringList albums;
+        QList<int> cells;
+    } cases[] = {
+        {{QStringLiteral("旅行")}, {17, 18}},
+        {{QStringLiteral("www个人主页时钟")}, {17, 18, 1}},
+        {{QStringLiteral("WWW个人主页日历"), QStringLiteral("www个人主页三图滚动")}, {17, 18, 5, 9}},
+        {{QStringLiteral("www个人主页十图滚动"), QStringLiteral("旅行")}, {17, 18, 12}},
+    };
+    for (void (MainWindowCommands::*command)() : {&MainWindowCommands::cmdPicManage_Click, &MainWindowCommands::cmdUploadPic_Click}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.albums.join(QLatin1Char(',')).toStdString());
+            refreshed.clear();
+            // Left over from an earlier window.
+            AlbumsWithChangedFiles = {QStringLiteral("www个人主页时钟")};
+            albumsChanged = c.albums;
+            (commands.*command)();
+            EXPECT_EQ(refreshed, c.cells);
+        }
+    }
+    albumsChanged.clear();
 }
 
 TEST_F(CommandsTest, ServicePagesCarryTheMemberKeys) {

@@ -195,9 +195,33 @@ TEST_F(MainWindowTest, MemberWithoutADomainOnAFirstLoad) {
     EXPECT_FALSE(w.cmdTestDomain->isHidden());
     EXPECT_TRUE(w.cmdEncrypt->isHidden());
     EXPECT_TRUE(w.cmdViewMySite->isHidden());
-    // The box lies over the blanks, inside the label.
+    // The box lies over the blanks, inside the label, with room for sixteen of the widest letters.
     EXPECT_GT(w.txtDomainName->x(), w.labDomainName->x());
     EXPECT_LT(w.txtDomainName->x() + w.txtDomainName->width(), w.labDomainName->x() + w.labDomainName->width());
+    EXPECT_GE(w.txtDomainName->width(), w.txtDomainName->fontMetrics().horizontalAdvance(QString(16, QLatin1Char('w'))));
+    {
+        // The label draws "www." before the box and the service's domain whole after it, within
+        // the label and before the next button.
+        const QImage caption = w.labDomainName->grab().toImage();
+        const int boxLeft = w.txtDomainName->x() - w.labDomainName->x();
+        const int boxRight = boxLeft + w.txtDomainName->width();
+        int firstInk = -1, lastInk = -1, inkBeforeBox = 0;
+        for (int x = 0; x < caption.width(); ++x)
+            for (int y = 0; y < caption.height(); ++y) {
+                const QRgb c = caption.pixel(x, y);
+                if (qAlpha(c) < 128 || qGray(c) > 128) continue;
+                if (x < boxLeft) ++inkBeforeBox;
+                if (x >= boxRight && firstInk < 0) firstInk = x;
+                if (x >= boxRight) lastInk = x;
+            }
+        EXPECT_GT(inkBeforeBox, 0);
+        ASSERT_GE(firstInk, 0) << "no domain after the box";
+        const int domainWidth = w.labDomainName->fontMetrics().horizontalAdvance(QStringLiteral(".sitehost.test"));
+        EXPECT_LE(firstInk - boxRight, 4);
+        EXPECT_GE(lastInk - firstInk + 4, domainWidth);
+        EXPECT_LT(lastInk, caption.width() - 1);
+        EXPECT_LT(w.labDomainName->x() + lastInk, w.cmdTestDomain->x());
+    }
     // No domain, no template hint.
     EXPECT_TRUE(w.picOpeMsg->isHidden());
     // The empty counter opens the tutorial panel in place of the strip, and counts.

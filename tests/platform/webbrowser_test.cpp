@@ -453,4 +453,46 @@ TEST_F(WebBrowserTest, MarqueesMoveInStepsOfTheirScrollAmountAndKeepTheirStartAn
                   .replace(QStringLiteral("onMouseOver"), QStringLiteral("onmouseover")));
 }
 
+
+// Lyrics over a player: a line that a step brings only partly into the marquee stays out of sight
+// until it is whole, so none is seen cut at the marquee's lower edge (nor at its upper one). Each
+// line is judged where the member would point at it: its top and its bottom are both seen or
+// neither is.
+TEST_F(WebBrowserTest, AnUpMarqueeShowsItsLinesWholeOrNotAtAll) {
+    const char page[] =
+        "<html><body style=\"margin:0\"><marquee id=\"m\" direction=\"up\" height=\"100\" width=\"200\" "
+        "scrollamount=\"10\" scrolldelay=\"200\"><div id=\"lyrics\" style=\"font:16px/24px sans-serif\">"
+        "one<br>two<br>three<br>four<br>five<br>six</div></marquee>"
+        "<div style=\"height:42px;background:#222\">player</div></body></html>";
+    writeFile(file(QStringLiteral("lyrics.html")), page);
+    WebBrowser web;
+    web.resize(300, 300);
+    web.show();
+    ASSERT_TRUE(NavigateAndWait(web, file(QStringLiteral("lyrics.html"))));
+    // Per line: 2 both ends seen, 1 one end only, 0 none; with the line's place in the marquee.
+    const QString probe = QStringLiteral(
+        "(function(){var d=document.getElementById('lyrics'),m=document.getElementById('m').getBoundingClientRect();"
+        "var w=document.createTreeWalker(d,NodeFilter.SHOW_TEXT),n,out=[],r=document.createRange();"
+        "var seen=function(x,y){var e=document.elementFromPoint(x,y);return e===d;};"
+        "while((n=w.nextNode())){r.selectNodeContents(n);var b=r.getBoundingClientRect();"
+        "out.push((seen(b.left+3,b.top+1)?1:0)+(seen(b.left+3,b.bottom-1)?1:0)+'@'+Math.round(b.top-m.top));}"
+        "return out.join(' ');})()");
+    QSet<QString> states;
+    QString cut;
+    int linesSeen = 0;
+    WaitUntil(
+        [&] {
+            const QString lines = web.runScriptSync(probe).toString();
+            states.insert(lines);
+            for (const QString& line : lines.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (line.startsWith(QLatin1Char('1'))) cut = lines;
+                if (line.startsWith(QLatin1Char('2'))) ++linesSeen;
+            }
+            return states.size() >= 12;
+        },
+        kLoadTimeoutMs, 20);
+    EXPECT_GE(states.size(), 12u);
+    EXPECT_TRUE(cut.isEmpty()) << cut.toStdString();
+    EXPECT_GT(linesSeen, 0);
+}
 }  // namespace

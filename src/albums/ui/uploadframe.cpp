@@ -549,6 +549,12 @@ void UploadFrame::showRunPanel() {
     barWait->setRange(0, std::max(1, p.slotsTotal));
     barWait->setValue(p.slotsDone);
     cmdUploadFiles->setEnabled(p.cmdUploadFilesEnabled);
+    // The window takes no input while a run sends (the calls discard clicks): the buttons that
+    // would otherwise look ready are greyed for the run and given back after it.
+    const bool sending = m_run->running();
+    cmdReSelect->setEnabled(!sending);
+    cmdCloseUpload->setEnabled(!sending);
+    for (int i = 0; i < kSlotCount; ++i) cmdOperation[size_t(i)]->setEnabled(!sending && m_slots->slot[size_t(i)].cmdOperationEnabled);
     // After a run the button starts a new batch, as "继续上传" does.
     cmdUploadFiles->setText(p.uploadPicture == QLatin1String("upload2") ? QStringLiteral("继续上传") : QStringLiteral("上 传"));
     picWait->setVisible(p.visible);
@@ -587,7 +593,7 @@ void UploadFrame::showSlot(int i) {
     picView[s]->setVisible(slot.picViewVisible);
     cmdLeft[s]->setEnabled(slot.cmdLeftEnabled);
     cmdRight[s]->setEnabled(slot.cmdRightEnabled);
-    cmdOperation[s]->setEnabled(slot.cmdOperationEnabled);
+    cmdOperation[s]->setEnabled(slot.cmdOperationEnabled && !m_run->running());
     cmdOperation[s]->setText(slot.cmdOperationCaption);
     cmdSearch[s]->setEnabled(slot.cmdSearchEnabled);
     QTableWidgetItem* cell = grdUpLoad->item(i + 1, 5);

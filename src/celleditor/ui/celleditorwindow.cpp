@@ -10,6 +10,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/ui/site_entry.h"
 
@@ -108,8 +109,17 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     vscPic->setEnabled(false);
     connect(hscPic, &QScrollBar::valueChanged, this, [this](int v) { hscPic_Change(v); });
     connect(vscPic, &QScrollBar::valueChanged, this, [this](int v) { vscPic_Change(v); });
+    // The bars count twips: an arrow moves the canvas 20 pixels and a page its viewport's size,
+    // not a fifteenth of a pixel.
+    hscPic->setSingleStep(300);
+    hscPic->setPageStep(kHScrollWidth);
+    vscPic->setSingleStep(300);
+    vscPic->setPageStep(kVScrollHeight);
 
     picPicInfo = new QWidget(picFrame);
+    // The wheel over the canvas (its settings, the cell's surroundings), and over the cell's page
+    // when the page cannot use it, moves the canvas as its bar does.
+    (new WheelToScrollBar(vscPic, {viewport, picFrame, picPicInfo, picView}))->watch(webView);
     picPicInfo->setGeometry(0, 0, ToPixels(kFrameWidth), ToPixels(kInfoHeight));
     auto* info = new QVBoxLayout(picPicInfo);
     // Tight, so that every row fits the panel's fixed height.

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 
 namespace {
 const QString kRememberedMask = QStringLiteral("****************");
@@ -60,6 +62,10 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Picture2->setGeometry(10, 72, 500, 170);
     Web1 = new WebBrowser(Picture2);
     Web1->setGeometry(1, 1, 498, 168);
+    picBannerStill = new QLabel(Picture2);
+    picBannerStill->setGeometry(Web1->geometry());
+    picBannerStill->setPixmap(LoginBannerStill(Web1->size()));
+    picBannerStill->hide();
 
     picLogin = new QWidget(this);
     picLogin->setGeometry(10, 250, 500, 110);
@@ -122,6 +128,12 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     cmdEnd->hide();
 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    // A page answered with an HTTP error counts as not loaded, as one the engine could not reach.
+    connect(Web1->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
+        const bool httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
+        Web1_DocumentComplete(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !info.isErrorPage() && !httpError);
+    });
     // A choice from the list; typing a name does not run it.
     connect(cobUser, &QComboBox::activated, this, [this] {
         if (!m_nameTypingEnds) cobUser_Click();
@@ -178,7 +190,8 @@ void LoginWindow::Form_Load() {
     }
     try {
         const AdPick ad = PickLoginAd(GetGlobalSetting(GcsLoginAdIndex), [] { return int(RandomInt(5, 1)); });
-        Web1->Navigate(LoginAdUrl(ad.page, QDate::currentDate()));
+        m_bannerUrl = LoginAdUrl(ad.page, QDate::currentDate());
+        Web1->Navigate(m_bannerUrl);
         SetGlobalSetting(GcsLoginAdIndex, ad.next);
     } catch (const VbError& e) {
         reportLoadFailure(e);
@@ -310,8 +323,16 @@ void LoginWindow::showMainWindow() {
     ShowMainWindowAfterLogin();
 }
 
+void LoginWindow::Web1_DocumentComplete(bool ok) {
+    // Only the banner's own page shows: an unreachable service would leave the engine's error page.
+    picBannerStill->setVisible(!ok);
+    if (!ok) picBannerStill->raise();
+}
+
 void LoginWindow::cmdLogin_Click() {
     if (m_busy) return;
+    // A banner that could not be loaded is tried again with each login, the service perhaps back.
+    if (picBannerStill->isVisibleTo(this) && !m_bannerUrl.isEmpty() && !Web1->isLoading()) Web1->Navigate(m_bannerUrl);
     LoginView view = loginView();
     RunLogin(loginInput(), view);
 }

@@ -61,6 +61,8 @@ public:
     QLabel* labState = nullptr;
     QLabel* labVer = nullptr;
     WebBrowser* Web1 = nullptr;
+    // The banner's still picture, over Web1 while its page could not be loaded.
+    QLabel* picBannerStill = nullptr;
     QLabel* Lab[2] = {nullptr, nullptr};
     QFrame* Picture2 = nullptr;
     QLabel* Image1 = nullptr;
@@ -80,6 +82,10 @@ private:
     void focusBox(LoginBox box, bool selectAll);
     void showNoticePage(const QString& url);
     void showMainWindow();
+    // A load of the banner ended: a failed one leaves the still picture in place of the engine's
+    // error page, a loaded one shows the page.
+    void Web1_DocumentComplete(bool ok);
+    QString m_bannerUrl;  // the advertisement page the banner shows
     bool m_busy = false;
     bool m_nameTypingEnds = false;  // while the member box reports the end of typing
     double m_loadValue = 0;

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 using twips::ToPixels;
 
@@ -66,18 +67,28 @@ void PlaceBrowserWindow(QWidget* form, QWidget* browser, QProgressBar* bar, Stat
 // ---- WebPageWindow
 
 WebPageWindow::WebPageWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString());
     resize(1024, 712);
     webIE = new WebBrowser(this);
     proIE = NewWebProgressBar(this);
     staIE = NewWebStatusBar(this);
     connect(webIE, &WebBrowser::progressChange, this, [this](int p, int m) { webIE_ProgressChange(p, m); });
+    connect(webIE->view(), &QWebEngineView::titleChanged, this, [this](const QString& title) { showPageTitle(title); });
     Form_Load();
+}
+
+// The design leaves the caption empty, which the window manager fills with the program's name:
+// the page's own title is shown instead, and the address until the page names one.
+void WebPageWindow::showPageTitle(const QString& title) {
+    const QString t = title.trimmed();
+    const bool address = t.isEmpty() || t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("data:")) ||
+                         t.startsWith(QLatin1String("about:"));
+    setWindowTitle(address ? PageUrl : t);
 }
 
 void WebPageWindow::Form_Load() {
     if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
     webIE->setSilent(true);
+    showPageTitle(QString());
     // Pages that open windows of their own get them: NewWindow2 is left unhandled here.
     webIE->Navigate(PageUrl);
 }

@@ -30,6 +30,8 @@ public:
     void Form_Load();
     void Form_Resize();
     void webIE_ProgressChange(int progress, int progressMax);
+    // The caption: the page's title, or the address shown while the page has none.
+    void showPageTitle(const QString& title);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -17,6 +17,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/modCreateHtmlFiles.h"
 #include "site/sitemodel.h"
@@ -81,78 +82,6 @@ constexpr CellBox kCellBoxes[SiteWindow::kCells] = {
 constexpr int kBrowserFrame = 30;
 // Twips between the domain caption and the button after it.
 constexpr int kDomainGap = 90;
-
-// Hands the wheel turns over the site to the site's scroll bar: turns over the gaps between the
-// boxes, and turns over a box's page that cannot use them. The engine keeps every turn over a page,
-// used or not, so the turns are taken before the page's drawing surface gets them; a page whose
-// root can still scroll the turn's way, or one with a scrolling element (learnt by a script once
-// the page has loaded), keeps its own.
-class WheelToScrollBar : public QObject {
-public:
-    WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas) : QObject(bar), m_bar(bar) {
-        for (QWidget* area : areas) area->installEventFilter(this);
-    }
-
-    void watch(WebBrowser* browser) {
-        m_browsers.insert(browser->view(), browser);
-        browser->watchSurface(this);
-        connect(browser, &WebBrowser::documentComplete, this, [this, browser](bool) { learnScrolling(browser); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::Wheel) return false;
-        // A surface's parent is its browser's view; over the canvas areas no browser is found.
-        WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
-        auto* wheel = static_cast<QWheelEvent*>(e);
-        if (over && canUse(over, wheel->angleDelta().y())) return false;
-        if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled()) return false;
-        QCoreApplication::sendEvent(m_bar, wheel);
-        return true;
-    }
-
-private:
-    // Whether the page under a turn (dy > 0 up) can use it. Its root is judged as the turn comes,
-    // from the page's size and place as the engine last drew them, against the box the page has
-    // now: a page loaded out of sight was measured in a view only a few pixels high, and a page at
-    // the end of its range has no use for a turn further on.
-    bool canUse(WebBrowser* browser, int dy) const {
-        if (m_scrollingParts.contains(browser)) return true;
-        if (!m_rootMayScroll.contains(browser) || dy == 0) return false;
-        const QWebEnginePage* page = browser->page();
-        if (!page) return false;
-        const double top = page->scrollPosition().y();
-        const double room = page->contentsSize().height() - browser->view()->height();
-        return dy > 0 ? top > 0.5 : top < room - 0.5;
-    }
-
-    void learnScrolling(WebBrowser* browser) {
-        m_rootMayScroll.remove(browser);
-        m_scrollingParts.remove(browser);
-        // 1: the root may scroll (not hidden); 2: an element of the page scrolls. A frame's page
-        // comes from another host, which the window cannot measure, nor learn when the frame is at
-        // the end of its range: turns over it scroll the site, the frame scrolls by its own bar.
-        static const QString kScript = QStringLiteral(
-            "(function(){var d=document.documentElement,b=document.body;if(!d)return 0;"
-            "var hidden=function(e){return e&&getComputedStyle(e).overflowY=='hidden';};"
-            "var out=(!hidden(d)&&!hidden(b))?1:0;"
-            "var all=b?b.getElementsByTagName('*'):[];"
-            "for(var i=0;i<all.length;i++){var e=all[i];if(e.scrollHeight>e.clientHeight+1){"
-            "var o=getComputedStyle(e).overflowY;if(o=='auto'||o=='scroll')return out|2;}}"
-            "return out;})()");
-        QPointer<WebBrowser> guard(browser);
-        browser->readPage(kScript, [this, guard](const QVariant& found) {
-            if (!guard) return;
-            if (found.toInt() & 1) m_rootMayScroll.insert(guard.data());
-            if (found.toInt() & 2) m_scrollingParts.insert(guard.data());
-        });
-    }
-
-    QScrollBar* m_bar;
-    QHash<QObject*, WebBrowser*> m_browsers;  // by view
-    QSet<WebBrowser*> m_rootMayScroll;
-    QSet<WebBrowser*> m_scrollingParts;
-};
 
 // How often, at most, the site's browsers draw a page's animation (milliseconds): every frame of
 // an animated cell goes through the page's renderer, the engine's compositor and the window's
@@ -313,6 +242,39 @@ const QString kQuitQuestion = QStringLiteral("您真的要退出Tavolin软件系
 const QString kQuitTitle = QStringLiteral("退出系统提示");
 const QString kDomainBlanks = QString(16, QLatin1Char(' '));
 
+// labDomainName: its text drawn as a label draws it, but for the sixteen blanks that the domain
+// box lies over, which take the box's width, so the service's domain shows whole after the box.
+// (A font's word spacing widens no run of blanks, and the blanks alone are narrower than the
+// sixteen letters the box must show.)
+class DomainCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setBlankRun(int width) {
+        m_blankRun = width;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        const QString t = text();
+        const qsizetype at = t.indexOf(kDomainBlanks);
+        if (m_blankRun <= 0 || at < 0) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString before = t.left(at);
+        style()->drawItemText(&p, r, int(alignment()), palette(), isEnabled(), before, foregroundRole());
+        const int after = fontMetrics().horizontalAdvance(before) + m_blankRun;
+        style()->drawItemText(&p, r.adjusted(after, 0, 0, 0), int(alignment()), palette(), isEnabled(),
+                              t.mid(at + kDomainBlanks.size()), foregroundRole());
+    }
+
+private:
+    int m_blankRun = 0;
+};
+
 }  // namespace
 
 int SiteWindow::Twips(int pixels) { return twips::FromPixels(pixels); }
@@ -400,21 +362,17 @@ void SiteWindow::buildToolsBar() {
         Label19->setFont(f);
     }
     SetTwips(Label19, 0, 75, 1170, 330);
-    labDomainName = new QLabel(picToolsFrame);
+    auto* caption = new DomainCaption(picToolsFrame);
+    labDomainName = caption;
     txtDomainName = new QLineEdit(picToolsFrame);
-    // The domain box lies over the sixteen blanks of the caption, which are as wide as the box
-    // needs to show a label of sixteen of the widest letters ("m" or "w") whole.
+    // The domain box lies over the sixteen blanks of the caption, which are drawn as wide as the
+    // box needs to show a label of sixteen of the widest letters ("m" or "w") whole.
     int boxWidth = 0;
     {
         const QFontMetrics box(txtDomainName->font());
         const int frame = txtDomainName->sizeHint().width() - 17 * box.horizontalAdvance(QLatin1Char('x'));
-        const int needed = std::max(box.horizontalAdvance(QString(16, QLatin1Char('w'))), box.horizontalAdvance(QString(16, QLatin1Char('m')))) + frame;
-        QFont f = labDomainName->font();
-        const int blank = QFontMetrics(f).horizontalAdvance(QLatin1Char(' '));
-        const int spacing = std::max(4, (needed - int(kDomainBlanks.size()) * blank + int(kDomainBlanks.size()) - 1) / int(kDomainBlanks.size()));
-        f.setWordSpacing(spacing);
-        labDomainName->setFont(f);
-        boxWidth = int(kDomainBlanks.size()) * (blank + spacing);
+        boxWidth = std::max(box.horizontalAdvance(QString(16, QLatin1Char('w'))), box.horizontalAdvance(QString(16, QLatin1Char('m')))) + frame;
+        caption->setBlankRun(boxWidth);
     }
     const QString domainAfter = QLatin1Char('.') + serviceconfig::current().domain;
     labDomainName->setText(QStringLiteral("www.") + kDomainBlanks + domainAfter);

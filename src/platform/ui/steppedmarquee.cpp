@@ -38,7 +38,7 @@ const char kScript[] = R"JS((function () {
   function take(m) {
     taken.add(m);
     engineStop.call(m);
-    var mover = null, path = null, timer = 0, running = true, at = 0, loops = 0, reverse = false;
+    var mover = null, path = null, lines = null, timer = 0, running = true, at = 0, loops = 0, reverse = false;
     function behavior() { return word(m, 'behavior', ['scroll', 'slide', 'alternate']); }
     function loopCount() {
       var n = whole(m, 'loop', -1, function (v) { return v > 0 || v === -1; });
@@ -50,10 +50,12 @@ const char kScript[] = R"JS((function () {
       var across = direction === 'left' || direction === 'right';
       var back = direction === 'right' || direction === 'down';
       mover.style.transform = '';
+      mover.style.clipPath = '';
       if (across) mover.style.width = 'max-content';
       var size = px(getComputedStyle(m), across ? 'width' : 'height');
       var content = px(getComputedStyle(mover), across ? 'width' : 'height');
       mover.style.width = '';
+      lines = across ? null : lineBands();
       var room = size - content, ends;
       switch (behavior()) {
       case 'alternate':
@@ -68,8 +70,44 @@ const char kScript[] = R"JS((function () {
       }
       return { across: across, from: ends[0], to: ends[1] };
     }
+    // The lines of an up or down marquee, as bands from the moving block's top: the text's lines
+    // and the pictures, bands that overlap merged. Null when a band is higher than the marquee
+    // (it could never show whole) or there is nothing to measure.
+    function lineBands() {
+      var top = mover.getBoundingClientRect().top, rects = [], range = document.createRange();
+      var walker = document.createTreeWalker(mover, NodeFilter.SHOW_TEXT), node;
+      while ((node = walker.nextNode())) {
+        if (!node.data.trim()) continue;
+        range.selectNodeContents(node);
+        Array.prototype.push.apply(rects, range.getClientRects());
+      }
+      Array.prototype.forEach.call(mover.querySelectorAll('img,embed,object,video,canvas,iframe,tavolin-music'), function (e) {
+        rects.push(e.getBoundingClientRect());
+      });
+      rects = rects.filter(function (r) { return r.height > 0; })
+                   .map(function (r) { return [r.top - top, r.bottom - top]; })
+                   .sort(function (a, b) { return a[0] - b[0]; });
+      var bands = [];
+      rects.forEach(function (r) {
+        var last = bands[bands.length - 1];
+        if (last && r[0] < last[1] - 1) last[1] = Math.max(last[1], r[1]);
+        else bands.push([r[0], r[1]]);
+      });
+      var size = px(getComputedStyle(m), 'height');
+      if (!bands.length || bands.some(function (b) { return b[1] - b[0] > size + 0.5; })) return null;
+      return bands;
+    }
     function place(offset) {
       mover.style.transform = (path.across ? 'translateX(' : 'translateY(') + offset + 'px)';
+      if (!lines) return;
+      // A line shows whole or not at all: a step that brings a line only partly into the marquee
+      // leaves it out of sight until the next, so no line is seen cut at the marquee's edges (where
+      // a player may sit right under the lyrics).
+      var size = px(getComputedStyle(m), 'height'), content = px(getComputedStyle(mover), 'height');
+      var shown = lines.filter(function (b) { return b[0] + offset >= -0.5 && b[1] + offset <= size + 0.5; });
+      mover.style.clipPath = shown.length
+          ? 'inset(' + shown[0][0] + 'px 0px ' + Math.max(0, content - shown[shown.length - 1][1]) + 'px 0px)'
+          : 'inset(0px 0px 100% 0px)';
     }
     function step() {
       timer = 0;
