@@ -6,6 +6,7 @@
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/ui/webbrowser.h"
 #include "state/celleditorstate.h"
+#include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"

@@ -134,7 +134,7 @@ TEST_F(WebWindows, TheWebPageWindowIsTitledByItsPage) {
         QByteArray body;
         bool titled;
     } cases[] = {
-        {"titled.html", "<html><head><title>留言管理</title></head><body>x</body></html>", true},
+        {"titled.html", "<html><head><meta charset=\"utf-8\"><title>留言管理</title></head><body>x</body></html>", true},
         {"untitled.html", "<html><body>x</body></html>", false},
     };
     for (const auto& c : cases) {
@@ -148,7 +148,7 @@ TEST_F(WebWindows, TheWebPageWindowIsTitledByItsPage) {
         ie.show();
         ASSERT_EVENTUALLY(ie.webIE->hasDocument() && !ie.webIE->isLoading(), kLoadTimeoutMs);
         // A later titled page proves what the first one's load left in the caption.
-        ie.webIE->Navigate(page(QStringLiteral("second.html"), "<html><head><title>二</title></head></html>"));
+        ie.webIE->Navigate(page(QStringLiteral("second.html"), "<html><head><meta charset=\"utf-8\"><title>二</title></head></html>"));
         ASSERT_EVENTUALLY_EQ(ie.windowTitle(), QStringLiteral("二"), kLoadTimeoutMs);
         titles.removeAll(QStringLiteral("二"));
         titles.removeAll(address);

@@ -381,7 +381,7 @@ void SiteWindow::buildToolsBar() {
     const int boxLeft = labDomainName->x() + labDomainName->fontMetrics().horizontalAdvance(QStringLiteral("www."));
     txtDomainName->setGeometry(boxLeft, P(60), boxWidth, P(345));
     // The row's buttons after the caption move right as far as the caption needs.
-    const int captionRight = boxLeft + boxWidth + labDomainName->fontMetrics().horizontalAdvance(domainAfter) + 2;
+    const int captionRight = boxLeft + boxWidth + labDomainName->fontMetrics().horizontalAdvance(domainAfter) + 8;  // a little air before the button
     const int domainRowShift = std::max(0, captionRight - (labDomainName->x() + labDomainName->width()));
     labDomainName->resize(labDomainName->width() + domainRowShift, labDomainName->height());
     cmdTestDomain = NewCommand(picToolsFrame, QStringLiteral("检测域名"), 4590, 45, 1080, 360);
