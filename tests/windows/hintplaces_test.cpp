@@ -14,6 +14,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
@@ -63,11 +64,11 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             QFrame* box = w->hintBoxes[size_t(c.box)].picOpeMsg;
             ASSERT_TRUE(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             // Next to it, or (the start hint on a narrow screen) just under the slot table beside the
             // command column.
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), 64.0) << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << windowgeometry::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), 64.0) << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << layoutchecks::Describe(box).toStdString();
             w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
             EXPECT_FALSE(box->isVisible());
             EXPECT_EQ(w->picFrame->height(), canvasHeight);
@@ -80,9 +81,9 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
         w->logic.ShowStartHint();
         QFrame* box = w->hintBoxes[1].picOpeMsg;
         ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(w->picPicZip)))
-            << windowgeometry::Describe(box).toStdString();
+            << layoutchecks::Describe(box).toStdString();
     });
     EXPECT_EQ(seen, 1);
 }
@@ -99,11 +100,11 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     QFrame* box = main->picOpeMsg;
     const auto checkPlace = [&](QWidget* command) {
         ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(windowgeometry::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), 64.0)
-            << windowgeometry::Describe(box).toStdString();
+            << layoutchecks::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
-        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << windowgeometry::Describe(box).toStdString();
+        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
     };
     const QRect screen = main->screen()->availableGeometry();
     const auto maximise = [main] { main->setWindowState(Qt::WindowMaximized); };
@@ -148,7 +149,7 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
             // A planted box over its command is seen.
             const QPoint place = box->pos();
             box->move(h.command->mapTo(main, QPoint(0, 0)));
-            EXPECT_NE(windowgeometry::Overlaps(main, {box}), QStringList());
+            EXPECT_NE(layoutchecks::Overlaps(main, {box}), QStringList());
             box->move(place);
         }
         for (const auto& s : sizes) {
@@ -182,13 +183,13 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
             SCOPED_TRACE(state);
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), 64.0) << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(w->rect().contains(r)) << windowgeometry::Describe(box).toStdString();
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), 64.0) << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(w->rect().contains(r)) << layoutchecks::Describe(box).toStdString();
             // The title row's texts stay readable.
             for (const QLabel* l : w->picTitle->findChildren<QLabel*>()) {
                 if (l->isVisible() && !l->text().isEmpty()) {
-                    EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(l))) << windowgeometry::Describe(l).toStdString();
+                    EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(l))) << layoutchecks::Describe(l).toStdString();
                 }
             }
         };
@@ -209,7 +210,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         // A planted box over the thumbnails is seen.
         const QPoint place = box->pos();
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
-        EXPECT_NE(windowgeometry::Overlaps(w, {box}), QStringList());
+        EXPECT_NE(layoutchecks::Overlaps(w, {box}), QStringList());
         box->move(place);
         w->cmdClosOpeMsg[2]->click();
         checkPlace(box, w->labPageDown, "page hint");
@@ -253,10 +254,10 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             QFrame* box = w->picOpeMsg[0];
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), 64.0)
-                << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << windowgeometry::Describe(box).toStdString();
+                << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << layoutchecks::Describe(box).toStdString();
             w->logic.imgView_MouseMove(5);
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
