@@ -7,6 +7,7 @@
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadrun.h"
 #include "foundation/cipher.h"
+#include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
 #include "state/albumsstate.h"
@@ -652,7 +653,7 @@ TEST_F(UploadRunTest, AnswersPastTheTimeOutAreFoundInTheAlbumAndNeverSentTwice) 
     EXPECT_EQ(emulator().calls(uploads).size(), 6);  // no retry sent anything
     const QList<emu::StoredFile> files = stored();
     ASSERT_EQ(files.size(), 6);
-    for (const QString& name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
         EXPECT_EQ(StoredWith(files, QString::fromUtf8(name)), 1) << name;
 }
 
