@@ -262,7 +262,7 @@ TEST_F(BlogFile, AFullDiskOrARefusedFolderIsToldAndThePostStaysInTheWriter) {
                   QStringList{blogfile::SaveFailedMessage(paths::WriteFailureText(folder + QStringLiteral("/春游.vymblog"), c.osError))});
         EXPECT_TRUE(prompts.messages().value(0).contains(c.cause));
         EXPECT_TRUE(prompts.messages().value(0).contains(QStringLiteral("春游.vymblog")));
-        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         EXPECT_TRUE(testsupport::filesIn(folder).isEmpty());
         // Nothing in the writer changed: the post is there to be saved elsewhere.
         EXPECT_EQ(title, QStringLiteral("春游记"));

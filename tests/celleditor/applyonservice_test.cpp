@@ -314,8 +314,9 @@ TEST_F(ApplyOnService, APageThatCannotBeWrittenAfterTheServiceTookTheEditIsSaidO
         // The cell's own page is copied after the publish said its success.
         const QString unsaved =
             SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(SitePagePath(failing), EIO)));
-        EXPECT_EQ(prompts.messages(),
-                  failing == QLatin1String("1.html") ? QStringList{unsaved} : QStringList{kUpdated, unsaved});
+        const QStringList expected =
+            failing == QLatin1String("1.html") ? QStringList{unsaved} : QStringList{kUpdated, unsaved};
+        EXPECT_EQ(prompts.messages(), expected);
         EXPECT_EQ(DialogState, 99);
         EXPECT_FALSE(window->cmdOK->isEnabled());
         if (failing == QLatin1String("8.html")) EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
