@@ -319,7 +319,9 @@ TEST_F(ApplyOnService, APageThatCannotBeWrittenAfterTheServiceTookTheEditIsSaidO
         EXPECT_EQ(prompts.messages(), expected);
         EXPECT_EQ(DialogState, 99);
         EXPECT_FALSE(window->cmdOK->isEnabled());
-        if (failing == QLatin1String("8.html")) EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
+        if (failing == QLatin1String("8.html")) {
+            EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
+        }
 
         // Closing asks nothing more: the edit is applied.
         prompts.clear();

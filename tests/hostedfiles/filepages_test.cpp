@@ -387,7 +387,9 @@ TEST_F(FilePagesServiceTest, AReplacedPngShowsTheServicesNewThumbnailAtOnce) {
         };
         logic.ReplaceFile(c.k);
         EXPECT_TRUE(blueish(fake.cells[0].picture));
-        if (c.listTab) EXPECT_TRUE(blueish(fake.gridPicture));
+        if (c.listTab) {
+            EXPECT_TRUE(blueish(fake.gridPicture));
+        }
         EXPECT_TRUE(prompts.messages().isEmpty());
     }
 }

@@ -122,7 +122,9 @@ TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNot
         e.layout.picHelpVisible = true;
         open(c.answer);
         EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!c.message.isEmpty()) EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
+        }
         EXPECT_EQ(e.files.labOpenPath, good);
         EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + good + QStringLiteral("]"));
         EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));

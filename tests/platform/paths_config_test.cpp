@@ -277,7 +277,9 @@ TEST_F(SafeWrite, AFullDiskSeamFailsEveryKindOfWriteUnderItsFolderAndNothingElse
                 EXPECT_FALSE(w.write(target));
                 EXPECT_TRUE(w.write(other));  // outside its folder
             }
-            if (w.keepsTheOldFile) EXPECT_EQ(readFile(target), QByteArray("old"));
+            if (w.keepsTheOldFile) {
+                EXPECT_EQ(readFile(target), QByteArray("old"));
+            }
             EXPECT_TRUE(w.write(target));  // gone with its scope
             QFile::remove(other);
             expectOnlyTheStoredFiles();
