@@ -137,13 +137,15 @@ void RunUpload(const QString& root, ServiceProcess& service, Figures& f) {
         ++f.prepared;
     };
     QStringList peerFiles;
-    r.send = [&](const QString& path, const QString& album, const QString& memo, const std::function<void(qint64, qint64)>& progress) {
+    r.send = [&](const QString& path, const QString& album, const QString& memo, const std::function<void(qint64, qint64)>& progress,
+                  bool& unanswered) {
         // The same bytes for the peer.
         const QString copy = sentCopies + QStringLiteral("/%1.jpg").arg(f.sent, 2, 10, QLatin1Char('0'));
         QFile::copy(path, copy);
         peerFiles << copy;
         clock.start();
-        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), memo, progress);
+        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), memo, progress,
+                                                &unanswered);
         f.sendMs += double(clock.nsecsElapsed()) / 1e6;
         ++f.sent;
         if (reply.startsWith(QStringLiteral("OK_0001_"))) ++f.succeeded;

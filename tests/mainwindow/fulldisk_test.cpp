@@ -8,6 +8,7 @@
 #include "foundation/settings.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "mainwindow/ui/sitewindow.h"
+#include "mainwindow/ui/teachpanel.h"
 #include "platform/safefile.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
