@@ -38,8 +38,7 @@ Unsaved& unsaved() {
     static Unsaved u;
     return u;
 }
-void resetUnsaved() { unsaved() = Unsaved(); }
-const bool unsavedRegistered = RegisterStateReset(&resetUnsaved);
+const bool unsavedRegistered = RegisterStateReset(&ResetUnsavedSettings);
 
 QString getSetting(const QString& path, const QString& name, int id) {
     const auto kept = unsaved().values.constFind(path);
@@ -117,6 +116,10 @@ void TellSettingsNotKept(const QString& path, int osError) {
 }
 
 void SettingsNotKeptTold() { unsaved().told = true; }
+
+bool SettingsNotKeptAlreadyTold() { return unsaved().told; }
+
+void ResetUnsavedSettings() { unsaved() = Unsaved(); }
 
 QString GetGlobalSetting(int id) {
     if (!QFileInfo::exists(GlobalSettingsPath())) createQuietly(CreateGlobalSettings);

@@ -71,3 +71,6 @@ QString SettingsNotKeptText(int osError);
 void TellSettingsNotKept(const QString& path, int osError);
 // The member has been told of the disk another way (the start-up's box): no second message.
 void SettingsNotKeptTold();
+bool SettingsNotKeptAlreadyTold();
+// A new run forgets the values the disk refused and whether the member was told.
+void ResetUnsavedSettings();

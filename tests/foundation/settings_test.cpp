@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -110,6 +111,9 @@ TEST_F(SettingsTest, StoresOnAFullDiskKeepTheValueForTheRunAndSaySoOnce) {
         SCOPED_TRACE(disk.error);
         ResetAllState();
         loginAs(QStringLiteral("dora"));
+        // Each disk starts from fresh files: the last one's kept values were written at its end.
+        QFile::remove(UserSettingsPath());
+        QFile::remove(GlobalSettingsPath());
         prompts.clear();
         SetUserSetting(UcsHintMusicOff, QStringLiteral("1"));  // stored before the disk filled
         const QByteArray member = readFile(UserSettingsPath());

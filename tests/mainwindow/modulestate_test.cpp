@@ -1,6 +1,7 @@
 // ResetAllState brings every subsystem's module state and every labels struct back to its initial
 // values, and no registered reset is left out of this table.
 #include "foundation/cipher.h"
+#include "foundation/settings.h"
 #include "foundation/shareddata.h"
 #include "platform/programend.h"
 #include "platform/statereset.h"
@@ -167,6 +168,10 @@ std::vector<Piece> everyPiece() {
 
         text("login.labSavePaw", l, L::labSavePaw, QString()),
         text("login.labSysInfoURL", l, L::labSysInfoURL, QString()),
+
+        {"settings.told", &ResetUnsavedSettings, [] { SettingsNotKeptTold(); },
+         [] { return SettingsNotKeptAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
+         QStringLiteral("untold")},
 
         {"programend.Ended", &programend::Reset,
          [] {

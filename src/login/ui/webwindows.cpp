@@ -80,8 +80,10 @@ WebPageWindow::WebPageWindow(QWidget* parent) : QDialog(parent) {
 // the page's own title is shown instead, and the address until the page names one.
 void WebPageWindow::showPageTitle(const QString& title) {
     const QString t = title.trimmed();
+    // While a page loads, or when it has no title, the engine offers its address or file name.
+    const QString shown = webIE->view()->url().toString();
     const bool address = t.isEmpty() || t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("data:")) ||
-                         t.startsWith(QLatin1String("about:"));
+                         t.startsWith(QLatin1String("about:")) || (!shown.isEmpty() && shown.endsWith(t));
     setWindowTitle(address ? PageUrl : t);
 }
 

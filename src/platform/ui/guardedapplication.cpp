@@ -25,10 +25,11 @@ void tell(const QString& description, const char* detail) {
 }  // namespace
 
 QString EscapedErrorText(const QString& description) {
-    // Words of a library or of the system (English) stay in the log.
-    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    // Words of a library or of the system (English, no Chinese at all) stay in the log; our own
+    // descriptions are Chinese, file names in them included.
+    static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
     const QString d = description.trimmed();
-    if (d.isEmpty() || d.contains(latinWord)) return kEscaped + QStringLiteral("请您稍后再试...");
+    if (d.isEmpty() || !d.contains(chinese)) return kEscaped + QStringLiteral("请您稍后再试...");
     return kEscaped + QStringLiteral("\r\r") + d;
 }
 
