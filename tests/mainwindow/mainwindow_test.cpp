@@ -13,6 +13,7 @@
 #include "platform/programend.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/site_api.h"
 #include "site/modCreateHtmlFiles.h"
@@ -134,7 +135,7 @@ TEST_F(MainWindowTest, MemberWithADomain) {
               QStringLiteral("提示：\n    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。"));
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 10);
     // Beside the template library, over no control.
-    EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), 64.0);
+    EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), double(hintplacement::kNearPixels));
     EXPECT_EQ(windowgeometry::Overlaps(&w, {w.picOpeMsg}), QStringList());
     EXPECT_FALSE(w.chkIKnowOpe->isChecked());
 

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
@@ -48,6 +49,21 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
         auto* w = dynamic_cast<UploadWindow*>(window);
         ASSERT_TRUE(w);
         const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
+        // A selection while the tutorial's scroll hint shows: the start hint shows at once beside
+        // 上传, and the scroll hint comes back when it closes.
+        {
+            QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
+            QFrame* startHint = w->hintBoxes[1].picOpeMsg;
+            ASSERT_TRUE(scrollHint->isVisible());
+            w->logic.ShowStartHint();
+            ASSERT_TRUE(startHint->isVisible());
+            EXPECT_FALSE(scrollHint->isVisible());
+            EXPECT_EQ(windowgeometry::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_TRUE(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << windowgeometry::Describe(startHint).toStdString();
+            w->hintBoxes[1].cmdClosOpeMsg->click();
+            EXPECT_FALSE(startHint->isVisible());
+            ASSERT_TRUE(scrollHint->isVisible());
+        }
         const struct {
             int box;
             std::function<void()> show;  // null: shown by the first load (the tutorial lowers the viewport)
@@ -66,7 +82,7 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             // Next to it, or (the start hint on a narrow screen) just under the slot table beside the
             // command column.
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), 64.0) << windowgeometry::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << windowgeometry::Describe(box).toStdString();
             EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << windowgeometry::Describe(box).toStdString();
             w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
             EXPECT_FALSE(box->isVisible());
@@ -100,7 +116,7 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     const auto checkPlace = [&](QWidget* command) {
         ASSERT_TRUE(box->isVisible());
         EXPECT_EQ(windowgeometry::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
-        EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), 64.0)
+        EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), double(hintplacement::kNearPixels))
             << windowgeometry::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
         EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << windowgeometry::Describe(box).toStdString();
@@ -183,7 +199,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), 64.0) << windowgeometry::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), double(hintplacement::kNearPixels)) << windowgeometry::Describe(box).toStdString();
             EXPECT_TRUE(w->rect().contains(r)) << windowgeometry::Describe(box).toStdString();
             // The title row's texts stay readable.
             for (const QLabel* l : w->picTitle->findChildren<QLabel*>()) {
@@ -254,7 +270,7 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), 64.0)
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), double(hintplacement::kNearPixels))
                 << windowgeometry::Describe(box).toStdString();
             EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << windowgeometry::Describe(box).toStdString();
             w->logic.imgView_MouseMove(5);

@@ -2,6 +2,7 @@
 
 #include "albums/uploadrun.h"
 #include "albums/ui/albums_entry.h"
+#include "foundation/settings.h"
 #include "foundation/ui/pleasewait.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "imageeditor/ui/imageeditor_entry.h"
@@ -11,7 +12,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/statuspictures.h"
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -351,30 +352,29 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     // The given place: in the viewport for box 0, in the frame for the others.
     place(msg, left, top, kHintWidth, kHintHeight);
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
-    QWidget* target = hintTarget(box);
+    QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
     if (!target) return;
     scrollToShow(target);
-    const QList<const QWidget*> keepOff = hintKeepOff();
-    const bool free = windowgeometry::PlaceBeside(msg, target, keepOff);
-    if (free && windowgeometry::LiesNear(msg, target)) return;
-    // No free place next to it: the canvas makes room for the box, above the frame for a control
-    // in the canvas's upper half (or the scroll bar), below the frame for one in its lower half.
-    const int scrolled = vscPicBox->value();
-    const int room = msg->height() + 2 * kHintRoomGap;
+    // The canvas makes room above the frame for a control in the canvas's upper half (or the
+    // scroll bar), below the frame for one in its lower half, and scrolls to show the control.
     const bool above = !picFrame->isAncestorOf(target) ||
                        target->mapTo(picFrame, QPoint(0, target->height() / 2)).y() < picFrame->height() / 2;
-    setHintRoom(above ? room : 0, above ? 0 : room);
-    vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
-    scrollToShow(target);
-    if (windowgeometry::PlaceBeside(msg, target, keepOff) || !free) return;
-    // The room did not help: the free place farther off it is.
-    setHintRoom(0, 0);
-    vscPicBox->setValue(scrolled);
-    windowgeometry::PlaceBeside(msg, target, keepOff);
+    const int scrolled = vscPicBox->value();
+    const auto makeRoom = [this, target, above, scrolled](int pixels) {
+        setHintRoom(above ? pixels : 0, above ? 0 : pixels);
+        if (pixels == 0) {
+            vscPicBox->setValue(scrolled);
+            return;
+        }
+        vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
+        scrollToShow(target);
+    };
+    hintplacement::PlaceHint({msg, target, hintKeepOff(), makeRoom});
 }
 
-void UploadFrame::showHintBox(int box, const QString& text, int top, int left) {
+void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {
     if (box < 0 || box > 2) return;
+    m_hintInBox[size_t(box)] = hintId;
     UploadHintBox& b = hintBoxes[size_t(box)];
     QFont f = b.labOpeMsg->font();
     f.setPointSize(11);
@@ -384,7 +384,9 @@ void UploadFrame::showHintBox(int box, const QString& text, int top, int left) {
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
     m_hintPlace[size_t(box)] = [this, box, top, left] { placeHintBox(box, top, left); };
-    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)]);
+    // The start hint answers the member's selection and shows at once, the tutorial's scroll hint
+    // (shown at the window's load) waiting until it has closed.
+    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)], hintId == UcsHintUploadStart ? HintBoxQueue::First : HintBoxQueue::Queued);
 }
 
 void UploadFrame::hideHintBox(int box) {
@@ -395,9 +397,9 @@ void UploadFrame::hideHintBox(int box) {
         setHintRoom(0, 0);
 }
 
-QWidget* UploadFrame::hintTarget(int box) {
-    if (box == 0) return vscPicBox->isHidden() ? nullptr : vscPicBox;
-    if (box == 1) return cmdUploadFiles;
+QWidget* UploadFrame::hintTarget(int hintId) {
+    if (hintId == UcsHintUploadScroll) return vscPicBox->isHidden() ? nullptr : vscPicBox;
+    if (hintId == UcsHintUploadStart) return cmdUploadFiles;
     return nullptr;
 }
 

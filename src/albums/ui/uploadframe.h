@@ -111,7 +111,7 @@ public:
     static void place(QWidget* w, int left, int top, int width, int height);
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
-    void showHintBox(int box, const QString& text, int top, int left);
+    void showHintBox(int box, int hintId, const QString& text, int top, int left);
     void hideHintBox(int box);
 
 protected:
@@ -136,8 +136,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the window's layout for the current size.
     virtual void relayOut() {}
-    // The control a hint box explains, which it is shown beside; null to keep it where it is put.
-    virtual QWidget* hintTarget(int box);
+    // The control a hint names (by its id), which its box is shown beside; null to keep the box
+    // where it is put.
+    virtual QWidget* hintTarget(int hintId);
     // Panels a hint box leaves readable besides the enabled controls (an option locked off).
     virtual QList<const QWidget*> hintKeepOff() const { return {}; }
 
@@ -177,6 +178,7 @@ private:
     bool m_busy = false;
     HintBoxQueue m_hints;
     std::array<std::function<void()>, 3> m_hintPlace{};
+    std::array<int, 3> m_hintInBox{};  // the id of the hint each box shows
     bool m_placing = false;
     int m_roomAbove = 0;
     int m_roomBelow = 0;

@@ -10,7 +10,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintplacement.h"
 #include "site/ui/site_entry.h"
 
 #include <QCheckBox>
@@ -235,8 +235,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     teachpicTeach->hide();
     teachpicTeach->dockInLayout(main, 0, webAD);
 
-    // The hint box floats over the window, beside the control it explains.
-    picOpeMsg = new QFrame(this);
+    // The hint box lies in the settings area beside the text box it explains, and scrolls with it.
+    picOpeMsg = new QFrame(picPicInfo);
     picOpeMsg->setObjectName(QStringLiteral("hintBox"));
     static_cast<QFrame*>(picOpeMsg)->setFrameShape(QFrame::Box);
     picOpeMsg->setAutoFillBackground(true);
@@ -666,7 +666,7 @@ void CellEditorWindow::showSpeed(bool shown) {
 
 void CellEditorWindow::placeHint() {
     // The text hint explains the text box; off the tutorial panel, which is no control itself.
-    if (txtTxt->isVisibleTo(this)) windowgeometry::PlaceBeside(picOpeMsg, txtTxt, {teachpicTeach});
+    if (txtTxt->isVisibleTo(this)) hintplacement::PlaceHint({picOpeMsg, txtTxt, {teachpicTeach}, {}});
 }
 
 void CellEditorWindow::moveEvent(QMoveEvent* e) {

@@ -228,8 +228,6 @@ double Gap(const QRect& a, const QRect& b) {
     return std::hypot(double(dx), double(dy));
 }
 
-bool LiesNear(const QWidget* box, const QWidget* control) { return Gap(RectInWindow(box), RectInWindow(control)) <= 40; }
-
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
     QWidget* parent = box->parentWidget();
     if (!parent || !control) return false;
@@ -400,8 +398,16 @@ QString Describe(const QWidget* w) {
 
 }  // namespace windowgeometry
 
-void HintBoxQueue::show(QWidget* box, std::function<void()> place) {
+void HintBoxQueue::show(QWidget* box, std::function<void()> place, Order order) {
     if (!box) return;
+    if (order == First && m_current && m_current != box && !m_current->isHidden()) {
+        // Its placing steps back with it; it comes again once this one has closed.
+        for (auto& waiting : m_waiting)
+            if (waiting.first == box) waiting.first = nullptr;
+        m_waiting.prepend({m_current, m_currentPlace});
+        m_current->hide();
+        m_current = nullptr;
+    }
     if (m_current && m_current != box && !m_current->isHidden()) {
         for (auto& waiting : m_waiting) {
             if (waiting.first == box) {
@@ -413,6 +419,7 @@ void HintBoxQueue::show(QWidget* box, std::function<void()> place) {
         return;
     }
     m_current = box;
+    m_currentPlace = place;
     if (place) place();
     box->show();
     box->raise();

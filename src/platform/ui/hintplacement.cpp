@@ -1,0 +1,42 @@
+#include "platform/ui/hintplacement.h"
+
+#include "platform/ui/windowgeometry.h"
+
+#include <QWidget>
+
+namespace hintplacement {
+
+namespace {
+
+// The room asked for beyond the box's own height, in steps: a place beside a control often needs
+// the band a little higher than the box (its gap, a row's edge).
+constexpr int kRoomStep = 8;
+constexpr int kRoomMost = 48;
+
+bool FreeAndNear(const HintPlace& h) {
+    return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) && LiesNear(h.box, h.control);
+}
+
+}  // namespace
+
+bool LiesNear(const QWidget* box, const QWidget* control) {
+    return windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(control)) <= kNearPixels;
+}
+
+Placed PlaceHint(const HintPlace& h) {
+    if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
+    // Room made before (for another hint, or a smaller window) goes first.
+    if (h.makeRoom) h.makeRoom(0);
+    if (FreeAndNear(h)) return Placed::Beside;
+    if (h.makeRoom) {
+        for (int extra = kRoomStep; extra <= kRoomMost; extra += kRoomStep) {
+            h.makeRoom(h.box->height() + extra);
+            if (FreeAndNear(h)) return Placed::BesideWithRoom;
+        }
+        // Room did not help: none is kept.
+        h.makeRoom(0);
+    }
+    return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) ? Placed::Farther : Placed::Covering;
+}
+
+}  // namespace hintplacement
