@@ -364,13 +364,16 @@ QString TextBoxProblem(const QLineEdit* box) {
 }
 
 int TitleBarWidth(const QWidget* window) {
-    // The icon on the left and three buttons on the right, each about a line high, their
-    // paddings, and the manager's bold title font. Measured under openbox: a window 128 px wide
-    // shows the title "提示" as "…", one 130 px wide shows it whole.
+    // The openbox theme's title bar around its title: the icon on the left and three buttons on
+    // the right, each about a line high (five line heights with their gaps), and its paddings, in
+    // the manager's bold title font. Measured under openbox: a window 128 px wide shows the title
+    // "提示" as "…", one 130 px wide shows it whole.
+    constexpr int kOpenboxTitleBarLineHeights = 5;
+    constexpr int kOpenboxTitleBarPadding = 38;
     QFont font = window->font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height() + 38;
+    return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
 QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) {
