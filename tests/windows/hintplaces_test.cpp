@@ -17,6 +17,7 @@
 #include "platform/ui/windowgeometry.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
+#include "support/hintscroll.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
@@ -84,6 +85,7 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             // command column.
             EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << windowgeometry::Describe(box).toStdString();
             EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << windowgeometry::Describe(box).toStdString();
+            EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
             EXPECT_FALSE(box->isVisible());
             EXPECT_EQ(w->picFrame->height(), canvasHeight);
@@ -160,11 +162,16 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         ASSERT_EVENTUALLY(box->isVisible());
         ASSERT_EQ(main->labMsgSN->text(), QString::number(h.hint));
         checkPlace(h.command);
+        // The site scrolled from top to bottom brings nothing under the box.
+        EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
         if (h.hint == UcsHintTemplateFirst) {
-            // A planted box over its command is seen.
+            // A planted box over its command is seen, and so is one over the site's top, where
+            // the scrolled site brings its buttons under it.
             const QPoint place = box->pos();
             box->move(h.command->mapTo(main, QPoint(0, 0)));
             EXPECT_NE(windowgeometry::Overlaps(main, {box}), QStringList());
+            box->move(h.command->mapTo(main, QPoint(0, 0)).x(), main->picFrame->y());
+            EXPECT_NE(HintScrollProblems(main), QStringList());
             box->move(place);
         }
         for (const auto& s : sizes) {
@@ -213,6 +220,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint");
         w->tabFile->setCurrentIndex(1);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint over the list");
+        EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
         w->tabFile->setCurrentIndex(0);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
 
@@ -222,6 +230,13 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         ASSERT_TRUE(w->labPageDown->isVisible());
         QFrame* box = w->picOpeMsg[2];
         checkPlace(box, w->cmdDelSelectFiles, "delete hint");
+        // The thumbnails scrolled from top to bottom bring nothing under it.
+        EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
+        // The band made for it lies on its page only: the list keeps its place and height.
+        w->tabFile->setCurrentIndex(1);
+        EXPECT_EQ(w->grdFile->geometry(), list);
+        w->tabFile->setCurrentIndex(0);
+        checkPlace(box, w->cmdDelSelectFiles, "delete hint back on the thumbnails");
         // A planted box over the thumbnails is seen.
         const QPoint place = box->pos();
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));

@@ -18,6 +18,7 @@
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/hintscroll.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
@@ -204,6 +205,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
             problems << WindowProblems(w);
+            for (const QString& p : HintScrollProblems(w)) problems << w->windowTitle() + QStringLiteral(": ") + p;
             openStates(w, problems);
             openUploadStates(w, problems);
             replaceAFile(w, problems);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/windowgeometry.h"
 
+#include <QVariant>
 #include <QWidget>
 
 namespace hintplacement {
@@ -12,6 +13,8 @@ namespace {
 // the band a little higher than the box (its gap, a row's edge).
 constexpr int kRoomStep = 8;
 constexpr int kRoomMost = 48;
+// The property in which a placed box keeps the control it names.
+constexpr char kNamedControl[] = "tavolinNamedControl";
 
 bool FreeAndNear(const HintPlace& h) {
     return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) && LiesNear(h.box, h.control);
@@ -23,7 +26,12 @@ bool LiesNear(const QWidget* box, const QWidget* control) {
     return windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(control)) <= kNearPixels;
 }
 
+const QWidget* NamedControl(const QWidget* box) {
+    return box ? qobject_cast<const QWidget*>(box->property(kNamedControl).value<QObject*>()) : nullptr;
+}
+
 Placed PlaceHint(const HintPlace& h) {
+    if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
     // Room made before (for another hint, or a smaller window) goes first.
     if (h.makeRoom) h.makeRoom(0);

@@ -39,6 +39,9 @@ enum class Placed {
     Unplaced,        // no control, or no parent to place it in
 };
 
+// The control a placed box names (remembered by PlaceHint), for the checks; null when none.
+const QWidget* NamedControl(const QWidget* box);
+
 // Places h.box: beside its control when a free place lies near; else asks the window for room in
 // steps, as high as the box and a little more each time; else (the room given back) at the
 // nearest free place, or where it covers the fewest controls.
