@@ -22,7 +22,8 @@ QStringList HintScrollProblems(QWidget* window) {
         for (const QString& p : windowgeometry::Overlaps(window, boxes)) out << where + p;
         for (const QWidget* box : boxes) {
             const QWidget* control = hintplacement::NamedControl(box);
-            if (!box->isVisible() || !control || !control->isVisible()) continue;
+            // A box scrolled out of sight with its area is no box over anything.
+            if (!box->isVisible() || box->visibleRegion().isEmpty() || !control || !control->isVisible()) continue;
             if (!hintplacement::LiesNear(box, control))
                 out << where + windowgeometry::Describe(box) + QStringLiteral(" lies far from ") + windowgeometry::Describe(control);
         }

@@ -215,14 +215,17 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
                 }
             }
         };
-        const QRect thumbnails = w->Picture1->geometry();
-        const QRect list = w->grdFile->geometry();
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint");
         w->tabFile->setCurrentIndex(1);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint over the list");
         EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
         w->tabFile->setCurrentIndex(0);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
+        // With no hint showing, the pages are as designed.
+        w->cmdClosOpeMsg[1]->click();
+        ASSERT_FALSE(w->picOpeMsg[1]->isVisible());
+        const QRect thumbnails = w->Picture1->geometry();
+        const QRect list = w->grdFile->geometry();
 
         const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1);

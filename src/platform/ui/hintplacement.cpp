@@ -41,7 +41,12 @@ Placed PlaceHint(const HintPlace& h) {
             h.makeRoom(h.box->height() + extra);
             if (FreeAndNear(h)) return Placed::BesideWithRoom;
         }
-        // Room did not help: none is kept.
+        // Room did not bring a free place near: none is kept unless the box would cover a
+        // control without it.
+        h.makeRoom(0);
+        if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
+        h.makeRoom(h.box->height() + kRoomStep);
+        if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
         h.makeRoom(0);
     }
     return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) ? Placed::Farther : Placed::Covering;

@@ -43,8 +43,8 @@ enum class Placed {
 const QWidget* NamedControl(const QWidget* box);
 
 // Places h.box: beside its control when a free place lies near; else asks the window for room in
-// steps, as high as the box and a little more each time; else (the room given back) at the
-// nearest free place, or where it covers the fewest controls.
+// steps, as high as the box and a little more each time; else at the nearest free place (without
+// room, or with the smallest room when only room makes one), or where it covers the fewest.
 Placed PlaceHint(const HintPlace& h);
 
 }  // namespace hintplacement
