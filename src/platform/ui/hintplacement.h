@@ -12,8 +12,10 @@ class QWidget;
 namespace hintplacement {
 
 // How far (pixels) a hint box may lie off the control it names and still be read as its hint.
-// The windows place within it and the checks accept no more.
-inline constexpr int kNearPixels = 40;
+// The windows place within it and the checks accept no more. On a 1024-pixel screen the upload
+// window's slot table and command column leave the start hint no free place nearer 上传 than under
+// the table's end, about 60 pixels off.
+inline constexpr int kNearPixels = 64;
 
 // Whether box lies within kNearPixels of control.
 bool LiesNear(const QWidget* box, const QWidget* control);
