@@ -6,10 +6,11 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/programend.h"
-#include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
+#include "support/xdisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ void OpenAndLook() {
             WaitUntil([&] { return shownBoxes() > 0; }, 30000);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             boxesShown = shownBoxes();
-            overlaps << windowgeometry::Overlaps(w, testsupport::FloatingBoxes(w));
+            overlaps << layoutchecks::Overlaps(w, testsupport::FloatingBoxes(w));
             const QImage screen = w->screen()->grabWindow(0).toImage();
             const QImage shot = screen.copy(w->frameGeometry().intersected(screen.rect()));
             EXPECT_TRUE(!shot.isNull() && shot.save(ShotPath(stop.shot))) << ShotPath(stop.shot).toStdString();
@@ -86,44 +87,18 @@ void OpenAndLook() {
     programend::SetHandler({});
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) { return WaitUntil(done, ms, 100); }
-
 TEST_F(FirstRunWindows, TutorialsAndHintsCoverNoControlUnderAWindowManager) {
     if (qEnvironmentVariableIsSet(kChildVariable)) {
         OpenAndLook();
         return;
     }
-    for (const char* tool : {"Xvfb", "openbox", "xprop"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    if (const QStringList missing = testsupport::XDisplay::MissingTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.join(QStringLiteral(", ")).toStdString() << " not installed";
     for (const QString& name : kShots) QFile::remove(ShotPath(name));
 
-    Child xvfb;
-    xvfb.p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                         QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                         QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.p.waitForStarted(10000));
-    QString display;
-    ASSERT_TRUE(WaitFor([&] {
-        xvfb.p.waitForReadyRead(100);
-        display += QString::fromLatin1(xvfb.p.readAllStandardOutput());
-        return display.endsWith(QLatin1Char('\n'));
-    }, 15000));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display.trimmed());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
-    Child wm;
-    wm.p.setProcessEnvironment(env);
-    wm.p.setProcessChannelMode(QProcess::MergedChannels);
-    wm.p.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.p.waitForStarted(10000));
-    ASSERT_TRUE(WaitFor([&] {
-        QProcess x;
-        x.setProcessEnvironment(env);
-        x.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        x.waitForFinished(10000);
-        return QString::fromUtf8(x.readAllStandardOutput()).contains(QStringLiteral("window id"));
-    }, 30000));
+    testsupport::XDisplay display;
+    ASSERT_TRUE(display.start(QSize(1366, 768))) << display.error().toStdString();
+    QProcessEnvironment env = display.environment();
 
     // This same test again, on that display.
     Child child;

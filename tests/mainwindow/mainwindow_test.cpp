@@ -19,6 +19,7 @@
 #include "site/modCreateHtmlFiles.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
+#include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 10);
     // Beside the template library, over no control.
     EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), double(hintplacement::kNearPixels));
-    EXPECT_EQ(windowgeometry::Overlaps(&w, {w.picOpeMsg}), QStringList());
+    EXPECT_EQ(layoutchecks::Overlaps(&w, {w.picOpeMsg}), QStringList());
     EXPECT_FALSE(w.chkIKnowOpe->isChecked());
 
     // Every cell and background browser on its page file, and the two weekly pages (served by the
@@ -302,7 +303,7 @@ TEST_F(MainWindowTest, HintBoxStoresItsOwnIdAndAsksAfreshEachTime) {
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 9);
     // Over no control (how near the protection button it can stand the layout test checks on
     // the screens members have).
-    EXPECT_EQ(windowgeometry::Overlaps(&w, {w.picOpeMsg}), QStringList());
+    EXPECT_EQ(layoutchecks::Overlaps(&w, {w.picOpeMsg}), QStringList());
     w.chkIKnowOpe->setChecked(true);
     w.imgCloseOpe_Click();
     EXPECT_EQ(GetUserSetting(UcsHintProtection), QStringLiteral("1"));

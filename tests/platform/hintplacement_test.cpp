@@ -10,6 +10,7 @@
 
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Walled {
         box->setGeometry(0, 0, 90, 36);
     }
     QRect boxRect() const { return box->geometry(); }
-    QStringList covered() const { return windowgeometry::Overlaps(&dialog, {box}); }
+    QStringList covered() const { return layoutchecks::Overlaps(&dialog, {box}); }
 };
 
 TEST(HintPlacement, TakesTheFreeSideNearItsControl) {
@@ -54,7 +55,7 @@ TEST(HintPlacement, TakesTheFreeSideNearItsControl) {
         Walled w(c.side);
         int roomAsked = 0;
         EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, [&](int px) { roomAsked += px; }}), Placed::Beside);
-        EXPECT_TRUE(c.onSide(w.boxRect(), w.control->geometry())) << windowgeometry::Describe(w.box).toStdString();
+        EXPECT_TRUE(c.onSide(w.boxRect(), w.control->geometry())) << layoutchecks::Describe(w.box).toStdString();
         EXPECT_EQ(w.covered(), QStringList());
         EXPECT_TRUE(hintplacement::LiesNear(w.box, w.control));
         EXPECT_EQ(roomAsked, 0);  // a free place near needs none

@@ -2,6 +2,7 @@
 
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 #include "support/windowtour.h"
 
 #include <QCoreApplication>
@@ -19,13 +20,13 @@ QStringList HintScrollProblems(QWidget* window) {
     QStringList out;
     if (boxes.isEmpty()) return out;
     const auto look = [&](const QString& where) {
-        for (const QString& p : windowgeometry::Overlaps(window, boxes)) out << where + p;
+        for (const QString& p : layoutchecks::Overlaps(window, boxes)) out << where + p;
         for (const QWidget* box : boxes) {
             const QWidget* control = hintplacement::NamedControl(box);
             // A box scrolled out of sight with its area is no box over anything.
             if (!box->isVisible() || box->visibleRegion().isEmpty() || !control || !control->isVisible()) continue;
             if (!hintplacement::LiesNear(box, control))
-                out << where + windowgeometry::Describe(box) + QStringLiteral(" lies far from ") + windowgeometry::Describe(control);
+                out << where + layoutchecks::Describe(box) + QStringLiteral(" lies far from ") + layoutchecks::Describe(control);
         }
     };
     look(QString());
@@ -36,7 +37,7 @@ QStringList HintScrollProblems(QWidget* window) {
         for (int v = bar->minimum();; v = std::min(bar->maximum(), v + step)) {
             bar->setValue(v);
             QCoreApplication::processEvents();
-            look(QStringLiteral("%1 at %2: ").arg(windowgeometry::Describe(bar)).arg(v));
+            look(QStringLiteral("%1 at %2: ").arg(layoutchecks::Describe(bar)).arg(v));
             if (v == bar->maximum()) break;
         }
         bar->setValue(was);

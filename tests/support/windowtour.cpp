@@ -4,8 +4,8 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/eventwait.h"
-#include "platform/ui/windowgeometry.h"
 #include "support/emulatorfixture.h"
+#include "support/layoutchecks.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 namespace testsupport {
@@ -99,11 +102,33 @@ QList<const QWidget*> FloatingBoxes(const QWidget* window) {
     return boxes;
 }
 
+namespace {
+
+// On a member's kind of display (xcb) each window looked at is kept as the screen shows it, in the
+// build folder, named by the screen's size, its turn and the window's title.
+void KeepScreenshot(const QWidget* window) {
+    static int turn = 0;
+    QScreen* screen = window->screen();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isWindow() || !window->isVisible() || !screen) return;
+    // A window not yet drawn is kept as far as it is drawn: the picture is for the eye, not a check.
+    if (!QTest::qWaitForWindowExposed(window->windowHandle())) return;
+    QCoreApplication::processEvents();
+    const QImage shot = screen->grabWindow(0).toImage().copy(window->frameGeometry());
+    QString title = window->windowTitle();
+    title.replace(QRegularExpression(QStringLiteral("[/\\s]")), QStringLiteral("_"));
+    const QSize size = screen->size();
+    shot.save(qEnvironmentVariable("TAVOLIN_BUILD_DIR", QDir::currentPath()) +
+              QStringLiteral("/tour-xcb-%1x%2-%3-%4.png").arg(size.width()).arg(size.height()).arg(++turn, 2, 10, QLatin1Char('0')).arg(title));
+}
+
+}  // namespace
+
 QStringList WindowProblems(const QWidget* window) {
+    KeepScreenshot(window);
     QStringList out;
     const QString title = window->windowTitle() + QStringLiteral(": ");
-    for (const QString& p : windowgeometry::LayoutProblems(window)) out << title + p;
-    for (const QString& p : windowgeometry::Overlaps(window, FloatingBoxes(window))) out << title + p;
+    for (const QString& p : layoutchecks::LayoutProblems(window)) out << title + p;
+    for (const QString& p : layoutchecks::Overlaps(window, FloatingBoxes(window))) out << title + p;
     for (const QString& p : ScreenProblems(window)) out << title + p;
     return out;
 }
@@ -119,14 +144,14 @@ QStringList ScreenProblems(const QWidget* w) {
     const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!room.contains(at))
         out << QStringLiteral("%1 lies at %2, not within the screen's available area %3")
-                   .arg(windowgeometry::Describe(w), text(at), text(room));
+                   .arg(layoutchecks::Describe(w), text(at), text(room));
     if (!w->isWindow()) {
         // What the parents let show of it, in its own coordinates.
         QRect seen = w->rect();
         for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
             seen &= QRect(w->mapFrom(c->parentWidget(), QPoint(0, 0)), c->parentWidget()->size());
         if (seen != w->rect())
-            out << QStringLiteral("%1 shows only %2 of itself in its window").arg(windowgeometry::Describe(w), text(seen));
+            out << QStringLiteral("%1 shows only %2 of itself in its window").arg(layoutchecks::Describe(w), text(seen));
     }
     return out;
 }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "platform/prompts.h"
-#include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 #include "support/modalwatcher.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -111,6 +114,83 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
              t->setItemDelegateForColumn(0, new ShowingDelegate(t, [](const QString&) { return QString(); }));
          },
          QString()},
+        {"a cell whose own font sets its weight alone, in a view of a larger font",
+         [time](QWidget* w) {
+             QFont bold;
+             bold.setBold(true);
+             QTableWidget* t = Table(w, {time}, QFontMetrics(bold).horizontalAdvance(time) + 12, 40);
+             QFont large = t->font();
+             if (large.pointSizeF() > 0) large.setPointSizeF(large.pointSizeF() * 1.5);
+             else large.setPixelSize(large.pixelSize() * 3 / 2);
+             t->setFont(large);
+             t->item(0, 0)->setFont(bold);
+         },
+         QStringLiteral("cell (0, 0)")},
+        {"a text under a scroll bar laid over its canvas",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("jpg、bmp图像大于500k时转换"), w);
+             l->move(0, 0);
+             l->adjustSize();
+             (new QScrollBar(Qt::Vertical, w))->setGeometry(l->width() / 2, 0, 16, 200);
+         },
+         QStringLiteral("under QScrollBar")},
+        {"a scroll bar beside the text",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("jpg、bmp图像大于500k时转换"), w);
+             l->setGeometry(0, 0, 600, 30);
+             (new QScrollBar(Qt::Vertical, w))->setGeometry(l->sizeHint().width() + 4, 0, 16, 200);
+         },
+         QString()},
+        {"a box over a caption's characters",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("转到第      页"), w);
+             l->move(10, 10);
+             l->adjustSize();
+             const int start = l->fontMetrics().horizontalAdvance(QStringLiteral("转到第"));
+             (new QComboBox(w))->setGeometry(10 + start, 5, l->width() - start, 30);
+         },
+         QStringLiteral("under QComboBox")},
+        {"a box over a caption's blanks alone",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("转到第      页"), w);
+             l->move(10, 10);
+             l->adjustSize();
+             const QFontMetrics fm = l->fontMetrics();
+             (new QComboBox(w))->setGeometry(10 + fm.horizontalAdvance(QStringLiteral("转到第")) + 1, 5,
+                                            fm.horizontalAdvance(QStringLiteral("      ")) - 2, 30);
+         },
+         QString()},
+        {"a caption set higher than the one before it on its line",
+         [](QWidget* w) {
+             auto* first = new QLabel(QStringLiteral("第"), w);
+             first->move(10, 10);
+             first->adjustSize();
+             auto* page = new QLabel(QStringLiteral("页"), w);
+             page->adjustSize();
+             page->move(first->geometry().right() + 1, 7);
+         },
+         QStringLiteral("baseline")},
+        {"captions on one baseline",
+         [](QWidget* w) {
+             auto* first = new QLabel(QStringLiteral("第"), w);
+             first->move(10, 10);
+             first->adjustSize();
+             auto* page = new QLabel(QStringLiteral("页"), w);
+             page->adjustSize();
+             page->move(first->geometry().right() + 1, 10);
+         },
+         QString()},
+        {"a header whose selected section's bold text does not fit",
+         [time](QWidget* w) {
+             QTableWidget* t = Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
+             t->setHorizontalHeaderLabels({QStringLiteral("[ 描 述 ]"), QString()});
+             // Room for the plain text and the header's margins, none for bold.
+             const QHeaderView* h = t->horizontalHeader();
+             t->setColumnWidth(0, h->fontMetrics().horizontalAdvance(QStringLiteral("[ 描 述 ]")) +
+                                      2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h));
+             t->selectRow(0);
+         },
+         QStringLiteral("column header")},
         {"a column of no width holds any text",
          [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },
          QString()},
@@ -120,7 +200,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
         QWidget window;
         window.resize(800, 600);
         c.plant(&window);
-        const QString problems = Joined(windowgeometry::LayoutProblems(&window));
+        const QString problems = Joined(layoutchecks::LayoutProblems(&window));
         if (c.found.isEmpty()) {
             EXPECT_EQ(problems.toStdString(), "");
         } else {
@@ -142,12 +222,12 @@ TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
         planted.setText(QStringLiteral("上传成功!"));
         planted.setIcon(QMessageBox::Information);
         planted.show();
-        EXPECT_TRUE(Joined(windowgeometry::LayoutProblems(&planted)).contains(QStringLiteral("title")));
+        EXPECT_TRUE(Joined(layoutchecks::LayoutProblems(&planted)).contains(QStringLiteral("title")));
         planted.hide();
 
         QString seen = QStringLiteral("no box");
         testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
-            seen = Joined(windowgeometry::LayoutProblems(box));
+            seen = Joined(layoutchecks::LayoutProblems(box));
             box->accept();
         });
         MsgBox(QStringLiteral("上传成功!"), vbInformation, title);

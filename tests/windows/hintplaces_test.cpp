@@ -3,6 +3,9 @@
 // leave no free place beside some controls): each box stands beside the control it explains,
 // inside what the viewport shows, over no control, and the room the window made for it goes with it.
 #include "albums/ui/uploadwindow.h"
+#include "celleditor/ui/celleditorwindow.h"
+#include "state/celleditorstate.h"
+#include "state/sitestate.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "albums/loadalbumlist.h"
@@ -15,7 +18,9 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
+#include "support/fixtures.h"
 #include "support/eventually.h"
 #include "support/hintscroll.h"
 #include "support/rendererlimit.h"
@@ -59,8 +64,8 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             w->logic.ShowStartHint();
             ASSERT_TRUE(startHint->isVisible());
             EXPECT_FALSE(scrollHint->isVisible());
-            EXPECT_EQ(windowgeometry::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_TRUE(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << windowgeometry::Describe(startHint).toStdString();
+            EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_TRUE(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
             w->hintBoxes[1].cmdClosOpeMsg->click();
             EXPECT_FALSE(startHint->isVisible());
             ASSERT_TRUE(scrollHint->isVisible());
@@ -80,11 +85,11 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             QFrame* box = w->hintBoxes[size_t(c.box)].picOpeMsg;
             ASSERT_TRUE(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             // Next to it, or (the start hint on a narrow screen) just under the slot table beside the
             // command column.
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << windowgeometry::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << layoutchecks::Describe(box).toStdString();
             EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
             EXPECT_FALSE(box->isVisible());
@@ -98,9 +103,9 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
         w->logic.ShowStartHint();
         QFrame* box = w->hintBoxes[1].picOpeMsg;
         ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(w->picPicZip)))
-            << windowgeometry::Describe(box).toStdString();
+            << layoutchecks::Describe(box).toStdString();
     });
     EXPECT_EQ(seen, 1);
 }
@@ -117,11 +122,11 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     QFrame* box = main->picOpeMsg;
     const auto checkPlace = [&](QWidget* command) {
         ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(windowgeometry::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), double(hintplacement::kNearPixels))
-            << windowgeometry::Describe(box).toStdString();
+            << layoutchecks::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
-        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << windowgeometry::Describe(box).toStdString();
+        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
     };
     const QRect screen = main->screen()->availableGeometry();
     const auto maximise = [main] { main->setWindowState(Qt::WindowMaximized); };
@@ -169,7 +174,7 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
             // the scrolled site brings its buttons under it.
             const QPoint place = box->pos();
             box->move(h.command->mapTo(main, QPoint(0, 0)));
-            EXPECT_NE(windowgeometry::Overlaps(main, {box}), QStringList());
+            EXPECT_NE(layoutchecks::Overlaps(main, {box}), QStringList());
             box->move(h.command->mapTo(main, QPoint(0, 0)).x(), main->picFrame->y());
             EXPECT_NE(HintScrollProblems(main), QStringList());
             box->move(place);
@@ -205,13 +210,13 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
             SCOPED_TRACE(state);
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), double(hintplacement::kNearPixels)) << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(w->rect().contains(r)) << windowgeometry::Describe(box).toStdString();
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(w->rect().contains(r)) << layoutchecks::Describe(box).toStdString();
             // The title row's texts stay readable.
             for (const QLabel* l : w->picTitle->findChildren<QLabel*>()) {
                 if (l->isVisible() && !l->text().isEmpty()) {
-                    EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(l))) << windowgeometry::Describe(l).toStdString();
+                    EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(l))) << layoutchecks::Describe(l).toStdString();
                 }
             }
         };
@@ -243,7 +248,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         // A planted box over the thumbnails is seen.
         const QPoint place = box->pos();
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
-        EXPECT_NE(windowgeometry::Overlaps(w, {box}), QStringList());
+        EXPECT_NE(layoutchecks::Overlaps(w, {box}), QStringList());
         box->move(place);
         w->cmdClosOpeMsg[2]->click();
         checkPlace(box, w->labPageDown, "page hint");
@@ -287,10 +292,10 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             QFrame* box = w->picOpeMsg[0];
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(windowgeometry::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), double(hintplacement::kNearPixels))
-                << windowgeometry::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << windowgeometry::Describe(box).toStdString();
+                << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << layoutchecks::Describe(box).toStdString();
             w->logic.imgView_MouseMove(5);
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
@@ -301,6 +306,41 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });
     EXPECT_EQ(seen, 1);
+}
+
+// The cell editor's text hint lies in its settings beside the text box and scrolls with it: the
+// settings moved from top to bottom bring no control under it and never leave it far from the
+// box; one planted at its old fixed place on the window is seen.
+class CellEditorHintPlaces : public DataRootTest {};
+
+TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) {
+    loginAs(QStringLiteral("member"));
+    SiteSettings.create();
+    SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
+    CellRecord = QStringList(14);
+    CellRecord[0] = QStringLiteral("3");
+    CellRecord[1] = QStringLiteral("300");
+    CellRecord[2] = QStringLiteral("200");
+    CellRecord[5] = QStringLiteral("40");
+    CellRecord[6] = QStringLiteral("30");
+    CellRecord[9] = QStringLiteral("文字");
+    CellEditorWindow w;
+    w.show();
+    ASSERT_EVENTUALLY(w.isVisible() && w.picOpeMsg->isVisible());
+    ASSERT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
+    EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
+    EXPECT_TRUE(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
+    EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
+    // The settings scroll on both screens, so the old place comes over their controls.
+    bool scrolls = false;
+    for (const QScrollBar* bar : w.findChildren<QScrollBar*>())
+        scrolls = scrolls || (bar->isVisible() && bar->maximum() > bar->minimum());
+    ASSERT_TRUE(scrolls);
+    w.picOpeMsg->setParent(&w);
+    w.picOpeMsg->move(twips::ToPixels(1110), twips::ToPixels(75));
+    w.picOpeMsg->show();
+    w.picOpeMsg->raise();
+    EXPECT_NE(HintScrollProblems(&w), QStringList());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/hintscroll.h"
+#include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -103,7 +105,11 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     f->tvwDir_NodeClick(items.front());
     EXPECT_TRUE(f->labPageDown->isVisible());
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+    // A page number of two digits typed in the go-to box shows whole.
+    const QString page = f->cobPage->currentText();
+    f->cobPage->setEditText(QStringLiteral("12"));
     problems << WindowProblems(f);
+    f->cobPage->setEditText(page);
     f->logic.imgView_MouseMove(0);
     EXPECT_TRUE(f->picFileInfo->isVisible());
     problems << WindowProblems(f);
@@ -286,7 +292,7 @@ TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
     ASSERT_TRUE(main->txtDomainName->isVisibleTo(main));
     for (const QString& label : {QStringLiteral("yplace22yplace22"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m'))}) {
         main->txtDomainName->setText(label);
-        EXPECT_EQ(windowgeometry::TextBoxProblem(main->txtDomainName).toStdString(), "");
+        EXPECT_EQ(layoutchecks::TextBoxProblem(main->txtDomainName).toStdString(), "");
     }
     // The row stays whole around the wider box.
     EXPECT_EQ(WindowProblems(main).join(QLatin1Char('\n')).toStdString(), "");

@@ -1,8 +1,7 @@
 #pragma once
-// Where floating boxes (hint boxes, tutorial panels) may lie in a window, and the checks that keep
-// a window readable on a small screen: what counts as a control, which controls a rectangle
-// covers, the place beside its control where a hint box covers none, hint boxes shown one at a
-// time, the texts a window cuts off and the controls it leaves outside.
+// Where floating boxes (hint boxes, tutorial panels) may lie in a window: what counts as a
+// control, which controls a rectangle covers, the place beside its control where a hint box covers
+// none, hint boxes shown one at a time, and the room a title bar needs.
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -11,8 +10,6 @@
 #include <functional>
 #include <utility>
 
-class QLineEdit;
-class QTableView;
 class QWidget;
 
 namespace windowgeometry {
@@ -22,6 +19,9 @@ namespace windowgeometry {
 bool IsControl(const QWidget* w);
 // A widget's rectangle in its window's coordinates.
 QRect RectInWindow(const QWidget* w);
+// The part of w that its ancestors up to window show, in window coordinates (empty when w does
+// not lie in window).
+QRect ShownRect(const QWidget* w, const QWidget* window);
 // The shown, enabled controls of window that rect (window coordinates) overlaps, leaving out box
 // and whatever lies inside it, and the controls of the windows it owns.
 QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QWidget* box);
@@ -32,22 +32,9 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
-// One line for each text of window that does not fit the room its label, button, table cell or
-// column header gives it (elided or clipped in height too), for a title its title bar cannot show,
-// and for each control or frame that lies outside the window.
-QStringList LayoutProblems(const QWidget* window);
-// One line for each cell of a table whose text (as its delegate shows it) is wider than its column, or where the table wraps
-// texts, needs more lines than its row holds; columns of no width show nothing and are left out.
-QStringList CellTextProblems(const QTableView* table);
-// What a text box cuts of the text it holds: empty when it shows it whole.
-QString TextBoxProblem(const QLineEdit* box);
 // The width a window needs for a window manager's title bar to show its title whole beside the
 // window's icon and buttons.
 int TitleBarWidth(const QWidget* window);
-// One line for each enabled control of window that a shown box among boxes covers.
-QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes);
-// A line describing a widget for the lines above: its class, object name or text.
-QString Describe(const QWidget* w);
 
 }  // namespace windowgeometry
 

@@ -1,0 +1,493 @@
+#include "support/layoutchecks.h"
+
+#include "platform/ui/windowgeometry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace layoutchecks {
+
+namespace {
+
+// The option a view hands its delegate and the one the delegate paints from are made by protected
+// members; a view's cell is checked with exactly what it paints.
+struct ViewOptionAccess : QAbstractItemView {
+    using QAbstractItemView::initViewItemOption;
+};
+struct DelegateOptionAccess : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// The text a button shows: "&&" is an ampersand, a single "&" marks the shortcut.
+QString ShownText(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// Fractional advances as the text layout adds them: a text a fraction of a pixel wider than its
+// room is elided.
+double WidestLine(const QFont& font, const QString& text) {
+    const QFontMetricsF fm(font);
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
+}
+
+QString Needs(double needed, int room) { return QStringLiteral("needs %1 px, has %2").arg(std::ceil(needed)).arg(room); }
+
+// Shown in window itself: a dialog the window owns (one still closing, say) lies over it on its
+// own, not in it, and is looked at as a window of its own.
+bool Shown(const QWidget* w, const QWidget* window) {
+    return w == window || (w->window() == window->window() && w->isVisibleTo(window));
+}
+
+// A canvas that a scroll bar moves or a viewport shows in part: what lies outside it is scrolled
+// away, not cut off.
+bool IsScrolled(const QWidget* child, const QWidget* parent) {
+    if (qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) || qobject_cast<const QAbstractScrollArea*>(parent))
+        return true;
+    return child->width() > parent->width() || child->height() > parent->height() || child->x() < 0 || child->y() < 0;
+}
+
+// A text that code shortened to its room ends in an ellipsis.
+bool Elided(const QString& text) { return text.trimmed().endsWith(QChar(0x2026)); }
+
+// Lines of text in a height: a line's leading and descent may overhang; half a line more is a
+// line lost.
+QString HeightProblem(const QFontMetrics& fm, int needed, int height) {
+    if (needed - height >= fm.height() / 2) return QStringLiteral("needs %1 px of height, has %2").arg(needed).arg(height);
+    return {};
+}
+
+int LinesHeight(const QFontMetrics& fm, const QString& text) {
+    return fm.height() + int(text.count(QLatin1Char('\n'))) * fm.lineSpacing();
+}
+
+QString LabelProblem(const QLabel* l) {
+    if (l->text().isEmpty() || !l->pixmap().isNull()) return {};
+    if (Elided(l->text())) return QStringLiteral("shows its text elided");
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    if (l->wordWrap()) return HeightProblem(l->fontMetrics(), l->heightForWidth(l->width()), l->height());
+    double needed = 0;
+    int neededHeight = 0;
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(l->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(l->text());
+        needed = doc.idealWidth();
+        doc.setTextWidth(std::ceil(needed));
+        neededHeight = int(std::ceil(doc.size().height()));
+    } else {
+        needed = WidestLine(l->font(), l->text());
+        neededHeight = LinesHeight(l->fontMetrics(), l->text());
+    }
+    if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
+    int width = room.width();
+    if (l->indent() > 0) width -= l->indent();
+    else if (l->indent() < 0 && l->frameWidth() > 0) width -= l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    if (needed > width) return Needs(needed, width);
+    return {};
+}
+
+QString ButtonProblem(const QAbstractButton* b) {
+    const QString text = ShownText(b->text());
+    if (text.isEmpty()) return {};
+    // A tool bar's button shows its icon alone; its text is the tool tip.
+    if (auto* t = qobject_cast<const QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+        return {};
+    if (Elided(text)) return QStringLiteral("shows its text elided");
+    double needed = WidestLine(b->font(), text);
+    if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+    int room = 0;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (qobject_cast<const QCheckBox*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width();
+    } else if (qobject_cast<const QRadioButton*>(b)) {
+        room = b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b).width();
+    } else if (auto* p = qobject_cast<const QPushButton*>(b)) {
+        if (p->isFlat()) opt.features |= QStyleOptionButton::Flat;
+        room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b).width() - 2;
+    } else {
+        room = b->width() - 6;
+    }
+    if (needed > room) return Needs(needed, room);
+    return HeightProblem(b->fontMetrics(), LinesHeight(b->fontMetrics(), text), b->contentsRect().height());
+}
+
+QString ComboProblem(const QComboBox* c) {
+    const QString text = c->currentText();
+    if (text.isEmpty()) return {};
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.currentText = text;
+    opt.frame = c->hasFrame();
+    const int room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width() - 2;
+    const double needed = WidestLine(c->font(), text);
+    if (needed > room) return Needs(needed, room);
+    return {};
+}
+
+QStringList HeaderProblems(const QHeaderView* h) {
+    QStringList out;
+    if (h->orientation() != Qt::Horizontal || !h->model()) return out;
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+        const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.isEmpty()) continue;
+        // The header paints a section's own font merged over its own.
+        const QVariant own = h->model()->headerData(i, Qt::Horizontal, Qt::FontRole);
+        QFont font = own.canConvert<QFont>() ? own.value<QFont>().resolve(h->font()) : h->font();
+        // A header that highlights the sections of selected cells shows them bold.
+        if (h->highlightSections() && h->sectionsClickable()) font.setBold(true);
+        const double needed = WidestLine(font, text) + margin;
+        if (needed > h->sectionSize(i))
+            out << QStringLiteral("column header '%1' %2").arg(text, Needs(needed, h->sectionSize(i)));
+    }
+    return out;
+}
+
+// Outside the window, or outside a frame that does not scroll it.
+QString OutsideProblem(const QWidget* w, const QWidget* window) {
+    const QWidget* c = w;
+    while (c != window && c->parentWidget()) {
+        const QWidget* p = c->parentWidget();
+        if (!p->rect().contains(c->geometry())) {
+            if (p != window && IsScrolled(c, p)) return {};
+            return QStringLiteral("lies outside %1 (%2,%3 %4x%5 in %6x%7)")
+                .arg(p == window ? QStringLiteral("its window") : Describe(p))
+                .arg(c->x())
+                .arg(c->y())
+                .arg(c->width())
+                .arg(c->height())
+                .arg(p->width())
+                .arg(p->height());
+        }
+        c = p;
+    }
+    return {};
+}
+
+// The first line a plain label draws, laid out as the label lays it out.
+struct LabelLine {
+    QTextLayout layout;
+    QTextLine line;
+    QRect rect;  // the line's rectangle in the label
+};
+
+bool IsPlainLine(const QLabel* l) {
+    if (l->text().isEmpty() || !l->pixmap().isNull() || l->wordWrap() || l->text().contains(QLatin1Char('\n'))) return false;
+    return !(l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())));
+}
+
+void LayOut(const QLabel* l, LabelLine& out) {
+    out.layout.setText(l->text());
+    out.layout.setFont(l->font());
+    out.layout.beginLayout();
+    out.line = out.layout.createLine();
+    out.layout.endLayout();
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QSize size(int(std::ceil(out.line.naturalTextWidth())), int(std::ceil(out.line.height())));
+    out.rect = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
+}
+
+// A wrapping label's lines, each as far as its characters reach, laid out as the label wraps them
+// (at word boundaries, else anywhere) and placed as its alignment places the block.
+QList<QRect> WrappedRuns(const QLabel* l, const QPoint& origin, const QRect& shown) {
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    QTextLayout layout(l->text(), l->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QRect> lines;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        lines << QRect(0, int(y), int(std::ceil(line.naturalTextWidth())), int(std::ceil(line.height())));
+        y += line.height();
+    }
+    layout.endLayout();
+    const QRect block = QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(room.width(), int(std::ceil(y))), room);
+    QList<QRect> runs;
+    for (QRect r : lines) {
+        r = QStyle::alignedRect(l->layoutDirection(), l->alignment() & Qt::AlignHorizontal_Mask, r.size(),
+                                QRect(block.left(), block.top() + r.top(), block.width(), r.height()));
+        runs << (r.translated(origin) & shown);
+    }
+    return runs;
+}
+
+// The pixel runs of a label's inked characters (its blanks left out), in window coordinates; a
+// button's text room whole.
+QList<QRect> InkedRuns(const QWidget* w, const QWidget* window) {
+    const QPoint origin = windowgeometry::RectInWindow(w).topLeft();
+    const QRect shown = windowgeometry::ShownRect(w, window);
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        // A push button centres its text; a check box's or radio button's follows its mark.
+        const int width = int(std::ceil(WidestLine(b->font(), ShownText(b->text()))));
+        QRect room = b->contentsRect();
+        Qt::Alignment align = Qt::AlignCenter;
+        if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            room = b->style()->subElementRect(qobject_cast<const QCheckBox*>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
+                                              &opt, b);
+            align = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+        const QRect text = QStyle::alignedRect(b->layoutDirection(), align, QSize(std::min(width, room.width()), b->fontMetrics().height()), room);
+        return {text.translated(origin) & shown};
+    }
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (l && l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText &&
+        !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+        return WrappedRuns(l, origin, shown);
+    if (!l || !IsPlainLine(l)) return {w->contentsRect().translated(origin) & shown};
+    LabelLine line;
+    LayOut(l, line);
+    QList<QRect> runs;
+    const QString text = l->text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isSpace()) continue;
+        const int x0 = int(std::floor(line.line.cursorToX(i)));
+        const int x1 = int(std::ceil(line.line.cursorToX(i + 1)));
+        const QRect glyph(line.rect.left() + x0, line.rect.top(), std::max(1, x1 - x0), line.rect.height());
+        if (!runs.isEmpty() && runs.back().right() + 1 >= glyph.left()) runs.back() = runs.back().united(glyph);
+        else runs << glyph;
+    }
+    for (QRect& r : runs) r = r.translated(origin) & shown;
+    return runs;
+}
+
+// Whether over lies above under where they meet: of the two children of their nearest common
+// parent that hold them, the later one is drawn later.
+bool Above(const QWidget* over, const QWidget* under) {
+    for (const QWidget* a = over; a; a = a->parentWidget()) {
+        for (const QWidget* b = under; b; b = b->parentWidget()) {
+            if (a->parentWidget() && a->parentWidget() == b->parentWidget() && a != b) {
+                const QObjectList& siblings = a->parentWidget()->children();
+                return siblings.indexOf(a) > siblings.indexOf(b);
+            }
+        }
+    }
+    return false;
+}
+
+// A control laid over a text (a scroll bar over a canvas, a box over a caption's characters)
+// hides what it covers; a control over a caption's blanks is where the caption wants it.
+QStringList TextsUnderControls(const QWidget* window, const QList<const QWidget*>& texts) {
+    QStringList out;
+    QList<const QWidget*> controls;
+    for (const QWidget* c : window->findChildren<QWidget*>())
+        if ((windowgeometry::IsControl(c) || qobject_cast<const QScrollBar*>(c)) && Shown(c, window) && c->width() > 0 && c->height() > 0)
+            controls << c;
+    for (const QWidget* w : texts) {
+        const QList<QRect> runs = InkedRuns(w, window);
+        for (const QWidget* c : controls) {
+            if (c == w || c->isAncestorOf(w) || w->isAncestorOf(c) || !Above(c, w)) continue;
+            const QRect over = windowgeometry::ShownRect(c, window);
+            if (std::any_of(runs.cbegin(), runs.cend(), [&](const QRect& r) { return r.intersects(over); }))
+                out << QStringLiteral("%1: its text lies under %2").arg(Describe(w), Describe(c));
+        }
+    }
+    return out;
+}
+
+// Captions set side by side on one line (a page line of several labels) share their baseline.
+QStringList BaselineProblems(const QList<const QWidget*>& texts) {
+    QStringList out;
+    struct Placed {
+        const QLabel* label;
+        QRect rect;  // the label in window coordinates
+        int baseline;
+    };
+    QList<Placed> lines;
+    for (const QWidget* w : texts) {
+        auto* l = qobject_cast<const QLabel*>(w);
+        if (!l || !IsPlainLine(l)) continue;
+        LabelLine line;
+        LayOut(l, line);
+        const QRect r = windowgeometry::RectInWindow(l);
+        lines.append({l, r, r.top() + line.rect.top() + int(std::lround(line.line.ascent()))});
+    }
+    for (const Placed& a : lines) {
+        for (const Placed& b : lines) {
+            // b follows a on its right, within a few pixels, at about its height.
+            const int gap = b.rect.left() - a.rect.right() - 1;
+            if (a.label->parentWidget() != b.label->parentWidget() || gap < -1 || gap > 3) continue;
+            if (std::abs(a.rect.center().y() - b.rect.center().y()) > a.rect.height() / 2) continue;
+            if (std::abs(a.baseline - b.baseline) > 1)
+                out << QStringLiteral("%1: its baseline lies %2 px off that of %3")
+                           .arg(Describe(b.label))
+                           .arg(b.baseline - a.baseline)
+                           .arg(Describe(a.label));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList LayoutProblems(const QWidget* window) {
+    // Fonts and sizes as painted: a widget takes its style's and its parents' fonts when polished.
+    const_cast<QWidget*>(window)->ensurePolished();
+    QStringList out;
+    const auto add = [&](const QWidget* w, const QString& problem) {
+        if (!problem.isEmpty()) out << Describe(w) + QStringLiteral(": ") + problem;
+    };
+    QList<const QWidget*> texts;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!Shown(w, window) || w->width() <= 0 || w->height() <= 0) continue;
+        if (auto* l = qobject_cast<const QLabel*>(w)) {
+            add(w, LabelProblem(l));
+            if (!l->text().isEmpty() && l->pixmap().isNull()) texts << w;
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            add(w, ButtonProblem(b));
+            if (!b->text().isEmpty()) texts << w;
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) add(w, ComboProblem(c));
+        else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
+            for (const QString& p : HeaderProblems(h)) add(h->parentWidget() ? h->parentWidget() : h, p);
+        } else if (auto* t = qobject_cast<const QTableView*>(w)) {
+            out << CellTextProblems(t);
+        }
+        if (windowgeometry::IsControl(w) || qobject_cast<const QGroupBox*>(w) ||
+            (qobject_cast<const QLabel*>(w) && !static_cast<const QLabel*>(w)->text().isEmpty()))
+            add(w, OutsideProblem(w, window));
+    }
+    out << TextsUnderControls(window, texts) << BaselineProblems(texts);
+    const int titleBar = windowgeometry::TitleBarWidth(window);
+    if (window->isWindow() && !window->windowTitle().isEmpty() && window->width() < titleBar)
+        out << QStringLiteral("%1: the title bar shows its title cut (needs %2 px, has %3)")
+                   .arg(Describe(window))
+                   .arg(titleBar)
+                   .arg(window->width());
+    return out;
+}
+
+QStringList CellTextProblems(const QTableView* t) {
+    QStringList out;
+    const QAbstractItemModel* m = t->model();
+    if (!m) return out;
+    const_cast<QTableView*>(t)->ensurePolished();
+    QStyleOptionViewItem viewOption;
+    (t->*(&ViewOptionAccess::initViewItemOption))(&viewOption);
+    // The style's text margin on either side of a cell's text room.
+    const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int grid = t->showGrid() ? 1 : 0;
+    const QModelIndex root = t->rootIndex();
+    for (int c = 0; c < m->columnCount(root); ++c) {
+        const int width = t->columnWidth(c);
+        if (t->isColumnHidden(c) || width <= 0) continue;
+        for (int r = 0; r < m->rowCount(root); ++r) {
+            const int height = t->rowHeight(r);
+            if (t->isRowHidden(r) || height <= 0) continue;
+            const QModelIndex index = m->index(r, c, root);
+            // The option the cell is painted from: the view's font merged with the item's, the text
+            // the delegate draws (which may be other than the model's), its icon and check box.
+            QStyleOptionViewItem opt = viewOption;
+            opt.rect = QRect(0, 0, width - grid, height - grid);
+            QString text;
+            QRect textRect;
+            if (auto* d = qobject_cast<const QStyledItemDelegate*>(t->itemDelegateForIndex(index))) {
+                (d->*(&DelegateOptionAccess::initStyleOption))(&opt, index);
+                text = opt.text;
+                textRect = t->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, t);
+            } else {
+                const QVariant font = index.data(Qt::FontRole);
+                if (font.canConvert<QFont>()) opt.font = font.value<QFont>().resolve(opt.font);
+                text = index.data(Qt::DisplayRole).toString();
+                textRect = opt.rect;
+                if (!index.data(Qt::DecorationRole).isNull()) textRect.setLeft(t->iconSize().width() + 4);
+            }
+            text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+            if (text.trimmed().isEmpty()) continue;
+            const int room = textRect.width() - 2 * margin;
+            const QFontMetrics fm(opt.font);
+            // Blanks count: a centred text's blanks are drawn, and cut, with it.
+            QString problem;
+            const int rowLines = std::max(1, (height - 1) / fm.lineSpacing());
+            if (t->wordWrap() && rowLines > 1) {
+                const int lines = int(std::ceil(double(fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20), Qt::TextWordWrap, text).height()) /
+                                                fm.lineSpacing()));
+                if (lines > rowLines) problem = QStringLiteral("needs %1 lines, has %2").arg(lines).arg(rowLines);
+            } else if (const double needed = WidestLine(opt.font, text); needed > room) {
+                problem = Needs(needed, room);
+            }
+            if (!problem.isEmpty())
+                out << QStringLiteral("%1: cell (%2, %3) '%4' %5").arg(Describe(t)).arg(r).arg(c).arg(text.left(40), problem);
+        }
+    }
+    return out;
+}
+
+QString TextBoxProblem(const QLineEdit* box) {
+    const_cast<QLineEdit*>(box)->ensurePolished();
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.state |= QStyle::State_Sunken;
+    // Qt's text box keeps a margin of 2 px on either side of its text.
+    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins()).width() - 4;
+    const double needed = WidestLine(box->font(), box->text());
+    if (needed > room) return QStringLiteral("%1: '%2' %3").arg(Describe(box), box->text(), Needs(needed, room));
+    return {};
+}
+
+QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) {
+    QStringList out;
+    for (const QWidget* box : boxes) {
+        if (!box || !Shown(box, window)) continue;
+        for (const QWidget* w : windowgeometry::ControlsUnder(window, windowgeometry::ShownRect(box, window), box))
+            out << Describe(box) + QStringLiteral(" covers ") + Describe(w);
+    }
+    return out;
+}
+
+QString Describe(const QWidget* w) {
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+    else if (w->isWindow()) text = w->windowTitle();
+    QString out = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) out += QLatin1Char(' ') + w->objectName();
+    if (!text.isEmpty()) out += QStringLiteral(" '") + text.left(40) + QLatin1Char('\'');
+    const QRect r = windowgeometry::RectInWindow(w);
+    return out + QStringLiteral(" at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace layoutchecks

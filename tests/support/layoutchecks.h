@@ -1,0 +1,31 @@
+#pragma once
+// The checks that keep a window readable on the member's screen: the texts a window cuts off, the
+// titles its title bar cannot show, the controls it leaves outside and the floating boxes over its
+// controls. Each text is measured with the font it is painted with: a widget's own font once it is
+// polished, a cell's the view's font merged with the item's.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+namespace layoutchecks {
+
+// One line for each text of window that does not fit the room its label, button, combo box, table
+// cell or column header gives it (elided or clipped in height too), for a title its title bar
+// cannot show, and for each control or frame that lies outside the window.
+QStringList LayoutProblems(const QWidget* window);
+// One line for each cell of a table whose text (as its delegate shows it) is wider than the room
+// its cell gives its text, or where the table wraps texts, needs more lines than its row holds;
+// columns of no width show nothing and are left out.
+QStringList CellTextProblems(const QTableView* table);
+// What a text box cuts of the text it holds: empty when it shows it whole.
+QString TextBoxProblem(const QLineEdit* box);
+// One line for each enabled control of window that a shown box among boxes covers.
+QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes);
+// A line describing a widget for the lines above: its class, object name or text, and its place.
+QString Describe(const QWidget* w);
+
+}  // namespace layoutchecks
