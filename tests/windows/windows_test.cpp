@@ -207,6 +207,8 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
     QStringList problems = WindowProblems(main);
+    // The site scrolled from top to bottom under the hint the login showed.
+    for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
     for (const auto& [button, name] : commands()) {
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
