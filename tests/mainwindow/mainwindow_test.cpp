@@ -128,9 +128,11 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_TRUE(w.cmdCloseTeach->isHidden());
     EXPECT_EQ(GetUserSetting(UcsTeachMain), QStringLiteral("3"));
     EXPECT_EQ(Twips(w.picTools->y()), 1035);
-    EXPECT_EQ(Twips(w.picFrame->y()), 2295);
-    // The template hint.
+    // The template hint; the site lies below its design place by the room made for the box under
+    // the tools bar, and below the box.
     EXPECT_FALSE(w.picOpeMsg->isHidden());
+    EXPECT_GE(Twips(w.picFrame->y()), 2295);
+    EXPECT_LT(windowgeometry::RectInWindow(w.picOpeMsg).bottom(), windowgeometry::RectInWindow(w.picFrame).top());
     EXPECT_EQ(w.labMsgSN->text(), QStringLiteral("10"));
     EXPECT_EQ(w.labOpeMsg->text(),
               QStringLiteral("提示：\n    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。"));
