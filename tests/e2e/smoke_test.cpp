@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/childprocess.h"
+#include "support/xdisplay.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,23 +87,10 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
         ini.write("[service]\nproxy=127.0.0.1:" + port.toLatin1() + "\n");
     }
 
-    // A display of its own: Xvfb picks a free number and writes it to its output.
-    Child xvfb;
-    xvfb.p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                         QStringLiteral("1366x768x24"), QStringLiteral("-fbdir"), work.filePath(QStringLiteral("fb")),
-                                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.p.waitForStarted(10000));
-    QString display;
-    ASSERT_TRUE(waitUntil([&] {
-        xvfb.p.waitForReadyRead(100);
-        display += QString::fromLatin1(xvfb.p.readAllStandardOutput());
-        return display.endsWith(QLatin1Char('\n'));
-    }, 15000));
-    display = display.trimmed();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // A display of its own, as the member's: Xvfb on a free number with openbox.
+    testsupport::XDisplay display;
+    ASSERT_TRUE(display.start(QSize(1366, 768), work.filePath(QStringLiteral("fb")))) << display.error().toStdString();
+    QProcessEnvironment env = display.environment();
     env.insert(QStringLiteral("TAVOLIN_HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
@@ -119,12 +107,6 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
         if (out) *out = QString::fromUtf8(x.readAllStandardOutput()).trimmed();
         return x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
     };
-    // The window manager, up once it announces itself on the root window.
-    Child wm;
-    wm.p.setProcessEnvironment(env);
-    wm.p.setProcessChannelMode(QProcess::MergedChannels);
-    wm.p.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(wm.p.waitForStarted(10000));
     auto xprop = [&env](const QStringList& args) {
         QProcess x;
         x.setProcessEnvironment(env);
@@ -136,9 +118,6 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
         }
         return QString::fromUtf8(x.readAllStandardOutput());
     };
-    ASSERT_TRUE(waitUntil([&] {
-        return xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QStringLiteral("window id"));
-    }, 30000)) << wm.p.readAll().toStdString();
     const QString screenFile = work.filePath(QStringLiteral("fb/Xvfb_screen0"));
     // The screen once it has settled: two looks a moment apart differ in under 2 % of the screen
     // (a running clock or a turning slide show in a cell goes on changing its small part).
@@ -207,14 +186,15 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     EXPECT_EQ(app.p.state(), QProcess::Running);
 
     // A 768-pixel screen is a small one: the window manager holds the main window maximised, also
-    // after its browsers have started (they replace the window's native window).
+    // after its browsers have started. They replace the window's native window (a new id) and, once
+    // all have loaded, the window asks to be maximised again: each look finds the window anew.
     QString state;
-    const bool maximised = waitUntil([&] {
-        state = xprop({QStringLiteral("-id"), main, QStringLiteral("_NET_WM_STATE")});
+    const auto maximised = [&] {
+        state = xprop({QStringLiteral("-id"), visibleWindow(QStringLiteral("个人网站自助创建软件")), QStringLiteral("_NET_WM_STATE")});
         return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
                state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
-    }, 90000);
-    EXPECT_TRUE(maximised) << state.toStdString();
+    };
+    EXPECT_TRUE(waitUntil(maximised, 90000)) << state.toStdString();
 
     const QImage screen = steadyScreen(60000);
     ASSERT_FALSE(screen.isNull());
@@ -226,7 +206,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     for (int y = 0; y < screen.height() && !varied; y += 7)
         for (int x = 0; x < screen.width() && !varied; x += 7) varied = screen.pixel(x, y) != first;
     EXPECT_TRUE(varied);
-    // Still maximised once everything is in.
-    state = xprop({QStringLiteral("-id"), main, QStringLiteral("_NET_WM_STATE")});
-    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))) << state.toStdString();
+    // Maximised at the end too: a look in the moment the window asks again may see it between
+    // its two states, so the test waits for the state it needs.
+    EXPECT_TRUE(waitUntil(maximised, 60000)) << state.toStdString();
 }

@@ -28,6 +28,7 @@
 #include "siteoptions/ui/webmastercertificatewindow.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/layoutchecks.h"
 
 namespace {
 
@@ -250,6 +251,27 @@ TEST_F(Certificate, SavingWritesTheCertificateAsAJpeg) {
     prompts.clear();
     window.cmdSave_Click();
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// The three addresses show whole on the certificate (and so in its picture, a copy of it) for the
+// longest label the registration allows, in letters wide and narrow; a label that fits keeps the
+// design's type.
+TEST_F(Certificate, TheAddressesShowWholeForTheLongestLabel) {
+    for (const QString& label : {QStringLiteral("mysite"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m')),
+                                 QStringLiteral("yplace22yplace22")}) {
+        SCOPED_TRACE(label.toStdString());
+        SetLoginField(12, label);
+        WebmasterCertificateWindow window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.labName1->text(), QStringLiteral("www.") + label + QLatin1Char('.') + serviceconfig::current().domain);
+        EXPECT_EQ(layoutchecks::LayoutProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
+        if (label == QLatin1String("mysite")) {
+            EXPECT_EQ(window.labName1->font().pointSize(), 12);
+            EXPECT_EQ(window.lab3GName->font().pointSize(), 12);
+            EXPECT_EQ(window.labName2->font().pointSize(), 11);
+        }
+    }
 }
 
 TEST_F(Certificate, EveryFailedSaveShowsTheErrorBox) {

@@ -112,8 +112,11 @@ QString LabelProblem(const QLabel* l) {
     }
     if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
     int width = room.width();
-    if (l->indent() > 0) width -= l->indent();
-    else if (l->indent() < 0 && l->frameWidth() > 0) width -= l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    // The indent keeps the text off the side it is aligned to; a centred text has none.
+    if (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) {
+        if (l->indent() > 0) width -= l->indent();
+        else if (l->indent() < 0 && l->frameWidth() > 0) width -= l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    }
     if (needed > width) return Needs(needed, width);
     return {};
 }
@@ -313,7 +316,9 @@ QStringList TextsUnderControls(const QWidget* window, const QList<const QWidget*
     QStringList out;
     QList<const QWidget*> controls;
     for (const QWidget* c : window->findChildren<QWidget*>())
-        if ((windowgeometry::IsControl(c) || qobject_cast<const QScrollBar*>(c)) && Shown(c, window) && c->width() > 0 && c->height() > 0)
+        // A label that takes clicks (a picture, a "×") paints no background of its own over what lies under it.
+        if ((windowgeometry::IsControl(c) || qobject_cast<const QScrollBar*>(c)) && Shown(c, window) && c->width() > 0 && c->height() > 0 &&
+            !(qobject_cast<const QLabel*>(c) && !c->autoFillBackground()))
             controls << c;
     for (const QWidget* w : texts) {
         const QList<QRect> runs = InkedRuns(w, window);

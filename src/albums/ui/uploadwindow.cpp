@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // The album settings window, when it opened this one, lists the album created here.
 void AddAlbumSettingsRow(const QString& album, const QString& stamp) {
@@ -140,7 +142,21 @@ void UploadWindow::showUploadToAlbum(const QString& caption, bool visible) {
     labUploadToAlbumCaption->setVisible(visible);
 }
 
-void UploadWindow::layOut(const UploadLayout& l) { layOutViewport(bandTwips(), l); }
+void UploadWindow::layOut(const UploadLayout& l) {
+    fitPicZipCaption(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : width());
+    layOutViewport(bandTwips(), l);
+}
+
+// In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll
+// bar lies over the compression option's right edge: its caption wraps before the bar, in as many
+// lines as that takes.
+void UploadWindow::fitPicZipCaption(int scrollLeft) {
+    const int design = twips::ToPixels(1950);
+    const int left = chkPicZIPCaption->mapTo(picFrame, QPoint(0, 0)).x();
+    const int width = std::clamp(scrollLeft - 2 - left, design / 2, design);
+    chkPicZIPCaption->resize(width, std::max(twips::ToPixels(1200), chkPicZIPCaption->heightForWidth(width)));
+    picPicZip->resize(picPicZip->width(), std::max(twips::ToPixels(1500), chkPicZIPCaption->geometry().bottom() + 1));
+}
 
 // The compression option stays readable while it is locked (disabled) too.
 QList<const QWidget*> UploadWindow::hintKeepOff() const { return {picPicZip, imgLock}; }

@@ -77,6 +77,7 @@ private:
     void fillChooser(const QStringList& items, const QString& text);
     void showUploadToAlbum(const QString& caption, bool visible);
     void layOut(const UploadLayout& l);
+    void fitPicZipCaption(int scrollLeft);
     void lockPicZip(bool locked, const QString& caption);
     bool picZipTicked() const;
     QString chooserText() const;

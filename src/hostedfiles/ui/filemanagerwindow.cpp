@@ -28,11 +28,15 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using twips::ToPixels;
 
@@ -45,6 +49,18 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 void moveTo(QWidget* w, int left, int top) { w->move(ToPixels(left), ToPixels(top)); }
+
+// How far below its top a label of one line sets its baseline.
+int TextAscent(const QLabel* l) {
+    QTextLayout layout(l->text(), l->font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int height = line.isValid() ? int(std::ceil(line.height())) : l->fontMetrics().height();
+    const int ascent = line.isValid() ? int(std::lround(line.ascent())) : l->fontMetrics().ascent();
+    // Centred in its height, as a label sets its text.
+    return (l->contentsRect().height() - height) / 2 + ascent;
+}
 
 QColor FromOleColour(unsigned c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -128,6 +144,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
         (*part)->adjustSize();
         lineLeft += twips::FromPixels((*part)->width());
     }
+    placePageLine();
     labGoto = new QLabel(QStringLiteral("转到第      页"), picTitle);
     moveTo(labGoto, 6060, 75);
     cobPage = new QComboBox(picTitle);
@@ -135,6 +152,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     place(cobPage, 6630, 15, 510, 315);
     cmdGotoPage = new QPushButton(QStringLiteral("确定"), picTitle);
     place(cmdGotoPage, 7350, 15, 495, 315);
+    placeGotoLine();
     labGoto->hide();
     cobPage->hide();
     cmdGotoPage->hide();
@@ -234,6 +252,11 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     optYT->setChecked(true);
     optSLT = new QRadioButton(QStringLiteral("缩略图"), this);
     moveTo(optSLT, 4530, 7800);
+    // The choices follow the caption's last character, in a font wider than the design's too.
+    Label4->adjustSize();
+    const int shift = std::max(0, Label4->geometry().right() + 4 - optYT->x());
+    optYT->move(optYT->x() + shift, optYT->y());
+    optSLT->move(optSLT->x() + shift, optSLT->y());
     optSLT->setToolTip(QStringLiteral("插入或复制网址的图像的大小为缩略图的大小。"));
 
     picNetToService = new QFrame(this);
@@ -488,8 +511,9 @@ void FileManagerWindow::layOutTitleRow() {
     constexpr int kGap = 6;
     // A long album name takes the room it needs; the pieces after it move up only as far as it
     // reaches.
+    // As high as the captions beside it, so that its text stands on their baseline.
     labPicDir->resize(std::max(ToPixels(kPicDirWidth), labPicDir->fontMetrics().horizontalAdvance(labPicDir->text()) + 2),
-                      labPicDir->height());
+                      labP1->height());
     int right = labPicDir->geometry().right();
     for (const auto& [group, left] : m_titleRow) {
         const int dx = std::max(left, right + kGap) - group.front()->x();
@@ -497,6 +521,10 @@ void FileManagerWindow::layOutTitleRow() {
         for (QWidget* w : group)
             if (!w->isHidden()) right = std::max(right, w->geometry().right());
     }
+    // A full row (a long album name, two pages) keeps the delete button inside it, as narrow as
+    // its text allows.
+    const int room = picTitle->width() - 2 - cmdDelSelectFiles->x();
+    cmdDelSelectFiles->resize(std::clamp(room, cmdDelSelectFiles->sizeHint().width(), ToPixels(1800)), cmdDelSelectFiles->height());
     placeShownHint();
 }
 
@@ -612,12 +640,45 @@ void FileManagerWindow::setSelectAll(bool on) { cheSelectAll->setChecked(on); }
 void FileManagerWindow::setPageLine(int page, int pages) {
     labPS->setText(QString::number(page));
     labAllPS->setText(QString::number(pages));
-    QLabel* line[] = {labP1, labPS, labP2, labAllPS, labP3};
-    for (int i = 1; i < 5; ++i) {
-        line[i]->adjustSize();
-        line[i]->move(line[i - 1]->x() + line[i - 1]->width(), line[i - 1]->y());
-    }
+    placePageLine();
     layOutTitleRow();
+}
+
+void FileManagerWindow::placePageLine() {
+    QLabel* line[] = {labP1, labPS, labP2, labAllPS, labP3};
+    // A part of digits alone is set in the Latin font, one with Chinese characters in a taller one:
+    // each stands so that all share one baseline.
+    for (QLabel* part : line) part->adjustSize();
+    const int top = labP1->y() + TextAscent(labP1);
+    for (int i = 0; i < 5; ++i) {
+        const int x = i == 0 ? labP1->x() : line[i - 1]->x() + line[i - 1]->width();
+        line[i]->move(x, top - TextAscent(line[i]));
+    }
+}
+
+void FileManagerWindow::placeGotoLine() {
+    // The box lies over the caption's blanks and shows two digits whole beside its arrow.
+    QStyleOptionComboBox opt;
+    opt.initFrom(cobPage);
+    opt.editable = true;
+    opt.frame = cobPage->hasFrame();
+    opt.rect = cobPage->rect();
+    const int field = cobPage->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cobPage).width();
+    const int needed = int(std::ceil(QFontMetricsF(cobPage->font()).horizontalAdvance(QStringLiteral("88")))) + 4;
+    cobPage->resize(cobPage->width() + std::max(0, needed - field), cobPage->height());
+    // The old runtime's font had wider blanks; the text layout leaves a font's word spacing off
+    // blanks among Chinese characters, so the caption's characters are spaced out by what each
+    // blank lacks, and "页" follows the box.
+    const QString before = QStringLiteral("转到第");
+    const QString blanks = QStringLiteral("      ");
+    const double space = QFontMetricsF(labGoto->font()).horizontalAdvance(blanks) / 6;
+    QFont f = labGoto->font();
+    f.setLetterSpacing(QFont::AbsoluteSpacing, std::max(0.0, std::ceil((cobPage->width() + 2) / 6.0 - space)));
+    labGoto->setFont(f);
+    labGoto->adjustSize();
+    const QFontMetricsF fm(f);
+    cobPage->move(labGoto->x() + int(std::ceil(fm.horizontalAdvance(before))), cobPage->y());
+    cmdGotoPage->move(std::max(cmdGotoPage->x(), labGoto->geometry().right() + 3), cmdGotoPage->y());
 }
 
 void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
@@ -688,6 +749,10 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     labShowUpLoadDay->setText(t.upLoadDay);
     labShowFileName->setText(t.fileName);
     labShowSize->setText(t.size);
+    // The stored name whole, the size after it (a name wider than its design room moves it).
+    labShowFileName->resize(std::max(ToPixels(2100), labShowFileName->sizeHint().width()), labShowFileName->height());
+    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + 6), labShowSize->y());
+    labShowSize->resize(std::max(ToPixels(900), labShowSize->sizeHint().width()), labShowSize->height());
     txtShowURL->setText(t.url);
     txtShowCode->setText(t.code);
     picFileInfo->show();

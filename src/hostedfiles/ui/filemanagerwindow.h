@@ -141,6 +141,10 @@ private:
     // The title row's pieces one after another from the album's name, each at its design place
     // or further right when the piece before it reaches there.
     void layOutTitleRow();
+    // The go-to box over the blanks of its caption, wide enough for its page number.
+    void placeGotoLine();
+    // The page line's parts one after another on one baseline.
+    void placePageLine();
     // The shown hint box placed again, against the window as it is laid out now.
     void placeShownHint();
     // Box placed beside the control its hint names, off every other control and the title row's

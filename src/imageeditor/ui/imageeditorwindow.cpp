@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -231,7 +232,19 @@ QComboBox* MakeStepList(QWidget* parent, const QString& before, const QStringLis
     list->addItems(items);
     list->setEditText(text);
     list->setGeometry(ToPixels(1200), ToPixels(top), ToPixels(660), ToPixels(330));
-    MakeLabel(after, parent, 1860, top + 45, 360, 255);
+    // Its longest entry shows whole beside the arrow, in a font wider than the design's too; the
+    // unit after it moves along.
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = true;
+    opt.frame = list->hasFrame();
+    const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list).width();
+    int needed = 0;
+    for (const QString& item : items) needed = std::max(needed, int(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(item))) + 4);
+    const int wider = std::max(0, needed - field);
+    list->resize(list->width() + wider, list->height());
+    QLabel* unit = MakeLabel(after, parent, 1860, top + 45, 360, 255);
+    unit->move(unit->x() + wider, unit->y());
     return list;
 }
 

@@ -5,12 +5,16 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->hide();
+    // The old grid's header row stays as it is when a row is selected: Qt's would turn the
+    // titles of the selected cells bold, wider than the room their columns were given.
+    horizontalHeader()->setHighlightSections(false);
     setMouseTracking(true);
     setWordWrap(false);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
@@ -58,18 +62,26 @@ int HeaderNeeds(const QTableWidget* grid, int col) {
     const QTableWidgetItem* h = grid->horizontalHeaderItem(col);
     if (!h || h->text().isEmpty()) return 0;
     const QHeaderView* header = grid->horizontalHeader();
-    return header->fontMetrics().horizontalAdvance(h->text()) + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Fractional advances as the text layout adds them: a header a fraction of a pixel short is cut.
+    return int(std::ceil(QFontMetricsF(header->font()).horizontalAdvance(h->text()))) +
+           2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
 }
 }  // namespace
 
 void FlexGrid::fitColumn(int col, int giver) {
     if (col < 0 || col >= columnCount()) return;
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    // Measured in the fonts the cells are painted with: the grid's own (its style's and its
+    // window's once polished), with what a cell sets of its own over it.
+    ensurePolished();
+    // The text margins on either side, and the grid line the cell gives up on its right.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
     int needed = HeaderNeeds(this, col);
     for (int r = 0; r < rowCount(); ++r)
-        if (const QTableWidgetItem* it = item(r, col))
+        if (const QTableWidgetItem* it = item(r, col)) {
+            const QFontMetricsF fm(it->font().resolve(font()));
             // Blanks included: a centred text is drawn, and cut, with its blanks.
-            needed = std::max(needed, QFontMetrics(it->font()).horizontalAdvance(it->text()) + margin);
+            needed = std::max(needed, int(std::ceil(fm.horizontalAdvance(it->text()))) + margin);
+        }
     const int extra = needed - columnWidth(col);
     if (extra <= 0) return;
     setColumnWidth(col, needed);

@@ -42,6 +42,17 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bo
     return label;
 }
 
+// An address as large as its design asks when it fits the panel, else as much smaller as it needs
+// to show whole (a label of sixteen letters makes the longest).
+void FitToWidth(QLabel* label, const QString& text) {
+    label->setText(text);
+    QFont font = label->font();
+    const qreal design = font.pointSizeF();
+    while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > label->contentsRect().width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    if (font.pointSizeF() != design) label->setFont(font);
+}
+
 }  // namespace
 
 WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialog(parent) {
@@ -94,9 +105,9 @@ void WebmasterCertificateWindow::Form_Load() {
     webQZ->move(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset));
     const CertificateTexts t = CertificateTextsFor(CurrentUserName, LoginField(12), LoginField(3));
     labZZ->setText(t.member);
-    labName1->setText(t.site);
-    labName2->setText(t.siteShort);
-    lab3GName->setText(t.mobileSite);
+    FitToWidth(labName1, t.site);
+    FitToWidth(labName2, t.siteShort);
+    FitToWidth(lab3GName, t.mobileSite);
     // A server date that is no date leaves the label as it was.
     if (!t.date.isEmpty()) labDate->setText(t.date);
     webQZ->Navigate(CongratulationPagePath());
