@@ -140,7 +140,7 @@ protected:
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
     // Panels a hint box leaves readable besides the enabled controls (an option locked off).
-    virtual QList<const QWidget*> hintKeepOff() const { return {}; }
+    virtual QList<const QWidget*> hintKeepOff() const;
 
 private:
     void wireSlots();
@@ -169,6 +169,10 @@ private:
     void placeShownHints();
     // Room (pixels) above and below the canvas's content; the viewport is laid out again.
     void setHintRoom(int above, int below);
+    // Room (pixels) for a hint box between the slot table and what lies under it.
+    void setTableRoom(int pixels);
+    // What lies under the slot table moved down by the line under it and the room made there.
+    void placeUnderTable();
     // Scrolls the viewport as little as shows w, a widget of the canvas.
     void scrollToShow(const QWidget* w);
 
@@ -183,6 +187,7 @@ private:
     int m_roomAbove = 0;
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
+    int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
     int m_frameDesignHeight = 0;   // frmUpload without that line
     QList<std::pair<QWidget*, int>> m_underTable;  // what lies under the slot table, at its design top
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes

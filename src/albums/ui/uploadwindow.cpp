@@ -159,7 +159,7 @@ void UploadWindow::fitPicZipCaption(int scrollLeft) {
 }
 
 // The compression option stays readable while it is locked (disabled) too.
-QList<const QWidget*> UploadWindow::hintKeepOff() const { return {picPicZip, imgLock}; }
+QList<const QWidget*> UploadWindow::hintKeepOff() const { return UploadFrame::hintKeepOff() << picPicZip << imgLock; }
 
 void UploadWindow::lockPicZip(bool locked, const QString& caption) {
     if (locked) chkPicZIP->setChecked(true);
