@@ -666,7 +666,14 @@ void CellEditorWindow::showSpeed(bool shown) {
 
 void CellEditorWindow::placeHint() {
     // The text hint explains the text box; off the tutorial panel, which is no control itself.
-    if (txtTxt->isVisibleTo(this)) hintplacement::PlaceHint({picOpeMsg, txtTxt, {teachpicTeach}, {}});
+    if (!txtTxt->isVisibleTo(this)) return;
+    // Placed against the settings as they lie unscrolled, since the box scrolls with them: a place
+    // chosen while they are scrolled (the window moved meanwhile) is cut to what shows then, over
+    // the controls that scroll under it.
+    const int top = picFrame->y();
+    picFrame->move(picFrame->x(), 0);
+    hintplacement::PlaceHint({picOpeMsg, txtTxt, {teachpicTeach}, {}});
+    picFrame->move(picFrame->x(), top);
 }
 
 void CellEditorWindow::moveEvent(QMoveEvent* e) {
