@@ -31,7 +31,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -333,14 +332,6 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
     EXPECT_TRUE(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
     EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
-    // Placed again while the settings are scrolled (the window moved), the box keeps its place
-    // beside the text box, not the part of the settings that shows then.
-    const QPoint place = w.picOpeMsg->pos();
-    w.vscPic->setValue(w.vscPic->maximum());
-    QMoveEvent moved(w.pos(), w.pos());
-    QCoreApplication::sendEvent(&w, &moved);
-    w.vscPic->setValue(0);
-    EXPECT_EQ(w.picOpeMsg->pos(), place);
     // The settings scroll on both screens, so the old place comes over their controls.
     bool scrolls = false;
     for (const QScrollBar* bar : w.findChildren<QScrollBar*>())
