@@ -65,8 +65,10 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             w->logic.ShowStartHint();
             ASSERT_TRUE(startHint->isVisible());
             EXPECT_FALSE(scrollHint->isVisible());
+            // On a window manager's display the window may still be taking its size; the box is
+            // placed again when it has.
+            EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
             EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_TRUE(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
             w->hintBoxes[1].cmdClosOpeMsg->click();
             EXPECT_FALSE(startHint->isVisible());
             ASSERT_TRUE(scrollHint->isVisible());
