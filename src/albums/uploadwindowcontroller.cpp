@@ -108,7 +108,7 @@ void UploadWindowController::ShowHint(int box, int hintId, const QString& text, 
     if (GetUserSetting(hintId) == QLatin1String("1")) return;
     labMsgSN = QString::number(hintId);
     m_hintIds[size_t(box)] = hintId;
-    CALL_REQUIRED_HOOK(view.showHint, box, text, top, left);
+    CALL_REQUIRED_HOOK(view.showHint, box, hintId, text, top, left);
 }
 
 void UploadWindowController::ShowStartHint() {

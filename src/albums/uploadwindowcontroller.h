@@ -48,7 +48,7 @@ struct UploadWindowView {
     std::function<void(const QStringList& items, const QString& text)> fillChooser;
     std::function<void(const QString& caption, bool visible)> showUploadToAlbum;
     // Hint box 0, 1 or 2 with its text (point size 11) at a place in its container.
-    std::function<void(int box, const QString& text, int top, int left)> showHint;
+    std::function<void(int box, int hintId, const QString& text, int top, int left)> showHint;
     std::function<void(int box)> hideHint;
     std::function<void(const UploadLayout&)> layOut;
     // chkPicZIP's lock: ticked and locked with the first caption, or unlocked with the second.

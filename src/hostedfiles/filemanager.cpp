@@ -84,7 +84,7 @@ void FileManagerController::Form_Load(const QDate& today) {
     if (GetUserSetting(13) != QLatin1String("1")) {
         const FileManagerHint& h = FileManagerHintFor(13);
         CALL_REQUIRED_HOOK(view.setMsgSN, QStringLiteral("13"));
-        CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.text, h.left, h.top);
+        CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.setting, h.text, h.left, h.top);
         m_hintInBox[h.box] = 13;
     }
     CALL_REQUIRED_HOOK(view.navigateAd, FileManagerAdAddress(today));
@@ -137,7 +137,7 @@ void FileManagerController::ShowHint(int setting) {
     if (GetUserSetting(setting) == QLatin1String("1")) return;
     const FileManagerHint& h = FileManagerHintFor(setting);
     if (setting != 13) CALL_REQUIRED_HOOK(view.clearHintTick, h.box);
-    CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.text, h.left, h.top);
+    CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.setting, h.text, h.left, h.top);
     CALL_REQUIRED_HOOK(view.setMsgSN, QString::number(setting));
     m_hintInBox[h.box] = setting;
 }

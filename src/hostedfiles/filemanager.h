@@ -114,7 +114,7 @@ struct FileManagerView {
     std::function<bool()> listTabShown;                                           // tabFile on tab 1
     std::function<void()> selectFirstListRow;                                     // top and current row 1
     std::function<void()> hideInsertButtons;                                      // manage mode layout
-    std::function<void(int box, const QString& text, int left, int top)> showHintBox;
+    std::function<void(int box, int hint, const QString& text, int left, int top)> showHintBox;
     std::function<void(int box)> hideHintBox;
     std::function<bool(int box)> hintTicked;                                      // chkIKnowOpe(box)
     std::function<void(int box)> clearHintTick;

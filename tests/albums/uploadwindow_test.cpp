@@ -101,7 +101,7 @@ protected:
         v.showUploadToAlbum = [this](const QString& caption, bool visible) {
             log << QStringLiteral("caption ") + caption + (visible ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
         };
-        v.showHint = [this](int box, const QString& text, int top, int left) {
+        v.showHint = [this](int box, int, const QString& text, int top, int left) {
             log << QStringLiteral("hint %1 %2 %3 ").arg(box).arg(top).arg(left) + text;
         };
         v.hideHint = [this](int box) { log << QStringLiteral("hide %1").arg(box); };

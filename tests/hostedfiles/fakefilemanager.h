@@ -86,7 +86,7 @@ struct FakeFileManager {
         v.listTabShown = [this] { return listTab; };
         v.selectFirstListRow = [this] { listRow = 1; };
         v.hideInsertButtons = [] {};
-        v.showHintBox = [this](int box, const QString&, int, int) { hintShown[box] = 1; };
+        v.showHintBox = [this](int box, int, const QString&, int, int) { hintShown[box] = 1; };
         v.hideHintBox = [this](int box) { hintShown[box] = 0; };
         v.hintTicked = [](int) { return false; };
         v.clearHintTick = [](int) {};

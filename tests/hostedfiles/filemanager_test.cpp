@@ -51,7 +51,7 @@ protected:
         v.listTabShown = [this] { return listTab; };
         v.selectFirstListRow = [this] { log << QStringLiteral("row 1"); };
         v.hideInsertButtons = [this] { log << QStringLiteral("manage layout"); };
-        v.showHintBox = [this](int box, const QString& text, int left, int top) {
+        v.showHintBox = [this](int box, int, const QString& text, int left, int top) {
             shownText[box] = text;
             log << QStringLiteral("show %1 at %2,%3").arg(box).arg(left).arg(top);
         };

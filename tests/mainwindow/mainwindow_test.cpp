@@ -13,6 +13,7 @@
 #include "platform/programend.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/site_api.h"
 #include "site/modCreateHtmlFiles.h"
@@ -127,15 +128,17 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_TRUE(w.cmdCloseTeach->isHidden());
     EXPECT_EQ(GetUserSetting(UcsTeachMain), QStringLiteral("3"));
     EXPECT_EQ(Twips(w.picTools->y()), 1035);
-    EXPECT_EQ(Twips(w.picFrame->y()), 2295);
-    // The template hint.
+    // The template hint; the site lies below its design place by the room made for the box under
+    // the tools bar, and below the box.
     EXPECT_FALSE(w.picOpeMsg->isHidden());
+    EXPECT_GE(Twips(w.picFrame->y()), 2295);
+    EXPECT_LT(windowgeometry::RectInWindow(w.picOpeMsg).bottom(), windowgeometry::RectInWindow(w.picFrame).top());
     EXPECT_EQ(w.labMsgSN->text(), QStringLiteral("10"));
     EXPECT_EQ(w.labOpeMsg->text(),
               QStringLiteral("提示：\n    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。"));
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 10);
     // Beside the template library, over no control.
-    EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), 64.0);
+    EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(w.picOpeMsg), windowgeometry::RectInWindow(w.cmdTemplate)), double(hintplacement::kNearPixels));
     EXPECT_EQ(layoutchecks::Overlaps(&w, {w.picOpeMsg}), QStringList());
     EXPECT_FALSE(w.chkIKnowOpe->isChecked());
 

@@ -3,6 +3,9 @@
 // leave no free place beside some controls): each box stands beside the control it explains,
 // inside what the viewport shows, over no control, and the room the window made for it goes with it.
 #include "albums/ui/uploadwindow.h"
+#include "celleditor/ui/celleditorwindow.h"
+#include "state/celleditorstate.h"
+#include "state/sitestate.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "albums/loadalbumlist.h"
@@ -13,10 +16,13 @@
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
+#include "support/fixtures.h"
 #include "support/eventually.h"
+#include "support/hintscroll.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
@@ -25,6 +31,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -49,6 +56,23 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
         auto* w = dynamic_cast<UploadWindow*>(window);
         ASSERT_TRUE(w);
         const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
+        // A selection while the tutorial's scroll hint shows: the start hint shows at once beside
+        // 上传, and the scroll hint comes back when it closes.
+        {
+            QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
+            QFrame* startHint = w->hintBoxes[1].picOpeMsg;
+            ASSERT_TRUE(scrollHint->isVisible());
+            w->logic.ShowStartHint();
+            ASSERT_TRUE(startHint->isVisible());
+            EXPECT_FALSE(scrollHint->isVisible());
+            // On a window manager's display the window may still be taking its size; the box is
+            // placed again when it has.
+            EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
+            EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+            w->hintBoxes[1].cmdClosOpeMsg->click();
+            EXPECT_FALSE(startHint->isVisible());
+            ASSERT_TRUE(scrollHint->isVisible());
+        }
         const struct {
             int box;
             std::function<void()> show;  // null: shown by the first load (the tutorial lowers the viewport)
@@ -67,8 +91,9 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             // Next to it, or (the start hint on a narrow screen) just under the slot table beside the
             // command column.
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), 64.0) << layoutchecks::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
             EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << layoutchecks::Describe(box).toStdString();
+            EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
             EXPECT_FALSE(box->isVisible());
             EXPECT_EQ(w->picFrame->height(), canvasHeight);
@@ -101,7 +126,7 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     const auto checkPlace = [&](QWidget* command) {
         ASSERT_TRUE(box->isVisible());
         EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
-        EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), 64.0)
+        EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), double(hintplacement::kNearPixels))
             << layoutchecks::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
         EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
@@ -145,11 +170,16 @@ TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         ASSERT_EVENTUALLY(box->isVisible());
         ASSERT_EQ(main->labMsgSN->text(), QString::number(h.hint));
         checkPlace(h.command);
+        // The site scrolled from top to bottom brings nothing under the box.
+        EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
         if (h.hint == UcsHintTemplateFirst) {
-            // A planted box over its command is seen.
+            // A planted box over its command is seen, and so is one over the site's top, where
+            // the scrolled site brings its buttons under it.
             const QPoint place = box->pos();
             box->move(h.command->mapTo(main, QPoint(0, 0)));
             EXPECT_NE(layoutchecks::Overlaps(main, {box}), QStringList());
+            box->move(h.command->mapTo(main, QPoint(0, 0)).x(), main->picFrame->y());
+            EXPECT_NE(HintScrollProblems(main), QStringList());
             box->move(place);
         }
         for (const auto& s : sizes) {
@@ -184,7 +214,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), 64.0) << layoutchecks::Describe(box).toStdString();
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
             EXPECT_TRUE(w->rect().contains(r)) << layoutchecks::Describe(box).toStdString();
             // The title row's texts stay readable.
             for (const QLabel* l : w->picTitle->findChildren<QLabel*>()) {
@@ -193,13 +223,17 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
                 }
             }
         };
-        const QRect thumbnails = w->Picture1->geometry();
-        const QRect list = w->grdFile->geometry();
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint");
         w->tabFile->setCurrentIndex(1);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint over the list");
+        EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
         w->tabFile->setCurrentIndex(0);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
+        // With no hint showing, the pages are as designed.
+        w->cmdClosOpeMsg[1]->click();
+        ASSERT_FALSE(w->picOpeMsg[1]->isVisible());
+        const QRect thumbnails = w->Picture1->geometry();
+        const QRect list = w->grdFile->geometry();
 
         const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1);
@@ -207,6 +241,13 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         ASSERT_TRUE(w->labPageDown->isVisible());
         QFrame* box = w->picOpeMsg[2];
         checkPlace(box, w->cmdDelSelectFiles, "delete hint");
+        // The thumbnails scrolled from top to bottom bring nothing under it.
+        EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
+        // The band made for it lies on its page only: the list keeps its place and height.
+        w->tabFile->setCurrentIndex(1);
+        EXPECT_EQ(w->grdFile->geometry(), list);
+        w->tabFile->setCurrentIndex(0);
+        checkPlace(box, w->cmdDelSelectFiles, "delete hint back on the thumbnails");
         // A planted box over the thumbnails is seen.
         const QPoint place = box->pos();
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
@@ -255,7 +296,7 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             ASSERT_EVENTUALLY(box->isVisible());
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), 64.0)
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), double(hintplacement::kNearPixels))
                 << layoutchecks::Describe(box).toStdString();
             EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << layoutchecks::Describe(box).toStdString();
             w->logic.imgView_MouseMove(5);
@@ -268,6 +309,41 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });
     EXPECT_EQ(seen, 1);
+}
+
+// The cell editor's text hint lies in its settings beside the text box and scrolls with it: the
+// settings moved from top to bottom bring no control under it and never leave it far from the
+// box; one planted at its old fixed place on the window is seen.
+class CellEditorHintPlaces : public DataRootTest {};
+
+TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) {
+    loginAs(QStringLiteral("member"));
+    SiteSettings.create();
+    SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
+    CellRecord = QStringList(14);
+    CellRecord[0] = QStringLiteral("3");
+    CellRecord[1] = QStringLiteral("300");
+    CellRecord[2] = QStringLiteral("200");
+    CellRecord[5] = QStringLiteral("40");
+    CellRecord[6] = QStringLiteral("30");
+    CellRecord[9] = QStringLiteral("文字");
+    CellEditorWindow w;
+    w.show();
+    ASSERT_EVENTUALLY(w.isVisible() && w.picOpeMsg->isVisible());
+    ASSERT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
+    EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
+    EXPECT_TRUE(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
+    EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
+    // The settings scroll on both screens, so the old place comes over their controls.
+    bool scrolls = false;
+    for (const QScrollBar* bar : w.findChildren<QScrollBar*>())
+        scrolls = scrolls || (bar->isVisible() && bar->maximum() > bar->minimum());
+    ASSERT_TRUE(scrolls);
+    w.picOpeMsg->setParent(&w);
+    w.picOpeMsg->move(twips::ToPixels(1110), twips::ToPixels(75));
+    w.picOpeMsg->show();
+    w.picOpeMsg->raise();
+    EXPECT_NE(HintScrollProblems(&w), QStringList());
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/windowgeometry.h"
+#include "support/hintscroll.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
@@ -205,10 +207,13 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
     QStringList problems = WindowProblems(main);
+    // The site scrolled from top to bottom under the hint the login showed.
+    for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
     for (const auto& [button, name] : commands()) {
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
             problems << WindowProblems(w);
+            for (const QString& p : HintScrollProblems(w)) problems << w->windowTitle() + QStringLiteral(": ") + p;
             openStates(w, problems);
             openUploadStates(w, problems);
             replaceAFile(w, problems);

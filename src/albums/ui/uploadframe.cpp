@@ -2,6 +2,7 @@
 
 #include "albums/uploadrun.h"
 #include "albums/ui/albums_entry.h"
+#include "foundation/settings.h"
 #include "foundation/ui/pleasewait.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "imageeditor/ui/imageeditor_entry.h"
@@ -11,7 +12,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/statuspictures.h"
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintplacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -301,7 +302,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     m_layoutTop = top;
     m_layout = layout;
     // Room made for a hint box makes the canvas higher; the viewport scrolls over it.
-    const int room = m_roomAbove + m_roomBelow + m_statusRoom;
+    const int room = m_roomAbove + m_roomBelow + m_statusRoom + m_tableRoom;
     const UploadLayout l = room == 0 ? layout
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
@@ -334,6 +335,22 @@ void UploadFrame::setHintRoom(int above, int below) {
     layOutViewport(m_layoutTop, m_layout);
 }
 
+// The line under the slot table tells what became of the slots: no hint box covers it.
+QList<const QWidget*> UploadFrame::hintKeepOff() const { return {labSlotStatus}; }
+
+void UploadFrame::setTableRoom(int pixels) {
+    if (pixels == m_tableRoom) return;
+    m_tableRoom = pixels;
+    placeUnderTable();
+    layOutViewport(m_layoutTop, m_layout);
+}
+
+void UploadFrame::placeUnderTable() {
+    labSlotStatus->move(labSlotStatus->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap + m_tableRoom);
+    for (const auto& [w, top] : m_underTable) w->move(w->x(), top + m_statusRoom + m_tableRoom);
+    frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
+}
+
 void UploadFrame::scrollToShow(const QWidget* w) {
     if (vscPicBox->isHidden() || !picFrame->isAncestorOf(w)) return;
     const int top = w->mapTo(picFrame, QPoint(0, 0)).y();
@@ -348,33 +365,36 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
     // Room made before (for a smaller window, say) goes first.
     setHintRoom(0, 0);
+    setTableRoom(0);
     // The given place: in the viewport for box 0, in the frame for the others.
     place(msg, left, top, kHintWidth, kHintHeight);
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
-    QWidget* target = hintTarget(box);
+    QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
     if (!target) return;
     scrollToShow(target);
-    const QList<const QWidget*> keepOff = hintKeepOff();
-    const bool free = windowgeometry::PlaceBeside(msg, target, keepOff);
-    if (free && windowgeometry::LiesNear(msg, target)) return;
-    // No free place next to it: the canvas makes room for the box, above the frame for a control
-    // in the canvas's upper half (or the scroll bar), below the frame for one in its lower half.
-    const int scrolled = vscPicBox->value();
-    const int room = msg->height() + 2 * kHintRoomGap;
+    // The canvas makes room above the frame for a control in the canvas's upper half (or the
+    // scroll bar); for one in its lower half (上传 beside the slot table's foot) the frame makes it
+    // under the slot table, beside the command column, and what lies under the table moves down.
+    // Then it scrolls to show the control.
     const bool above = !picFrame->isAncestorOf(target) ||
                        target->mapTo(picFrame, QPoint(0, target->height() / 2)).y() < picFrame->height() / 2;
-    setHintRoom(above ? room : 0, above ? 0 : room);
-    vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
-    scrollToShow(target);
-    if (windowgeometry::PlaceBeside(msg, target, keepOff) || !free) return;
-    // The room did not help: the free place farther off it is.
-    setHintRoom(0, 0);
-    vscPicBox->setValue(scrolled);
-    windowgeometry::PlaceBeside(msg, target, keepOff);
+    const int scrolled = vscPicBox->value();
+    const auto makeRoom = [this, target, above, scrolled](int pixels) {
+        setHintRoom(above ? pixels : 0, 0);
+        setTableRoom(above ? 0 : pixels);
+        if (pixels == 0) {
+            vscPicBox->setValue(scrolled);
+            return;
+        }
+        vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
+        scrollToShow(target);
+    };
+    hintplacement::PlaceHint({msg, target, hintKeepOff(), makeRoom});
 }
 
-void UploadFrame::showHintBox(int box, const QString& text, int top, int left) {
+void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {
     if (box < 0 || box > 2) return;
+    m_hintInBox[size_t(box)] = hintId;
     UploadHintBox& b = hintBoxes[size_t(box)];
     QFont f = b.labOpeMsg->font();
     f.setPointSize(11);
@@ -384,20 +404,24 @@ void UploadFrame::showHintBox(int box, const QString& text, int top, int left) {
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
     m_hintPlace[size_t(box)] = [this, box, top, left] { placeHintBox(box, top, left); };
-    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)]);
+    // The start hint answers the member's selection and shows at once, the tutorial's scroll hint
+    // (shown at the window's load) waiting until it has closed.
+    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)], hintId == UcsHintUploadStart ? HintBoxQueue::First : HintBoxQueue::Queued);
 }
 
 void UploadFrame::hideHintBox(int box) {
     if (box < 0 || box > 2) return;
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
     // The room made for it goes with it; a box shown next has made its own.
-    if (std::all_of(hintBoxes.cbegin(), hintBoxes.cend(), [](const UploadHintBox& b) { return b.picOpeMsg->isHidden(); }))
+    if (std::all_of(hintBoxes.cbegin(), hintBoxes.cend(), [](const UploadHintBox& b) { return b.picOpeMsg->isHidden(); })) {
         setHintRoom(0, 0);
+        setTableRoom(0);
+    }
 }
 
-QWidget* UploadFrame::hintTarget(int box) {
-    if (box == 0) return vscPicBox->isHidden() ? nullptr : vscPicBox;
-    if (box == 1) return cmdUploadFiles;
+QWidget* UploadFrame::hintTarget(int hintId) {
+    if (hintId == UcsHintUploadScroll) return vscPicBox->isHidden() ? nullptr : vscPicBox;
+    if (hintId == UcsHintUploadStart) return cmdUploadFiles;
     return nullptr;
 }
 
@@ -631,8 +655,7 @@ void UploadFrame::showLongStatuses() {
     labSlotStatus->setVisible(!lines.isEmpty());
     if (room == m_statusRoom) return;
     m_statusRoom = room;
-    for (const auto& [w, top] : m_underTable) w->move(w->x(), top + room);
-    frmUpload->resize(frmUpload->width(), m_frameDesignHeight + room);
+    placeUnderTable();
     layOutViewport(m_layoutTop, m_layout);
 }
 

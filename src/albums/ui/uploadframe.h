@@ -111,7 +111,7 @@ public:
     static void place(QWidget* w, int left, int top, int width, int height);
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
-    void showHintBox(int box, const QString& text, int top, int left);
+    void showHintBox(int box, int hintId, const QString& text, int top, int left);
     void hideHintBox(int box);
 
 protected:
@@ -136,10 +136,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the window's layout for the current size.
     virtual void relayOut() {}
-    // The control a hint box explains, which it is shown beside; null to keep it where it is put.
-    virtual QWidget* hintTarget(int box);
+    // The control a hint names (by its id), which its box is shown beside; null to keep the box
+    // where it is put.
+    virtual QWidget* hintTarget(int hintId);
     // Panels a hint box leaves readable besides the enabled controls (an option locked off).
-    virtual QList<const QWidget*> hintKeepOff() const { return {}; }
+    virtual QList<const QWidget*> hintKeepOff() const;
 
 private:
     void wireSlots();
@@ -168,6 +169,10 @@ private:
     void placeShownHints();
     // Room (pixels) above and below the canvas's content; the viewport is laid out again.
     void setHintRoom(int above, int below);
+    // Room (pixels) for a hint box between the slot table and what lies under it.
+    void setTableRoom(int pixels);
+    // What lies under the slot table moved down by the line under it and the room made there.
+    void placeUnderTable();
     // Scrolls the viewport as little as shows w, a widget of the canvas.
     void scrollToShow(const QWidget* w);
 
@@ -177,10 +182,12 @@ private:
     bool m_busy = false;
     HintBoxQueue m_hints;
     std::array<std::function<void()>, 3> m_hintPlace{};
+    std::array<int, 3> m_hintInBox{};  // the id of the hint each box shows
     bool m_placing = false;
     int m_roomAbove = 0;
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
+    int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
     int m_frameDesignHeight = 0;   // frmUpload without that line
     QList<std::pair<QWidget*, int>> m_underTable;  // what lies under the slot table, at its design top
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes

@@ -159,7 +159,7 @@ void UploadWindow::fitPicZipCaption(int scrollLeft) {
 }
 
 // The compression option stays readable while it is locked (disabled) too.
-QList<const QWidget*> UploadWindow::hintKeepOff() const { return {picPicZip, imgLock}; }
+QList<const QWidget*> UploadWindow::hintKeepOff() const { return UploadFrame::hintKeepOff() << picPicZip << imgLock; }
 
 void UploadWindow::lockPicZip(bool locked, const QString& caption) {
     if (locked) chkPicZIP->setChecked(true);
@@ -230,7 +230,7 @@ void UploadWindow::done(int result) {
     UploadFrame::done(result);
 }
 
-QWidget* UploadWindow::hintTarget(int box) {
-    if (box == 2) return cmdNewAlbum;  // the album hint names the new-album button
-    return UploadFrame::hintTarget(box);
+QWidget* UploadWindow::hintTarget(int hintId) {
+    if (hintId == UcsHintNewAlbum) return cmdNewAlbum;
+    return UploadFrame::hintTarget(hintId);
 }

@@ -63,7 +63,7 @@ public:
 protected:
     void relayOut() override { Form_Resize(); }
     QWidget* namedControl(const QString& name) override;
-    QWidget* hintTarget(int box) override;
+    QWidget* hintTarget(int hintId) override;
     QList<const QWidget*> hintKeepOff() const override;
     void showRunPanel() override;
 

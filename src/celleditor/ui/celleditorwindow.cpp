@@ -10,6 +10,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/ui/site_entry.h"
@@ -245,8 +246,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     teachpicTeach->hide();
     teachpicTeach->dockInLayout(main, 0, webAD);
 
-    // The hint box floats over the window, beside the control it explains.
-    picOpeMsg = new QFrame(this);
+    // The hint box lies in the settings area beside the text box it explains, and scrolls with it.
+    picOpeMsg = new QFrame(picPicInfo);
     picOpeMsg->setObjectName(QStringLiteral("hintBox"));
     static_cast<QFrame*>(picOpeMsg)->setFrameShape(QFrame::Box);
     picOpeMsg->setAutoFillBackground(true);
@@ -676,7 +677,14 @@ void CellEditorWindow::showSpeed(bool shown) {
 
 void CellEditorWindow::placeHint() {
     // The text hint explains the text box; off the tutorial panel, which is no control itself.
-    if (txtTxt->isVisibleTo(this)) windowgeometry::PlaceBeside(picOpeMsg, txtTxt, {teachpicTeach});
+    if (!txtTxt->isVisibleTo(this)) return;
+    // Placed against the settings as they lie unscrolled, since the box scrolls with them: a place
+    // chosen while they are scrolled (the window moved meanwhile) is cut to what shows then, over
+    // the controls that scroll under it.
+    const int top = picFrame->y();
+    picFrame->move(picFrame->x(), 0);
+    hintplacement::PlaceHint({picOpeMsg, txtTxt, {teachpicTeach}, {}});
+    picFrame->move(picFrame->x(), top);
 }
 
 void CellEditorWindow::moveEvent(QMoveEvent* e) {

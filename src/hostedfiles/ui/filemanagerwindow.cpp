@@ -9,7 +9,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/webbrowser.h"
 
@@ -284,12 +284,12 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     buildHintBox(1, this);
     // The delete and page hints name the thumbnails' title row, and show with that page.
     buildHintBox(2, tab0);
-    m_roomRows = {{Picture1, Picture1->geometry(), false, 1, -1},
-                  {srcFile, srcFile->geometry(), false, 0, -1},
-                  {grdFile, grdFile->geometry(), false, 1, -1},
-                  {picFile, picFile->geometry(), true, 0, 1}};
-    for (QWidget* w : {static_cast<QWidget*>(linRow[0]), static_cast<QWidget*>(linRow[1])}) m_roomRows.append({w, w->geometry(), true, 1, 0});
-    for (int k = 5; k < 15; ++k) m_roomRows.append({picPicInfo[k], picPicInfo[k]->geometry(), true, 1, 0});
+    m_roomRows = {{Picture1, Picture1->geometry(), 0, 1, -1},
+                  {srcFile, srcFile->geometry(), 0, 0, -1},
+                  {grdFile, grdFile->geometry(), 1, 1, -1},
+                  {picFile, picFile->geometry(), -1, 0, 1}};
+    for (QWidget* w : {static_cast<QWidget*>(linRow[0]), static_cast<QWidget*>(linRow[1])}) m_roomRows.append({w, w->geometry(), -1, 1, 0});
+    for (int k = 5; k < 15; ++k) m_roomRows.append({picPicInfo[k], picPicInfo[k]->geometry(), -1, 1, 0});
     labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg[0]);
     labMsgSN->hide();
 
@@ -329,11 +329,10 @@ void FileManagerWindow::buildCell(int k) {
     cell->hide();
 }
 
-QWidget* FileManagerWindow::hintTarget(const QString& text) const {
-    const std::pair<int, QWidget*> targets[] = {
-        {13, tvwDir}, {14, cmdDelSelectFiles}, {15, labPageDown}, {16, imgPutIn[0]}};
+QWidget* FileManagerWindow::hintTarget(int hint) const {
+    const std::pair<int, QWidget*> targets[] = {{13, tvwDir}, {14, cmdDelSelectFiles}, {15, labPageDown}, {16, imgPutIn[0]}};
     for (const auto& [setting, control] : targets)
-        if (FileManagerHintFor(setting).text == text) return control;
+        if (setting == hint) return control;
     return nullptr;
 }
 
@@ -345,7 +344,8 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
     SetBackColour(box, 0xE1FFFF);
     labOpeMsg[i] = new QLabel(QStringLiteral("提示："), box);
     labOpeMsg[i]->setWordWrap(true);
-    place(labOpeMsg[i], 120, 120, 4260, 1080);
+    // Clear of the close mark at its top right.
+    place(labOpeMsg[i], 120, 120, 4080, 1170);
     chkIKnowOpe[i] = new QCheckBox(QStringLiteral("我知道了，请不要再提示我了"), box);
     moveTo(chkIKnowOpe[i], 120, 1320);
     cmdClosOpeMsg[i] = new QPushButton(QStringLiteral("&C.关闭"), box);
@@ -553,47 +553,43 @@ void FileManagerWindow::hideInsertButtons() {
     imgGridPutIn->hide();
 }
 
-void FileManagerWindow::showHintBox(int box, const QString& text, int left, int top) {
+void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
     labOpeMsg[box]->setText(text);
     // One at a time, beside the control the hint names and off every other control.
-    m_hints.show(picOpeMsg[box], [this, box, text, left, top] {
-        m_placeHint = [this, box, text, left, top] { placeHintBox(picOpeMsg[box], text, left, top); };
+    m_hints.show(picOpeMsg[box], [this, box, hint, left, top] {
+        m_placeHint = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
         m_placeHint();
     });
 }
 
-void FileManagerWindow::placeHintBox(QFrame* box, const QString& text, int left, int top) {
-    // Room made before (on the other tab, or for another hint) goes first.
-    setHintRoom(0);
+void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
+    QFrame* box = picOpeMsg[i];
     moveTo(box, left, top);
-    QWidget* target = hintTarget(text);
-    if (!target) return;
+    QWidget* target = hintTarget(hint);
+    if (!target) return setHintRoom(0);
     // The title row's texts stay readable too.
     QList<const QWidget*> keepOff;
     for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
-    const bool free = windowgeometry::PlaceBeside(box, target, keepOff);
-    if (free && windowgeometry::LiesNear(box, target)) return;
-    // No free place next to it: a band as high as the box and a little more, the little more
-    // growing until the box fits in beside its control.
     const bool inCanvas = box->parentWidget() == picFile;
-    for (int extra = 8; extra <= 48; extra += 8) {
-        const int room = box->height() + extra;
-        setHintRoom(inCanvas ? 0 : room, inCanvas ? room : 0);
-        if (windowgeometry::PlaceBeside(box, target, keepOff) && windowgeometry::LiesNear(box, target)) return;
-    }
-    // The room did not help: the free place farther off it is, or the least covered one.
-    setHintRoom(0);
-    windowgeometry::PlaceBeside(box, target, keepOff);
+    // A box beside a fixed control stays off the thumbnails: scrolled, they would come under it.
+    if (!inCanvas) keepOff << Picture1;
+    // The band opens on the page that shows the box: the thumbnails' page for a box on it, the
+    // current page for a box of the window.
+    const int tab = box->parentWidget() == this ? tabFile->currentIndex() : 0;
+    hintplacement::PlaceHint({box, target, keepOff, [this, inCanvas, tab](int pixels) {
+                                  setHintRoom(inCanvas ? 0 : pixels, inCanvas ? pixels : 0, tab);
+                              }});
 }
 
-void FileManagerWindow::setHintRoom(int page, int canvas) {
-    if (m_hintRoom == std::pair(page, canvas)) return;
-    m_hintRoom = {page, canvas};
+void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
+    if (page == 0) tab = 0;
+    if (m_hintRoom == std::tuple(page, canvas, tab)) return;
+    m_hintRoom = {page, canvas, tab};
     for (const RoomRow& r : m_roomRows) {
-        const int room = r.inCanvas ? canvas : page;
+        const int room = r.tab < 0 ? canvas : r.tab == tab ? page : 0;
         r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), r.at.height() + r.grow * room);
     }
-    srcFile->setMaximum(kThumbnailScroll + twips::FromPixels(page + canvas));
+    srcFile->setMaximum(kThumbnailScroll + twips::FromPixels((tab == 0 ? page : 0) + canvas));
 }
 
 void FileManagerWindow::placeShownHint() {
@@ -749,7 +745,7 @@ void FileManagerWindow::hideInfoBox() { picFileInfo->hide(); }
 void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     moveTo(picFileInfo, left, top);
     // Beside a thumbnail below the hint's band, it moves down with it.
-    if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + m_hintRoom.second);
+    if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + std::get<1>(m_hintRoom));
     labShowUpLoadDay->setText(t.upLoadDay);
     labShowFileName->setText(t.fileName);
     labShowSize->setText(t.size);

@@ -7,6 +7,8 @@
 #include "platform/defaultinstance.h"
 #include "platform/ui/windowgeometry.h"
 
+#include <tuple>
+
 #include <QDialog>
 
 #include <functional>
@@ -130,8 +132,8 @@ protected:
 private:
     void buildCell(int k);
     void buildHintBox(int i, QWidget* parent);
-    // The control a hint's text explains.
-    QWidget* hintTarget(const QString& text) const;
+    // The control a hint names, by the hint's number.
+    QWidget* hintTarget(int hint) const;
     // The controls' events, the fifteen cells' apart.
     void connectHandlers();
     void connectCellHandlers();
@@ -145,15 +147,16 @@ private:
     void placePageLine();
     // The shown hint box placed again, against the window as it is laid out now.
     void placeShownHint();
-    // Box placed beside the control its hint explains, off every other control and the title
-    // row's texts; where no such place lies near it, the window makes room for it: the tab pages
-    // for a box of the window or a page, the thumbnails' canvas for a box on the canvas.
-    void placeHintBox(QFrame* box, const QString& text, int left, int top);
+    // Box placed beside the control its hint names, off every other control and the title row's
+    // texts; a box of the window or a page keeps off the thumbnails, which scroll under it. Where
+    // no such place lies near, the window makes room for it: the tab page that shows the box, or
+    // the thumbnails' canvas for a box on the canvas.
+    void placeHintBox(int box, int hint, int left, int top);
     // Bands for a hint box that has no free place beside its control: page pixels at the top of
-    // each tab page's content, below the thumbnails' title row and above the list (the
-    // thumbnails and the list take what is left and scroll over the rest), and canvas pixels
+    // one tab page's content (tab), below the thumbnails' title row or above the list (the
+    // thumbnails or the list take what is left and scroll over the rest), and canvas pixels
     // between the first and the second row of thumbnails (the canvas grows and scrolls further).
-    void setHintRoom(int page, int canvas = 0);
+    void setHintRoom(int page, int canvas = 0, int tab = 0);
 
     // The logic's view, wired one concern at a time.
     void wireView();
@@ -174,7 +177,7 @@ private:
     void navigateAd(const QString& address);
     void hideInsertButtons();
     // ---- hint boxes
-    void showHintBox(int box, const QString& text, int left, int top);
+    void showHintBox(int box, int hint, const QString& text, int left, int top);
     void hideHintBox(int box);
     bool hintTicked(int box) const;
     void clearHintTick(int box);
@@ -218,11 +221,11 @@ private:
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
     std::function<void()> m_placeHint;  // the shown hint box's placing
-    std::pair<int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas
+    std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
     struct RoomRow {
         QWidget* widget;
         QRect at;       // its design place, in pixels
-        bool inCanvas;  // moved by the canvas's band (else by the pages')
+        int tab;        // moved by the band of this tab page; -1: by the canvas's band
         int down;       // 1: lies below the band
         int grow;       // 1: grows by the band, -1: gives it up
     };

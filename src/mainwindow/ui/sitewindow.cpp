@@ -17,6 +17,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/modCreateHtmlFiles.h"
@@ -37,6 +38,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -54,6 +56,12 @@
 namespace {
 
 const QChar CR = QLatin1Char('\r');
+
+// Tops (twips) of the tools bar and the viewport with the tutorial panel closed and open.
+constexpr int kToolsTop = 1035;
+constexpr int kFrameTop = 2295;
+constexpr int kToolsTopTeach = 3180;
+constexpr int kFrameTopTeach = 4440;
 
 int P(double twipsValue) { return twips::ToPixels(twipsValue); }
 
@@ -775,7 +783,9 @@ void SiteWindow::Form_Resize() {
     setLeft(picADPage, Twips(picAD->width()) - 330);
     // The viewport down to the window's bottom.
     setWidth(picFrame, Twips(picTools->width()));
-    setHeight(picFrame, teachpicTeach->isHidden() ? H - 2805 : H - 4950);
+    // Room made for a hint box moves it down and shortens it.
+    applyHintRoom();
+    setHeight(picFrame, (teachpicTeach->isHidden() ? H - 2805 : H - 4950) - Twips(m_hintRoom.first + m_hintRoom.second));
     // The scroll bar along the viewport's right edge.
     const int viewport = Twips(picFrame->height());
     setHeight(vscWeb, viewport - 60);
@@ -868,17 +878,44 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     placeHint();
 }
 
+QWidget* SiteWindow::hintControl(int hintId) const {
+    const std::pair<int, QWidget*> controls[] = {
+        {UcsHintTemplateFirst, cmdTemplate}, {UcsHintProtection, cmdEncrypt}, {UcsHintUploadClose, cmdPicManage}};
+    for (const auto& [hint, control] : controls)
+        if (hint == hintId) return control;
+    return nullptr;
+}
+
 void SiteWindow::placeHint() {
-    if (!picOpeMsg || picOpeMsg->isHidden()) return;
+    if (!picOpeMsg || picOpeMsg->isHidden() || m_placingHint) return;
+    const QScopedValueRollback guard(m_placingHint, true);
     const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + m_hintDesignPlace.x();
     const int top = Twips(picTools->y()) + m_hintDesignPlace.y();
     picOpeMsg->move(P(left), P(top));
-    // The command each hint speaks of.
-    const std::pair<int, QWidget*> targets[] = {
-        {UcsHintTemplateFirst, cmdTemplate}, {UcsHintProtection, cmdEncrypt}, {UcsHintUploadClose, cmdPicManage}};
-    const int id = labMsgSN->text().toInt();
-    for (const auto& [hint, control] : targets)
-        if (hint == id && control->isVisibleTo(this)) windowgeometry::PlaceBeside(picOpeMsg, control, {teachpicTeach, labSpaceInfo});
+    QWidget* control = hintControl(labMsgSN->text().toInt());
+    if (!control || !control->isVisibleTo(this)) return setHintRoom(0, 0);
+    // The commands stay put while the site scrolls: the box keeps off the viewport (any scroll
+    // position would bring a cell's button under it) and off the tools bar's texts.
+    QList<const QWidget*> keepOff{teachpicTeach, labSpaceInfo, picFrame, webAD2};
+    for (const QLabel* l : picToolsFrame->findChildren<QLabel*>()) keepOff << l;
+    // Room opens above the tools bar for a command of its upper row, below it for the lower one.
+    const bool upper = control->mapTo(picTools, QPoint(0, control->height() / 2)).y() < picTools->height() / 2;
+    hintplacement::PlaceHint({picOpeMsg, control, keepOff, [this, upper](int pixels) {
+                                  setHintRoom(upper ? pixels : 0, upper ? 0 : pixels);
+                              }});
+}
+
+void SiteWindow::setHintRoom(int above, int below) {
+    if (m_hintRoom == std::pair(above, below)) return;
+    m_hintRoom = {above, below};
+    Form_Resize();
+}
+
+void SiteWindow::applyHintRoom() {
+    const bool teach = !teachpicTeach->isHidden();
+    const auto [above, below] = m_hintRoom;
+    picTools->move(picTools->x(), P(teach ? kToolsTopTeach : kToolsTop) + above);
+    picFrame->move(picFrame->x(), P(teach ? kFrameTopTeach : kFrameTop) + above + below);
 }
 
 void SiteWindow::showHint10() {
@@ -892,22 +929,23 @@ void SiteWindow::cmdClosOpeMsg_Click() {
     const QString id = labMsgSN->text();
     if (chkIKnowOpe->isChecked()) SetUserSetting(id.toInt(), QStringLiteral("1"));
     picOpeMsg->hide();
+    setHintRoom(0, 0);  // the room made for it goes with it
     if (id == QLatin1String("26") && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
 }
 
 void SiteWindow::cmdOpenTeach_Click() {
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
     picAD->hide();
-    picTools->move(picTools->x(), P(3180));
-    picFrame->move(picFrame->x(), P(4440));
+    picTools->move(picTools->x(), P(kToolsTopTeach));
+    picFrame->move(picFrame->x(), P(kFrameTopTeach));
     Form_Resize();
 }
 
 void SiteWindow::cmdCloseTeach_Click() {
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachMain);
     picAD->show();
-    picTools->move(picTools->x(), P(1035));
-    picFrame->move(picFrame->x(), P(2295));
+    picTools->move(picTools->x(), P(kToolsTop));
+    picFrame->move(picFrame->x(), P(kFrameTop));
     Form_Resize();
 }
 

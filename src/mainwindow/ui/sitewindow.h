@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 class ClickableLabel;
 class QCheckBox;
@@ -180,6 +181,12 @@ private:
     // Puts the shown hint box beside the command its hint names (its design place when it names
     // none), against the window as it is laid out now.
     void placeHint();
+    // The command a hint names, by the hint's id; null for a hint that names none.
+    QWidget* hintControl(int hintId) const;
+    // Room (pixels) for the hint box above and below the tools bar; the viewport moves down by it.
+    void setHintRoom(int above, int below);
+    // The tools bar and the viewport moved down by the room made.
+    void applyHintRoom();
     void placeBrowsersInBoxes();
     void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
@@ -191,6 +198,8 @@ private:
     qint16 m_tickCount = 0;
     int m_siteBrowsersLoaded = 0;
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
+    std::pair<int, int> m_hintRoom;  // pixels made for the hint box: above and below the tools bar
+    bool m_placingHint = false;
 };
 using frm个人网站 = SiteWindow;  // 个人网站 main window
 

@@ -69,8 +69,6 @@ double Gap(const QRect& a, const QRect& b) {
     return std::hypot(double(dx), double(dy));
 }
 
-bool LiesNear(const QWidget* box, const QWidget* control) { return Gap(RectInWindow(box), RectInWindow(control)) <= 40; }
-
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
     QWidget* parent = box->parentWidget();
     if (!parent || !control) return false;
@@ -129,19 +127,30 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
 }
 
 int TitleBarWidth(const QWidget* window) {
-    // The icon on the left and three buttons on the right, each about a line high, their
-    // paddings, and the manager's bold title font. Measured under openbox: a window 128 px wide
-    // shows the title "提示" as "…", one 130 px wide shows it whole.
+    // The openbox theme's title bar around its title: the icon on the left and three buttons on
+    // the right, each about a line high (five line heights with their gaps), and its paddings, in
+    // the manager's bold title font. Measured under openbox: a window 128 px wide shows the title
+    // "提示" as "…", one 130 px wide shows it whole.
+    constexpr int kOpenboxTitleBarLineHeights = 5;
+    constexpr int kOpenboxTitleBarPadding = 38;
     QFont font = window->font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    return fm.horizontalAdvance(window->windowTitle()) + 5 * fm.height() + 38;
+    return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
 }  // namespace windowgeometry
 
-void HintBoxQueue::show(QWidget* box, std::function<void()> place) {
+void HintBoxQueue::show(QWidget* box, std::function<void()> place, Order order) {
     if (!box) return;
+    if (order == First && m_current && m_current != box && !m_current->isHidden()) {
+        // Its placing steps back with it; it comes again once this one has closed.
+        for (auto& waiting : m_waiting)
+            if (waiting.first == box) waiting.first = nullptr;
+        m_waiting.prepend({m_current, m_currentPlace});
+        m_current->hide();
+        m_current = nullptr;
+    }
     if (m_current && m_current != box && !m_current->isHidden()) {
         for (auto& waiting : m_waiting) {
             if (waiting.first == box) {
@@ -153,6 +162,7 @@ void HintBoxQueue::show(QWidget* box, std::function<void()> place) {
         return;
     }
     m_current = box;
+    m_currentPlace = place;
     if (place) place();
     box->show();
     box->raise();

@@ -32,9 +32,6 @@ QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QW
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
-// Whether a hint box lies near enough the control it names to be read as its hint (at most 40 px
-// off it); a window with no free place that near makes room for the box.
-bool LiesNear(const QWidget* box, const QWidget* control);
 // The width a window needs for a window manager's title bar to show its title whole beside the
 // window's icon and buttons.
 int TitleBarWidth(const QWidget* window);
@@ -46,12 +43,15 @@ int TitleBarWidth(const QWidget* window);
 class HintBoxQueue {
 public:
     // Shows box (place runs just before, to put it where it belongs then), at once when no other
-    // box of the queue shows.
-    void show(QWidget* box, std::function<void()> place = {});
+    // box of the queue shows. A box that answers what the member just did comes first: the box
+    // showing steps back to the head of the waiting line.
+    enum Order { Queued, First };
+    void show(QWidget* box, std::function<void()> place = {}, Order order = Queued);
     // Hides box, or takes it out of the waiting line, and shows the next waiting box.
     void hide(QWidget* box);
 
 private:
     QPointer<QWidget> m_current;
+    std::function<void()> m_currentPlace;
     QList<std::pair<QPointer<QWidget>, std::function<void()>>> m_waiting;
 };

@@ -1,0 +1,119 @@
+// Placing a hint box beside its control: a dialog with a control, four buttons around it that leave
+// one side free, and a box. The box takes the free side, near and over nothing; with no free side
+// it asks the window for room, keeps the room only when it helps, and falls back to the nearest
+// free place or the least covering one.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFrame>
+#include <QPushButton>
+
+#include "platform/ui/hintplacement.h"
+#include "platform/ui/windowgeometry.h"
+#include "support/layoutchecks.h"
+
+namespace {
+
+using hintplacement::Placed;
+
+enum Side { Left, Right, Above, Below, None };
+
+// A dialog whose control is walled in on every side but the free one.
+struct Walled {
+    QDialog dialog;
+    QPushButton* control = new QPushButton(QStringLiteral("目标"), &dialog);
+    QPushButton* walls[4] = {};
+    QFrame* box = new QFrame(&dialog);
+
+    explicit Walled(Side free, int width = 420) {
+        dialog.resize(width, 320);
+        control->setGeometry(160, 130, 100, 40);
+        const QRect rects[4] = {{0, 0, 156, 320}, {264, 0, 136, 320}, {156, 0, 108, 126}, {156, 174, 108, 146}};
+        for (int s = Left; s <= Below; ++s) {
+            if (s == free) continue;
+            walls[s] = new QPushButton(QStringLiteral("墙"), &dialog);
+            walls[s]->setGeometry(rects[s]);
+        }
+        box->setGeometry(0, 0, 90, 36);
+    }
+    QRect boxRect() const { return box->geometry(); }
+    QStringList covered() const { return layoutchecks::Overlaps(&dialog, {box}); }
+};
+
+TEST(HintPlacement, TakesTheFreeSideNearItsControl) {
+    const struct {
+        Side side;
+        bool (*onSide)(const QRect& box, const QRect& control);
+    } cases[] = {
+        {Left, [](const QRect& b, const QRect& c) { return b.right() < c.left(); }},
+        {Right, [](const QRect& b, const QRect& c) { return b.left() > c.right(); }},
+        {Above, [](const QRect& b, const QRect& c) { return b.bottom() < c.top(); }},
+        {Below, [](const QRect& b, const QRect& c) { return b.top() > c.bottom(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.side));
+        Walled w(c.side);
+        int roomAsked = 0;
+        EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, [&](int px) { roomAsked += px; }}), Placed::Beside);
+        EXPECT_TRUE(c.onSide(w.boxRect(), w.control->geometry())) << layoutchecks::Describe(w.box).toStdString();
+        EXPECT_EQ(w.covered(), QStringList());
+        EXPECT_TRUE(hintplacement::LiesNear(w.box, w.control));
+        EXPECT_EQ(roomAsked, 0);  // a free place near needs none
+    }
+}
+
+TEST(HintPlacement, WithNoFreePlaceNearItAsksForRoomAndKeepsItOnlyWhenItHelps) {
+    // Room below the control: the wall under it moves down by what is asked.
+    {
+        Walled w(None);
+        QList<int> asked;
+        const QRect wall = w.walls[Below]->geometry();
+        const auto makeRoom = [&](int px) {
+            asked << px;
+            w.dialog.resize(420, 320 + px);
+            w.walls[Below]->setGeometry(wall.translated(0, px));
+        };
+        EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, makeRoom}), Placed::BesideWithRoom);
+        EXPECT_GT(w.boxRect().top(), w.control->geometry().bottom());
+        EXPECT_EQ(w.covered(), QStringList());
+        EXPECT_TRUE(hintplacement::LiesNear(w.box, w.control));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_GE(asked.last(), w.box->height());  // the room kept is at least the box's height
+    }
+    // Room that does not help is given back; with no free place anywhere the box covers the fewest.
+    {
+        Walled w(None);
+        QList<int> asked;
+        EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, [&](int px) { asked << px; }}), Placed::Covering);
+        ASSERT_GT(asked.size(), 2);
+        EXPECT_GT(asked[1], 0);
+        EXPECT_EQ(asked.last(), 0);
+        EXPECT_EQ(w.covered().size(), 1);
+    }
+    // A window that makes no room: the nearest free place, farther than near.
+    {
+        Walled w(None, 600);
+        EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, {}}), Placed::Farther);
+        EXPECT_EQ(w.covered(), QStringList());
+        EXPECT_FALSE(hintplacement::LiesNear(w.box, w.control));
+        EXPECT_GE(w.boxRect().left(), 400);
+    }
+}
+
+TEST(HintPlacement, KeepsOffThePanelsItIsGivenAndLeavesABoxWithNoControlWhereItIs) {
+    // A panel (no control itself) over the right side: the box goes below instead.
+    Walled w(Right);
+    delete w.walls[Below];
+    w.walls[Below] = nullptr;
+    QFrame panel(&w.dialog);
+    panel.setGeometry(264, 0, 156, 320);
+    EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {&panel}, {}}), Placed::Beside);
+    EXPECT_GT(w.boxRect().top(), w.control->geometry().bottom());
+    EXPECT_FALSE(w.boxRect().intersects(panel.geometry()));
+
+    const QRect before = w.boxRect();
+    EXPECT_EQ(hintplacement::PlaceHint({w.box, nullptr, {}, {}}), Placed::Unplaced);
+    EXPECT_EQ(w.boxRect(), before);
+}
+
+}  // namespace
