@@ -98,7 +98,7 @@ struct Fixture {
         v.listTabShown = [] { return false; };
         v.selectFirstListRow = [] {};
         v.hideInsertButtons = [] {};
-        v.showHintBox = [](int, const QString&, int, int) {};
+        v.showHintBox = [](int, int, const QString&, int, int) {};
         v.hideHintBox = [](int) {};
         v.hintTicked = [](int) { return false; };
         v.clearHintTick = [](int) {};
