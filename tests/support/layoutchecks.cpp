@@ -275,6 +275,12 @@ QList<QRect> InkedRuns(const QWidget* w, const QWidget* window) {
         const QRect text = QStyle::alignedRect(b->layoutDirection(), align, QSize(std::min(width, room.width()), b->fontMetrics().height()), room);
         return {text.translated(origin) & shown};
     }
+    // A caption that draws its text in its own way says where its characters lie.
+    if (const QVariant own = w->property("inkedRuns"); own.isValid()) {
+        QList<QRect> runs;
+        for (const QVariant& r : own.toList()) runs << (r.toRect().translated(origin) & shown);
+        return runs;
+    }
     auto* l = qobject_cast<const QLabel*>(w);
     if (l && l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText &&
         !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -225,13 +226,26 @@ ClickableLabel* MakeTool(const QString& key, const QString& caption, QWidget* pa
 
 QComboBox* MakeStepList(QWidget* parent, const QString& before, const QStringList& items, const QString& text,
                         const QString& after, int top) {
-    MakeLabel(before, parent, 120, top + 45, 1080, 255);
+    QLabel* caption = MakeLabel(before, parent, 120, top + 45, 1080, 255);
     auto* list = new QComboBox(parent);
     list->setEditable(true);
     list->addItems(items);
     list->setEditText(text);
     list->setGeometry(ToPixels(1200), ToPixels(top), ToPixels(660), ToPixels(330));
     MakeLabel(after, parent, 1860, top + 45, 360, 255);
+    // Its longest entry shows whole beside the arrow, in a font wider than the design's too: the
+    // list grows to the left, its caption moving along, so the row still ends inside its column.
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    opt.editable = true;
+    opt.frame = list->hasFrame();
+    const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list).width();
+    int needed = 0;
+    for (const QString& item : items)
+        needed = std::max(needed, int(std::ceil(QFontMetricsF(list->font()).horizontalAdvance(item))) + 4);
+    const int wider = std::clamp(needed - field, 0, caption->x());
+    list->setGeometry(list->x() - wider, list->y(), list->width() + wider, list->height());
+    caption->move(caption->x() - wider, caption->y());
     return list;
 }
 

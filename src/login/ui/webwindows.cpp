@@ -76,6 +76,12 @@ WebPageWindow::WebPageWindow(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
+// The browser's last title change comes while it is taken down with the window's children: it must
+// not reach a window already half gone.
+WebPageWindow::~WebPageWindow() {
+    if (webIE && webIE->view()) disconnect(webIE->view(), nullptr, this, nullptr);
+}
+
 // The design leaves the caption empty, which the window manager fills with the program's name:
 // the page's own title is shown instead, and the address until the page names one.
 void WebPageWindow::showPageTitle(const QString& title) {

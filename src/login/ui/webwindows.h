@@ -22,6 +22,7 @@ class WebBrowser;
 class WebPageWindow : public QDialog {
 public:
     explicit WebPageWindow(QWidget* parent = nullptr);
+    ~WebPageWindow() override;
 
     WebBrowser* webIE = nullptr;
     QProgressBar* proIE = nullptr;

@@ -259,11 +259,13 @@ public:
     using QLabel::QLabel;
     void setBlankRun(int width) {
         m_blankRun = width;
+        publishInkedRuns();
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
+        publishInkedRuns();
         const QString t = text();
         const qsizetype at = t.indexOf(kDomainBlanks);
         if (m_blankRun <= 0 || at < 0) {
@@ -280,6 +282,22 @@ protected:
     }
 
 private:
+    // Where its characters are inked, in its own coordinates, for whoever checks what covers them:
+    // a plain layout of the text would put the domain under the box.
+    void publishInkedRuns() {
+        const QString t = text();
+        const qsizetype at = t.indexOf(kDomainBlanks);
+        if (m_blankRun <= 0 || at < 0) {
+            setProperty("inkedRuns", QVariant());
+            return;
+        }
+        const QRect r = contentsRect();
+        const QString before = t.left(at), after = t.mid(at + kDomainBlanks.size());
+        const int beforeWidth = fontMetrics().horizontalAdvance(before);
+        const QRect first(r.left(), r.top(), beforeWidth, r.height());
+        const QRect second(r.left() + beforeWidth + m_blankRun, r.top(), fontMetrics().horizontalAdvance(after), r.height());
+        setProperty("inkedRuns", QVariantList{first, second});
+    }
     int m_blankRun = 0;
 };
 
