@@ -57,45 +57,13 @@ QByteArray Encoded(const char* format) {
     return bytes;
 }
 
-// A GIF of w × h pixels of one colour: a clear code before every pixel keeps the codes three bits
-// wide (Qt writes no GIF).
-QByteArray GifBytes(int w, int h) {
-    QByteArray out("GIF89a");
-    auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    word(w);
-    word(h);
-    out.append(char(0x81)).append('\0').append('\0');  // a global table of 4 colours
-    out.append(QByteArray::fromHex("ff000000ff000000ffffffff"));
-    out.append(',');
-    word(0);
-    word(0);
-    word(w);
-    word(h);
-    out.append('\0').append(char(2));  // no local table; minimum code size 2
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto code = [&](int c) {
-        bits |= quint32(c) << count;
-        for (count += 3; count >= 8; count -= 8, bits >>= 8) data.append(char(bits & 0xFF));
-    };
-    for (int i = 0; i < w * h; ++i) {
-        code(4);
-        code(1);
-    }
-    code(5);
-    if (count > 0) data.append(char(bits & 0xFF));
-    for (qsizetype at = 0; at < data.size(); at += 255) out.append(char(data.mid(at, 255).size())).append(data.mid(at, 255));
-    return out.append('\0').append(';');
-}
-
 // Files with a picture's ending that no loader reads whole.
 struct BrokenFile {
     QString name;
     QByteArray bytes;
 };
 QList<BrokenFile> BrokenFiles() {
-    const QByteArray jpg = Encoded("JPEG"), png = Encoded("PNG"), bmp = Encoded("BMP"), gif = GifBytes(60, 40);
+    const QByteArray jpg = Encoded("JPEG"), png = Encoded("PNG"), bmp = Encoded("BMP"), gif = GifBytes(60, 40, 1);
     return {
         {QStringLiteral("empty.jpg"), QByteArray()},
         {QStringLiteral("text.jpg"), QByteArray("这不是图片，只是一段文字。\n")},
@@ -548,7 +516,7 @@ TEST_F(UploadRunTest, AFolderOfBrokenFilesAmongGoodOnesSendsTheGoodOnesOnly) {
     const QStringList good{QStringLiteral("good.bmp"), QStringLiteral("good.gif"), QStringLiteral("good.jpg"),
                            QStringLiteral("good.png")};
     writeFile(dir + QStringLiteral("/good.bmp"), Encoded("BMP"));
-    writeFile(dir + QStringLiteral("/good.gif"), GifBytes(60, 40));
+    writeFile(dir + QStringLiteral("/good.gif"), GifBytes(60, 40, 1));
     writeFile(dir + QStringLiteral("/good.jpg"), Encoded("JPEG"));
     writeFile(dir + QStringLiteral("/good.png"), Encoded("PNG"));
     UploadWindow w;

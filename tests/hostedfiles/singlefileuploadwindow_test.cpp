@@ -43,47 +43,6 @@ using namespace testsupport;
 
 namespace {
 
-// A GIF of w × h pixels in one colour of a four-colour table: a clear code before every pixel
-// keeps the codes three bits wide, which every decoder reads.
-QByteArray GifBytes(int w, int h, int colour) {
-    QByteArray out("GIF89a");
-    auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    word(w);
-    word(h);
-    out.append(char(0x81)).append('\0').append('\0');  // global table of 4 colours
-    out.append(QByteArray::fromHex("ff000000ff000000ffffffff"));
-    out.append(',');
-    word(0);
-    word(0);
-    word(w);
-    word(h);
-    out.append('\0').append(char(2));  // no local table; minimum code size 2
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    auto code = [&](int c) {
-        bits |= quint32(c) << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    for (int i = 0; i < w * h; ++i) {
-        code(4);
-        code(colour);
-    }
-    code(5);
-    if (count > 0) data.append(char(bits & 0xFF));
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        out.append(char(block.size())).append(block);
-    }
-    out.append('\0').append(';');
-    return out;
-}
-
 QString SaveJpeg(const QString& path, int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);

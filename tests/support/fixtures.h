@@ -80,4 +80,7 @@ QStringList filesIn(const QString& folder);
 // A file under tests/ (the source tree).
 QString testDataPath(const QString& relative);
 
+// A GIF of w × h pixels in one colour (0 to 3) of a four-colour table; Qt writes no GIF.
+QByteArray GifBytes(int w, int h, int colour);
+
 }  // namespace testsupport
