@@ -13,7 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/celleditorstate.h"
 #include "state/celleditorwindowlabels.h"

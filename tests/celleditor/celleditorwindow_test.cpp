@@ -294,7 +294,7 @@ TEST_F(CellEditorWindowTest, ClosingAsksOnlyWhileChanged) {
 
 #include "celleditor/cellpreview.h"
 #include "platform/ansi.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 
 #include <QDir>
