@@ -1,8 +1,8 @@
 #pragma once
 // How the cell editor's logic (CellEditorController) reaches its window frm图片设置: the controls
 // read as one value (controls), and one hook per thing it does to the window (platform/hookcheck.h).
-// Every hook is required. Every setter is quiet: no control's handler runs, so a set that the old
-// runtime answered with an event is followed by the controller calling that handler itself.
+// Every hook is required. Every setter is quiet: no control's handler runs; where a set stands for
+// a control's Change or Click, the controller calls that handler itself.
 #include "celleditor/celleditor.h"
 #include "site/publishsite.h"
 
