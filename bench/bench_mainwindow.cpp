@@ -37,8 +37,8 @@
 #include "platform/serviceconfig.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/webbrowser.h"
-#include "platform/ui/windowsplatform.h"
-#include "site/modCreateHtmlFiles.h"
+#include "platform/ui/widgetplatform.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "site/siteview.h"
@@ -568,7 +568,7 @@ int main(int argc, char** argv) {
     if (g_flashPlayer) RegisterFlashPlayerScheme();
     QApplication app(argc, argv);
     g_flashPlayer = g_flashPlayer && !FlashPlayerFolder().isEmpty();
-    InstallWindowsPlatform();
+    InstallWidgetPlatform();
     benchmark::Initialize(&argc, argv);
 
     auto session = std::make_unique<Session>();

@@ -20,7 +20,7 @@
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/statereset.h"
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "state/uploadwindowlabels.h"
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     QTemporaryDir runtime;
     PrepareOffscreenEnvironment(runtime);
     QApplication app(argc, argv);
-    InstallWindowsPlatform();
+    InstallWidgetPlatform();
     PrintedPrompts prompts;
     prompts::install(&prompts);
     for (int mode = 0; mode < 2; ++mode) {

@@ -18,7 +18,7 @@
 #include "platform/programend.h"
 #include "platform/serviceconfig.h"
 #include "platform/ui/flashplayer.h"
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 #include "tutorial/teachplayercontroller.h"
 #include "tutorial/ui/tutorial_entry.h"
 
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     QStringList which;
     for (int i = 2; i < argc; ++i) which << QString::fromLocal8Bit(argv[i]);
     const auto wanted = [&](const char* name) { return which.isEmpty() || which.contains(QString::fromLatin1(name)); };
-    InstallWindowsPlatform();
+    InstallWidgetPlatform();
     InstallTutorialPlayers();
     programend::SetHandler([] {});
 

@@ -6,7 +6,7 @@
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"

@@ -2,7 +2,7 @@
 #include "platform/browserenvironment.h"
 #include "platform/programmessages.h"
 #include "platform/ui/guardedapplication.h"
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 
 int main(int argc, char* argv[]) {
     // First of all: no line of Qt's reaches stderr unless the run asks for it.
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavolin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavolin"));  // data/tavolin.desktop
-    InstallWindowsPlatform();
+    InstallWidgetPlatform();
     // No application display name: X11 would append it to every window title.
     return RunProgram(app);
 }

@@ -4,12 +4,12 @@
 #include "login/ui/loginwindow.h"
 #include "login/ui/networkerrorwindow.h"
 #include "login/ui/registrationwindow.h"
-#include "login/modBegin.h"
+#include "login/startrules.h"
 #include "login/ui/programstart.h"
 #include "platform/browserenvironment.h"
 #include "platform/serviceconfig.h"
 #include "platform/ui/flashplayer.h"
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 #include "tutorial/ui/tutorial_entry.h"
 
 #include <QApplication>

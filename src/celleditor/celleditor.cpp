@@ -3,7 +3,7 @@
 #include "foundation/htmltext.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 

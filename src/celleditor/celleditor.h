@@ -140,7 +140,7 @@ inline const QStringList kSpeedItems = {
 // cobSpeed's text: its item, or the empty text with none selected.
 inline QString SpeedText(int speedItem) { return kSpeedItems.value(speedItem); }
 
-// ---- The editor's controls as the page builders read them
+// ---- The editor's controls as its logic and the page builders read them
 struct CellEditorSnapshot {
     QStringList record;             // CellRecord: 0 cell, 1 and 2 its size, 3 background, 4 foreground
     QString text;                   // txtTxt, its lines ended by CR LF
@@ -149,6 +149,11 @@ struct CellEditorSnapshot {
     bool flashTicked = true;        // cheFlash
     int foreVertical = 0;           // cobQJCZ's item
     int foreHorizontal = 0;         // cobQJSP's item
+    QString backgroundPath, foregroundPath;  // txtBJ and txtQJ
+    // cheFlash is shown (not the widget's visibility, which is false while the window is hidden).
+    bool flashShown = false;
+    bool commandsEnabled = false;  // cmdOK and cmdReSet: changes are pending
+    bool hintTicked = false;       // chkIKnowOpe: the text hint is not to come again
 };
 // CellForeCode from cheFlash and the items of cobQJCZ and cobQJSP: item 1 "0", item 2 "2", any
 // other (none too) "1".

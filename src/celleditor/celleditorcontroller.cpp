@@ -13,7 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/celleditorstate.h"
 #include "state/celleditorwindowlabels.h"
@@ -23,8 +23,6 @@
 #include <QDate>
 #include <QImage>
 
-#include <utility>
-
 namespace {
 
 using Labels = CellEditorWindowLabels;
@@ -33,12 +31,14 @@ const QString kTitle = QStringLiteral("提示");
 // txtTxt holds at most this many characters.
 constexpr int kMaxTextLength = 500;
 
-// A required hook with arguments whose result is used: checked as REQUIRE_HOOK does; the result
-// type's empty value when unset.
-template <class Result, class... Args, class... Given>
-Result Ask(const std::function<Result(Args...)>& hook, Given&&... args) {
-    REQUIRE_HOOK(hook);
-    return hook ? hook(std::forward<Given>(args)...) : Result();
+// txtTxt's text as the box holds it, its lines broken by LF.
+QString BoxText(const CellEditorSnapshot& s) {
+    return QString(s.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+QString ForeSize(const CellEditorSnapshot& s, bool width) { return width ? s.foreWidth : s.foreHeight; }
+int ForeAlignment(const CellEditorSnapshot& s, bool vertical) { return vertical ? s.foreVertical : s.foreHorizontal; }
+QString PathText(const CellEditorSnapshot& s, bool foreground) {
+    return foreground ? s.foregroundPath : s.backgroundPath;
 }
 
 void SetRecordEntry(int entry, const QString& value) {
@@ -69,30 +69,29 @@ void CellEditorController::Form_Load() {
     CALL_REQUIRED_HOOK(view.layOutCanvas, canvas);
     guides = EdgeGuideLines(canvas.view);
     CALL_REQUIRED_HOOK(view.placeGuideLines, canvas.view, guides);
-    CALL_REQUIRED_HOOK(view.setForeSizeLimits, width, height);
+    CALL_REQUIRED_HOOK(view.showCellSize, CellSizeLabel(cell, width, height), width, height);
 
     // Font list: the installed families and the mapped names, highest first character first.
     QStringList fonts = SortByFirstChar(ScreenFontNames());
     fonts.removeLast();
     CALL_REQUIRED_HOOK(view.setFontList, fonts, int(fonts.indexOf(PreselectedFont(fonts))));
 
-    CALL_REQUIRED_HOOK(view.loadForeground, ReadForegroundFields(rec));
+    loadForeground(ReadForegroundFields(rec));
 
-    CALL_REQUIRED_HOOK(view.setSizeLabel, CellSizeLabel(cell, width, height));
     RedimPendingPictures();
 
     CALL_REQUIRED_HOOK(view.startTutorial);
 
-    CALL_REQUIRED_HOOK(view.setText, CellTextForEditing(rec.value(CellRecordEntry::FirstBlockRow + 6)));
+    setTextAsTyped(CellTextForEditing(rec.value(CellRecordEntry::FirstBlockRow + 6)));
 
-    TextPanelState panel = AskRequiredHook(view.textPanel);
+    TextPanelState panel = controls().panel;
     TextStyleFields = ReadCellTextStyle(rec.value(CellRecordEntry::FirstBlockRow + 7), fonts, panel);
     showTextPanel(panel);
 
     const CellPanels p = PanelsForCell(cell, cell == QLatin1String("4") && MusicBoxShown(LocalColumn));
     CALL_REQUIRED_HOOK(view.showPanels, p);
 
-    if (ShowsTextHint(p.textInfo, AskRequiredHook(view.text), GetUserSetting(UcsHintCellText))) {
+    if (ShowsTextHint(p.textInfo, BoxText(controls()), GetUserSetting(UcsHintCellText))) {
         labMsgSN = QString::number(UcsHintCellText);
         CALL_REQUIRED_HOOK(view.showTextHint, kTextHint);
     }
@@ -103,15 +102,17 @@ void CellEditorController::Form_Load() {
 }
 
 bool CellEditorController::Form_QueryUnload() {
-    if (!AskRequiredHook(view.commandsEnabled)) return true;
+    if (!controls().commandsEnabled) return true;
     if (MsgBox(kApplyQuestion, vbYesNo + vbQuestion, kTitle) == vbYes) return cmdOK_Click();
     return true;
 }
 
 void CellEditorController::markChanged() { CALL_REQUIRED_HOOK(view.enableCommands, true); }
 
+CellEditorSnapshot CellEditorController::controls() const { return AskRequiredHook(view.controls); }
+
 CellEditorSnapshot CellEditorController::snapshot() const {
-    CellEditorSnapshot s = AskRequiredHook(view.controls);
+    CellEditorSnapshot s = controls();
     s.record = CellRecord;
     return s;
 }
@@ -141,31 +142,31 @@ void CellEditorController::readyChange() {
 
 void CellEditorController::txtTxt_Change() {
     if (!EditorReady) return;
-    if (const QString t = AskRequiredHook(view.text); t.size() > kMaxTextLength)
-        CALL_REQUIRED_HOOK(view.setTextQuietly, t.left(kMaxTextLength));
+    if (const QString t = BoxText(controls()); t.size() > kMaxTextLength)
+        CALL_REQUIRED_HOOK(view.setText, t.left(kMaxTextLength), true);
     readyChange();
 }
 
 void CellEditorController::cheBackStyle_Click() {
-    const TextPanelState panel = AskRequiredHook(view.textPanel);
+    const TextPanelState panel = controls().panel;
     ApplyBackStyle(panel.noBackColor, panel.backColor, TextStyleFields);
     styleChanged();
 }
 
 void CellEditorController::cobTX2_Click() {
-    CALL_REQUIRED_HOOK(view.showSpeed, SpeedVisible(AskRequiredHook(view.textPanel).scrolling));
+    CALL_REQUIRED_HOOK(view.showSpeed, SpeedVisible(controls().panel.scrolling));
     styleChanged();
 }
 
 void CellEditorController::cheFlash_Click() {
     // Only a Flash foreground shows the box.
-    if (!AskRequiredHook(view.flashBoxShown)) return;
+    if (!controls().flashShown) return;
     CreateViewHtml();
     markChanged();
 }
 
 void CellEditorController::cmdSetFontColor_Click() {
-    const QColor c = prompts::current().chooseColor(AskRequiredHook(view.textPanel).fontColor, QString());
+    const QColor c = prompts::current().chooseColor(controls().panel.fontColor, QString());
     if (!c.isValid()) return;  // cancelled: nothing changes
     CALL_REQUIRED_HOOK(view.setFontColor, c);
     EnsureStyleFields(TextStyleFields);
@@ -174,17 +175,19 @@ void CellEditorController::cmdSetFontColor_Click() {
 }
 
 void CellEditorController::cmdSetBackColor_Click() {
-    const QColor c = prompts::current().chooseColor(AskRequiredHook(view.textPanel).backColor, QString());
+    const QColor c = prompts::current().chooseColor(controls().panel.backColor, QString());
     if (!c.isValid()) return;  // cancelled: nothing changes
+    const bool noBackColor = controls().panel.noBackColor;
     CALL_REQUIRED_HOOK(view.setBackColor, c);
-    CALL_REQUIRED_HOOK(view.untickNoBackColor);  // runs cheBackStyle_Click when it was ticked
+    // Stands for the Click that unticking cheBackStyle raised.
+    if (controls().panel.noBackColor != noBackColor) cheBackStyle_Click();
     EnsureStyleFields(TextStyleFields);
     TextStyleFields[CellTextStyleField::BackColor] = SwatchColorText(c);
     styleChanged();
 }
 
 void CellEditorController::cmdDelTxt_Click() {
-    CALL_REQUIRED_HOOK(view.clearText);  // runs txtTxt_Change
+    setTextAsTyped(QString());
     CreateViewHtml();
     markChanged();
 }
@@ -207,10 +210,13 @@ void CellEditorController::cmdDelQJ_Click() {
 
 void CellEditorController::marginChanged(int side) {
     // Beyond what the guide lines can take (±2184 pixels) counts as no number too.
-    const std::optional<int> m = GuideMarginValue(Ask(view.marginText, side));
+    const std::optional<int> m = GuideMarginValue(controls().panel.margins[size_t(side)]);
     if (!m) {
         MsgBox(kMarginNotNumber, vbInformation, kTitle);
-        CALL_REQUIRED_HOOK(view.resetMargin, side);  // runs this handler again on "0"
+        const QString typed = controls().panel.margins[size_t(side)];
+        CALL_REQUIRED_HOOK(view.resetMargin, side);
+        // Stands for the Change that the box's "0" raised: this handler again, on "0".
+        if (controls().panel.margins[size_t(side)] != typed) marginChanged(side);
         return;
     }
     PlaceGuideLine(guides, canvas.view, side, *m);
@@ -224,12 +230,12 @@ void CellEditorController::marginChanged(int side) {
 
 void CellEditorController::foreSizeChanged(bool width) {
     if (!EditorReady) return;
-    const QString text = Ask(view.foreSizeText, width);
+    const QString text = ForeSize(controls(), width);
     if (text.isEmpty()) return;
     const SizeCheck c =
         CheckForegroundSize(text, CellRecord.value(width ? CellRecordEntry::Width : CellRecordEntry::Height), width);
     for (const QString& message : c.messages) MsgBox(message, vbCritical, kTitle);
-    if (c.corrected) CALL_REQUIRED_HOOK(view.setForeSizeQuietly, width, c.text);
+    if (c.corrected) CALL_REQUIRED_HOOK(view.setForeSize, width, c.text);
     if (c.accepted) markChanged();
     CALL_REQUIRED_HOOK(view.focusForeSize, width, c.reset);
     // The preview waits until the box is left.
@@ -250,7 +256,7 @@ void CellEditorController::txtQJH_LostFocus() {
 
 void CellEditorController::cobFontSize_Change() {
     if (!EditorReady) return;
-    const QString text = AskRequiredHook(view.fontSizeText);
+    const QString text = controls().panel.fontSize;
     if (text.isEmpty()) return;
     const SizeCheck c = CheckFontSize(text);
     for (const QString& message : c.messages) MsgBox(message, vbCritical, kTitle);
@@ -267,7 +273,7 @@ void CellEditorController::cobFontSize_LostFocus() {
 }
 
 void CellEditorController::cmdClosOpeMsg_Click() {
-    if (AskRequiredHook(view.hintDismissedForGood)) SetUserSetting(labMsgSN.toInt(), QStringLiteral("1"));
+    if (controls().hintTicked) SetUserSetting(labMsgSN.toInt(), QStringLiteral("1"));
     CALL_REQUIRED_HOOK(view.hideTextHint);
 }
 
@@ -285,7 +291,7 @@ std::optional<QString> CellEditorController::choosePictureFile(bool foreground, 
     const QString chosen = prompts::current().openFile(QString(), QtFileFilter(filter), QString());
     if (chosen.isEmpty()) return std::nullopt;
     CALL_REQUIRED_HOOK(view.setPathText, foreground, chosen);
-    const QString path = vb::Trim(Ask(view.pathText, foreground));
+    const QString path = vb::Trim(PathText(controls(), foreground));
     if (path.isEmpty()) return std::nullopt;
     if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
         MsgBox(message, vbInformation, kTitle);
@@ -296,7 +302,7 @@ std::optional<QString> CellEditorController::choosePictureFile(bool foreground, 
 }
 
 void CellEditorController::cmdSearchBJ_Click() {
-    const QString before = Ask(view.pathText, false);
+    const QString before = controls().backgroundPath;
     const std::optional<QString> path = choosePictureFile(false, kBackgroundFileFilter);
     if (!path) return;
     // A picture that is measured is read before anything is stored: one that cannot be read
@@ -309,13 +315,13 @@ void CellEditorController::cmdSearchBJ_Click() {
             return;
         }
     }
-    const QString chosen = Ask(view.pathText, false);
+    const QString chosen = controls().backgroundPath;
     SetRecordEntry(CellRecordEntry::FirstBlockRow + CellBlock::CellBackground, chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, chosen);
     if (!picture.isNull()) {
         Labels::imgSize = picture;
         if (vb::Val(CellRecord.value(1)) < picture.width() || vb::Val(CellRecord.value(2)) < picture.height())
-            Ask(view.offerCrop, false);
+            CALL_REQUIRED_HOOK(view.offerCrop, false);
     }
     Labels::labBJFlag = QStringLiteral("1");
     pictureChanged();
@@ -327,7 +333,7 @@ void CellEditorController::cmdSearchQJ_Click() {
         CALL_REQUIRED_HOOK(view.showForegroundAdvice);
         if (DialogState == 1) return;
     }
-    const QString before = Ask(view.pathText, true);
+    const QString before = controls().foregroundPath;
     const std::optional<QString> path = choosePictureFile(true, kForegroundFileFilter);
     if (!path) return;
     const QString type = PictureFileType(*path);
@@ -339,7 +345,7 @@ void CellEditorController::cmdSearchQJ_Click() {
             return;
         }
     }
-    const QString chosen = Ask(view.pathText, true);
+    const QString chosen = controls().foregroundPath;
     const int first = CellRecordEntry::FirstBlockRow;
     SetRecordEntry(first + CellBlock::CellForeground, chosen);
     SetRecordEntry(first + CellBlock::CellForeWidth, CellRecord.value(1));
@@ -364,14 +370,18 @@ void CellEditorController::cmdSearchQJ_Click() {
             const GifFit fit = FitGifForeground(w, h, cw, ch);
             SetRecordEntry(first + CellBlock::CellForeWidth, fit.recordWidth);
             SetRecordEntry(first + CellBlock::CellForeHeight, fit.recordHeight);
-            CALL_REQUIRED_HOOK(view.setForeSize, QString::number(fit.boxWidth), QString::number(fit.boxHeight));
+            setForeSizeBox(true, QString::number(fit.boxWidth));
+            setForeSizeBox(false, QString::number(fit.boxHeight));
         } else if (w > cw || h > ch) {
             // Only a crop that finished gives the cut's size; otherwise the boxes stay.
-            if (Ask(view.offerCrop, true))
-                CALL_REQUIRED_HOOK(view.setForeSize, CellRecord.value(first + CellBlock::CellForeWidth),
-                                   CellRecord.value(first + CellBlock::CellForeHeight));
+            REQUIRE_HOOK(view.offerCrop);
+            if (view.offerCrop && view.offerCrop(true)) {
+                setForeSizeBox(true, CellRecord.value(first + CellBlock::CellForeWidth));
+                setForeSizeBox(false, CellRecord.value(first + CellBlock::CellForeHeight));
+            }
         } else {
-            CALL_REQUIRED_HOOK(view.setForeSize, QString::number(w), QString::number(h));
+            setForeSizeBox(true, QString::number(w));
+            setForeSizeBox(false, QString::number(h));
         }
     }
     Labels::labQJFlag = QStringLiteral("1");
@@ -382,11 +392,9 @@ void CellEditorController::openMaterials(bool foreground) {
     Labels::labSCURL = MaterialsPageUrl(foreground, CellRecord.value(0));
     const QString code = foreground ? QStringLiteral("1") : QStringLiteral("0");
     // Another target loads the page anew; the same target finds it as it was left.
-    if (Labels::labURLFlag != code) {
-        CALL_REQUIRED_HOOK(view.unloadMaterials);
-        Labels::labURLFlag = code;
-    }
-    CALL_REQUIRED_HOOK(view.showMaterials);
+    const bool reload = Labels::labURLFlag != code;
+    Labels::labURLFlag = code;
+    CALL_REQUIRED_HOOK(view.showMaterials, reload);
     // A material is now the picture: the path box no longer names it, so writing on it first
     // captures the material (the box names only a file chosen here).
     if ((foreground ? Labels::labQJFlag : Labels::labBJFlag) == QLatin1String("3"))
@@ -400,18 +408,18 @@ void CellEditorController::writeText(bool foreground) {
     Labels::labXZPic = CellRecord.value(entry);
     // A picture given by an address (the cell's stored picture or a material) is first captured
     // from a page that shows it at its size in the cell.
-    if (vb::Trim(Ask(view.pathText, foreground)).isEmpty()) {
-        const QSize size = WebPicCaptureSize(foreground, Ask(view.foreSizeText, true), Ask(view.foreSizeText, false));
+    if (const CellEditorSnapshot s = controls(); vb::Trim(PathText(s, foreground)).isEmpty()) {
+        const QSize size = WebPicCaptureSize(foreground, s.foreWidth, s.foreHeight);
         try {
-            CreateWebPicHtml(Labels::labXZPic, size.width(), size.height(), foreground ? 1 : 0,
-                             AskRequiredHook(view.controls).flashTicked);
+            CreateWebPicHtml(Labels::labXZPic, size.width(), size.height(), foreground ? 1 : 0, s.flashTicked);
         } catch (const VbError& e) {
             ShowWatermarkError(e);
             return;
         }
         CALL_REQUIRED_HOOK(view.captureWebPicture, size);
     }
-    CALL_REQUIRED_HOOK(view.writeTextOnPicture, Ask(view.foreSizeText, true), Ask(view.foreSizeText, false));
+    const CellEditorSnapshot s = controls();
+    CALL_REQUIRED_HOOK(view.writeTextOnPicture, s.foreWidth, s.foreHeight);
     if (Labels::labXZFlag != QLatin1String("OK")) return;
     (foreground ? Labels::labQJFlag : Labels::labBJFlag) = QStringLiteral("1");
     PendingPictures.set(foreground ? PendingPicture::ForegroundRow : PendingPicture::BackgroundRow,
@@ -446,7 +454,54 @@ void CellEditorController::cmdReSet_Click() {
     CALL_REQUIRED_HOOK(view.setPathText, false, QString());
     // Set as the member would: each control's handler runs (a list whose position changes
     // rebuilds the preview from the controls, with the edited text).
-    if (const std::optional<ForegroundFields> fore = ResetCellRecord()) CALL_REQUIRED_HOOK(view.resetForeground, *fore);
+    if (const std::optional<ForegroundFields> fore = ResetCellRecord()) resetForeground(*fore);
     CALL_REQUIRED_HOOK(view.refreshPreview);
     CALL_REQUIRED_HOOK(view.enableCommands, false);
+}
+
+void CellEditorController::setForeSizeBox(bool width, const QString& text) {
+    const QString before = ForeSize(controls(), width);
+    CALL_REQUIRED_HOOK(view.setForeSize, width, text);
+    // Stands for the Change that the set raised.
+    if (ForeSize(controls(), width) != before) foreSizeChanged(width);
+}
+
+void CellEditorController::setForeAlignmentList(bool vertical, int item) {
+    const int before = ForeAlignment(controls(), vertical);
+    CALL_REQUIRED_HOOK(view.setForeAlignment, vertical, item);
+    // Stands for the Click that the list's new position raised.
+    if (ForeAlignment(controls(), vertical) != before) readyChange();
+}
+
+void CellEditorController::setTextAsTyped(const QString& text) {
+    CALL_REQUIRED_HOOK(view.setText, text, false);
+    // Stands for the Change that the set raised; the box raises it on every set, changed or not.
+    txtTxt_Change();
+}
+
+void CellEditorController::fillForegroundRow(const ForegroundFields& fore) {
+    setForeSizeBox(true, fore.width);
+    setForeSizeBox(false, fore.height);
+    if (fore.vertical >= 0) setForeAlignmentList(true, fore.vertical);
+    if (fore.horizontal >= 0) setForeAlignmentList(false, fore.horizontal);
+}
+
+void CellEditorController::loadForeground(const ForegroundFields& fore) {
+    fillForegroundRow(fore);
+    CALL_REQUIRED_HOOK(view.showFlashBox, fore.flashShown);
+    // No Click for this tick: its handler has no ready test and would write a preview from
+    // half-filled controls.
+    if (fore.flashSet) CALL_REQUIRED_HOOK(view.tickFlashBox, fore.flashTicked);
+}
+
+void CellEditorController::resetForeground(const ForegroundFields& fore) {
+    fillForegroundRow(fore);
+    if (!fore.flashShown) return;
+    if (fore.flashSet) {
+        const bool ticked = controls().flashTicked;
+        CALL_REQUIRED_HOOK(view.tickFlashBox, fore.flashTicked);
+        // Stands for the Click that the tick raised, while the box is still as it was shown.
+        if (controls().flashTicked != ticked) cheFlash_Click();
+    }
+    CALL_REQUIRED_HOOK(view.showFlashBox, true);
 }

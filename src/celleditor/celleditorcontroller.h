@@ -2,7 +2,10 @@
 // The logic of the cell editor frm图片设置 apart from its window: the opening for the cell in
 // CellRecord, the preview page rebuilt as the member edits, the text style read into the text
 // panel, the checks of typed sizes and margins, the picture sources, and the apply, reset and
-// close. It holds the editor's state and reaches the window through CellEditorView.
+// close. It reaches the window through CellEditorView, whose setters are quiet: where a set
+// stands for an event of the control, the controller runs that event's handler itself.
+// The editor's state lives in this class's members, in the window's labels
+// (state/celleditorwindowlabels.h) and in the globals CellRecord and PendingPictures.
 #include "celleditor/cellapply.h"
 #include "celleditor/celleditor.h"
 #include "celleditor/celleditorview.h"
@@ -85,6 +88,15 @@ private:
     // Why the last preview page could not be written; empty once it was. The apply makes that page
     // the cell's page, so it must not copy a stale one.
     QString m_previewFailure;
+    CellEditorSnapshot controls() const;
+    // A control set as the member would set it: quietly, then its handler where its value changed.
+    void setForeSizeBox(bool width, const QString& text);
+    void setForeAlignmentList(bool vertical, int item);
+    void setTextAsTyped(const QString& text);
+    // The foreground row as the opening and the reset fill it.
+    void fillForegroundRow(const ForegroundFields& fore);
+    void loadForeground(const ForegroundFields& fore);
+    void resetForeground(const ForegroundFields& fore);
     // A picture source's end: the preview rebuilt and the window marked changed.
     void pictureChanged();
     // The file chosen into a path box, or nothing: a cancelled dialog, a blank name, or a file

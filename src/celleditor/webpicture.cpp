@@ -2,7 +2,7 @@
 
 #include "foundation/folders.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/pagehead.h"
 #include "site/sitemodel.h"

@@ -9,7 +9,7 @@
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/celleditorwindowlabels.h"
 #include "state/loginstate.h"

@@ -7,7 +7,7 @@
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 
 #include <algorithm>
 #include <limits>

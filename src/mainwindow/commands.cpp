@@ -10,7 +10,7 @@
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/templateload.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"

@@ -4,7 +4,7 @@
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/publishsite.h"
 #include "site/sitemodel.h"
 #include "state/albumsstate.h"

@@ -1,7 +1,7 @@
 // The pages around the cells: the four background pages and the footer.
 #include "foundation/htmltext.h"
 #include "platform/serviceconfig.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"

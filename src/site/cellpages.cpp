@@ -1,7 +1,7 @@
 // Picture and Flash cell pages, and cell 4's local page with the music box.
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 

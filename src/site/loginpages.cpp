@@ -1,6 +1,6 @@
 #include "site/site_api.h"
 
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "state/sitestate.h"
 
 void WriteLoginPages() {

@@ -1,6 +1,6 @@
 // The music box of cell 4: lyrics scrolling upwards and, when shown, the audio player.
 #include "foundation/htmltext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 

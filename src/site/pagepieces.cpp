@@ -1,7 +1,7 @@
 // Pieces that several page generators share.
 #include "foundation/htmltext.h"
 #include "platform/serviceconfig.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"

@@ -2,7 +2,7 @@
 // foreground and text in a positioned layer over it.
 #include "foundation/htmltext.h"
 #include "platform/serviceconfig.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"

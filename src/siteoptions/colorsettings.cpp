@@ -4,7 +4,7 @@
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"

@@ -9,7 +9,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/pagehead.h"
 #include "siteoptions/congratulationmovie.h"

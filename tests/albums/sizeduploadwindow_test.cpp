@@ -14,7 +14,7 @@
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "imaging/ui/cropwindow.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 #include "uploadframerecorder.h"

@@ -59,8 +59,8 @@ protected:
         CellRecord[CellRecordEntry::FirstBlockRow + CellBlock::CellBackground] = file;
         PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, file);
         window->labBJFlag = QStringLiteral("1");
-        window->CreateViewHtml();
-        window->markChanged();
+        window->logic.CreateViewHtml();
+        window->logic.markChanged();
     }
     // Browses a JPEG of one colour larger than the cell and crops it (the size dialog's first
     // choice, the crop as it opens).

@@ -24,9 +24,9 @@ namespace B = CellBlock;
 
 namespace {
 
-// The window as the logic sees it: its controls as plain values, and what was done to it.
+// The window as the logic sees it: its controls as plain values the test sets, which controls()
+// returns, and records of what the logic set. Its setters are quiet, as the window's are.
 struct FakeCellEditorWindow {
-    CellEditorController& logic;
     // controls
     QString text;
     TextPanelState panel;
@@ -36,6 +36,7 @@ struct FakeCellEditorWindow {
     QString bgPath, fgPath;
     QStringList fonts;
     bool commands = false;
+    bool hintTicked = true;
     bool speedShown = false;
     // what reached the window
     QString previewPage;
@@ -53,50 +54,7 @@ struct FakeCellEditorWindow {
     int publishDialogs = 0;
     PublishOutcome publishOutcome = PublishOutcome::Accepted;
 
-    explicit FakeCellEditorWindow(CellEditorController& c) : logic(c) {
-        CellEditorView& v = c.view;
-        v.showPublishDialog = [this] {
-            ++publishDialogs;
-            return publishOutcome;
-        };
-        v.showPreviewPage = [this](const QString& path) { previewPage = path; };
-        v.refreshPreview = [this] { ++refreshes; };
-        v.layOutCanvas = [this](const CanvasLayout& l) { canvas = l; };
-        v.placeGuideLines = [this](const QRect&, const GuideLines& g) { guides = g; };
-        v.showAd = [this](const QString& url) { adUrl = url; };
-        v.setSizeLabel = [this](const QString& t) { sizeLabel = t; };
-        v.showPanels = [this](const CellPanels& p) { panels = p; };
-        v.showTextHint = [this](const QString& t) { hint = t; };
-        v.hideTextHint = [this] { hint.clear(); };
-        v.hintDismissedForGood = [] { return true; };
-        v.startTutorial = [this] { ++tutorials; };
-        v.enableCommands = [this](bool on) { commands = on; };
-        v.commandsEnabled = [this] { return commands; };
-        v.setForeSizeLimits = [this](const QString& w, const QString& h) { limits = w + u'×' + h; };
-        v.loadForeground = [this](const ForegroundFields& f) { fillForeground(f); };
-        v.resetForeground = [this](const ForegroundFields& f) { fillForeground(f); };
-        v.foreSizeText = [this](bool width) { return width ? foreWidth : foreHeight; };
-        v.setForeSizeQuietly = [this](bool width, const QString& t) { (width ? foreWidth : foreHeight) = t; };
-        v.setForeSize = [this](const QString& w, const QString& h) {
-            foreWidth = w;
-            foreHeight = h;
-        };
-        v.focusForeSize = [](bool, bool) {};
-        v.flashBoxShown = [this] { return flashShown; };
-        v.showFlashBox = [this](bool on) { flashShown = on; };
-        v.showForeWriteButton = [this](bool on) { foreWriteShown = on; };
-        v.pathText = [this](bool fg) { return fg ? fgPath : bgPath; };
-        v.setPathText = [this](bool fg, const QString& t) { (fg ? fgPath : bgPath) = t; };
-        v.showForegroundAdvice = [] { DialogState = 99; };
-        v.offerCrop = [this](bool fg) {
-            cropOffers << fg;
-            return cropFinishes;
-        };
-        v.unloadMaterials = [] {};
-        v.showMaterials = [] {};
-        v.captureWebPicture = [](const QSize&) {};
-        v.writeTextOnPicture = [this](const QString& w, const QString& h) { writtenOnPictures << w + u'×' + h; };
-        v.openUploadWindow = [this](bool sized) { uploadWindows << sized; };
+    explicit FakeCellEditorWindow(CellEditorView& v) {
         v.controls = [this] {
             CellEditorSnapshot s;
             s.text = QString(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -106,49 +64,66 @@ struct FakeCellEditorWindow {
             s.flashTicked = flashTicked;
             s.foreVertical = foreVertical;
             s.foreHorizontal = foreHorizontal;
+            s.backgroundPath = bgPath;
+            s.foregroundPath = fgPath;
+            s.flashShown = flashShown;
+            s.commandsEnabled = commands;
+            s.hintTicked = hintTicked;
             return s;
         };
-        v.text = [this] { return text; };
-        v.setText = [this](const QString& t) {
-            text = t;
-            logic.txtTxt_Change();
+        v.showPublishDialog = [this] {
+            ++publishDialogs;
+            return publishOutcome;
         };
-        v.clearText = [this] {
-            text.clear();
-            logic.txtTxt_Change();
+        v.showPreviewPage = [this](const QString& path) { previewPage = path; };
+        v.refreshPreview = [this] { ++refreshes; };
+        v.layOutCanvas = [this](const CanvasLayout& l) { canvas = l; };
+        v.placeGuideLines = [this](const QRect&, const GuideLines& g) { guides = g; };
+        v.showAd = [this](const QString& url) { adUrl = url; };
+        v.showPanels = [this](const CellPanels& p) { panels = p; };
+        v.showTextHint = [this](const QString& t) { hint = t; };
+        v.hideTextHint = [this] { hint.clear(); };
+        v.startTutorial = [this] { ++tutorials; };
+        v.enableCommands = [this](bool on) { commands = on; };
+        v.showCellSize = [this](const QString& label, const QString& w, const QString& h) {
+            sizeLabel = label;
+            limits = w + u'×' + h;
         };
-        v.setTextQuietly = [this](const QString& t) { text = t; };
-        v.textPanel = [this] { return panel; };
+        v.setForeSize = [this](bool width, const QString& t) { (width ? foreWidth : foreHeight) = t; };
+        v.setForeAlignment = [this](bool vertical, int item) {
+            (vertical ? foreVertical : foreHorizontal) = item;
+        };
+        v.focusForeSize = [](bool, bool) {};
+        v.showFlashBox = [this](bool on) { flashShown = on; };
+        v.tickFlashBox = [this](bool on) { flashTicked = on; };
+        v.showForeWriteButton = [this](bool on) { foreWriteShown = on; };
+        v.setPathText = [this](bool fg, const QString& t) { (fg ? fgPath : bgPath) = t; };
+        v.showForegroundAdvice = [] { DialogState = 99; };
+        v.offerCrop = [this](bool fg) {
+            cropOffers << fg;
+            return cropFinishes;
+        };
+        v.showMaterials = [](bool) {};
+        v.captureWebPicture = [](const QSize&) {};
+        v.writeTextOnPicture = [this](const QString& w, const QString& h) { writtenOnPictures << w + u'×' + h; };
+        v.openUploadWindow = [this](bool sized) { uploadWindows << sized; };
+        v.setText = [this](const QString& t, bool) { text = t; };
         v.setTextPanel = [this](const TextPanelState& p) { panel = p; };
         v.setFontList = [this](const QStringList& f, int selected) {
             fonts = f;
             panel.font = f.value(selected);
         };
-        v.marginText = [this](int side) { return panel.margins[size_t(side)]; };
         v.resetMargin = [this](int side) {
             marginResets << side;
             panel.margins[size_t(side)] = QStringLiteral("0");
-            logic.marginChanged(side);
         };
-        v.fontSizeText = [this] { return panel.fontSize; };
         v.setFontSizeText = [this](const QString& t) { panel.fontSize = t; };
         v.setFontColor = [this](const QColor& c) { panel.fontColor = c; };
-        v.setBackColor = [this](const QColor& c) { panel.backColor = c; };
-        v.untickNoBackColor = [this] {
-            if (!panel.noBackColor) return;
+        v.setBackColor = [this](const QColor& c) {
+            panel.backColor = c;
             panel.noBackColor = false;
-            logic.cheBackStyle_Click();
         };
         v.showSpeed = [this](bool on) { speedShown = on; };
-    }
-
-    void fillForeground(const ForegroundFields& f) {
-        foreWidth = f.width;
-        foreHeight = f.height;
-        if (f.vertical >= 0) foreVertical = f.vertical;
-        if (f.horizontal >= 0) foreHorizontal = f.horizontal;
-        flashShown = f.flashShown;
-        if (f.flashSet) flashTicked = f.flashTicked;
     }
 };
 
@@ -175,7 +150,7 @@ protected:
     }
 
     CellEditorController logic;
-    FakeCellEditorWindow window{logic};
+    FakeCellEditorWindow window{logic.view};
 };
 
 }  // namespace

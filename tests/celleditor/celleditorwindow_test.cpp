@@ -239,7 +239,7 @@ TEST_F(CellEditorWindowTest, TutorialCounterAndHint) {
         EXPECT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
         EXPECT_EQ(w.labOpeMsg->text(), QStringLiteral("提示：\n    您可以把此处的文字修改成其它文字。"));
         w.chkIKnowOpe->setChecked(true);
-        w.cmdClosOpeMsg_Click();
+        w.logic.cmdClosOpeMsg_Click();
         EXPECT_TRUE(w.picOpeMsg->isHidden());
     }
     EXPECT_EQ(GetUserSetting(UcsHintCellText), QStringLiteral("1"));
@@ -294,7 +294,7 @@ TEST_F(CellEditorWindowTest, ClosingAsksOnlyWhileChanged) {
 
 #include "celleditor/cellpreview.h"
 #include "platform/ansi.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 
 #include <QDir>
@@ -344,7 +344,7 @@ TEST_F(CellEditorOnTheService, AdvertisementPageShowsTheKeysAndHelpOpensInTheBro
         return true;
     };
     urlopening::install(&openers);
-    w.labANQ_Click();
+    w.logic.labANQ_Click();
     urlopening::install(nullptr);
     const QString help = "http://" + emulator().config().hostName(ServiceHost::Main) + "/setpic.html?k1=key%2611&k2=www1";
     EXPECT_EQ(PageUrl, help);

@@ -12,7 +12,7 @@
 #include "login/loginflow.h"
 #include "login/memberpages.h"
 #include "mainwindow/commands.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "siteoptions/domainregistration.h"
 #include "siteoptions/musicsettings.h"

@@ -12,7 +12,7 @@
 #include "login/loginflow.h"
 #include "login/loginlist.h"
 #include "login/logintoken.h"
-#include "login/modBegin.h"
+#include "login/startrules.h"
 #include "state/loginstate.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"

@@ -4,7 +4,7 @@
 #include "foundation/settings.h"
 #include "login/ui/loginwindow.h"
 #include "login/ui/connectsplashwindow.h"
-#include "login/modBegin.h"
+#include "login/startrules.h"
 #include "login/ui/programstart.h"
 #include "platform/safefile.h"
 #include "platform/singleinstance.h"

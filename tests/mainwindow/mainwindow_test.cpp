@@ -16,7 +16,7 @@
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/site_api.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "support/layoutchecks.h"

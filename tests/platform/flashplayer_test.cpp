@@ -29,7 +29,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/webbrowser.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"

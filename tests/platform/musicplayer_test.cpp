@@ -15,7 +15,7 @@
 
 #include "platform/ansi.h"
 #include "platform/ui/webbrowser.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
 

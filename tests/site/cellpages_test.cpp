@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 #include "support/sitefixture.h"

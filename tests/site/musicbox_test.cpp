@@ -1,7 +1,7 @@
 // The music box of cell 4 and cell 4's local page.
 #include <gtest/gtest.h>
 
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "support/sitefixture.h"
 

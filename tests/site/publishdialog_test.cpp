@@ -13,7 +13,7 @@
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/safefile.h"
-#include "site/ui/updatesitewindow.h"
+#include "site/ui/publishdialogwindow.h"
 #include "site/publishdialog.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "platform/ansi.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 #include "support/sitefixture.h"

@@ -6,7 +6,7 @@
 
 #include "platform/browserenvironment.h"
 #include "platform/ui/flashplayer.h"
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 #include "support/fixtures.h"
 #include "tutorial/ui/tutorial_entry.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     RegisterFlashPlayerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    InstallWindowsPlatform();
+    InstallWidgetPlatform();
     InstallTutorialPlayers();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new testsupport::ProcessEnvironment);

@@ -47,6 +47,7 @@ namespace {
 [[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
 
 class UploadHintPlaces : public MainWindowTest {};
+class MainWindowHintPlaces : public MainWindowTest {};
 
 TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWithIt) {
     ASSERT_TRUE(LogInDemoMember());
@@ -118,7 +119,7 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
 // small screen's size, smaller still, and back): the template hint that the login shows while the
 // window is still being laid out, the closing hint of the upload window, and the protection hint
 // after the domain registration.
-TEST_F(UploadHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
+TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
     ASSERT_TRUE(main);

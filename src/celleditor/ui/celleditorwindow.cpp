@@ -270,52 +270,51 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     connectCommandHandlers();
     wireView();
 
-    Form_Load();
+    logic.Form_Load();
 }
 
 CellEditorWindow::~CellEditorWindow() = default;
 
-// A list's Click ran for the member's choice and for a position set by code alike: both are
-// currentIndexChanged here (the opening fills the panel with signals blocked).
+// The controls call the logic's handlers straight. A list's Click ran for the member's choice and
+// for a position set by code alike: both are currentIndexChanged here; the logic's own sets are
+// quiet, and it runs the handler itself where a set stands for one.
 void CellEditorWindow::connectTextHandlers() {
-    connect(cheBackStyle, &QCheckBox::toggled, this, [this] { cheBackStyle_Click(); });
-    connect(cobTX2, &QComboBox::currentIndexChanged, this, [this] { cobTX2_Click(); });
-    connect(cobFont, &QComboBox::currentIndexChanged, this, [this] { cobFont_Click(); });
-    connect(cobFontType, &QComboBox::currentIndexChanged, this, [this] { cobFontType_Click(); });
-    connect(cobSpeed, &QComboBox::currentIndexChanged, this, [this] { cobSpeed_Click(); });
-    connect(cobTC, &QComboBox::currentIndexChanged, this, [this] { cobTC_Click(); });
-    connect(cobTxtCZ, &QComboBox::currentIndexChanged, this, [this] { cobTxtCZ_Click(); });
-    connect(cobTxtSP, &QComboBox::currentIndexChanged, this, [this] { cobTxtSP_Click(); });
-    connect(cheUnderline, &QCheckBox::toggled, this, [this] { cheUnderline_Click(); });
-    connect(cheStrikethru, &QCheckBox::toggled, this, [this] { cheStrikethru_Click(); });
-    connect(cobTX1, &QComboBox::currentIndexChanged, this, [this] { cobTX1_Click(); });
-    connect(txtTxt, &QPlainTextEdit::textChanged, this, [this] { txtTxt_Change(); });
+    connect(cheBackStyle, &QCheckBox::toggled, this, [this] { logic.cheBackStyle_Click(); });
+    connect(cobTX2, &QComboBox::currentIndexChanged, this, [this] { logic.cobTX2_Click(); });
+    // The text panel's lists and boxes: mark changed, and preview once ready.
+    for (QComboBox* list : {cobFont, cobFontType, cobSpeed, cobTC, cobTxtCZ, cobTxtSP})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { logic.styleChanged(); });
+    for (QCheckBox* box : {cheUnderline, cheStrikethru})
+        connect(box, &QCheckBox::toggled, this, [this] { logic.styleChanged(); });
+    connect(cobTX1, &QComboBox::currentIndexChanged, this, [this] { logic.readyChange(); });
+    connect(txtTxt, &QPlainTextEdit::textChanged, this, [this] { logic.txtTxt_Change(); });
     // Choosing a font size from the list runs its Click; typing one is checked as typed.
-    connect(cobFontSize, &QComboBox::activated, this, [this] { cobFontSize_Click(); });
-    connect(cobFontSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cobFontSize_Change(); });
+    connect(cobFontSize, &QComboBox::activated, this, [this] { logic.styleChanged(); });
+    connect(cobFontSize->lineEdit(), &QLineEdit::textEdited, this, [this] { logic.cobFontSize_Change(); });
     cobFontSize->setInsertPolicy(QComboBox::NoInsert);
     cobFontSize->installEventFilter(this);
     cobFontSize->lineEdit()->installEventFilter(this);
-    connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { cmdSetFontColor_Click(); });
-    connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { cmdSetBackColor_Click(); });
-    connect(cmdDelTxt, &QPushButton::clicked, this, [this] { cmdDelTxt_Click(); });
+    connect(cmdSetFontColor, &QPushButton::clicked, this, [this] { logic.cmdSetFontColor_Click(); });
+    connect(cmdSetBackColor, &QPushButton::clicked, this, [this] { logic.cmdSetBackColor_Click(); });
+    connect(cmdDelTxt, &QPushButton::clicked, this, [this] { logic.cmdDelTxt_Click(); });
+    // The margin boxes: 0 top (txtBJS), 1 bottom, 2 left, 3 right.
     for (int side = 0; side < 4; ++side)
-        connect(marginBox(side), &QLineEdit::textChanged, this, [this, side] { marginChanged(side); });
+        connect(marginBox(side), &QLineEdit::textChanged, this, [this, side] { logic.marginChanged(side); });
     connect(chkShowViewLine, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget* l : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY}) l->setVisible(on);
     });
-    connect(cmdViewTxt, &QPushButton::clicked, this, [this] { cmdViewTxt_Click(); });
+    connect(cmdViewTxt, &QPushButton::clicked, this, [this] { logic.CreateViewHtml(); });
 }
 
 // The lists' Click is currentIndexChanged, as for the text panel's lists.
 void CellEditorWindow::connectPictureHandlers() {
-    connect(cobQJCZ, &QComboBox::currentIndexChanged, this, [this] { cobQJCZ_Click(); });
-    connect(cobQJSP, &QComboBox::currentIndexChanged, this, [this] { cobQJSP_Click(); });
-    connect(cheFlash, &QCheckBox::toggled, this, [this] { cheFlash_Click(); });
-    connect(cmdDelBJ, &QPushButton::clicked, this, [this] { cmdDelBJ_Click(); });
-    connect(cmdDelQJ, &QPushButton::clicked, this, [this] { cmdDelQJ_Click(); });
-    connect(txtQJW, &QLineEdit::textChanged, this, [this] { txtQJW_Change(); });
-    connect(txtQJH, &QLineEdit::textChanged, this, [this] { txtQJH_Change(); });
+    for (QComboBox* list : {cobQJCZ, cobQJSP})
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { logic.readyChange(); });
+    connect(cheFlash, &QCheckBox::toggled, this, [this] { logic.cheFlash_Click(); });
+    connect(cmdDelBJ, &QPushButton::clicked, this, [this] { logic.cmdDelBJ_Click(); });
+    connect(cmdDelQJ, &QPushButton::clicked, this, [this] { logic.cmdDelQJ_Click(); });
+    connect(txtQJW, &QLineEdit::textChanged, this, [this] { logic.foreSizeChanged(true); });
+    connect(txtQJH, &QLineEdit::textChanged, this, [this] { logic.foreSizeChanged(false); });
     // Enter moves on: width, height, then the horizontal alignment; each move leaves a box.
     connect(txtQJW, &QLineEdit::returnPressed, this, [this] { txtQJH->setFocus(); });
     connect(txtQJH, &QLineEdit::returnPressed, this, [this] { cobQJSP->setFocus(); });
@@ -323,77 +322,64 @@ void CellEditorWindow::connectPictureHandlers() {
     txtQJH->installEventFilter(this);
     connect(txtBJ, &QLineEdit::textChanged, this, [this](const QString& t) { txtBJ->setToolTip(t); });
     connect(txtQJ, &QLineEdit::textChanged, this, [this](const QString& t) { txtQJ->setToolTip(t); });
-    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { cmdSearchBJ_Click(); });
-    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { cmdSearchQJ_Click(); });
-    connect(CmdBJSC, &QPushButton::clicked, this, [this] { CmdBJSC_Click(); });
-    connect(cmdQJSC, &QPushButton::clicked, this, [this] { cmdQJSC_Click(); });
-    connect(cmdBJXZ, &QPushButton::clicked, this, [this] { cmdBJXZ_Click(); });
-    connect(cmdQJXZ, &QPushButton::clicked, this, [this] { cmdQJXZ_Click(); });
+    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { logic.cmdSearchBJ_Click(); });
+    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { logic.cmdSearchQJ_Click(); });
+    // The materials library, and text written on the picture, for the background or the foreground.
+    connect(CmdBJSC, &QPushButton::clicked, this, [this] { logic.openMaterials(false); });
+    connect(cmdQJSC, &QPushButton::clicked, this, [this] { logic.openMaterials(true); });
+    connect(cmdBJXZ, &QPushButton::clicked, this, [this] { logic.writeText(false); });
+    connect(cmdQJXZ, &QPushButton::clicked, this, [this] { logic.writeText(true); });
     for (int i = 0; i < 4; ++i)
-        connect(cmdUploadAreaPic[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdUploadAreaPic_Click(i); });
+        connect(cmdUploadAreaPic[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { logic.cmdUploadAreaPic_Click(i); });
 }
 
 void CellEditorWindow::connectCommandHandlers() {
-    connect(cmdReSet, &QPushButton::clicked, this, [this] { cmdReSet_Click(); });
-    connect(cmdClosOpeMsg, &QPushButton::clicked, this, [this] { cmdClosOpeMsg_Click(); });
-    connect(imgCloseOpe, &QPushButton::clicked, this, [this] { imgCloseOpe_Click(); });
-    connect(labANQ, &QLabel::linkActivated, this, [this] { labANQ_Click(); });
+    connect(cmdReSet, &QPushButton::clicked, this, [this] { logic.cmdReSet_Click(); });
+    for (QPushButton* close : {cmdClosOpeMsg, imgCloseOpe})
+        connect(close, &QPushButton::clicked, this, [this] { logic.cmdClosOpeMsg_Click(); });
+    connect(labANQ, &QLabel::linkActivated, this, [this] { logic.labANQ_Click(); });
     connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { cmdOpenTeach_Click(); });
     connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { cmdCloseTeach_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { logic.cmdOK_Click(); });
+    connect(cmdQuit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void CellEditorWindow::wireView() {
     CellEditorView& v = logic.view;
+    v.controls = MemberHook(this, &CellEditorWindow::controls);
     v.showPublishDialog = MemberHook(this, &CellEditorWindow::showPublishDialog);
     v.showPreviewPage = MemberHook(this, &CellEditorWindow::showPreviewPage);
     v.refreshPreview = MemberHook(this, &CellEditorWindow::refreshPreview);
     v.layOutCanvas = MemberHook(this, &CellEditorWindow::layOutCanvas);
     v.placeGuideLines = MemberHook(this, &CellEditorWindow::placeGuideLines);
     v.showAd = MemberHook(this, &CellEditorWindow::showAd);
-    v.setSizeLabel = MemberHook(this, &CellEditorWindow::setSizeLabel);
     v.showPanels = MemberHook(this, &CellEditorWindow::showPanels);
     v.showTextHint = MemberHook(this, &CellEditorWindow::showTextHint);
     v.hideTextHint = MemberHook(this, &CellEditorWindow::hideTextHint);
-    v.hintDismissedForGood = MemberHook(this, &CellEditorWindow::hintDismissedForGood);
     v.startTutorial = MemberHook(this, &CellEditorWindow::startTutorial);
     v.enableCommands = MemberHook(this, &CellEditorWindow::enableCommands);
-    v.commandsEnabled = MemberHook(this, &CellEditorWindow::commandsEnabled);
-    v.setForeSizeLimits = MemberHook(this, &CellEditorWindow::setForeSizeLimits);
-    v.loadForeground = MemberHook(this, &CellEditorWindow::loadForeground);
-    v.resetForeground = MemberHook(this, &CellEditorWindow::resetForeground);
-    v.foreSizeText = MemberHook(this, &CellEditorWindow::foreSizeText);
-    v.setForeSizeQuietly = MemberHook(this, &CellEditorWindow::setForeSizeQuietly);
+    v.showCellSize = MemberHook(this, &CellEditorWindow::showCellSize);
     v.setForeSize = MemberHook(this, &CellEditorWindow::setForeSize);
+    v.setForeAlignment = MemberHook(this, &CellEditorWindow::setForeAlignment);
     v.focusForeSize = MemberHook(this, &CellEditorWindow::focusForeSize);
-    v.flashBoxShown = MemberHook(this, &CellEditorWindow::flashBoxShown);
     v.showFlashBox = MemberHook(this, &CellEditorWindow::showFlashBox);
+    v.tickFlashBox = MemberHook(this, &CellEditorWindow::tickFlashBox);
     v.showForeWriteButton = MemberHook(this, &CellEditorWindow::showForeWriteButton);
-    v.pathText = MemberHook(this, &CellEditorWindow::pathText);
     v.setPathText = MemberHook(this, &CellEditorWindow::setPathText);
     v.showForegroundAdvice = MemberHook(this, &CellEditorWindow::showForegroundAdvice);
     v.offerCrop = MemberHook(this, &CellEditorWindow::offerCrop);
-    v.unloadMaterials = MemberHook(this, &CellEditorWindow::unloadMaterials);
     v.showMaterials = MemberHook(this, &CellEditorWindow::showMaterials);
     v.captureWebPicture = MemberHook(this, &CellEditorWindow::captureWebPicture);
     v.writeTextOnPicture = MemberHook(this, &CellEditorWindow::writeTextOnPicture);
     v.openUploadWindow = MemberHook(this, &CellEditorWindow::openUploadWindow);
-    v.controls = MemberHook(this, &CellEditorWindow::controls);
-    v.text = MemberHook(this, &CellEditorWindow::text);
     v.setText = MemberHook(this, &CellEditorWindow::setText);
-    v.clearText = MemberHook(this, &CellEditorWindow::clearText);
-    v.setTextQuietly = MemberHook(this, &CellEditorWindow::setTextQuietly);
-    v.textPanel = MemberHook(this, &CellEditorWindow::textPanel);
     v.setTextPanel = MemberHook(this, &CellEditorWindow::setTextPanel);
     v.setFontList = MemberHook(this, &CellEditorWindow::setFontList);
-    v.marginText = MemberHook(this, &CellEditorWindow::marginText);
     v.resetMargin = MemberHook(this, &CellEditorWindow::resetMargin);
-    v.fontSizeText = MemberHook(this, &CellEditorWindow::fontSizeText);
     v.setFontSizeText = MemberHook(this, &CellEditorWindow::setFontSizeText);
     v.setFontColor = MemberHook(this, &CellEditorWindow::setFontColor);
     v.setBackColor = MemberHook(this, &CellEditorWindow::setBackColor);
-    v.untickNoBackColor = MemberHook(this, &CellEditorWindow::untickNoBackColor);
     v.showSpeed = MemberHook(this, &CellEditorWindow::showSpeed);
 }
 
@@ -434,8 +420,6 @@ void CellEditorWindow::placeGuideLines(const QRect& v, const GuideLines& guides)
 
 void CellEditorWindow::showAd(const QString& url) { webAD->Navigate(url); }
 
-void CellEditorWindow::setSizeLabel(const QString& text) { labSize->setText(text); }
-
 void CellEditorWindow::showPanels(const CellPanels& p) {
     if (p.backgroundInfo) {
         if (!p.backgroundNote.isEmpty()) labBJInfo->setText(p.backgroundNote);
@@ -470,8 +454,6 @@ void CellEditorWindow::showTextHint(const QString& text) {
 
 void CellEditorWindow::hideTextHint() { picOpeMsg->hide(); }
 
-bool CellEditorWindow::hintDismissedForGood() const { return chkIKnowOpe->isChecked(); }
-
 void CellEditorWindow::startTutorial() {
     // Every load starts the player over from its first chapter.
     teachpicTeach->setTeachChapter(0);
@@ -483,49 +465,22 @@ void CellEditorWindow::enableCommands(bool enabled) {
     cmdReSet->setEnabled(enabled);
 }
 
-bool CellEditorWindow::commandsEnabled() const { return cmdOK->isEnabled(); }
-
 // ---- the foreground row
 
-void CellEditorWindow::setForeSizeLimits(const QString& width, const QString& height) {
+void CellEditorWindow::showCellSize(const QString& label, const QString& width, const QString& height) {
+    labSize->setText(label);
     labQJW->setText(QStringLiteral("≤") + width);
     labQJH->setText(QStringLiteral("≤") + height);
 }
 
-// The size boxes and the alignment lists as the member would set them.
-void CellEditorWindow::fillForegroundRow(const ForegroundFields& fore) {
-    txtQJW->setText(fore.width);
-    txtQJH->setText(fore.height);
-    if (fore.vertical >= 0) cobQJCZ->setCurrentIndex(fore.vertical);
-    if (fore.horizontal >= 0) cobQJSP->setCurrentIndex(fore.horizontal);
-}
-
-void CellEditorWindow::loadForeground(const ForegroundFields& fore) {
-    fillForegroundRow(fore);
-    cheFlash->setVisible(fore.flashShown);
-    // Quietly: its handler has no ready test and would write a preview from half-filled controls.
-    const QSignalBlocker block(cheFlash);
-    if (fore.flashSet) cheFlash->setChecked(fore.flashTicked);
-}
-
-void CellEditorWindow::resetForeground(const ForegroundFields& fore) {
-    fillForegroundRow(fore);
-    if (fore.flashShown) {
-        if (fore.flashSet) cheFlash->setChecked(fore.flashTicked);
-        cheFlash->show();
-    }
-}
-
-QString CellEditorWindow::foreSizeText(bool width) const { return foreSizeBox(width)->text(); }
-
-void CellEditorWindow::setForeSizeQuietly(bool width, const QString& text) {
+void CellEditorWindow::setForeSize(bool width, const QString& text) {
     const QSignalBlocker block(foreSizeBox(width));
     foreSizeBox(width)->setText(text);
 }
 
-void CellEditorWindow::setForeSize(const QString& width, const QString& height) {
-    txtQJW->setText(width);
-    txtQJH->setText(height);
+void CellEditorWindow::setForeAlignment(bool vertical, int item) {
+    const QSignalBlocker block(foreAlignmentList(vertical));
+    foreAlignmentList(vertical)->setCurrentIndex(item);
 }
 
 void CellEditorWindow::focusForeSize(bool width, bool selectAll) {
@@ -535,16 +490,16 @@ void CellEditorWindow::focusForeSize(bool width, bool selectAll) {
     else box->end(false);
 }
 
-// Not the widget's visibility, which is false while the window itself is hidden.
-bool CellEditorWindow::flashBoxShown() const { return !cheFlash->isHidden(); }
-
 void CellEditorWindow::showFlashBox(bool shown) { cheFlash->setVisible(shown); }
+
+void CellEditorWindow::tickFlashBox(bool ticked) {
+    const QSignalBlocker block(cheFlash);
+    cheFlash->setChecked(ticked);
+}
 
 void CellEditorWindow::showForeWriteButton(bool shown) { cmdQJXZ->setVisible(shown); }
 
 // ---- picture sources
-
-QString CellEditorWindow::pathText(bool foreground) const { return pathBox(foreground)->text(); }
 
 void CellEditorWindow::setPathText(bool foreground, const QString& text) { pathBox(foreground)->setText(text); }
 
@@ -555,9 +510,10 @@ void CellEditorWindow::showForegroundAdvice() {
 
 bool CellEditorWindow::offerCrop(bool foreground) { return OfferPictureCrop(foreground, this); }
 
-void CellEditorWindow::unloadMaterials() { MaterialsWindow::unload(); }
-
-void CellEditorWindow::showMaterials() { ShowMaterialsLibrary(this); }
+void CellEditorWindow::showMaterials(bool reload) {
+    if (reload) MaterialsWindow::unload();
+    ShowMaterialsLibrary(this);
+}
 
 void CellEditorWindow::captureWebPicture(const QSize& size) {
     WebCaptureWindow capture(size, this);
@@ -576,6 +532,7 @@ void CellEditorWindow::openUploadWindow(bool sized) {
 
 // ---- the text panel
 
+// Every control the logic reads.
 CellEditorSnapshot CellEditorWindow::controls() const {
     CellEditorSnapshot s;
     // The box keeps a line break as LF; the text layer and the stored text know CR LF.
@@ -586,19 +543,19 @@ CellEditorSnapshot CellEditorWindow::controls() const {
     s.flashTicked = cheFlash->isChecked();
     s.foreVertical = cobQJCZ->currentIndex();
     s.foreHorizontal = cobQJSP->currentIndex();
+    s.backgroundPath = txtBJ->text();
+    s.foregroundPath = txtQJ->text();
+    // Not the widget's visibility, which is false while the window itself is hidden.
+    s.flashShown = !cheFlash->isHidden();
+    s.commandsEnabled = cmdOK->isEnabled();
+    s.hintTicked = chkIKnowOpe->isChecked();
     return s;
 }
 
-QString CellEditorWindow::text() const { return txtTxt->toPlainText(); }
-
-void CellEditorWindow::setText(const QString& text) { txtTxt->setPlainText(text); }
-
-void CellEditorWindow::clearText() { txtTxt->clear(); }
-
-void CellEditorWindow::setTextQuietly(const QString& text) {
+void CellEditorWindow::setText(const QString& text, bool caretAtEnd) {
     const QSignalBlocker block(txtTxt);
     txtTxt->setPlainText(text);
-    txtTxt->moveCursor(QTextCursor::End);
+    if (caretAtEnd) txtTxt->moveCursor(QTextCursor::End);
 }
 
 TextPanelState CellEditorWindow::textPanel() const {
@@ -648,25 +605,26 @@ void CellEditorWindow::setFontList(const QStringList& fonts, int selected) {
     cobFont->setCurrentIndex(selected);
 }
 
-QString CellEditorWindow::marginText(int side) const { return marginBox(side)->text(); }
-
 void CellEditorWindow::resetMargin(int side) {
     QLineEdit* box = marginBox(side);
-    box->setText(QStringLiteral("0"));  // runs marginChanged again on "0"
+    {
+        const QSignalBlocker block(box);
+        box->setText(QStringLiteral("0"));
+    }
     box->setFocus();
     box->selectAll();
 }
 
-QString CellEditorWindow::fontSizeText() const { return cobFontSize->lineEdit()->text(); }
-
-// setText emits no textEdited, so the typed-size check does not run again.
+// Quiet as it is: setText emits no textEdited, so the typed-size check does not run again.
 void CellEditorWindow::setFontSizeText(const QString& text) { cobFontSize->lineEdit()->setText(text); }
 
 void CellEditorWindow::setFontColor(const QColor& c) { Swatch(labFontColor, c); }
 
-void CellEditorWindow::setBackColor(const QColor& c) { Swatch(labFontBackColor, c); }
-
-void CellEditorWindow::untickNoBackColor() { cheBackStyle->setChecked(false); }
+void CellEditorWindow::setBackColor(const QColor& c) {
+    Swatch(labFontBackColor, c);
+    const QSignalBlocker block(cheBackStyle);
+    cheBackStyle->setChecked(false);
+}
 
 void CellEditorWindow::showSpeed(bool shown) {
     cobSpeed->setVisible(shown);
@@ -698,9 +656,9 @@ bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {
         if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) placeHint();
     }
     if (event->type() == QEvent::FocusOut) {
-        if (watched == txtQJW) txtQJW_LostFocus();
-        else if (watched == txtQJH) txtQJH_LostFocus();
-        else if (watched == cobFontSize || watched == cobFontSize->lineEdit()) cobFontSize_LostFocus();
+        if (watched == txtQJW) logic.txtQJW_LostFocus();
+        else if (watched == txtQJH) logic.txtQJH_LostFocus();
+        else if (watched == cobFontSize || watched == cobFontSize->lineEdit()) logic.cobFontSize_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -730,7 +688,7 @@ void CellEditorWindow::Form_Unload() {
 // Every way out (the close box, Escape, the return button) ends here: the dialog's close runs reject.
 void CellEditorWindow::reject() {
     if (!m_closing) {
-        if (!Form_QueryUnload()) return;  // an apply that did not go through keeps the edits open
+        if (!logic.Form_QueryUnload()) return;  // an apply that did not go through keeps the edits open
         m_closing = true;
         Form_Unload();
     }

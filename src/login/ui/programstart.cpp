@@ -4,7 +4,7 @@
 #include "foundation/folders.h"
 #include "foundation/machine.h"
 #include "foundation/settings.h"
-#include "login/modBegin.h"
+#include "login/startrules.h"
 #include "login/ui/connectsplashwindow.h"
 #include "login/ui/loginwindow.h"
 #include "platform/paths.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
-#include "site/modCreateHtmlFiles.h"
+#include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 
 #include <QCheckBox>

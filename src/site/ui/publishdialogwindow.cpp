@@ -1,4 +1,4 @@
-#include "site/ui/updatesitewindow.h"
+#include "site/ui/publishdialogwindow.h"
 
 #include "foundation/servicecall.h"
 #include "platform/prompts.h"
@@ -12,7 +12,7 @@
 
 #include <exception>
 
-UpdateSiteWindow::UpdateSiteWindow(QWidget* parent) : QDialog(parent) {
+PublishDialogWindow::PublishDialogWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("更新网站"));
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -36,16 +36,16 @@ UpdateSiteWindow::UpdateSiteWindow(QWidget* parent) : QDialog(parent) {
     QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
-void UpdateSiteWindow::showEvent(QShowEvent* event) {
+void PublishDialogWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_started && !Timer1->isActive()) Timer1->start();
 }
 
-void UpdateSiteWindow::reject() {
+void PublishDialogWindow::reject() {
     if (m_finished) QDialog::reject();
 }
 
-void UpdateSiteWindow::Timer1_Timer() {
+void PublishDialogWindow::Timer1_Timer() {
     Timer1->stop();  // the tick never repeats
     if (m_started) return;
     m_started = true;
@@ -60,7 +60,7 @@ void UpdateSiteWindow::Timer1_Timer() {
 }
 
 PublishOutcome OpenPublishDialog(QWidget* parent) {
-    UpdateSiteWindow dialog(parent);
+    PublishDialogWindow dialog(parent);
     dialog.exec();
     return dialog.outcome();
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The page generators of the site: each builds one part of the site from one column of
-// SiteSettings, writes its page into the member's temp folder (not while PreviewOnly is set) and
-// returns the fragment that the whole-site page places into its grid. A fragment continues a
-// "<td" tag that the caller opened: the cell's own attributes, ">", then the content; the caller
-// closes the cell.
+// The page generators of the site (the module modCreateHtmlFiles): each builds one part of the
+// site from one column of SiteSettings, writes its page into the member's temp folder (not while
+// PreviewOnly is set) and returns the fragment that the whole-site page places into its grid. A
+// fragment continues a "<td" tag that the caller opened: the cell's own attributes, ">", then the
+// content; the caller closes the cell.
 // The member's frame host and the query keys of the service pages the generated pages address.
 #include "login/memberpages.h"
 

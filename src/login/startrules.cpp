@@ -1,4 +1,4 @@
-#include "login/modBegin.h"
+#include "login/startrules.h"
 
 #include <QDir>
 

@@ -11,9 +11,9 @@ class QProgressBar;
 class QTimer;
 
 // No Q_OBJECT: moc cannot read the name.
-class UpdateSiteWindow : public QDialog {
+class PublishDialogWindow : public QDialog {
 public:
-    explicit UpdateSiteWindow(QWidget* parent = nullptr);
+    explicit PublishDialogWindow(QWidget* parent = nullptr);
 
     // The work, run once (public so that tests can drive it without waiting).
     void Timer1_Timer();
@@ -33,4 +33,4 @@ private:
     bool m_finished = false;
     PublishOutcome m_outcome = PublishOutcome::Failed;
 };
-using frm更新网站 = UpdateSiteWindow;  // 更新网站 publish dialog
+using frm更新网站 = PublishDialogWindow;  // 更新网站 publish dialog

@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the program's start: the one-copy message, and whether the connect splash comes
-// first. The start itself, which opens windows, is Main() in login/ui/programstart.h.
+// The rules of the program's start (the module modBegin): the one-copy message, and whether the
+// connect splash comes first. The start itself, which opens windows, is Main() in
+// login/ui/programstart.h.
 #include <QString>
 
 inline const QString kAlreadyRunningMessage =

@@ -1,4 +1,4 @@
-#include "platform/ui/windowsplatform.h"
+#include "platform/ui/widgetplatform.h"
 
 #include "platform/inputguard.h"
 #include "platform/paths.h"
@@ -118,7 +118,7 @@ void DeleteAllWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void InstallWindowsPlatform() {
+void InstallWidgetPlatform() {
     LoadChineseTranslations();
     // Every window shows the program's icon.
     if (const QString icon = paths::SharedFile(QStringLiteral("tavolin.svg")); !icon.isEmpty())
