@@ -186,18 +186,12 @@ int LooseViewSurfaces() {
 // The anonymous part of this process's PSS, kB.
 qint64 ProgramAnonKb() { return ProcFieldKb(QStringLiteral("/proc/self/smaps_rollup"), "Pss_Anon"); }
 
-// Waits as the program's event loop would run meanwhile. An object deleted later (deleteLater) from
-// inside one of the waits' local loops is deleted once control returns to an outer loop, which the
-// program has and the benchmark has not: the engine's drawing surfaces of an unloaded window's
-// views, the login window the main window closes. So the deferred deletions are carried out between
-// the slices of the wait. Without that, the last window's 40 surfaces and their pictures (some
-// 55 MiB) stayed in memory beside the next window's.
-bool WaitInProgramLoop(const std::function<bool()>& done, int timeoutMs) {
-    return WaitUntil([&done] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return done();
-    }, timeoutMs, 5);
-}
+// Waits as the program's event loop would run meanwhile. The benchmark has no outer loop to carry
+// out deferred deletions (deleteLater): the engine's drawing surfaces of an unloaded window's views,
+// the login window the main window closes. WaitUntil carries them out between its polls; without
+// that, the last window's 40 surfaces and their pictures (some 55 MiB) stayed in memory beside the
+// next window's.
+bool WaitInProgramLoop(const std::function<bool()>& done, int timeoutMs) { return WaitUntil(done, timeoutMs, 5); }
 
 // Unloads the main window and waits until the window and its views' surfaces are gone.
 void UnloadMainWindow() {

@@ -7,6 +7,7 @@
 #include "platform/vbtext.h"
 #include "site/pagegenerators.h"
 #include "site/pagefile.h"
+#include "site/pagehead.h"
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 
@@ -196,21 +197,7 @@ QString WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyl
 }
 
 QStringList PreviewPageHead(const QString& rule) {
-    return {
-        QStringLiteral("<html>"),
-        QStringLiteral("<head>"),
-        QStringLiteral("<title>Orbel[") + serviceconfig::current().domain + QStringLiteral("]</title>"),
-        QStringLiteral("<style type=\"text/css\">"),
-        QStringLiteral("<!--"),
-        QStringLiteral("body {"),
-        QStringLiteral("    margin-left: 0px;"),
-        QStringLiteral("    margin-top: 0px;"),
-        QStringLiteral("    margin-right: 0px;"),
-        QStringLiteral("    margin-bottom: 0px;"),
-        QStringLiteral("}"),
-        rule,
-        QStringLiteral("-->"),
-        QStringLiteral("</style></head>"),
-        QStringLiteral("<body>"),
-    };
+    return PageHead(PreviewPageOpening(), {QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("right"),
+                                           QStringLiteral("bottom")},
+                    {rule});
 }

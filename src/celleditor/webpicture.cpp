@@ -1,10 +1,10 @@
 #include "celleditor/webpicture.h"
 
 #include "foundation/folders.h"
-#include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
 #include "site/pagegenerators.h"
 #include "site/pagefile.h"
+#include "site/pagehead.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
 
@@ -23,19 +23,8 @@ std::optional<int> WholeNumber(const QString& text) {
 
 QString WebPicHtml(const QString& address, int width, int height, int mode, bool flashTransparent) {
     const QString w = QString::number(width), h = QString::number(height);
-    QStringList lines = {
-        QStringLiteral("<html>"),
-        QStringLiteral("<head>"),
-        QStringLiteral("<title>Orbel[") + serviceconfig::current().domain + QStringLiteral("]</title>"),
-        QStringLiteral("<style type=\"text/css\">"),
-        QStringLiteral("<!--"),
-        QStringLiteral("body {"),
-        QStringLiteral("    margin-left: 0px;"),
-        QStringLiteral("    margin-top: 0px;"),
-        QStringLiteral("}"),
-        QStringLiteral("-->"),
-        QStringLiteral("</style></head>"),
-        QStringLiteral("<body>"),
+    QStringList lines = PageHead(PreviewPageOpening(), {QStringLiteral("left"), QStringLiteral("top")});
+    lines << QStringList{
         QStringLiteral("<table width=\"") + w + QStringLiteral("\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"),
         QStringLiteral("  <tr>"),
     };

@@ -117,22 +117,24 @@ ExpiryNotice CheckSpaceExpiry(const QString& member, const QString& endDate, con
     }
     const qint64 d = today->daysTo(*end);
     const QString date = ShortChineseDate(*end);
+    // Before the end and after it the notice differs only in its tense, its urgency and how soon
+    // the domain may go.
+    auto expiryNotice = [&](ExpiryNoticeKind kind) {
+        const bool expired = kind == ExpiryNoticeKind::HasExpired;
+        out.kind = kind;
+        out.title = QStringLiteral("网络空间 提示");
+        out.text = greeting + QStringLiteral("您的Orbel网络空间") + (expired ? QStringLiteral("已于") : QStringLiteral("将于")) +
+                   date + QStringLiteral("到期，为了避免您的损失，请") +
+                   (expired ? QStringLiteral("尽快") : QStringLiteral("及时")) + QStringLiteral("给您") + CR + CR +
+                   QStringLiteral("的Orbel网络空间续费。") + CR + CR + CR +
+                   QStringLiteral("注：网络空间过期后，您的网络空间上的所有信息将会被删除，所注册的域名将") +
+                   (expired ? QStringLiteral("随时会") : QStringLiteral("会")) + QStringLiteral("释放给其他用户注册。") + CR +
+                   CR + renewal;
+    };
     if (d >= 0 && d <= 10) {
-        out.kind = ExpiryNoticeKind::WillExpire;
-        out.title = QStringLiteral("网络空间 提示");
-        out.text = greeting + QStringLiteral("您的Orbel网络空间将于") + date +
-                   QStringLiteral("到期，为了避免您的损失，请及时给您") + CR + CR + QStringLiteral("的Orbel网络空间续费。") +
-                   CR + CR + CR +
-                   QStringLiteral("注：网络空间过期后，您的网络空间上的所有信息将会被删除，所注册的域名将会释放给其他用户注册。") +
-                   CR + CR + renewal;
+        expiryNotice(ExpiryNoticeKind::WillExpire);
     } else if (d >= -20 && d <= -1) {
-        out.kind = ExpiryNoticeKind::HasExpired;
-        out.title = QStringLiteral("网络空间 提示");
-        out.text = greeting + QStringLiteral("您的Orbel网络空间已于") + date +
-                   QStringLiteral("到期，为了避免您的损失，请尽快给您") + CR + CR + QStringLiteral("的Orbel网络空间续费。") +
-                   CR + CR + CR +
-                   QStringLiteral("注：网络空间过期后，您的网络空间上的所有信息将会被删除，所注册的域名将随时会释放给其他用户注册。") +
-                   CR + CR + renewal;
+        expiryNotice(ExpiryNoticeKind::HasExpired);
     } else if (d < -20) {
         noSpace();
     }

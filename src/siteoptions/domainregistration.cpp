@@ -11,6 +11,7 @@
 #include "platform/vbtext.h"
 #include "site/pagegenerators.h"
 #include "site/pagefile.h"
+#include "site/pagehead.h"
 #include "siteoptions/congratulationmovie.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -65,20 +66,15 @@ QString DomainRegistrationRefusal(const QString& reply, const QString& label) {
 
 QString CongratulationPage(const QString& user) {
     const ServiceConfig& config = serviceconfig::current();
-    return JoinPageLines({
+    const QStringList opening = {
         QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"),
         QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">"),
         QStringLiteral("<head>"),
         QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />"),
         QStringLiteral("<title>热烈庆祝") + user + QStringLiteral("荣升为站长</title>"),
-        QStringLiteral("<style type=\"text/css\">"),
-        QStringLiteral("<!--"),
-        QStringLiteral("body {"),
-        QStringLiteral("    margin-left: 0px;"),
-        QStringLiteral("    margin-top: 0px;"),
-        QStringLiteral("    margin-right: 0px;"),
-        QStringLiteral("}"),
+    };
+    const QStringList rules = {
         QStringLiteral("#Layer1 {"),
         QStringLiteral("    position:absolute;"),
         QStringLiteral("    left:0px;"),
@@ -92,9 +88,9 @@ QString CongratulationPage(const QString& user) {
         QStringLiteral("    font-family: \"华文新魏\";"),
         QStringLiteral("    font-size: 28px;"),
         QStringLiteral("}"),
-        QStringLiteral("-->"),
-        QStringLiteral("</style></head>"),
-        QStringLiteral("<body>"),
+    };
+    const QStringList margins = {QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("right")};
+    return JoinPageLines(PageHead(opening, margins, rules) + QStringList{
         QStringLiteral("<div id=\"Layer1\">"),
         QStringLiteral("  <table width=\"267\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\">"),
         QStringLiteral("     <tr>"),

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/childprocess.h"
+#include "platform/eventwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <functional>
 
 using e2e::buildDir;
-using e2e::waitUntil;
 
 namespace {
 
@@ -126,10 +126,10 @@ QString StartAndEnd(const QStringList& args, const QMap<QString, QString>& extra
     EXPECT_TRUE(app.waitForStarted(10000));
     // The connect splash of a first start, then the login window and its page (a busy machine
     // takes longer; the wait ends with the picture's request).
-    const bool drawn = waitUntil([&] { return proxy.pictureAsked() || app.state() == QProcess::NotRunning; }, 120000);
+    const bool drawn = WaitUntil([&] { return proxy.pictureAsked() || app.state() == QProcess::NotRunning; }, 120000);
     EXPECT_TRUE(drawn && proxy.pictureAsked()) << app.readAllStandardError().toStdString();
     app.terminate();
-    if (!waitUntil([&] { return app.state() == QProcess::NotRunning; }, 20000)) {
+    if (!WaitUntil([&] { return app.state() == QProcess::NotRunning; }, 20000)) {
         app.kill();
         app.waitForFinished(5000);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/childprocess.h"
+#include "platform/eventwait.h"
 #include "support/xdisplay.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <functional>
 
 using e2e::buildDir;
-using e2e::waitUntil;
 using e2e::Child;
 
 namespace {
@@ -72,7 +72,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     svc.p.start(service, {QStringLiteral("--data"), work.filePath(QStringLiteral("service")), QStringLiteral("--port"), QStringLiteral("0")});
     ASSERT_TRUE(svc.p.waitForStarted(10000));
     QString banner;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         svc.p.waitForReadyRead(100);
         banner += QString::fromUtf8(svc.p.readAll());
         return banner.contains(QStringLiteral("demo member: ")) && banner.endsWith(QLatin1Char('\n'));
@@ -123,7 +123,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     // (a running clock or a turning slide show in a cell goes on changing its small part).
     auto steadyScreen = [&](int ms) {
         QImage last = readXvfbScreen(screenFile), now;
-        waitUntil([&] {
+        WaitUntil([&] {
             QThread::msleep(400);
             now = readXvfbScreen(screenFile);
             bool settled = !now.isNull() && !last.isNull() && now.size() == last.size();
@@ -152,7 +152,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
 
     // The splash of a first start, then the login window and its load animation (about 6 s).
     QString login;
-    ASSERT_TRUE(waitUntil([&] { return !(login = visibleWindow(QStringLiteral("请您登录"))).isEmpty(); }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !(login = visibleWindow(QStringLiteral("请您登录"))).isEmpty(); }, 60000))
         << app.p.readAll().toStdString();
     // The load animation (about 6 s) ignores input and changes the screen until it ends; a slow
     // machine takes longer, so the login is typed again until the login window goes.
@@ -172,14 +172,14 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     bool loggedIn = false;
     for (int attempt = 0; attempt < 6 && !loggedIn; ++attempt) {
         ASSERT_TRUE(typeLogin());
-        loggedIn = waitUntil([&] { return visibleWindow(QStringLiteral("请您登录")).isEmpty(); }, 30000);
+        loggedIn = WaitUntil([&] { return visibleWindow(QStringLiteral("请您登录")).isEmpty(); }, 30000);
     }
     ASSERT_TRUE(loggedIn) << app.p.readAll().toStdString();
 
     // The login window goes, the main window opens, the member's pages exist.
     const QString pages = home + QStringLiteral("/UserData/") + demo[1] + QStringLiteral("/temp");
     QString main;
-    ASSERT_TRUE(waitUntil([&] { return !(main = visibleWindow(QStringLiteral("个人网站自助创建软件"))).isEmpty(); }, 60000))
+    ASSERT_TRUE(WaitUntil([&] { return !(main = visibleWindow(QStringLiteral("个人网站自助创建软件"))).isEmpty(); }, 60000))
         << app.p.readAll().toStdString();
     EXPECT_TRUE(QFileInfo::exists(pages + QStringLiteral("/0.html")));
     EXPECT_TRUE(QFileInfo::exists(pages + QStringLiteral("/32.html")));
@@ -194,7 +194,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
         return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
                state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
     };
-    EXPECT_TRUE(waitUntil(maximised, 90000)) << state.toStdString();
+    EXPECT_TRUE(WaitUntil(maximised, 90000)) << state.toStdString();
 
     const QImage screen = steadyScreen(60000);
     ASSERT_FALSE(screen.isNull());
@@ -208,5 +208,5 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     EXPECT_TRUE(varied);
     // Maximised at the end too: a look in the moment the window asks again may see it between
     // its two states, so the test waits for the state it needs.
-    EXPECT_TRUE(waitUntil(maximised, 60000)) << state.toStdString();
+    EXPECT_TRUE(WaitUntil(maximised, 60000)) << state.toStdString();
 }

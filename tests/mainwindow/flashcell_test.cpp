@@ -1,6 +1,7 @@
 // The demo site's Flash cell in the main window: every load of the window, one after another in
 // the same browser processes, brings the player and the movie to the cell in view.
 #include "mainwindow/ui/sitewindow.h"
+#include "platform/eventwait.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
@@ -45,7 +46,8 @@ QString PlayerState(WebBrowser* web) {
                        "return JSON.stringify({frames: p && p.metadata ? p.metadata.numFrames : 0,"
                        "loader: !!window.__tavolinFlashPlayer, visibility: document.visibilityState}); })()"),
         QWebEngineScript::MainWorld, [answer](const QVariant& v) { *answer = v.toString(); });
-    return testsupport::waitUntil([&] { return answer->has_value(); }, 10000) ? **answer : QStringLiteral("(no answer)");
+    const bool answered = WaitUntil([&] { return answer->has_value(); }, 10000, testsupport::kEventuallyPollMs);
+    return answered ? **answer : QStringLiteral("(no answer)");
 }
 
 bool PlaysTheMovie(WebBrowser* web) {

@@ -23,6 +23,7 @@
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "hostedfiles/ui/pictureviewerwindow.h"
 #include "hostedfiles/viewpage.h"
+#include "platform/eventwait.h"
 #include "platform/flashmovie.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
@@ -126,7 +127,7 @@ QVariant MainWorldValue(WebBrowser& web, const QString& script) {
     // Held apart from this call: an answer may come after the wait has given up on it.
     auto answer = std::make_shared<std::optional<QVariant>>();
     web.page()->runJavaScript(script, QWebEngineScript::MainWorld, [answer](const QVariant& v) { *answer = v; });
-    if (!testsupport::waitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs)) return {};
+    if (!WaitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs, testsupport::kEventuallyPollMs)) return {};
     return **answer;
 }
 

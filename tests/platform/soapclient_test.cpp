@@ -4,6 +4,7 @@
 
 #include "platform/serviceconfig.h"
 #include "platform/soapclient.h"
+#include "support/eventually.h"
 #include "support/soaptestserver.h"
 
 #include <QPushButton>
@@ -254,10 +255,12 @@ TEST_F(SoapClientTest, InputDuringACallIsDiscardedAndASecondCallRefused) {
     EXPECT_TRUE(timerRan);  // timers still run while a call waits
     EXPECT_FALSE(secondCall.isEmpty());
     EXPECT_FALSE(secondCall.contains(QLatin1String("WSDLReader")));
-    QTest::qWait(50);
-    EXPECT_EQ(clicks, 0);  // discarded, not replayed afterwards
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 1);  // and input works again after the call
+    EXPECT_EQ(clicks, 0);
+    // A click queued behind anything held back from the call: it counts alone, so the clicks made
+    // during the call were discarded, not replayed afterwards; and input works again.
+    QTimer::singleShot(0, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+    ASSERT_EVENTUALLY(clicks > 0);
+    EXPECT_EQ(clicks, 1);
 }
 
 // The answer as a server may frame it (sized, in chunks, up to the close, after an interim 100),

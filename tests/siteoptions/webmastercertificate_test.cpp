@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include "state/loginstate.h"
+#include "platform/eventwait.h"
 #include "platform/flashmovie.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
@@ -175,7 +176,7 @@ QJsonObject PagePlayer(WebBrowser& web) {
         "function(e){return e.getClientRects().length>0;});"
         "return JSON.stringify({rate:p.metadata?p.metadata.frameRate:0,panel:shown});})()"),
                  [&](const QVariant& v) { value = v, done = true; });
-    if (!testsupport::waitUntil([&] { return done; }, 30000)) return {};
+    if (!WaitUntil([&] { return done; }, 30000, testsupport::kEventuallyPollMs)) return {};
     return QJsonDocument::fromJson(value.toString().toUtf8()).object();
 }
 

@@ -8,12 +8,12 @@
 //   EXPECT_EVENTUALLY_EQ(actual, expected[, ms]);  ASSERT_EVENTUALLY_EQ(actual, expected[, ms]);
 // The condition is polled and the check returns as soon as it holds, so the generous default
 // limit, meant for a busy CI machine, costs nothing when all is well. A failure names the
-// expression and, for _EQ, both values. Between polls the event loop runs in short waiting slices
-// (deferred deletions included): QTest::qWaitFor's non-waiting passes starve the web engine, whose
-// pages then never finish loading.
+// expression and, for _EQ, both values. The polls are WaitUntil's (platform/eventwait.h), every
+// 10 ms.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include "platform/eventwait.h"
+
 #include <QTest>
 
 #include <string>
@@ -22,18 +22,9 @@ namespace testsupport {
 
 inline constexpr int kEventuallyDefaultMs = 30000;
 
-inline int eventuallyLimit(int ms = kEventuallyDefaultMs) { return ms; }
+inline constexpr int kEventuallyPollMs = 10;
 
-template <typename Cond>
-bool waitUntil(Cond&& cond, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond()) {
-        if (clock.elapsed() >= ms) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
+inline int eventuallyLimit(int ms = kEventuallyDefaultMs) { return ms; }
 
 // A value as QtTest prints it (QString, QSize, QRect…), else as GoogleTest does.
 template <typename T>
@@ -52,7 +43,7 @@ struct Eventually {
     int ms;
     template <typename Cond>
     ::testing::AssertionResult operator()(const char*, Cond&& cond) const {
-        if (waitUntil(cond, ms)) return ::testing::AssertionSuccess();
+        if (WaitUntil(cond, ms, kEventuallyPollMs)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << text << "\n  still false after " << ms << " ms";
     }
 };
@@ -63,7 +54,8 @@ struct EventuallyEqual {
     int ms;
     template <typename Actual, typename Expected>
     ::testing::AssertionResult operator()(const char*, const char*, Actual&& actual, Expected&& expected) const {
-        if (waitUntil([&] { return actual() == expected(); }, ms)) return ::testing::AssertionSuccess();
+        if (WaitUntil([&] { return actual() == expected(); }, ms, kEventuallyPollMs))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << actualText << "\n  never became " << expectedText << " in " << ms
                                              << " ms\n  last value: " << eventuallyShown(actual())
                                              << "\n    expected: " << eventuallyShown(expected());

@@ -18,7 +18,6 @@ public:
     void cmdNewBlog_Click() { logic.cmdNewBlog_Click(); }
 
 private:
-    void Form_Load(const QDate& today);
     // The logic's view: each hook served by the member of its name.
     void wireView();
     void showRows(const QList<QStringList>& rows);

@@ -71,6 +71,8 @@ void DateListWindow::wireDateSearch(DateSearchView& v) {
     v.hideWait = MemberHook(this, &DateListWindow::hideWait);
 }
 
+void DateListWindow::placeBelowMainWindow() { blogwindows::PlaceBelowMainWindow(this); }
+
 QString DateListWindow::dateText(int box) const { return (box == 1 ? txtDate1 : txtDate2)->text(); }
 
 void DateListWindow::setDateText(int box, const QString& t) { (box == 1 ? txtDate1 : txtDate2)->setText(t); }

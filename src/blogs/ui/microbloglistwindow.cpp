@@ -1,11 +1,7 @@
 #include "blogs/ui/microbloglistwindow.h"
 
 #include "blogs/ui/blogs_entry.h"
-#include "blogs/ui/blogwindowparts.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/hookcheck.h"
-
-#include <QPushButton>
 
 using namespace microbloglist;
 
@@ -14,17 +10,11 @@ MicroBlogListWindow::MicroBlogListWindow(QWidget* parent, const QDate& today)
     setFormat();
 
     wireView();
-    grdBlogList->isHotCell = [this](int row, int column) { return logic.isHotCell(row, column); };
-    grdBlogList->onCellClick = [this](int row, int column) { logic.grdBlogList_Click(row, column); };
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    connect(cmdNewBlog, &QPushButton::clicked, this, [this] { cmdNewBlog_Click(); });
-
-    Form_Load(today);
+    startList(this, today, kTimeColumn, kTextColumn);
 }
 
 void MicroBlogListWindow::wireView() {
     MicroBlogListView& v = logic.view;
-    wireDateSearch(v);
     v.showRows = MemberHook(this, &MicroBlogListWindow::showRows);
     v.removeRow = MemberHook(this, &MicroBlogListWindow::removeRow);
     v.highlightRow = MemberHook(this, &MicroBlogListWindow::highlightRow);
@@ -51,9 +41,3 @@ void MicroBlogListWindow::setFormat() {
     grdBlogList->setColWidth(kKeyColumn, 0);
 }
 
-void MicroBlogListWindow::Form_Load(const QDate& today) {
-    blogwindows::PlaceBelowMainWindow(this);
-    grdBlogList->setRows(logic.rows(), {});
-    grdBlogList->fitColumn(kTimeColumn, kTextColumn);
-    logic.Form_Load(today);
-}

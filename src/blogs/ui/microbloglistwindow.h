@@ -22,7 +22,6 @@ public:
     void cmdNewBlog_Click() { logic.cmdNewBlog_Click(); }
 
 private:
-    void Form_Load(const QDate& today);
     // The format string, then the key column at width 0.
     void setFormat();
     // The logic's view: each hook served by the member of its name.
