@@ -59,26 +59,40 @@ bool XDisplay::start(const QSize& size, const QString& frameBufferDir, int timeo
     const QProcessEnvironment env = environment();
     m_wm.setProcessEnvironment(env);
     m_wm.setProcessChannelMode(QProcess::MergedChannels);
-    m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!m_wm.waitForStarted(int(deadline.remainingTime()))) {
-        m_error = QStringLiteral("openbox did not start: ") + m_wm.errorString();
-        return false;
-    }
-    // The manager is up once the root window names its check window.
-    for (;;) {
-        QProcess xprop;
-        xprop.setProcessEnvironment(env);
-        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (xprop.waitForFinished(int(std::max<qint64>(1000, deadline.remainingTime()))) &&
-            QString::fromUtf8(xprop.readAllStandardOutput()).contains(QStringLiteral("window id")))
-            return true;
-        xprop.kill();
-        xprop.waitForFinished(1000);
-        if (deadline.hasExpired() || m_wm.state() == QProcess::NotRunning) {
-            m_error = QStringLiteral("openbox did not come up: ") + QString::fromLocal8Bit(m_wm.readAll());
+    // A manager that has not announced itself after a while is started again: on a loaded machine
+    // an openbox was once seen running for a minute without ever doing so.
+    constexpr qint64 kAnnounceMs = 15000;
+    QString said;
+    for (int attempt = 1;; ++attempt) {
+        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_wm.waitForStarted(int(std::max<qint64>(1000, deadline.remainingTime())))) {
+            m_error = QStringLiteral("openbox did not start: ") + m_wm.errorString();
             return false;
         }
-        QThread::msleep(50);
+        const QDeadlineTimer announce(std::min<qint64>(kAnnounceMs, deadline.remainingTime()));
+        // The manager is up once the root window names its check window.
+        for (;;) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(env);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            if (xprop.waitForFinished(int(std::max<qint64>(1000, announce.remainingTime()))) &&
+                QString::fromUtf8(xprop.readAllStandardOutput()).contains(QStringLiteral("window id")))
+                return true;
+            xprop.kill();
+            xprop.waitForFinished(1000);
+            said = QString::fromLocal8Bit(xprop.readAllStandardError()).trimmed();
+            if (announce.hasExpired() || m_wm.state() == QProcess::NotRunning) break;
+            QThread::msleep(50);
+        }
+        const bool ran = m_wm.state() != QProcess::NotRunning;
+        Stop(m_wm);  // its last output is read as it ends
+        const QString output = QString::fromLocal8Bit(m_wm.readAll()).trimmed();
+        if (deadline.hasExpired() || attempt == 3) {
+            m_error = QStringLiteral("openbox did not come up in %1 tries (%2; its output: \"%3\"; xprop: \"%4\")")
+                          .arg(attempt)
+                          .arg(ran ? QStringLiteral("still running") : QStringLiteral("ended"), output, said);
+            return false;
+        }
     }
 }
 
