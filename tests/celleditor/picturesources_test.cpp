@@ -28,49 +28,6 @@ using testsupport::ModalWatcher;
 
 namespace {
 
-// A GIF of one colour: LZW codes of 3 bits, a clear code before every two pixels, so the table
-// never grows past 3 bits.
-QByteArray OneColourGif(int w, int h) {
-    QByteArray out("GIF89a");
-    const auto word = [&out](int v) { out.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    word(w);
-    word(h);
-    out.append(char(0x81)).append(char(0)).append(char(0));  // global table of 4 colours
-    out.append(QByteArray::fromHex("336699ffffff000000000000"));
-    out.append(',');
-    word(0);
-    word(0);
-    word(w);
-    word(h);
-    out.append(char(0)).append(char(2));  // no local table; minimum code size 2
-    QByteArray data;
-    quint32 bits = 0;
-    int count = 0;
-    const auto code = [&](int c) {
-        bits |= quint32(c) << count;
-        count += 3;
-        while (count >= 8) {
-            data.append(char(bits & 0xFF));
-            bits >>= 8;
-            count -= 8;
-        }
-    };
-    const qint64 pixels = qint64(w) * h;
-    for (qint64 i = 0; i < pixels; i += 2) {
-        code(4);
-        code(0);
-        if (i + 1 < pixels) code(0);
-    }
-    code(5);
-    if (count > 0) data.append(char(bits & 0xFF));
-    for (qsizetype i = 0; i < data.size(); i += 255) {
-        const QByteArray block = data.mid(i, 255);
-        out.append(char(block.size())).append(block);
-    }
-    out.append(char(0)).append(';');
-    return out;
-}
-
 class PictureSources : public testsupport::DataRootTest {
 protected:
     void SetUp() override {
@@ -205,7 +162,7 @@ TEST_F(PictureSources, BackgroundFileAndItsSizeDialog) {
 
 TEST_F(PictureSources, ForegroundByType) {
     CellEditorWindow w;
-    const QString gif = file(QStringLiteral("wide.gif"), OneColourGif(300, 100));
+    const QString gif = file(QStringLiteral("wide.gif"), testsupport::GifBytes(300, 100, 0));
     prompts.answerText(gif);
     w.cmdSearchQJ->click();
     EXPECT_EQ(w.txtQJW->text(), QStringLiteral("150"));
