@@ -2,85 +2,37 @@
 // The mouse wheel over a canvas that its own scroll bar moves (not a scroll area), with web views
 // on it: a web view keeps every wheel turn its page gets, used or not, so without this a turn over
 // a page that cannot scroll would move nothing.
-#include "platform/ui/webbrowser.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 #include <QHash>
-#include <QPointer>
-#include <QScrollBar>
+#include <QObject>
 #include <QSet>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#include <QWheelEvent>
 
 #include <initializer_list>
 
+class QScrollBar;
+class QWidget;
+class WebBrowser;
+
 // Hands the wheel turns over a scrolling canvas of web views to the canvas's scroll bar: turns over
-// the canvas around the views, and turns over a view's page that cannot use them. The engine keeps every turn over a page,
-// used or not, so the turns are taken before the page's drawing surface gets them; a page whose
-// root can still scroll the turn's way, or one with a scrolling element (learnt by a script once
-// the page has loaded), keeps its own.
+// the canvas around the views, and turns over a view's page that cannot use them. The engine keeps
+// every turn over a page, used or not, so the turns are taken before the page's drawing surface
+// gets them; a page whose root can still scroll the turn's way, or one with a scrolling element
+// (learnt by a script once the page has loaded), keeps its own.
 class WheelToScrollBar : public QObject {
 public:
-    WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas) : QObject(bar), m_bar(bar) {
-        for (QWidget* area : areas) area->installEventFilter(this);
-    }
+    WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas);
 
-    void watch(WebBrowser* browser) {
-        m_browsers.insert(browser->view(), browser);
-        browser->watchSurface(this);
-        connect(browser, &WebBrowser::documentComplete, this, [this, browser](bool) { learnScrolling(browser); });
-    }
+    void watch(WebBrowser* browser);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::Wheel) return false;
-        // A surface's parent is its browser's view; over the canvas areas no browser is found.
-        WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
-        auto* wheel = static_cast<QWheelEvent*>(e);
-        if (over && canUse(over, wheel->angleDelta().y())) return false;
-        if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled()) return false;
-        QCoreApplication::sendEvent(m_bar, wheel);
-        return true;
-    }
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Whether the page under a turn (dy > 0 up) can use it. Its root is judged as the turn comes,
     // from the page's size and place as the engine last drew them, against the box the page has
     // now: a page loaded out of sight was measured in a view only a few pixels high, and a page at
     // the end of its range has no use for a turn further on.
-    bool canUse(WebBrowser* browser, int dy) const {
-        if (m_scrollingParts.contains(browser)) return true;
-        if (!m_rootMayScroll.contains(browser) || dy == 0) return false;
-        const QWebEnginePage* page = browser->page();
-        if (!page) return false;
-        const double top = page->scrollPosition().y();
-        const double room = page->contentsSize().height() - browser->view()->height();
-        return dy > 0 ? top > 0.5 : top < room - 0.5;
-    }
-
-    void learnScrolling(WebBrowser* browser) {
-        m_rootMayScroll.remove(browser);
-        m_scrollingParts.remove(browser);
-        // 1: the root may scroll (not hidden); 2: an element of the page scrolls. A frame's page
-        // comes from another host, which the window cannot measure, nor learn when the frame is at
-        // the end of its range: turns over it scroll the canvas, the frame scrolls by its own bar.
-        static const QString kScript = QStringLiteral(
-            "(function(){var d=document.documentElement,b=document.body;if(!d)return 0;"
-            "var hidden=function(e){return e&&getComputedStyle(e).overflowY=='hidden';};"
-            "var out=(!hidden(d)&&!hidden(b))?1:0;"
-            "var all=b?b.getElementsByTagName('*'):[];"
-            "for(var i=0;i<all.length;i++){var e=all[i];if(e.scrollHeight>e.clientHeight+1){"
-            "var o=getComputedStyle(e).overflowY;if(o=='auto'||o=='scroll')return out|2;}}"
-            "return out;})()");
-        QPointer<WebBrowser> guard(browser);
-        browser->readPage(kScript, [this, guard](const QVariant& found) {
-            if (!guard) return;
-            if (found.toInt() & 1) m_rootMayScroll.insert(guard.data());
-            if (found.toInt() & 2) m_scrollingParts.insert(guard.data());
-        });
-    }
+    bool canUse(WebBrowser* browser, int dy) const;
+    void learnScrolling(WebBrowser* browser);
 
     QScrollBar* m_bar;
     QHash<QObject*, WebBrowser*> m_browsers;  // by view
