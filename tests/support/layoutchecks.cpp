@@ -85,8 +85,12 @@ bool IsScrolled(const QWidget* child, const QWidget* parent) {
     return child->width() > parent->width() || child->height() > parent->height() || child->x() < 0 || child->y() < 0;
 }
 
-// A text that code shortened to its room ends in an ellipsis.
-bool Elided(const QString& text) { return text.trimmed().endsWith(QChar(0x2026)); }
+// A text that code shortened to its room ends in an ellipsis, or holds one in its middle (a
+// Chinese ellipsis, two of them, is written text).
+bool Elided(const QString& text) {
+    const QString t = text.trimmed();
+    return t.endsWith(QChar(0x2026)) || (t.count(QChar(0x2026)) == 1 && !t.startsWith(QChar(0x2026)));
+}
 
 // Lines of text in a height: a line's leading and descent may overhang; half a line more is a
 // line lost.
@@ -116,7 +120,8 @@ QString LabelProblem(const QLabel* l) {
         doc.setTextWidth(std::ceil(needed));
         neededHeight = int(std::ceil(doc.size().height()));
     } else {
-        needed = WidestLine(l->font(), l->text());
+        // A caption with a buddy shows its shortcut's "&" as an underline.
+        needed = WidestLine(l->font(), l->buddy() ? ShownText(l->text()) : l->text());
         neededHeight = LinesHeight(l->fontMetrics(), l->text());
     }
     if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
@@ -624,8 +629,8 @@ int Overflow(const QAbstractScrollArea* a, Qt::Orientation o) {
             const QHeaderView* h = nullptr;
             if (auto* t = qobject_cast<const QTableView*>(v)) h = o == Qt::Horizontal ? t->horizontalHeader() : t->verticalHeader();
             else if (auto* tree = qobject_cast<const QTreeView*>(v); tree && o == Qt::Horizontal) h = tree->header();
-            // A list or tree scrolled row by row: a bar of rows scrolls at least one row.
-            if (!h) return bar->maximum() > bar->minimum() ? std::numeric_limits<int>::max() : 0;
+            // Scrolled row by row, a bar of rows scrolls at least one row, however little of it is cut.
+            if (!h || o == Qt::Vertical) return bar->maximum() > bar->minimum() ? std::numeric_limits<int>::max() : 0;
             return h->length() - viewport;
         }
     }
@@ -659,8 +664,12 @@ QStringList TextsOverTexts(const QWidget* window) {
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {
             if (texts[i]->isAncestorOf(texts[j]) || texts[j]->isAncestorOf(texts[i])) continue;
+            // Lines set close share a pixel or two of their leading: characters meet deeper.
             const bool meet = std::any_of(runs[i].cbegin(), runs[i].cend(), [&](const QRect& a) {
-                return !a.isEmpty() && std::any_of(runs[j].cbegin(), runs[j].cend(), [&](const QRect& b) { return a.intersects(b); });
+                return std::any_of(runs[j].cbegin(), runs[j].cend(), [&](const QRect& b) {
+                    const QRect both = a.intersected(b);
+                    return !both.isEmpty() && both.height() >= 4;
+                });
             });
             if (meet) out << QStringLiteral("%1: its text lies over that of %2").arg(Describe(texts[i]), Describe(texts[j]));
         }
@@ -694,16 +703,18 @@ QStringList SliverScrollProblems(const QWidget* window) {
 }
 
 QStringList BarsOverControls(const QWidget* window) {
-    QList<const QWidget*> bars;
+    QStringList out;
     for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
         // A scroll area's bars lie in containers of their own beside its viewport.
         const QWidget* holder = bar->parentWidget();
         if (!Shown(bar, window) || qobject_cast<const QAbstractScrollArea*>(holder) ||
             (holder && qobject_cast<const QAbstractScrollArea*>(holder->parentWidget())))
             continue;
-        bars << bar;
+        // Two bars of one canvas meet at its corner.
+        for (const QWidget* w : windowgeometry::ControlsUnder(window, windowgeometry::ShownRect(bar, window), bar))
+            if (!qobject_cast<const QScrollBar*>(w)) out << Describe(bar) + QStringLiteral(" covers ") + Describe(w);
     }
-    return Overlaps(window, bars);
+    return out;
 }
 
 QStringList PageScrollProblems(const QWidget* window) {
@@ -741,7 +752,9 @@ QStringList SmallTextProblems(const QWidget* window) {
 }
 
 QStringList GridRoomProblems(const QTableView* t) {
-    const int free = t->viewport()->width() - t->horizontalHeader()->length();
+    // The viewport's width as the table's own size gives it (less a vertical bar that shows).
+    const int bar = t->verticalScrollBar()->isVisibleTo(t) ? t->verticalScrollBar()->width() : 0;
+    const int free = t->maximumViewportSize().width() - bar - t->horizontalHeader()->length();
     // Less than a bar's width is no room to speak of.
     if (free < t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t)) return {};
     const QStringList cut = CutCells(t, true);

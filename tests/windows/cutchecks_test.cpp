@@ -344,7 +344,7 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
                           t->horizontalScrollBar()->isVisible() == (c.width > t->viewport()->width()));
         const QString problems = Joined(layoutchecks::SliverScrollProblems(&window));
         if (c.found.isEmpty()) EXPECT_EQ(problems.toStdString(), "");
-        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
+        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString() << " header " << t->horizontalHeader()->length() << " viewport " << t->viewport()->width() << " full " << full << " h " << t->horizontalScrollBar()->isVisible() << t->horizontalScrollBar()->maximum();
     }
 
     auto* area = new QScrollArea(&window);

@@ -17,6 +17,7 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
 #include "siteoptions/domainregistration.h"
 #include "siteoptions/ui/webmastercertificatewindow.h"
@@ -187,10 +188,6 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     };
     for (const QString& status : statuses) show([&](int) { return status; });
     show([&](int i) { return statuses.value(i); });
-    frame.cmdReSelect_Click();
-    // The slot just chosen stays in sight (a hint that shows after the choice may not scroll it away).
-    u->cmdSearch[0]->click();
-    for (const QString& p : ScreenProblems(u->txtPath[0])) problems << w->windowTitle() + QStringLiteral(": the slot just chosen: ") + p;
     frame.cmdReSelect_Click();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/flexgrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -19,6 +20,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(false);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (onCellClick) onCellClick(row + 1, column);
+    });
+    // Rows that come or go may bring or take the vertical bar; another column's width, the room left.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &FlexGrid::applyFill);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &FlexGrid::applyFill);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
+        if (col != m_fillColumn) applyFill();
     });
 }
 
@@ -88,6 +95,28 @@ void FlexGrid::fitColumn(int col, int giver) {
     if (giver < 0 || giver >= columnCount() || giver == col) return;
     const int give = std::clamp(columnWidth(giver) - HeaderNeeds(this, giver), 0, extra);
     setColumnWidth(giver, columnWidth(giver) - give);
+}
+
+void FlexGrid::fillColumn(int col) {
+    m_fillColumn = col;
+    applyFill();
+}
+
+void FlexGrid::applyFill() {
+    if (m_fillColumn < 0 || m_fillColumn >= columnCount()) return;
+    // The viewport's room without bars (the header row already off it), less the vertical bar's
+    // when the rows are taller than that.
+    const QSize room = maximumViewportSize();
+    int width = room.width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && verticalHeader()->length() > room.height())
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int others = horizontalHeader()->length() - columnWidth(m_fillColumn);
+    setColumnWidth(m_fillColumn, std::max(HeaderNeeds(this, m_fillColumn), width - others));
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e) {
+    QTableWidget::resizeEvent(e);
+    applyFill();
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
