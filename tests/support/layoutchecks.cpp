@@ -654,6 +654,14 @@ QStringList MoreProblems(const QWidget* window) {
     return out;
 }
 
+// Whether a panel that paints its own background, holding over, lies above text: the text does
+// not show there.
+bool HiddenUnder(const QWidget* text, const QWidget* over) {
+    for (const QWidget* p = over->parentWidget(); p && !p->isAncestorOf(text); p = p->parentWidget())
+        if (p->autoFillBackground() && Above(p, text)) return true;
+    return false;
+}
+
 }  // namespace
 
 QStringList TextsOverTexts(const QWidget* window) {
@@ -663,7 +671,9 @@ QStringList TextsOverTexts(const QWidget* window) {
     for (const QWidget* w : texts) runs << InkedRuns(w, window);
     for (int i = 0; i < texts.size(); ++i) {
         for (int j = i + 1; j < texts.size(); ++j) {
-            if (texts[i]->isAncestorOf(texts[j]) || texts[j]->isAncestorOf(texts[i])) continue;
+            if (texts[i]->isAncestorOf(texts[j]) || texts[j]->isAncestorOf(texts[i]) || HiddenUnder(texts[i], texts[j]) ||
+                HiddenUnder(texts[j], texts[i]))
+                continue;
             // Lines set close share a pixel or two of their leading: characters meet deeper.
             const bool meet = std::any_of(runs[i].cbegin(), runs[i].cend(), [&](const QRect& a) {
                 return std::any_of(runs[j].cbegin(), runs[j].cend(), [&](const QRect& b) {

@@ -268,7 +268,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          [note](QWidget* w) {
              QTableWidget* t = Table(w, {note}, 80, 25);
              t->item(0, 0)->setToolTip(note);
-             t->horizontalHeader()->setStretchLastSection(true);
+             t->setColumnWidth(1, t->maximumViewportSize().width() - t->columnWidth(0));
          },
          QString()},
         {"a cut cell beside width its grid leaves unused",
@@ -319,8 +319,11 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
     t->horizontalHeader()->setStretchLastSection(false);
     window.show();
     ASSERT_EVENTUALLY(t->verticalScrollBar()->isVisible());
-    const int full = t->maximumViewportSize().width();
     const int bar = t->verticalScrollBar()->width();
+    // The viewport's whole width: with no bar beside it.
+    t->setRowCount(6);
+    ASSERT_EVENTUALLY(!t->verticalScrollBar()->isVisible() && !t->horizontalScrollBar()->isVisible());
+    const int full = t->viewport()->width();
     const auto columns = [&](int total) {
         t->setColumnWidth(0, 100);
         t->setColumnWidth(1, total - 100);
@@ -344,7 +347,7 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
                           t->horizontalScrollBar()->isVisible() == (c.width > t->viewport()->width()));
         const QString problems = Joined(layoutchecks::SliverScrollProblems(&window));
         if (c.found.isEmpty()) EXPECT_EQ(problems.toStdString(), "");
-        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString() << " header " << t->horizontalHeader()->length() << " viewport " << t->viewport()->width() << " full " << full << " h " << t->horizontalScrollBar()->isVisible() << t->horizontalScrollBar()->maximum();
+        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
     }
 
     auto* area = new QScrollArea(&window);

@@ -27,10 +27,10 @@ void MicroBlogListWindow::showRows(const QList<QStringList>& rows) {
     grdBlogList->fitColumn(kTimeColumn, kTextColumn);
     // A post is longer than any row shows: its text takes the grid's free width, and the row
     // shows it whole as its tool tip.
-    grdBlogList->fillColumn(kTextColumn);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < grdBlogList->columnCount(); ++c)
             if (QTableWidgetItem* it = grdBlogList->item(r, c)) it->setToolTip(rows[r].value(kTextColumn));
+    grdBlogList->fillColumn(kTextColumn);
 }
 
 void MicroBlogListWindow::removeRow(int row) { grdBlogList->removeItem(row); }

@@ -75,20 +75,28 @@ int HeaderNeeds(const QTableWidget* grid, int col) {
 }
 }  // namespace
 
-void FlexGrid::fitColumn(int col, int giver) {
-    if (col < 0 || col >= columnCount()) return;
+namespace {
+// What a column needs to show its header and, unless it carries its texts as tool tips, its cells.
+int TextNeeds(QTableWidget* grid, int col) {
     // Measured in the fonts the cells are painted with: the grid's own (its style's and its
     // window's once polished), with what a cell sets of its own over it.
-    ensurePolished();
+    grid->ensurePolished();
     // The text margins on either side, and the grid line the cell gives up on its right.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    int needed = HeaderNeeds(this, col);
-    for (int r = 0; r < rowCount(); ++r)
-        if (const QTableWidgetItem* it = item(r, col)) {
-            const QFontMetricsF fm(it->font().resolve(font()));
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0);
+    int needed = HeaderNeeds(grid, col);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = grid->item(r, col); it && it->toolTip().isEmpty()) {
+            const QFontMetricsF fm(it->font().resolve(grid->font()));
             // Blanks included: a centred text is drawn, and cut, with its blanks.
             needed = std::max(needed, int(std::ceil(fm.horizontalAdvance(it->text()))) + margin);
         }
+    return needed;
+}
+}  // namespace
+
+void FlexGrid::fitColumn(int col, int giver) {
+    if (col < 0 || col >= columnCount()) return;
+    const int needed = TextNeeds(this, col);
     const int extra = needed - columnWidth(col);
     if (extra <= 0) return;
     setColumnWidth(col, needed);
@@ -111,7 +119,7 @@ void FlexGrid::applyFill() {
     if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && verticalHeader()->length() > room.height())
         width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
     const int others = horizontalHeader()->length() - columnWidth(m_fillColumn);
-    setColumnWidth(m_fillColumn, std::max(HeaderNeeds(this, m_fillColumn), width - others));
+    setColumnWidth(m_fillColumn, std::max(TextNeeds(this, m_fillColumn), width - others));
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* e) {
