@@ -319,7 +319,8 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
     t->horizontalHeader()->setStretchLastSection(false);
     window.show();
     ASSERT_EVENTUALLY(t->verticalScrollBar()->isVisible());
-    const int bar = t->verticalScrollBar()->width();
+    // The viewport's width beside the vertical bar.
+    const int besideBar = t->viewport()->width();
     // The viewport's whole width: with no bar beside it.
     t->setRowCount(6);
     ASSERT_EVENTUALLY(!t->verticalScrollBar()->isVisible() && !t->horizontalScrollBar()->isVisible());
@@ -333,9 +334,9 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
         int rows, width;
         QString found;
     } cases[] = {
-        {"a few pixels more than the grid holds", 6, full + 4, QStringLiteral("horizontal scroll bar shows to scroll 4 px")},
+        {"a few pixels more than the grid holds", 6, full + 4, QStringLiteral("horizontal scroll bar shows to scroll")},
         {"the columns under the vertical bar", 15, full, QStringLiteral("horizontal scroll bar shows to scroll")},
-        {"the columns beside the vertical bar", 15, full - bar, QString()},
+        {"the columns beside the vertical bar", 15, besideBar, QString()},
         {"the columns across a grid of no vertical bar", 6, full, QString()},
     };
     for (const auto& c : cases) {

@@ -230,6 +230,9 @@ void AlbumSettingsWindow::showGrid(const AlbumGrid& grid) {
         if (c != AlbumGrid::NameColumn) grdAlbum->fitColumn(c, AlbumGrid::NameColumn);
     // The names give or take what the grid's width, and its vertical bar once the albums need it,
     // leave: the upload and delete columns show whole.
+    // A name the column cuts (the longest, in a large font) is read whole in its tool tip.
+    for (int r = 0; r < grdAlbum->rowCount(); ++r)
+        if (QTableWidgetItem* it = grdAlbum->item(r, AlbumGrid::NameColumn)) it->setToolTip(it->text());
     grdAlbum->fillColumn(AlbumGrid::NameColumn);
 }
 

@@ -44,10 +44,12 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bo
     return label;
 }
 
+// Smaller type than this a member reads with trouble.
+constexpr qreal kSmallestTwoLinePoints = 8;
+
 // An address as large as its design asks when it fits the panel, else smaller by as much as it
 // needs, down to two points below its design; an address longer still (a label of up to thirty
-// letters) goes on two lines, broken after a dot, in the largest type down to that in which both
-// fit. The label takes the height of its lines.
+// letters) goes on two lines, broken after a dot, in the largest type in which both fit. The label takes the height of its lines.
 void FitToWidth(QLabel* label, const QString& text) {
     QFont font = label->font();
     const qreal design = font.pointSizeF();
@@ -57,7 +59,7 @@ void FitToWidth(QLabel* label, const QString& text) {
     QString shown = text;
     if (width(font, text) > room) {
         // Two lines, as large as both fit, the break after the dot that lets them.
-        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= design - 2; font.setPointSizeF(font.pointSizeF() - 0.5))
+        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= kSmallestTwoLinePoints; font.setPointSizeF(font.pointSizeF() - 0.5))
             for (qsizetype dot = text.lastIndexOf(QLatin1Char('.')); dot > 0 && shown == text; dot = text.lastIndexOf(QLatin1Char('.'), dot - 1))
                 if (width(font, text.left(dot + 1)) <= room && width(font, text.mid(dot + 1)) <= room)
                     shown = text.left(dot + 1) + QLatin1Char('\n') + text.mid(dot + 1);
