@@ -35,6 +35,11 @@ using namespace testsupport;
 namespace {
 
 class PickedPictures : public PublishTest {
+public:
+    // For the places' runs, which are no members of the fixture.
+    ScriptedPrompts& scripted() { return prompts; }
+    void openCell(int cell) { openEditor(cell); }
+
 protected:
     void SetUp() override {
         PublishTest::SetUp();
@@ -85,7 +90,7 @@ Held CellEditorPick(PickedPictures& t, const QString& good, const QString& broke
     WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
     CellEditorWindow w;
     const auto pick = [&](const QString& path) {
-        t.prompts.answerText(path);
+        t.scripted().answerText(path);
         (foreground ? w.cmdSearchQJ : w.cmdSearchBJ)->click();
         const int entry = foreground ? 4 : 3;
         return CellRecord.value(entry) + QLatin1Char('|') + (foreground ? w.txtQJ : w.txtBJ)->text() + QLatin1Char('|') +
@@ -112,11 +117,11 @@ const QList<Place>& Places() {
         {"preface background",
          {".jpg", ".gif", ".bmp", ".png"},
          [](PickedPictures& t, const QString& good, const QString& broken) {
-             t.openEditor(10);
+             t.openCell(10);
              WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
              PrefaceEditorWindow w;
              const auto pick = [&](const QString& path) {
-                 t.prompts.answerText(path);
+                 t.scripted().answerText(path);
                  w.cmdSearchBJ->click();
                  return CellRecord.value(3) + QLatin1Char('|') + w.txtBJ->text();
              };
@@ -130,7 +135,7 @@ const QList<Place>& Places() {
          [](PickedPictures& t, const QString& good, const QString& broken) {
              ImageEditorWindow w;
              const auto pick = [&](const QString& path) {
-                 t.prompts.answerText(path);
+                 t.scripted().answerText(path);
                  w.tooPicOpen->trigger();
                  const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
                  return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
@@ -145,7 +150,7 @@ const QList<Place>& Places() {
          [](PickedPictures& t, const QString& good, const QString& broken) {
              ImageEditorWindow w;
              const auto pick = [&](const QString& path) {
-                 t.prompts.answerText(path);
+                 t.scripted().answerText(path);
                  w.editor.tools.labPicture = QStringLiteral("1");  // the tool's "add" state
                  w.editor.imgSetAddPic_Click();
                  const CanvasPicture& added = w.editor.layers.canvas.imgAddPic;
@@ -161,7 +166,7 @@ const QList<Place>& Places() {
          [](PickedPictures& t, const QString& good, const QString& broken) {
              WatermarkSettingsWindow w;
              const auto pick = [&](const QString& path) {
-                 t.prompts.answerText(path);
+                 t.scripted().answerText(path);
                  w.cmdInputWaterPic_Click();
                  return Describe(w.imgWaterMark->picture()) + w.labPicWaterPath->text();
              };
@@ -180,7 +185,7 @@ const QList<Place>& Places() {
              // The good picture in the first slot, the broken one in the second: the second shows
              // no thumbnail and is marked as no picture, the first keeps its own.
              const auto pick = [&](int slot, const QString& path) {
-                 t.prompts.answerText(path);
+                 t.scripted().answerText(path);
                  w.cmdSearch[size_t(slot)]->click();
                  const UploadSlot& s = w.logic.frame.slot[0];
                  return Describe(s.picture) + QLatin1Char('|') + (w.picView[1]->isHidden() ? QStringLiteral("no thumbnail")

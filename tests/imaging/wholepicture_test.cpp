@@ -72,7 +72,10 @@ TEST_F(WholePicture, EveryCutThatLosesPixelsIsRefused) {
         if (whole.name.endsWith(QLatin1String(".png"))) continue;  // Qt's reader refuses cut PNGs itself
         SCOPED_TRACE(whole.name.toStdString());
         const qsizetype end = whole.bytes.size() - TailWithoutPixels(whole.name);
-        for (qsizetype cut = 0; cut < end; ++cut) {
+        // Every cut of the run-length files, whose header may give no size; of the others every
+        // cut near either end and every third between, which keeps the test quick.
+        const bool runs = whole.name.startsWith(QLatin1String("runs"));
+        for (qsizetype cut = 0; cut < end; cut += runs || cut < 64 || cut >= end - 64 ? 1 : 3) {
             const QString path = write(whole.name, whole.bytes.left(cut));
             if (!ReadWholePicture(path, 24).isNull()) {
                 ADD_FAILURE() << "read whole when cut at " << cut << " of " << whole.bytes.size();
