@@ -132,9 +132,10 @@ QJsonObject FileJson(const StoredFile& f) {
 // One change of the album log applied to the member: "album" (with "created" and "stamp" when
 // they change) and a "file" stored in it, files taken out of it ("removeFiles", by name) or a
 // file's new description ("describe"), an album removed ("removeAlbum"), the list's
-// "albumStamp", or the home-page frame's slots ("homeAlbums": the log's order puts a deletion's
-// clearing and the member's later choice in turn, which the record alone could not). The same lines, in order, rebuild the albums at the start. False for a line that
-// names something outside its folder.
+// "albumStamp", or the home-page frame's slots ("homeAlbums": in the log, a deletion's clearing
+// and the member's later choice keep their order, which the record alone could not). The same
+// lines, in order, rebuild the albums at the start. False for a line that names something
+// outside its folder.
 bool ApplyAlbumChange(Member& m, const QJsonObject& change) {
     if (change.contains(QStringLiteral("removeAlbum"))) {
         const QString name = change[QStringLiteral("removeAlbum")].toString();
@@ -331,8 +332,15 @@ void MemberStore::load() {
         }
         removeUnnamedPages(*m);
         m_nextId = qMax(m_nextId, m->id + 1);
-        const QDateTime last = QDateTime::fromString(m->albumStamp, kStampFormat);
-        if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
+        // Counters that could not be saved (a full disk) must not hand out a post's time again:
+        // it is the post's key.
+        QStringList stamps{m->albumStamp};
+        for (const BlogPost& b : m->blogs) stamps << b.time;
+        for (const MicroBlogPost& t : m->microBlogs) stamps << t.key;
+        for (const QString& stamp : std::as_const(stamps)) {
+            const QDateTime last = QDateTime::fromString(stamp, kStampFormat);
+            if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
+        }
         m_members.push_back(std::move(m));
     }
     // A folder that takes no write is told at the start, even when nothing needed writing yet.
@@ -682,17 +690,15 @@ void MemberStore::save(const Member& m) {
     paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(ToJson(m)).toJson());
 }
 
-bool MemberStore::saveCounters() {
+void MemberStore::saveCounters() {
     QJsonObject o;
     o[QStringLiteral("nextId")] = m_nextId;
     o[QStringLiteral("nextServer")] = m_nextServer;
     o[QStringLiteral("lastStamp")] = m_lastStamp.isValid() ? m_lastStamp.toString(kStampFormat) : QString();
     try {
         paths::WriteFileSafely(m_dir + QStringLiteral("/service.json"), QJsonDocument(o).toJson());
-        return true;
     } catch (const VbError&) {
-        // The counters are rebuilt from the records at the next start.
-        return false;
+        // The counters are rebuilt from the records and logs at the next start.
     }
 }
 

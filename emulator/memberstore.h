@@ -248,7 +248,7 @@ private:
     void commitAlbumChanges(Member& m, const QList<QJsonObject>& changes);
     void appendPostsLog(Member& m, const QJsonObject& change);
     void appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes);
-    bool saveCounters();
+    void saveCounters();
     QString m_dir;
     std::vector<std::unique_ptr<Member>> m_members;
     int m_nextId = 1;

@@ -630,6 +630,22 @@ TEST_F(ServiceLogicTest, RefusedChangesTakeNoTimeStamp) {
     EXPECT_LE(m.blogs.last().time, latest);
 }
 
+// A post's time is its key: counters that could not be saved after it do not hand it out again.
+TEST(MemberStoreStart, APostsTimeIsNotHandedOutAgainWhenTheCountersWereNotSaved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString later = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    {
+        MemberStore store(dir.path());
+        Member& m = store.add(QStringLiteral("alice"), Md5Hex(QStringLiteral("pw")));
+        const paths::SafeWriteFault counters(dir.path() + QStringLiteral("/service.json"), paths::SafeWriteStep::Open);
+        store.storeBlog(m, BlogPost{later, QStringLiteral("t"), QString(), QStringLiteral("<p>b</p>")});
+        store.storeMicroBlog(m, MicroBlogPost{later, QStringLiteral("t"), QString()});
+    }
+    const MemberStore again(dir.path());
+    EXPECT_GT(again.newStamp(), later);
+}
+
 TEST_F(ServiceLogicTest, StateSurvivesARestart) {
     logic->Register(Registration(QStringLiteral("keeper1"), QStringLiteral("pw123456")));
     const QString reply = logic->UploadFile01(upload(QStringLiteral("www网站素材"), QStringLiteral("1"), QStringLiteral("grp9"),
