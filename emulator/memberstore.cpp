@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -385,12 +386,16 @@ bool MemberStore::rewriteLog(const QString& path, const QByteArray& compact) {
 
 void MemberStore::removeUnnamedPages(const Member& m) {
     // A publish cut short (a kill) may have left its new page without the record that names it,
-    // or a write its temporary file. Only the writer's own temporaries go: a copy the operator put
-    // beside a file ("albums.log.bak") is no leftover.
+    // or a write its temporary file: the writer's own ("<file>.~tavolin-XXXXXX") or one of the
+    // time before it ("<file>.XXXXXX"). A copy the operator put beside a file ("albums.log.bak")
+    // is no leftover.
     QDir dir(memberDir(m));
     paths::RemoveSafeWriteLeftovers(dir.path(), false);
-    for (const QString& file : dir.entryList({QStringLiteral("site-*.html"), QStringLiteral("site.html")}, QDir::Files))
-        if (file != m.sitePageFile) dir.remove(file);
+    static const QRegularExpression page(QStringLiteral("^site(-.*)?\\.html$"));
+    static const QRegularExpression temporary(
+        QStringLiteral("^(site(-.*)?\\.html|member\\.json|albums\\.log|posts\\.log)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& file : dir.entryList(QDir::Files))
+        if ((page.match(file).hasMatch() && file != m.sitePageFile) || temporary.match(file).hasMatch()) dir.remove(file);
 }
 
 QString MemberStore::albumLogPath(const Member& m) const { return memberDir(m) + QStringLiteral("/albums.log"); }
@@ -468,6 +473,7 @@ MemberStore::LogRead MemberStore::loadPosts(Member& m) {
     }
     const QByteArray compact = CompactPostsLog(m);
     const bool fromRecord = !hasLog && !compact.isEmpty();
+    if (isHeld(m)) return LogRead::Whole;  // its files stay as they are
     if ((compact != log || fromRecord) && !rewriteLog(logPath, compact) && fromRecord) {
         // The next save of the record would drop the posts that only the record holds.
         hold(m, QStringLiteral("its posts could not be moved from its record into %1").arg(logPath));
@@ -661,7 +667,16 @@ Member& MemberStore::add(const QString& name, const QString& digest) {
     m->memberKey = Md5Hex(QStringLiteral("key:%1:%2").arg(m->id).arg(QDateTime::currentMSecsSinceEpoch())).left(16);
     m->registered = QDate::currentDate().toString(Qt::ISODate);
     m->homeAlbums = QStringList(15, QString());
-    save(*m);  // throws before anything is kept
+    // Throws before anything is kept; a folder made for the record goes with it, or the next start
+    // would take it for a record that does not read.
+    const QString dir = memberDir(*m);
+    const bool hadFolder = QFileInfo::exists(dir);
+    try {
+        save(*m);
+    } catch (const VbError&) {
+        if (!hadFolder) QDir().rmdir(dir);
+        throw;
+    }
     ++m_nextId;
     ++m_nextServer;
     m_members.push_back(std::move(m));

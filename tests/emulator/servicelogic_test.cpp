@@ -556,7 +556,7 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
              ASSERT_TRUE(QFile::remove(log));
              ASSERT_TRUE(QDir().mkdir(log));
          }},
-        {"record from before the log on a full disk", true, [](const QString& log) { ASSERT_TRUE(QFile::remove(log)); }},
+        {"record from before the log on a full disk", true, [](const QString& log) { ASSERT_FALSE(QFileInfo::exists(log)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -587,7 +587,7 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
             options.dataDir = dir.path();
             {
                 Emulator service(options);
-                EXPECT_TRUE(service.store().damaged().isEmpty());
+                EXPECT_TRUE(service.store().damaged().isEmpty()) << service.store().damaged().join(QLatin1Char(' ')).toStdString();
                 const Member* m = service.store().find(QStringLiteral("alice"));
                 ASSERT_NE(m, nullptr);
                 EXPECT_TRUE(service.store().isHeld(*m));
