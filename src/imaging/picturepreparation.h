@@ -25,8 +25,8 @@ QSize ExplicitUploadSize(const QString& widthTwips, const QString& heightTwips);
 // a missing, unreadable, truncated or oversized file, or an empty size.
 QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize natural)>& sizeFor);
 // A JPEG decoded at the smallest DCT scale (in eighths) that still covers sizeFor(its natural
-// size), not scaled beyond that. nullopt for a file that is no JPEG this decoder takes (Qt's
-// readers then try it); a null picture for a damaged, truncated or oversized one.
+// size), not scaled beyond that, whatever its colour space (CMYK and YCCK too). nullopt for a file
+// that does not start as a JPEG; a null picture for a damaged, truncated or oversized one.
 std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<QSize(QSize natural)>& sizeFor);
 // The smallest DCT scale in eighths (1 to 8) at which a picture of that natural size covers wanted.
 int JpegScaleCovering(QSize natural, QSizeF wanted);
