@@ -52,7 +52,7 @@ bool Main() {
         setting = GetGlobalSetting(GcsFirstLogin);
     } catch (const VbError& e) {
         reportStepFailure(e);
-        SettingsNotKeptTold();
+        DiskRefusalTold();
     }
     QString serial;
     if (!setting.isEmpty()) serial = QString::number(GetVolumeSerial(QStringLiteral("c:\\")));
