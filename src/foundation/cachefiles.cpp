@@ -5,6 +5,7 @@
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
 #include "platform/statereset.h"
+#include "state/loginstate.h"
 
 #include <QDir>
 #include <QFile>

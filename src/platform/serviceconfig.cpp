@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 
 ServiceConfig ServiceConfig::defaults() {
@@ -94,7 +95,7 @@ void writeIni(const ServiceConfig& c) {
     text += "timeout_seconds=" + QByteArray::number(c.timeoutSeconds) + '\n';
     if (const int error = paths::WriteFileSafelyOrError(iniPath(), text))
         qWarning("tavolin: %s not written: %s", qUtf8Printable(QDir::toNativeSeparators(iniPath())),
-                 qUtf8Printable(paths::WriteFailureCause(error)));
+                 std::strerror(error));
 }
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "foundation/tabletext.h"
 #include "hostedfiles/thumbnailcache.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "imaging/watermarkdialog.h"
 #include "imaging/watermarksettings.h"
 #include "login/loginlist.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -88,8 +89,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
     ASSERT_TRUE(main);
     ASSERT_TRUE(LoadAlbumList());
     ASSERT_FALSE(AlbumList.isNull());
-    const QString album = AlbumList.value(0, AlbumListField::Name);
-    ASSERT_FALSE(album.isEmpty());
+    const QString album = QStringLiteral("我的相册");  // the demo member's album of six pictures
     prompts.clear();
     const QString diskFull = paths::WriteFailureCause(ENOSPC);
 
@@ -136,14 +136,15 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
         {"file manager thumbnails (UpLoadPicture/<album>/*.thumb)", Told::OncePerRun, {},
          [&album] {
              ASSERT_FALSE(AlbumFiles.isNull());
-             const QString stored = QFileInfo(AlbumFiles.value(0, 0)).fileName();
-             const QString cacheFile = PageThumbnailPath(album, stored);
+             // The picture itself is fetched as the thumbnail would be, into the thumbnail cache.
+             const QString address = AlbumFiles.value(0, 0);
+             const QString cacheFile = PageThumbnailPath(album, QFileInfo(address).fileName());
              QDir().mkpath(QFileInfo(cacheFile).path());
              Grid& list = frmDB::grdT[0];
              list.setRows(2);
              list.setCols(7);
              list.clear();
-             list.set(1, 0, PageThumbnailAddress(AlbumFiles.value(0, 0), album, stored));
+             list.set(1, 0, address);
              list.set(1, 1, cacheFile);
              NoBar bar;
              DownloadGridFiles(bar, 100);
@@ -180,14 +181,16 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
 
         // ---- files the member asked for, and the pages of the site
         {"watermark settings (wab.dat)", Told::EachTime, {},
-         [diskFull] {
-             try {
-                 WriteWatermarkSettings(UserFolder, WatermarkSettings{});
-                 ADD_FAILURE() << "the write went through";
-             } catch (const VbError& e) {
-                 EXPECT_EQ(paths::WriteFailureCause(e), diskFull);
-                 MsgBox(e.description(), vbInformation, QStringLiteral("提示"));  // as the dialog shows it
-             }
+         [] {
+             bool saveEnabled = true;
+             WatermarkDialogView v;
+             v.settings = [] { return WatermarkSettings{}; };
+             v.pictureWatermarkPath = [] { return QString(); };
+             v.borderPath = [] { return QString(); };
+             v.saveEnabled = [&saveEnabled] { return saveEnabled; };
+             v.setSaveEnabled = [&saveEnabled](bool on) { saveEnabled = on; };
+             EXPECT_FALSE(SaveWatermarkDialog(v));
+             EXPECT_TRUE(saveEnabled);  // the choice is still there to save
          }},
         {"webmaster certificate's scratch picture (data/~temp.tmp)", Told::EachTime, {},
          [] {
