@@ -13,7 +13,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,10 +64,30 @@ void hold(const QString& k, const QByteArray& bytes) {
 
 const QByteArray kNone;
 
+// Makes the cache's folder when it is missing (an album's thumbnail folder): 0, or the errno of the
+// first folder that could not be made, so that a full disk, which refuses a new folder before any
+// file, is known as such and not as a missing folder.
+int makeFolderOf(const QString& path) {
+    QString folder = QFileInfo(path).absolutePath();
+    QStringList missing;
+    while (!QFileInfo(folder).isDir()) {
+        missing.prepend(folder);
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder) break;
+        folder = up;
+    }
+    for (const QString& f : missing)
+        if (::mkdir(QFile::encodeName(f).constData(), 0777) != 0 && errno != EEXIST) return errno;
+    return 0;
+}
+
 }  // namespace
 
 bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
-    const int error = paths::WriteFileSafelyOrError(path, bytes, paths::Durability::Scratch);
+    const int folderError = makeFolderOf(path);
+    const int error = paths::IsDiskRefusal(folderError)
+                          ? folderError
+                          : paths::WriteFileSafelyOrError(path, bytes, paths::Durability::Scratch);
     if (error == 0) {
         forget(key(path));
         return true;

@@ -247,13 +247,17 @@ TEST_F(DownloadList, AFailedSaveKeepsTheOldFileAndAStoredTmpFile) {
     }
 }
 
-TEST_F(DownloadList, UnwritableLocalPathIsToldAndNotFetched) {
+TEST_F(DownloadList, AMissingFolderIsMadeAndAnUnwritablePathIsToldAndNotFetched) {
     server.serve("/a.jpg", {200, picture(50)});
-    addRow(server.url("/a.jpg"), dir + "no/such/folder/a.jpg");
+    addRow(server.url("/a.jpg"), dir + "new/album/a.jpg");
+    writeFile(dir + "blocker", "a file where a folder should be");
+    addRow(server.url("/a.jpg"), dir + "blocker/a.jpg");
     RecordingBar bar(0, 100);
     EXPECT_FALSE(DownloadGridFiles(bar, 90));
-    EXPECT_EQ(list().value(1, 4), QStringLiteral("0"));
-    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(dir + "no/such/folder/a.jpg", ENOENT)});
+    EXPECT_EQ(list().value(1, 4), QStringLiteral("1"));
+    EXPECT_EQ(readFile(dir + "new/album/a.jpg"), picture(50));
+    EXPECT_EQ(list().value(2, 4), QStringLiteral("0"));
+    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(dir + "blocker/a.jpg", ENOTDIR)});
 }
 
 // On a full disk or a refused folder the thumbnail is no error: the run holds it, the readers

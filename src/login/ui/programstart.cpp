@@ -1,6 +1,7 @@
 #include "login/ui/programstart.h"
 
 #include "foundation/cipher.h"
+#include "foundation/diskrefusal.h"
 #include "foundation/folders.h"
 #include "foundation/machine.h"
 #include "foundation/settings.h"
