@@ -14,6 +14,7 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -270,7 +271,10 @@ TEST_F(DownloadList, AFileTheDiskRefusesIsHeldForTheRunAndToldOnce) {
         SCOPED_TRACE(error);
         ResetAllState();
         prompts.clear();
+        QFile::remove(dir + "a.jpg");
+        QFile::remove(dir + "b.jpg");
         list().setRows(1);
+        list().setCols(7);
         addRow(server.url("/a.jpg"), dir + "a.jpg", QString::number(body.size()), QStringLiteral("1"));
         addRow(server.url("/b.jpg"), dir + "b.jpg");
         {

@@ -40,12 +40,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <vector>
 
 using namespace testsupport;
 
