@@ -554,7 +554,8 @@ TEST_F(AlbumSettingsTest, AFailedCacheWriteMakesTheNextLoadReadTheService) {
     logic.grdAlbum_Click(1, AlbumGrid::MarkColumn);
     EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
     EXPECT_EQ(frm个人网站Labels::labDownDirFlag, QStringLiteral("0"));
-    EXPECT_TRUE(prompts.records().isEmpty());
+    // The cache writer's message: the cause is not the disk's.
+    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(cache(AlbumListFileName), EISDIR)});
 }
 
 TEST_F(AlbumSettingsTest, FailedCallsFollowTheErrorConventionAndPutTheFrameBack) {
