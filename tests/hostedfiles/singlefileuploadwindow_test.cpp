@@ -386,6 +386,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
             EXPECT_EQ(request.userFolder, UserFolder);
             QFile::remove(prepared);
             if (c.composerWrites) SaveJpeg(prepared, 60, 30);
+            return PreparedPicture{c.composerWrites, QString()};
         };
         choose(w, c.file);
         if (c.watermark) w.cheWatermarkAndBorder->click();
