@@ -179,7 +179,12 @@ TEST_F(BlogWriter, AlbumInsertionPutsTheFrameAtTheCaretOnceAndReloadsTheWrittenP
                                    QStringLiteral("chooser hidden")}));
 
     // After a blog file was opened the editor shows another page: the written one is opened instead.
-    shown = blogwriter::PagePath(QStringLiteral("Temp003.html"));
+    const QString blogFile = root() + QStringLiteral("/opened.vymblog");
+    testsupport::writeFile(blogFile, blogfile::Encode({QStringLiteral("t"), QStringLiteral("其他"),
+                                                       QStringLiteral("<html><BODY></BODY></html>")},
+                                                      DataFileKey));
+    ASSERT_EQ(writer.LoadBlogFile(blogFile), BlogWriterController::LoadResult::Shown);
+    ASSERT_EQ(shown, blogwriter::PagePath(QStringLiteral("Temp003.html")));
     document = QStringLiteral("<html><body>|</body></html>");
     events.clear();
     writer.cmdInputAlbum_Click();
