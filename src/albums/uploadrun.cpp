@@ -7,6 +7,7 @@
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vbdate.h"
 #include "platform/vberror.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 constexpr int kSlots = 10;
@@ -102,6 +105,9 @@ QStringList SlotStatusTexts() {
     QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
                       uploadslots::UnreadableStatus(), kUnexamined};
     for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
+    // A prepared picture the disk refused names the file.
+    for (const int error : {ENOSPC, EACCES})
+        texts << PreparationFailedText(paths::WriteFailureText(QString::fromLatin1(kPreparedPictureFile), error));
     return texts;
 }
 }  // namespace uploadrun
@@ -289,8 +295,19 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     if (composed) {
         // Whatever the composer leaves is what is sent; an older output is never taken.
         QFile::remove(TempPicture());
-        CALL_REQUIRED_HOOK(view.prepare,
-                           UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]));
+        REQUIRE_HOOK(view.prepare);
+        const UploadPictureRequest request =
+            UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]);
+        const PreparedPicture prepared = view.prepare ? view.prepare(request) : PreparedPicture{};
+        // A picture that could not be written is the disk's failure, not a missing file; nothing is
+        // sent, and the slot may try again once there is room.
+        if (!prepared.failure.isEmpty()) {
+            s.status = PreparationFailedText(prepared.failure);
+            s.cmdOperationCaption = uploadrun::kRetryCaption;
+            s.progress = SlotProgress::Failed;
+            show();
+            return false;
+        }
         sent = TempPicture();
     }
     s.progress = SlotProgress::Uploading;

@@ -359,9 +359,17 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 if (route != UploadRoute::AsChosen) {
                     prepared = true;
                     // Only a picture that can be turned is turned.
-                    CALL_REQUIRED_HOOK(view.runComposer,
-                                       UploadPictureRequestFor(p, route == UploadRoute::PrepareWithOverlays,
-                                                               IsTurnablePicture(ext) ? TurnCount : 0));
+                    REQUIRE_HOOK(view.runComposer);
+                    const UploadPictureRequest request = UploadPictureRequestFor(
+                        p, route == UploadRoute::PrepareWithOverlays, IsTurnablePicture(ext) ? TurnCount : 0);
+                    const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
+                    // The disk refused the prepared picture: nothing is sent, the window stays.
+                    if (!picture.failure.isEmpty()) {
+                        MsgBox(PreparationFailedText(picture.failure), vbInformation, QStringLiteral("提示"));
+                        CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
+                        CALL_REQUIRED_HOOK(view.enableUpload, true);
+                        return;
+                    }
                     send = UserFile(kPreparedPictureFile);
                 }
                 const QString reply = UploadReplacementFile(send, frm上传单个文件Labels::labWebDir,

@@ -117,7 +117,7 @@ struct SingleFileUploadView {
     // picWait with labUploadFinish's caption, shown and painted at once, or hidden.
     std::function<void(bool shown, const QString& caption)> showWait;
     std::function<void(const QString&)> setUploadNow;      // labUploadNow
-    std::function<void(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
+    std::function<PreparedPicture(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
     // The file shown by PreviewFit, painted, grabbed from the window into a BMP file, read back
     // and written as a JPEG file at quality 95; false when any step fails.
     std::function<bool(const QString& path, const QString& bmpPath, const QString& jpegPath)> renderThumbnail;

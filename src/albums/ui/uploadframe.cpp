@@ -548,7 +548,7 @@ void UploadFrame::showUploadReady() {
 }
 
 void UploadFrame::showScreenshotWarning() { ShowScreenshotWarning(this); }
-void UploadFrame::prepare(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture UploadFrame::prepare(const UploadPictureRequest& request) { return PrepareUploadPicture(request, this); }
 bool UploadFrame::watermarkTicked() const { return cheWatermarkAndBorder->isChecked(); }
 
 bool UploadFrame::busy() const { return m_busy || (m_run && m_run->running()); }

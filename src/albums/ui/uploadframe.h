@@ -153,7 +153,7 @@ private:
     QImage turnedPreview(const QImage& source, int degrees);
     void showUploadReady();
     void showScreenshotWarning();
-    void prepare(const UploadPictureRequest& request);
+    PreparedPicture prepare(const UploadPictureRequest& request);
     bool watermarkTicked() const;
     void showBigView();
     // A place (window coordinates) on the big view itself, a slot's thumbnail, its turn buttons or

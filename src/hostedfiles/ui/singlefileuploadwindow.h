@@ -93,7 +93,7 @@ private:
     void enableUpload(bool on);
     void showWait(bool shown, const QString& caption);
     void setUploadNow(const QString& text);
-    void runComposer(const UploadPictureRequest& request);
+    PreparedPicture runComposer(const UploadPictureRequest& request);
     bool renderThumbnail(const QString& path, const QString& bmpPath, const QString& jpegPath);
     static void showInFileManager(int index, const QString& thumbnail);
 };
