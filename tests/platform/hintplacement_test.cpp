@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -123,17 +124,18 @@ TEST(HintPlacement, KeepsOffThePanelsItIsGivenAndLeavesABoxWithNoControlWhereItI
 // one planted under a neighbour is seen by the check.
 TEST(HintPlacement, UnderARowTheBoxStandsNearestItsOwnButton) {
     QDialog dialog;
-    dialog.resize(900, 300);
+    dialog.resize(640, 300);
     QList<QPushButton*> row;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 6; ++i) {
         row << new QPushButton(QStringLiteral("命令%1").arg(i), &dialog);
         row.back()->setGeometry(10 + 100 * i, 10, 90, 28);
     }
     QFrame box(&dialog);
     box.setObjectName(QStringLiteral("hintBox"));
     box.resize(360, 100);
-    box.show();
-    for (int named : {0, 3, 7}) {
+    dialog.move(dialog.screen()->availableGeometry().topLeft());
+    dialog.show();
+    for (int named : {0, 3, 5}) {
         SCOPED_TRACE(named);
         QPushButton* control = row[named];
         EXPECT_EQ(hintplacement::PlaceHint({&box, control, {}, {}}), Placed::Beside);
@@ -146,7 +148,7 @@ TEST(HintPlacement, UnderARowTheBoxStandsNearestItsOwnButton) {
     }
     // Placed for the first button, then planted under the last.
     hintplacement::PlaceHint({&box, row[0], {}, {}});
-    box.move(row[7]->x() - 270, 42);
+    box.move(row[5]->x() - 270, 42);
     EXPECT_NE(layoutchecks::NearerControlProblems(&dialog, {&box}), QStringList());
 }
 

@@ -365,7 +365,11 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
 
 void FileManagerWindow::connectHandlers() {
     connect(tvwDir, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwDir_NodeClick(node); });
-    connect(tabFile, &QTabWidget::currentChanged, this, [this] { tabFile_Click(); });
+    connect(tabFile, &QTabWidget::currentChanged, this, [this] {
+        tabFile_Click();
+        // The other page's controls and band: the shown boxes placed again.
+        for (QFrame* box : picOpeMsg) hintplacement::PlaceAgain(box);
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Queued: the upload window may unload this window (a new album), and the label's own mouse
     // handler must not run on after it.

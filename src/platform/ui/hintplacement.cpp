@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -22,11 +23,6 @@ constexpr int kRoomMost = 48;
 constexpr char kNamedControl[] = "tavolinNamedControl";
 
 Q_LOGGING_CATEGORY(lcHints, "tavolin.hints")
-
-bool FreeAndNear(const HintPlace& h) {
-    return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) && LiesNear(h.box, h.control) &&
-           windowgeometry::NearerControls(h.box, h.control).isEmpty();
-}
 
 Placed Said(const HintPlace& h, Placed placed) {
     if (placed == Placed::Covering) {
@@ -56,6 +52,20 @@ public:
         watch();
     }
 
+    // The window, the named control and the control's parents up to the window.
+    void watch() {
+        QList<QPointer<QObject>> now;
+        now << m_box->window();
+        for (const QPointer<QWidget>& p : m_panels)
+            if (p) now << p.data();
+        for (const QWidget* w = NamedControl(m_box); w && w != m_box->window(); w = w->parentWidget()) now << const_cast<QWidget*>(w);
+        for (const QPointer<QObject>& o : m_watched)
+            if (o && !now.contains(o)) o->removeEventFilter(this);
+        for (const QPointer<QObject>& o : now)
+            if (!m_watched.contains(o)) o->installEventFilter(this);
+        m_watched = now;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
@@ -77,20 +87,6 @@ protected:
             break;
         }
         return QObject::eventFilter(watched, e);
-    }
-
-    // The window, the named control and the control's parents up to the window.
-    void watch() {
-        QList<QPointer<QObject>> now;
-        now << m_box->window();
-        for (const QPointer<QWidget>& p : m_panels)
-            if (p) now << p.data();
-        for (const QWidget* w = NamedControl(m_box); w && w != m_box->window(); w = w->parentWidget()) now << const_cast<QWidget*>(w);
-        for (const QPointer<QObject>& o : m_watched)
-            if (o && !now.contains(o)) o->removeEventFilter(this);
-        for (const QPointer<QObject>& o : now)
-            if (!m_watched.contains(o)) o->installEventFilter(this);
-        m_watched = now;
     }
 
 private:
@@ -123,25 +119,49 @@ Placed PlaceHint(const HintPlace& h) {
         for (QObject* child : h.box->children())
             if (auto* f = dynamic_cast<Follower*>(child)) f->watch();
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
+    // Free and near, and nearest its control; or free and near only (a neighbour as near or
+    // nearer), which is still its control's hint when nothing better comes.
+    const auto look = [&h] {
+        if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) || !LiesNear(h.box, h.control)) return 0;
+        return windowgeometry::NearerControls(h.box, h.control).isEmpty() ? 2 : 1;
+    };
     // Room made before (for another hint, or a smaller window) goes first.
     if (h.makeRoom) h.makeRoom(0);
-    if (FreeAndNear(h)) return Placed::Beside;
+    int found = look();
+    if (found == 2) return Placed::Beside;
+    int nearRoom = found == 1 ? 0 : -1;
     if (h.makeRoom) {
         for (int extra = kRoomStep; extra <= kRoomMost; extra += kRoomStep) {
-            h.makeRoom(h.box->height() + extra);
-            if (FreeAndNear(h)) return Placed::BesideWithRoom;
+            const int room = h.box->height() + extra;
+            h.makeRoom(room);
+            found = look();
+            if (found == 2) return Placed::BesideWithRoom;
+            if (found == 1 && nearRoom < 0) nearRoom = room;
+        }
+        if (nearRoom >= 0) {
+            h.makeRoom(nearRoom);
+            windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
+            return nearRoom > 0 ? Placed::BesideWithRoom : Placed::Beside;
         }
         // Room did not bring a free place near: none is kept unless the box would cover a
         // control without it.
         h.makeRoom(0);
-        // Near without room, though a neighbour lies as near or nearer, is still its control's hint.
-        if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
+        if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
         h.makeRoom(h.box->height() + kRoomStep);
         if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
         h.makeRoom(0);
+    } else if (nearRoom == 0) {
+        windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
+        return Placed::Beside;
     }
     if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Said(h, Placed::Covering);
     return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
+}
+
+void PlaceAgain(QWidget* box) {
+    if (!box) return;
+    for (QObject* child : box->children())
+        if (auto* f = dynamic_cast<Follower*>(child)) f->placeNow();
 }
 
 }  // namespace hintplacement

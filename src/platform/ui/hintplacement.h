@@ -55,5 +55,8 @@ Placed PlaceHint(const HintPlace& h);
 // keeps off besides controls) moves, resizes, shows or hides. A placing that moves what it watches
 // starts no other. The one way every window follows its controls with its hint boxes.
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels = {});
+// Runs a followed box's placing now, when it shows: for a change of its window that moves none of
+// what it follows (another page shown, controls that came under it).
+void PlaceAgain(QWidget* box);
 
 }  // namespace hintplacement

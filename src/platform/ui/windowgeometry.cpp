@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <compare>
 #include <cmath>
 #include <limits>
 
@@ -141,14 +142,14 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
             candidates << QPoint(x, c.bottom() + 1 + gap) << QPoint(x, c.top() - gap - s.height());
     }
     // Better first: covering fewer, near enough to be read as its hint, nearer the control than
-    // any other, closer to it (a gap up to kGap counts as close), then centred on it along the
-    // side it stands at; the first such place found wins a tie.
+    // any other, closer to it (a gap up to kGap counts as close), then with its middle nearest the
+    // control's (centred on it, not off at a corner); the first such place found wins a tie.
     struct Score {
         int covered;
         bool far;
         int nearer;
         double distance;
-        int offCentre;
+        double apart;  // between the box's middle and the control's
         auto operator<=>(const Score&) const = default;
     };
     QRect best;
@@ -159,9 +160,9 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
         const int n = covered(r);
         if (n > bestScore.covered) continue;
         const double d = Gap(r, c);
-        const bool beside = r.left() > c.right() || r.right() < c.left();
-        const int off = beside ? std::abs(r.center().y() - c.center().y()) : std::abs(r.center().x() - c.center().x());
-        const Score score{n, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)), off};
+        const QPoint apart = r.center() - c.center();
+        const Score score{n, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)),
+                          std::hypot(double(apart.x()), double(apart.y()))};
         if (score < bestScore) {
             best = r;
             bestScore = score;
