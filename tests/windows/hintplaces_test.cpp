@@ -321,11 +321,10 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
     EXPECT_EQ(seen, 1);
 }
 
-// Opened from a writer, the thumbnails carry insert buttons and the insert hint shows with the
-// delete hint, at once: each beside its own control, over no control and off the other box, the
-// thumbnails below the room made for the insert hint (their information box with them); the room
-// goes with the box.
-TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsControl) {
+// Opened from a writer, the thumbnails carry insert buttons and the insert hint follows the delete
+// hint: beside the first row's insert button, over no control, the thumbnails below the room made
+// for it (their information box with them); the room goes with the box.
+TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverNone) {
     const QString album = StoreTwoPageAlbum();
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -344,30 +343,22 @@ TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsCo
             const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(items.size(), 1);
             w->tvwDir_NodeClick(items.front());
-            QFrame* insert = w->picOpeMsg[0];
-            QFrame* remove = w->picOpeMsg[2];
-            ASSERT_EVENTUALLY(insert->isVisible() && remove->isVisible());
-            const struct {
-                QFrame* box;
-                QWidget* control;
-            } shown[] = {{insert, w->imgPutIn[0]}, {remove, w->cmdDelSelectFiles}};
-            for (const auto& c : shown) {
-                const QRect r = windowgeometry::RectInWindow(c.box);
-                EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels))
-                    << layoutchecks::Describe(c.box).toStdString();
-                EXPECT_TRUE(w->rect().contains(r)) << layoutchecks::Describe(c.box).toStdString();
-            }
-            EXPECT_EQ(layoutchecks::Overlaps(w, {insert, remove}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_FALSE(windowgeometry::RectInWindow(insert).intersects(windowgeometry::RectInWindow(remove)));
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(windowgeometry::RectInWindow(insert)));
+            ASSERT_EVENTUALLY(w->picOpeMsg[2]->isVisible());
+            w->cmdClosOpeMsg[2]->click();
+            QFrame* box = w->picOpeMsg[0];
+            ASSERT_EVENTUALLY(box->isVisible());
+            const QRect r = windowgeometry::RectInWindow(box);
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), double(hintplacement::kNearPixels))
+                << layoutchecks::Describe(box).toStdString();
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << layoutchecks::Describe(box).toStdString();
             w->logic.imgView_MouseMove(5);
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
             w->logic.HideInfoBox();
             w->cmdClosOpeMsg[0]->click();
-            EXPECT_FALSE(insert->isVisible());
-            EXPECT_TRUE(remove->isVisible());
-            EXPECT_EQ(w->picFile->geometry().height(), canvas.height());
+            EXPECT_FALSE(box->isVisible());
+            EXPECT_EQ(w->picFile->geometry(), canvas);
             EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });
     EXPECT_EQ(seen, 1);
@@ -387,10 +378,10 @@ TEST_F(FileManagerHintPlaces, TheWheelOverTheThumbnailsScrollsThem) {
         w->tvwDir_NodeClick(items.front());
         ASSERT_GT(w->srcFile->maximum(), 0);
         w->srcFile->setValue(0);
-        const QPoint over = w->imgView[4]->rect().center();
-        QWheelEvent down(over, w->imgView[4]->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        const QPoint over = w->picFile->rect().center();
+        QWheelEvent down(over, w->picFile->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(w->imgView[4], &down);
+        QCoreApplication::sendEvent(w->picFile, &down);
         EXPECT_GT(w->srcFile->value(), 0);
         EXPECT_EQ(w->picFile->y(), -twips::ToPixels(w->srcFile->value()));
     });

@@ -562,12 +562,9 @@ void FileManagerWindow::hideInsertButtons() {
 
 void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
     labOpeMsg[box]->setText(text);
-    // Beside the control the hint names and off every other control and shown box; the delete
-    // hint and the insert hint show together.
+    // One at a time, beside the control the hint names and off every other control.
     m_placeHint[size_t(box)] = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
-    picOpeMsg[box]->show();
-    picOpeMsg[box]->raise();
-    m_placeHint[size_t(box)]();
+    m_hints.show(picOpeMsg[box], m_placeHint[size_t(box)]);
 }
 
 void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
@@ -606,12 +603,13 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
+    // The band made for it goes with it, before the box waiting next makes its own: the canvas's
+    // with the insert hint, the page's with the last box of the window's.
     picOpeMsg[box]->hide();
-    // The band made for it goes with it: the canvas's with the insert hint, the page's with the
-    // last box of the window's.
     const auto [page, canvas, tab] = m_hintRoom;
     const bool pageBox = !picOpeMsg[1]->isHidden() || !picOpeMsg[2]->isHidden();
     setHintRoom(pageBox ? page : 0, picOpeMsg[0]->isHidden() ? 0 : canvas, tab);
+    m_hints.hide(picOpeMsg[box]);
 }
 
 bool FileManagerWindow::hintTicked(int box) const { return chkIKnowOpe[box]->isChecked(); }

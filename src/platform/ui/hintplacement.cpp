@@ -43,6 +43,10 @@ public:
         watch();
     }
 
+    // Set while the box is being placed, by whichever way: the room its placing makes moves what
+    // the follower watches, and a placing begun then would undo the room mid-way.
+    bool& placing() { return m_placing; }
+
     void placeNow() {
         if (m_placing || !m_box || m_box->isHidden() || !m_place) return;
         {
@@ -114,10 +118,14 @@ void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidge
 
 Placed PlaceHint(const HintPlace& h) {
     if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
-    // A box that names another control now follows that one.
+    Follower* follower = nullptr;
     if (h.box)
         for (QObject* child : h.box->children())
-            if (auto* f = dynamic_cast<Follower*>(child)) f->watch();
+            if (auto* f = dynamic_cast<Follower*>(child)) follower = f;
+    bool unfollowed = false;
+    const QScopedValueRollback placing(follower ? follower->placing() : unfollowed, true);
+    // A box that names another control now follows that one.
+    if (follower) follower->watch();
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
     // Free and near, and nearest its control; or free and near only (a neighbour as near or
     // nearer), which is still its control's hint when nothing better comes.
