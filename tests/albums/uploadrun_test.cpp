@@ -750,16 +750,32 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(StoredWith(files, QStringLiteral("k%1.jpg").arg(i)), 1) << i;
 }
 
-// The run discards clicks while it sends: the buttons that would otherwise look ready are grey
-// for the whole run (seen at every step a slot shows) and given back after it, a failed slot's
-// retry included.
-TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
+// The run discards clicks while it sends: every control that would otherwise look ready is grey
+// for the whole run (seen at every step a slot shows) and has its own state back after it, a failed
+// slot's retry included.
+TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 1, 1);
     UploadWindow w;
     fill(w, {jpeg(QStringLiteral("a.jpg")), jpeg(QStringLiteral("b.jpg")), jpeg(QStringLiteral("c.jpg"))});
     for (int k = 0; k < 3; ++k) w.logic.frame.view.showSlot(k);
     ASSERT_EQ(w.cmdOperation[2]->text(), QStringLiteral("取 消"));
-    ASSERT_TRUE(w.cmdOperation[2]->isEnabled() && w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    const QList<std::pair<const char*, QWidget*>> commands = {
+        {"上传文件夹", w.cmdUploadFolder}, {"图像编辑", w.cmdEditPic},       {"图片管理", w.cmdViewPhoto},
+        {"水印设置", w.cmdSetWaterMark},   {"关闭教程", w.cmdCloseTeach},    {"打开教程", w.cmdOpenTeach},
+        {"加入水印、边框", w.cheWatermarkAndBorder}, {"转换", w.chkPicZIP}, {"相册", w.cobAlbum},
+        {"新建相册", w.cmdNewAlbum},       {"重新选择", w.cmdReSelect},      {"关 闭", w.cmdCloseUpload},
+        {"左转0", w.cmdLeft[0]},           {"右转0", w.cmdRight[0]},         {"左转2", w.cmdLeft[2]},
+        {"右转2", w.cmdRight[2]},          {"取 消2", w.cmdOperation[2]},
+    };
+    const auto enabled = [&] {
+        QStringList out;
+        for (const auto& [name, widget] : commands)
+            if (widget->isEnabled()) out << QString::fromUtf8(name);
+        return out;
+    };
+    QStringList before;
+    for (const auto& [name, widget] : commands) before << QString::fromUtf8(name);
+    ASSERT_EQ(enabled(), before);
     QStringList readyDuringRun;
     int steps = 0;
     const auto showSlot = w.logic.frame.view.showSlot;
@@ -767,16 +783,17 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
         showSlot(i);
         if (!w.logic.run.running()) return;
         ++steps;
+        readyDuringRun << enabled();
         for (int k = 0; k < 3; ++k)
             if (w.cmdOperation[size_t(k)]->isEnabled()) readyDuringRun << QStringLiteral("cmdOperation%1").arg(k);
-        if (w.cmdReSelect->isEnabled()) readyDuringRun << QStringLiteral("cmdReSelect");
-        if (w.cmdCloseUpload->isEnabled()) readyDuringRun << QStringLiteral("cmdCloseUpload");
     };
     w.cmdUploadFiles->click();
     EXPECT_GT(steps, 3);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(w.cmdReSelect->isEnabled());
-    EXPECT_TRUE(w.cmdCloseUpload->isEnabled());
+    // After it: all back but the sent slots' own buttons.
+    QStringList after = before;
+    after.removeOne(QStringLiteral("取 消2"));
+    EXPECT_EQ(enabled(), after);
     EXPECT_EQ(w.cmdOperation[1]->text(), QStringLiteral("重新上传"));
     EXPECT_TRUE(w.cmdOperation[1]->isEnabled());
     EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
@@ -787,7 +804,7 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(status(w, 1), uploadrun::kSent);
-    EXPECT_TRUE(w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    EXPECT_EQ(enabled(), after);
 }
 
 // The sized window's rows, on the logic with a recording view.

@@ -28,4 +28,8 @@ QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes);
 // A line describing a widget for the lines above: its class, object name or text, and its place.
 QString Describe(const QWidget* w);
 
+// One line for each shown hint box among boxes that stands nearer to another enabled control than
+// to the control it names (as its window placed it): a box must be read as its own control's hint.
+QStringList NearerControlProblems(const QWidget* window, const QList<const QWidget*>& boxes);
+
 }  // namespace layoutchecks

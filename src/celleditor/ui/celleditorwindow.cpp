@@ -263,7 +263,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     hint->addWidget(cmdClosOpeMsg, 1, 1);
     picOpeMsg->hide();
     // A tutorial panel opened or closed moves the text box; the hint follows it.
-    for (QWidget* w : {static_cast<QWidget*>(txtTxt), static_cast<QWidget*>(teachpicTeach)}) w->installEventFilter(this);
+    // The text hint follows the text box, and the tutorial panel it keeps off.
+    hintplacement::FollowControl(picOpeMsg, [this] { placeHint(); }, {teachpicTeach});
 
     connectTextHandlers();
     connectPictureHandlers();
@@ -645,16 +646,7 @@ void CellEditorWindow::placeHint() {
     picFrame->move(picFrame->x(), top);
 }
 
-void CellEditorWindow::moveEvent(QMoveEvent* e) {
-    QDialog::moveEvent(e);
-    if (!picOpeMsg->isHidden()) placeHint();  // the screen's edge may cut it elsewhere now
-}
-
 bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtTxt || watched == teachpicTeach) && !picOpeMsg->isHidden()) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) placeHint();
-    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtQJW) logic.txtQJW_LostFocus();
         else if (watched == txtQJH) logic.txtQJH_LostFocus();

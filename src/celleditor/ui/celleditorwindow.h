@@ -124,7 +124,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     void connectTextHandlers();

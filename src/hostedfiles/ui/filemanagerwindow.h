@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -146,7 +147,6 @@ private:
     // The page line's parts one after another on one baseline.
     void placePageLine();
     // The shown hint box placed again, against the window as it is laid out now.
-    void placeShownHint();
     // Box placed beside the control its hint names, off every other control and the title row's
     // texts; a box of the window or a page keeps off the thumbnails, which scroll under it. Where
     // no such place lies near, the window makes room for it: the tab page that shows the box, or
@@ -220,7 +220,7 @@ private:
 
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
-    std::function<void()> m_placeHint;  // the shown hint box's placing
+    std::array<std::function<void()>, 3> m_placeHint;  // each hint box's placing, for the hint it shows
     std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
     struct RoomRow {
         QWidget* widget;
