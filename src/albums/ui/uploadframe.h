@@ -111,6 +111,7 @@ public:
     static void place(QWidget* w, int left, int top, int width, int height);
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
+    void fitCommandColumn(int scrollLeft);
     void showHintBox(int box, int hintId, const QString& text, int top, int left);
     void hideHintBox(int box);
 

@@ -28,6 +28,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 using twips::ToPixels;
 using namespace CellCanvas;
@@ -229,6 +231,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     labSize = new QLabel(this);
     webAD = new WebBrowser(this);
     webAD->setFixedHeight(ToPixels(900));
+    // The strip shows the page's one screen: its bars lie outside, as its border does.
+    webAD->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     cmdOpenTeach = new QPushButton(QStringLiteral("打开教程"), this);
     cmdCloseTeach = new QPushButton(QStringLiteral("关闭教程"), this);
     cmdCloseTeach->hide();

@@ -755,14 +755,26 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     // Beside a thumbnail below the hint's band, it moves down with it.
     if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + std::get<1>(m_hintRoom));
     labShowUpLoadDay->setText(t.upLoadDay);
-    labShowFileName->setText(t.fileName);
     labShowSize->setText(t.size);
-    // The stored name whole, the size after it (a name wider than its design room moves it).
-    labShowFileName->resize(std::max(ToPixels(2100), labShowFileName->sizeHint().width()), labShowFileName->height());
-    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + 6), labShowSize->y());
-    labShowSize->resize(std::max(ToPixels(900), labShowSize->sizeHint().width()), labShowSize->height());
+    // The stored name, the size after it and "×关闭" on one line: a name wider than its design room
+    // moves the size up to "×关闭"; wider still, it is cut in its middle, so that its start and its
+    // extension show, and read whole in its tool tip.
+    constexpr int kGap = 6;
+    const int sizeWidth = labShowSize->sizeHint().width();
+    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - labShowFileName->x();
+    const QFontMetrics names = labShowFileName->fontMetrics();
+    const bool fits = names.horizontalAdvance(t.fileName) + 2 <= nameRoom;
+    labShowFileName->setText(fits ? t.fileName : names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2));
+    labShowFileName->setToolTip(fits ? QString() : t.fileName);
+    labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
+                            labShowFileName->height());
+    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), labShowSize->y());
+    labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), labShowSize->height());
+    // The address and the code are longer than their boxes: read whole in their tool tips.
     txtShowURL->setText(t.url);
+    txtShowURL->setToolTip(t.url);
     txtShowCode->setText(t.code);
+    txtShowCode->setToolTip(t.code);
     picFileInfo->show();
     picFileInfo->raise();
 }
