@@ -138,6 +138,7 @@ protected:
 
 private:
     friend class BrowserPage;
+    friend void LoadPageFile(QWebEnginePage* page, const QUrl& url);
     QWebEnginePage* createNewWindow();
     bool needsLocalLoad(const QUrl& url) const;
     void loadLocalPage(const QUrl& url);
@@ -171,6 +172,11 @@ private:
     FramePacer* m_pacer = nullptr;
     QList<QPointer<QObject>> m_surfaceFilters;
 };
+
+// Starts loading a local page file into page as every browser does: a page that declares no code
+// page is read here and handed over as GBK (the engine guesses wrong for short texts), any other
+// loads by its address.
+void LoadPageFile(QWebEnginePage* page, const QUrl& url);
 
 // Tells the browsers on a scrolling canvas whether they are in sight: a browser whose box lies
 // wholly outside the viewport, beyond a margin, is out of sight (WebBrowser::setInSight). Follows
