@@ -9,6 +9,7 @@
 #include "platform/defaultinstance.h"
 #include "state/sitewindowlabels.h"
 
+#include <QList>
 #include <QMap>
 #include <QWidget>
 
@@ -188,6 +189,10 @@ private:
     // The tools bar and the viewport moved down by the room made.
     void applyHintRoom();
     void placeBrowsersInBoxes();
+    // Sends the site's browsers to their page files, those in sight first.
+    void navigateSiteBrowsers();
+    // A browser held back out of sight goes to its page file now.
+    void navigateWaiting(WebBrowser* browser);
     void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
     MainWindowGeometry geometryForOtherWindows() const;
@@ -197,6 +202,8 @@ private:
     bool m_firstTick = false;   // the first tick's work is done or under way
     qint16 m_tickCount = 0;
     int m_siteBrowsersLoaded = 0;
+    // Browsers out of sight not yet sent to their page files, with their files.
+    QList<std::pair<WebBrowser*, QString>> m_waitingPages;
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
     std::pair<int, int> m_hintRoom;  // pixels made for the hint box: above and below the tools bar
     bool m_placingHint = false;

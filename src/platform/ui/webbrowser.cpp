@@ -282,6 +282,7 @@ void WebBrowser::setInSight(bool inSight) {
     // the page with (its surface's image and its copy of the engine's last frame).
     m_view->setVisible(inSight);
     if (!inSight || m_view->isVisible()) m_page->setVisible(inSight);
+    emit inSightChanged(inSight);
 }
 
 void WebBrowser::watchSurface(QObject* filter) {

@@ -132,6 +132,8 @@ signals:
     // The page asks to open a new window. Setting *cancel refuses it; left unset, the page opens
     // in a separate browser window.
     void newWindow2(bool* cancel);
+    // setInSight changed whether the browser is in sight.
+    void inSightChanged(bool inSight);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
