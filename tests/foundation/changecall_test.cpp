@@ -84,7 +84,9 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         EXPECT_EQ(looks, c.looks);
         EXPECT_EQ(r.failed(), r.error.has_value());
         EXPECT_EQ(call.unanswered(), c.unansweredAfter);
-        if (looks) EXPECT_GE(lookedSince, before);
+        if (looks) {
+            EXPECT_GE(lookedSince, before);
+        }
         if (!c.unansweredAfter) continue;
         // The retry looks back to the first send before anything goes out.
         const QDateTime first = lookedSince;
@@ -164,33 +166,33 @@ protected:
     static QString told(const ScriptedPrompts& p) { return p.messages().value(p.messages().size() - 1); }
 
     // The sized upload window's logic, one slot.
-    std::unique_ptr<UploadSlotsController> slots;
+    std::unique_ptr<UploadSlotsController> uploadSlots;
     std::unique_ptr<UploadRunController> run;
     QString photo;
     int round = 0;  // each change of a place is another
     Place upload() {
         return {"upload", QStringLiteral("UploadFile01"),
                 [this] {
-                    slots = std::make_unique<UploadSlotsController>(UploadVariant::Sized);
-                    slots->view = UploadSlotsView::Windowless(UploadVariant::Sized);
-                    run = std::make_unique<UploadRunController>(*slots);
+                    uploadSlots = std::make_unique<UploadSlotsController>(UploadVariant::Sized);
+                    uploadSlots->view = UploadSlotsView::Windowless(UploadVariant::Sized);
+                    run = std::make_unique<UploadRunController>(*uploadSlots);
                     run->view.showPanel = [] {};
                     run->view.showScreenshotWarning = [] {};
                     run->view.prepare = [](const UploadPictureRequest&) {};
                     run->view.watermarkTicked = [] { return false; };
                     frm上传特定Labels::labWebDir = kAlbum;
                     photo = QStringLiteral("照片%1.jpg").arg(++round);
-                    slots->slot[0].txtPath = picture(photo, 64, 32);
-                    slots->slot[0].cmdOperationEnabled = true;
-                    slots->slot[0].picViewVisible = true;
+                    uploadSlots->slot[0].txtPath = picture(photo, 64, 32);
+                    uploadSlots->slot[0].cmdOperationEnabled = true;
+                    uploadSlots->slot[0].picViewVisible = true;
                 },
                 [this] {
-                    if (slots->slot[0].cmdOperationCaption == uploadrun::kRetryCaption)
+                    if (uploadSlots->slot[0].cmdOperationCaption == uploadrun::kRetryCaption)
                         run->cmdOperation_Click(0);
                     else
                         run->cmdUploadFiles_Click();
                 },
-                [this] { return slots->slot[0].status; },
+                [this] { return uploadSlots->slot[0].status; },
                 [this] {
                     const emu::Album* a = member().album(kAlbum);
                     return int(std::count_if(a->files.begin(), a->files.end(),
@@ -213,7 +215,10 @@ protected:
                     frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
                     LoadAlbumList();
                     LoadAlbumFileList(kAlbum);
-                    FillReplacementLabels(3, kAlbum, QStringLiteral("a.jpg"), AlbumFiles.value(0, 0));
+                    QString address;
+                    for (int r = 0; r < AlbumFiles.rows(); ++r)
+                        if (AlbumFiles.value(r, 9) == QLatin1String("a.jpg")) address = AlbumFiles.value(r, 0);
+                    FillReplacementLabels(3, kAlbum, QStringLiteral("a.jpg"), address);
                     replacement = std::make_unique<SingleFileUploadWindow>();
                     // As small as a.jpg: the list shows both at 0 KB.
                     const QString path = picture(QStringLiteral("换.jpg"), 30, 20);
@@ -371,7 +376,9 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
             EXPECT_EQ(place.stored(), 1);
             EXPECT_EQ(emulator().calls(place.method).size(), 1);
             EXPECT_EQ(DialogState, 99);
-            if (place.method == QLatin1String("UploadTBlog")) EXPECT_TRUE(microClosed);
+            if (place.method == QLatin1String("UploadTBlog")) {
+                EXPECT_TRUE(microClosed);
+            }
         }
     }
 }
