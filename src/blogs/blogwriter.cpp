@@ -180,11 +180,6 @@ QString PublishReplyMessage(const QString& reply, bool editMode) {
                             QStringLiteral("博客"));
 }
 
-QDateTime ToTheSecond(QDateTime t) {
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
-}
-
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since) {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     QString reply;
@@ -204,18 +199,46 @@ std::optional<Table> PostsSince(const QString& method, const QString& table, con
 
 using namespace blogwriter;
 
-bool BlogWriterController::newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const {
+ChangeSeen BlogWriterController::newPostWentUp(const QString& title, const QString& category,
+                                               const QDateTime& since) const {
     const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), since);
-    if (!posts || posts->value(0, 0) == QLatin1String("null")) return false;
+    if (!posts) return ChangeSeen::Unknown;
     int found = 0;
-    for (int r = 0; r < posts->rows(); ++r) {
-        const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
-        if (at && *at >= since && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+    if (posts->value(0, 0) != QLatin1String("null")) {
+        for (int r = 0; r < posts->rows(); ++r) {
+            const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
+            if (at && *at >= since && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+        }
     }
-    int known = 0;
-    for (const KnownPost& k : m_published)
-        if (k.at >= since && k.title == title && k.category == category) ++known;
-    return found > known;
+    return m_published.seen(found, {title, category}, since);
+}
+
+ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString& category, const QString& body) {
+    // An edit keeps the post's time: the list from that time holds the post as the service has it.
+    const std::optional<QDateTime> time = vb::DateTimeFromText(m_oldTime);
+    if (!time) return ChangeSeen::Unknown;
+    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), *time);
+    if (!posts) return ChangeSeen::Unknown;
+    std::optional<int> row;
+    if (posts->value(0, 0) != QLatin1String("null"))
+        for (int r = 0; r < posts->rows() && !row; ++r)
+            if (vb::DateTimeFromText(posts->value(r, 2)) == time) row = r;
+    if (!row) return ChangeSeen::Absent;  // the post is gone: the edit is sent and refused as it was
+    // Whatever the edit did, the service names the post so now.
+    m_oldTitle = posts->value(*row, 0);
+    if (m_oldTitle != title || posts->value(*row, 1) != category) return ChangeSeen::Absent;
+    // The title may have been kept: only the body tells whether the edit arrived.
+    QString reply;
+    try {
+        reply = ServiceCall(kEndpoint, QStringLiteral("GetBlog"),
+                            {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle});
+    } catch (const VbError& e) {
+        qWarning("tavolin: the edited post could not be read: %s", qUtf8Printable(e.description()));
+        return ChangeSeen::Unknown;
+    }
+    if (!ReplyStartsWith(reply, kOK_0001)) return ChangeSeen::Unknown;
+    return SameTextAsSent(UnescapeSqlWords(ReplyPayload(reply, kOK_0001)), body) ? ChangeSeen::Found
+                                                                                 : ChangeSeen::Absent;
 }
 
 bool BlogWriterController::Form_Load() {
@@ -384,32 +407,35 @@ void BlogWriterController::cmdUpload_Click() {
     const QString body = IframesToEffectImages(QString(document));
     CALL_REQUIRED_HOOK(view.showWait);
     const QString sentTitle = EscapeTitle(title);
-    const QDateTime since = ToTheSecond(QDateTime::currentDateTime());
-    QString reply;
-    try {
-        if (!m_editMode)
-            reply = ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
-                                {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
-        else
-            reply = ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
-                                {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle,
-                                 vb::Trim(title), category, body});
-    } catch (const VbError& e) {
-        // A new post whose answer never came may be on the service: publishing it again would
-        // post it twice. Found in the member's list, it was published.
-        if (m_editMode || !SoapClient::NoAnswer(e) || !newPostWentUp(sentTitle, category, since)) {
-            CALL_REQUIRED_HOOK(view.hideWait);
-            ReportServiceError(e);
-            return;
-        }
-        reply = kOK_0001;
-    }
+    const QString newTitle = vb::Trim(title);
+    // Sent again after no answer, the post is looked for first: a new post must not go up twice,
+    // and an edit must name the post by the title the service gives it now.
+    const ChangeCall::Result r = m_publication.send(
+        [&] {
+            if (!m_editMode)
+                return ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
+                                   {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
+            return ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
+                               {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle, newTitle,
+                                category, body});
+        },
+        [&](const QDateTime& since) {
+            return m_editMode ? editWentUp(newTitle, category, body) : newPostWentUp(sentTitle, category, since);
+        });
     CALL_REQUIRED_HOOK(view.hideWait);
+    if (r.failed()) {
+        ReportServiceError(*r.error);
+        return;
+    }
+    const QString reply = r.found() ? kOK_0001 : r.reply;
     if (reply == kOK_0001) {
-        if (!m_editMode) m_published.append({sentTitle, category, ToTheSecond(QDateTime::currentDateTime())});
+        if (m_editMode)
+            m_oldTitle = newTitle;  // the post's name on the service from now on
+        else
+            m_published.add({sentTitle, category});
         DialogState = 99;
         m_savedText = document;
-        if (m_editMode && view.updateBlogListRow) view.updateBlogListRow(m_row.toInt(), vb::Trim(title), category);
+        if (m_editMode && view.updateBlogListRow) view.updateBlogListRow(m_row.toInt(), newTitle, category);
     }
     MsgBox(PublishReplyMessage(reply, m_editMode), vbInformation, kTitle);
 }

@@ -2,6 +2,7 @@
 // The work of the blog writer frm编写博客 apart from its window: the page files of the editor,
 // the album frame, the toolbar's commands, the album chooser, the preview and the publication of
 // a new or edited post on the blog web service.
+#include "foundation/changecall.h"
 #include "foundation/table.h"
 
 #include <QDateTime>
@@ -64,12 +65,10 @@ QString PostReplyMessage(const QString& reply, const QString& success, const QSt
 // The message that follows a publication's reply.
 QString PublishReplyMessage(const QString& reply, bool editMode);
 
-// After a post that got no answer: the member's posts of the list method ("GetBlogList",
-// "GetTBlogList"; table "BlogList", "TBlogList") from since to a day later, read quietly; nothing
-// when the list could not be read.
+// For a look after a post that got no answer: the member's posts of the list method
+// ("GetBlogList", "GetTBlogList"; table "BlogList", "TBlogList") from since to a day later, read
+// quietly; nothing when the list could not be read.
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since);
-// The service keeps times to the second.
-QDateTime ToTheSecond(QDateTime t);
 
 // What follows a page that could not be written, by the place that wanted it.
 inline const QString kNotOpenedConsequence = QStringLiteral("编写博客窗口没有打开。");
@@ -203,9 +202,11 @@ public:
 
 private:
     void refreshAlbumList();
-    // Whether the new post went up although its publication got no answer: found in the member's
-    // list under its title and category since the publication began.
-    bool newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const;
+    // Looks on the service for the publication: a new post in the member's list under its title
+    // and category since since; the edited post at its time with its new title, category and
+    // body (a post the edit did not reach is then named by the title the service holds).
+    ChangeSeen newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const;
+    ChangeSeen editWentUp(const QString& title, const QString& category, const QString& body);
     // Refuses, saying the consequence, when the editor does not show the writer's own page.
     bool ownPageOrSay(const QString& consequence) const;
     // Opens a page the writer has just written: from now on it is the one it may send.
@@ -217,12 +218,7 @@ private:
     QString m_oldTitle;  // labBlogTitle of the edited post
     QString m_row;       // labBlogRow
     std::optional<QString> m_savedText;  // the document as loaded or last published
-    // The new posts this window published, as sent (title, category) and when: the list holds
-    // them too, so a look for an unanswered one does not take one of them for it.
-    struct KnownPost {
-        QString title;
-        QString category;
-        QDateTime at;
-    };
-    QList<KnownPost> m_published;
+    ChangeCall m_publication;
+    // The new posts this window published, as sent (title, category).
+    KnownChanges m_published;
 };

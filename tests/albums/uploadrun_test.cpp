@@ -723,13 +723,11 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     UploadWindow w;
     fill(w, photos);
     w.logic.run.view.send = [this](const QString& path, const QString& album, const QString& description,
-                                   const std::function<void(qint64, qint64)>& progress, bool& unanswered) {
-        const bool killed = description == QLatin1String("k5.jpg");
-        if (killed) emulator().dropAnswer(QStringLiteral("UploadFile01"));
-        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), description,
-                                                progress, &unanswered);
-        if (killed) stopService();
-        return reply;
+                                   const std::function<void(qint64, qint64)>& progress) {
+        if (description == QLatin1String("k5.jpg")) emulator().endServiceDuring(QStringLiteral("UploadFile01"));
+        return CallImageService(path, QStringLiteral("UploadFile01"),
+                                UploadFile01Arguments(album, QStringLiteral("0"), QStringLiteral("www"), description),
+                                progress);
     };
     w.cmdUploadFiles->click();
     const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
@@ -737,7 +735,7 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 
-    serviceconfig::set(emulator().config(), false);  // the service is back
+    emulator().serviceBack();
     const qsizetype sends = emulator().calls(QStringLiteral("UploadFile01")).size();
     w.cmdOperation[5]->click();
     EXPECT_EQ(status(w, 5), uploadrun::kSent);

@@ -388,7 +388,9 @@ TEST_F(BlogWriter, NewPostIsPublishedWithItsFrameAsPlaceholderAndShownInTheBlogC
     EXPECT_EQ(member().blogs.size(), 2);
 }
 
-TEST_F(BlogWriter, TwoEditPublishesBothSendTheOldKeyAndTitle) {
+// The second edit names the post by the title the first gave it: the service finds a post by its
+// time and title.
+TEST_F(BlogWriter, TwoEditPublishesSendTheKeyAndTheTitleThePostBears) {
     // A post on the service to edit.
     title = QStringLiteral("first");
     writer.Form_Load();
@@ -421,7 +423,7 @@ TEST_F(BlogWriter, TwoEditPublishesBothSendTheOldKeyAndTitle) {
     const auto calls = blogCalls(QStringLiteral("EditBlog"));
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].args.mid(3, 4), (QStringList{key, QStringLiteral("first"), QStringLiteral("<second>"), QStringLiteral("技术知识")}));
-    EXPECT_EQ(calls[1].args.mid(3, 4), (QStringList{key, QStringLiteral("first"), QStringLiteral("third"), QStringLiteral("技术知识")}));
+    EXPECT_EQ(calls[1].args.mid(3, 4), (QStringList{key, QStringLiteral("<second>"), QStringLiteral("third"), QStringLiteral("技术知识")}));
     EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("博客修改成功！"), QStringLiteral("博客修改成功！")}));
     EXPECT_EQ(DialogState, 99);
     EXPECT_EQ(listRow, 3);
