@@ -4,6 +4,7 @@
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
@@ -129,7 +130,7 @@ bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, c
         // has told the member already when its own page files failed.
         qWarning("tavolin: cell applied, its page not written: %s", qUtf8Printable(e.description()));
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
     }
     return true;
 }

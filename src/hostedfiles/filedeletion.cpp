@@ -3,6 +3,7 @@
 
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
+#include "foundation/cachefiles.h"
 #include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
@@ -10,7 +11,6 @@
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -130,12 +130,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     // rewritten is read again then anyway.
     AlbumFiles = WithoutFiles(AlbumFiles, deleted);
     const QString listFile = AlbumFileListPath(album);
-    if (!listFile.isEmpty() && QFileInfo::exists(listFile)) {
-        try {
-            WriteTableFile(AlbumFiles, listFile, QStringLiteral("FileInfo"));
-        } catch (const VbError&) {
-        }
-    }
+    if (!listFile.isEmpty() && CacheFileExists(listFile)) WriteCacheTable(AlbumFiles, listFile, QStringLiteral("FileInfo"));
     try {
         RecordAlbumStamp(album, stamp);
     } catch (const VbError& e) {

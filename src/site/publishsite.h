@@ -58,15 +58,12 @@ enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refus
 inline const QString kPublishUnconfirmedMessage =
     QStringLiteral("服务器没有及时回答，网站是否已经更新尚不能确定。请您稍后再更新一次网站。");
 
-// A local write failure is never the service's: the cause as the safe writer words it, without
-// the file ("磁盘空间不足" of "磁盘空间不足，无法写入文件 1.html。"); a description of another
-// form is given whole, without its closing "。".
-QString LocalWriteCause(const QString& description);
 // The publish stopped before anything was sent: the failure as the writer words it, then that the
 // site was not updated.
 QString SiteNotSentMessage(const QString& description);
 // The service took the site, the program's own copy could not be written:
-// "网站已更新，但本机文件无法保存：磁盘空间不足。"
+// "网站已更新，但本机文件无法保存：磁盘空间不足。", the cause as paths::WriteFailureCause words the
+// error's (a local write failure is never the service's).
 QString SiteUpdatedUnsavedMessage(const QString& cause);
 
 // Runs the step: the domain test, the variant's writes, the change test, the publish state

@@ -1,5 +1,6 @@
 #include "site/templateload.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
 #include "foundation/table.h"
@@ -107,7 +108,7 @@ bool LoadChosenTemplate(const PageSelection& selection, const QString& nothingCh
     } else {
         // The file keeps the last choice; when it cannot be written the writer says so, and the
         // choice in hand still is the one the member made (not what the file held before).
-        WriteEncryptedText(text, TemplateFilePath());
+        WriteCacheText(text, TemplateFilePath());
     }
     MergeTemplate(siteInfo.row(0), keep);
     return true;

@@ -320,8 +320,7 @@ TEST_F(ApplyOnService, APageThatCannotBeWrittenAfterTheServiceTookTheEditIsSaidO
         EXPECT_TRUE(servedSite().contains(text));
         // ...so the member hears that, once, with why the local copy is missing, and no failure.
         // The cell's own page is copied after the publish said its success.
-        const QString unsaved =
-            SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(SitePagePath(failing), EIO)));
+        const QString unsaved = SiteUpdatedUnsavedMessage(paths::WriteFailureCause(EIO));
         const QStringList expected =
             failing == QLatin1String("1.html") ? QStringList{unsaved} : QStringList{kUpdated, unsaved};
         EXPECT_EQ(prompts.messages(), expected);
