@@ -164,7 +164,7 @@ TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {
     EXPECT_TRUE(w.cheUnderline->isChecked());
     // Art text: the background box unticked, field 6 the swatch's white.
     EXPECT_FALSE(w.cheBackStyle->isChecked());
-    EXPECT_EQ(w.logic.TextStyleFields.value(6), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(w.logic.TextStyleFields.backColor, QStringLiteral("#FFFFFF"));
     EXPECT_FALSE(w.cobSpeed->isHidden());
     EXPECT_EQ(w.cobSpeed->currentIndex(), 3);
     // The guide lines moved inward by the margins.
