@@ -76,21 +76,24 @@ struct FakeFileManager {
         return n;
     }
 
+    // What the window's controls hold.
+    FileManagerControls controls() const {
+        FileManagerControls c;
+        c.listTabShown = listTab;
+        c.currentListRow = listRow;
+        c.pageDownVisible = links.pageDown;
+        c.thumbnailChosen = thumbnail;
+        c.selectAllTicked = selectAll;
+        for (size_t k = 0; k < c.cellTicked.size(); ++k) {
+            c.cellTicked[k] = cells[k].ticked;
+            c.cellMemo[k] = cells[k].memo;
+        }
+        return c;
+    }
+
     // Every hook of the view.
     void wire(FileManagerView& v) {
-        v.controls = [this] {
-            FileManagerControls c;
-            c.listTabShown = listTab;
-            c.currentListRow = listRow;
-            c.pageDownVisible = links.pageDown;
-            c.thumbnailChosen = thumbnail;
-            c.selectAllTicked = selectAll;
-            for (size_t k = 0; k < c.cellTicked.size(); ++k) {
-                c.cellTicked[k] = cells[k].ticked;
-                c.cellMemo[k] = cells[k].memo;
-            }
-            return c;
-        };
+        v.controls = [this] { return controls(); };
         v.clearTree = [] {};
         v.addTreeNode = [](const AlbumTreeNode&) {};
         v.setAlbumName = [](const QString&) {};
