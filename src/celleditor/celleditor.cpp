@@ -173,6 +173,44 @@ QString PreselectedFont(const QStringList& fonts) {
     return QString();
 }
 
+namespace {
+// The row's fields in their stored order, its separator, and the row's length in separators (the
+// fields past the last one stay empty).
+constexpr std::array<QString CellTextStyle::*, 13> kCellTextStyleOrder = {
+    &CellTextStyle::stacking,  &CellTextStyle::alignment, &CellTextStyle::margins,       &CellTextStyle::fontSize,
+    &CellTextStyle::fontName,  &CellTextStyle::fontColor, &CellTextStyle::backColor,     &CellTextStyle::fontStyle,
+    &CellTextStyle::underline, &CellTextStyle::strikeThrough, &CellTextStyle::artText,   &CellTextStyle::scrolling,
+    &CellTextStyle::scrollSpeed};
+constexpr QChar kCellTextStyleSeparator = u',';
+constexpr qsizetype kCellTextStyleSeparators = 18;
+static_assert(kCellTextStyleOrder.size() <= kCellTextStyleSeparators);
+
+// The style's flags and the panel's boxes that show them, "1" for a ticked box.
+constexpr std::array<std::pair<QString CellTextStyle::*, bool TextPanelState::*>, 2> kCellTextStyleFlags = {{
+    {&CellTextStyle::underline, &TextPanelState::underline},
+    {&CellTextStyle::strikeThrough, &TextPanelState::strikethru},
+}};
+}  // namespace
+
+CellTextStyle CellTextStyle::read(const QString& row) {
+    CellTextStyle style;
+    QString rest = row;
+    for (QString CellTextStyle::*field : kCellTextStyleOrder) {
+        // Past the last separator nothing is ended by one: the later fields read empty.
+        const qsizetype end = rest.indexOf(kCellTextStyleSeparator);
+        if (end < 0) break;
+        style.*field = rest.left(end);
+        rest = rest.mid(end + 1);
+    }
+    return style;
+}
+
+QString CellTextStyle::write() const {
+    QString out;
+    for (QString CellTextStyle::*field : kCellTextStyleOrder) out += this->*field + kCellTextStyleSeparator;
+    return out + QString(kCellTextStyleSeparators - qsizetype(kCellTextStyleOrder.size()), kCellTextStyleSeparator);
+}
+
 CellTextStyle ReadCellTextStyle(const QString& row, const QStringList& fonts, TextPanelState& panel) {
     CellTextStyle f = CellTextStyle::read(row);
     const auto orDefault = [](QString& field, const QString& value) {
@@ -204,8 +242,7 @@ CellTextStyle ReadCellTextStyle(const QString& row, const QStringList& fonts, Te
     if (fonts.contains(f.fontName)) panel.font = f.fontName;
     const QString type = f.fontStyle;
     panel.fontType = type == QLatin1String("1") ? 1 : type == QLatin1String("2") ? 2 : type == QLatin1String("3") ? 3 : 0;
-    panel.underline = f.underline == QLatin1String("1");
-    panel.strikethru = f.strikeThrough == QLatin1String("1");
+    for (const auto& [field, box] : kCellTextStyleFlags) panel.*box = f.*field == QLatin1String("1");
     Select(panel.art, ListItem(f.artText, 3));
 
     const bool art = f.artText != QLatin1String("0");
@@ -237,8 +274,7 @@ QString ForeCodeFromControls(bool flashTicked, int verticalItem, int horizontalI
 QString WriteCellTextStyle(const TextPanelState& panel, const CellTextStyle& fields) {
     QString margins;
     for (const QString& m : panel.margins) margins += m.trimmed() + QStringLiteral("/");
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return CellTextStyle{
+    CellTextStyle row{
         .stacking = QString::number(panel.layer + 1),
         .alignment = AlignmentDigit(panel.alignH) + AlignmentDigit(panel.alignV),
         .margins = margins,
@@ -247,10 +283,11 @@ QString WriteCellTextStyle(const TextPanelState& panel, const CellTextStyle& fie
         .fontColor = fields.fontColor,
         .backColor = fields.backColor,
         .fontStyle = QString::number(panel.fontType),
-        .underline = flag(panel.underline),
-        .strikeThrough = flag(panel.strikethru),
         .artText = QString::number(panel.art),
         .scrolling = QString::number(panel.scrolling),
         .scrollSpeed = QString::number(panel.speed),
-    }.write();
+    };
+    for (const auto& [field, box] : kCellTextStyleFlags)
+        row.*field = panel.*box ? QStringLiteral("1") : QStringLiteral("0");
+    return row.write();
 }

@@ -100,19 +100,19 @@ QString CellEditorHelpUrl();
 // The row, field by field, every field as the row holds it. Read and written only by read() and
 // write(), so the fields' order and the row's separators live in one place.
 struct CellTextStyle {
-    QString stacking;       // "1" text layer below the foreground, "2" above
-    QString alignment;      // two digits, H then V
-    QString margins;        // "top/bottom/left/right/"
-    QString fontSize;
-    QString fontName;
-    QString fontColor;      // "#RRGGBB"
-    QString backColor;      // "#RRGGBB" or empty
-    QString fontStyle;      // 0 regular, 1 italic, 2 bold, 3 bold italic
-    QString underline;      // "1" underlined
-    QString strikeThrough;  // "1" struck through
-    QString artText;
-    QString scrolling;
-    QString scrollSpeed;
+    QString stacking{};       // "1" text layer below the foreground, "2" above
+    QString alignment{};      // two digits, H then V
+    QString margins{};        // "top/bottom/left/right/"
+    QString fontSize{};
+    QString fontName{};
+    QString fontColor{};      // "#RRGGBB"
+    QString backColor{};      // "#RRGGBB" or empty
+    QString fontStyle{};      // 0 regular, 1 italic, 2 bold, 3 bold italic
+    QString underline{};      // "1" underlined
+    QString strikeThrough{};  // "1" struck through
+    QString artText{};
+    QString scrolling{};
+    QString scrollSpeed{};
 
     // The fields of a stored row; past its last comma they read empty.
     static CellTextStyle read(const QString& row);

@@ -393,7 +393,7 @@ TEST_F(CellEditorOnTheService, PreviewFollowsTheControlsAndCellTwelveAsksTheServ
     scroller.record[0] = QStringLiteral("12");
     scroller.record[1] = QStringLiteral("650");
     scroller.record[2] = QStringLiteral("120");
-    QStringList fields(15);
+    CellTextStyle fields;
     const std::optional<QString> page = CellPreviewPage(scroller, fields);
     ASSERT_TRUE(page);
     const QRegularExpressionMatch src = QRegularExpression(QStringLiteral("<iframe src=\"([^\"]+)\"")).match(*page);
