@@ -63,7 +63,7 @@ void FileManagerController::ReplaceFile(int k) {
     constexpr int kAddressColumn = 4, kStoredNameColumn = 6;
     QString stored, address;
     if (k == kListTab) {
-        const int row = AskRequiredHook(view.currentListRow);
+        const int row = controls().currentListRow;
         stored = ListCell(row, kStoredNameColumn);
         address = ListCell(row, kAddressColumn);
     } else {

@@ -436,9 +436,9 @@ void FileManagerWindow::wireTree() {
 
 void FileManagerWindow::wireHints() {
     FileManagerView& v = logic.view;
+    v.controls = MemberHook(this, &FileManagerWindow::controls);
     v.showHintBox = MemberHook(this, &FileManagerWindow::showHintBox);
     v.hideHintBox = MemberHook(this, &FileManagerWindow::hideHintBox);
-    v.hintTicked = MemberHook(this, &FileManagerWindow::hintTicked);
     v.clearHintTick = MemberHook(this, &FileManagerWindow::clearHintTick);
     v.setMsgSN = MemberHook(this, &FileManagerWindow::setMsgSN);
 }
@@ -448,14 +448,10 @@ void FileManagerWindow::wireThumbnails() {
     v.clearCell = MemberHook(this, &FileManagerWindow::clearCell);
     v.fillCell = MemberHook(this, &FileManagerWindow::fillCell);
     v.hideCell = MemberHook(this, &FileManagerWindow::hideCell);
-    v.cellMemo = MemberHook(this, &FileManagerWindow::cellMemo);
-    v.cellTicked = MemberHook(this, &FileManagerWindow::cellTicked);
     v.setCellTicked = MemberHook(this, &FileManagerWindow::setCellTicked);
-    v.selectAllTicked = MemberHook(this, &FileManagerWindow::selectAllTicked);
     v.setSelectAll = MemberHook(this, &FileManagerWindow::setSelectAll);
     v.setPageLine = MemberHook(this, &FileManagerWindow::setPageLine);
     v.setPagingLinks = MemberHook(this, &FileManagerWindow::setPagingLinks);
-    v.pageDownVisible = MemberHook(this, &FileManagerWindow::pageDownVisible);
     v.fillPageCombo = MemberHook(this, &FileManagerWindow::fillPageCombo);
     v.scrollToTop = MemberHook(this, &FileManagerWindow::scrollToTop);
 }
@@ -463,9 +459,7 @@ void FileManagerWindow::wireThumbnails() {
 void FileManagerWindow::wireFileList() {
     FileManagerView& v = logic.view;
     v.fillFileList = MemberHook(this, &FileManagerWindow::fillFileList);
-    v.listTabShown = MemberHook(this, &FileManagerWindow::listTabShown);
     v.selectFirstListRow = MemberHook(this, &FileManagerWindow::selectFirstListRow);
-    v.currentListRow = MemberHook(this, &FileManagerWindow::currentListRow);
     v.removeListRow = MemberHook(this, &FileManagerWindow::removeListRow);
     v.setGridMemo = MemberHook(this, &FileManagerWindow::setGridMemo);
     v.setGridPicture = MemberHook(this, &FileManagerWindow::setGridPicture);
@@ -478,7 +472,6 @@ void FileManagerWindow::wireInfoBox() {
     v.hideInfoBox = MemberHook(this, &FileManagerWindow::hideInfoBox);
     v.showInfoBox = MemberHook(this, &FileManagerWindow::showInfoBox);
     v.selectFromSecond = MemberHook(this, &FileManagerWindow::selectFromSecond);
-    v.thumbnailChosen = MemberHook(this, &FileManagerWindow::thumbnailChosen);
 }
 
 void FileManagerWindow::wireOtherWindows() {
@@ -612,7 +605,20 @@ void FileManagerWindow::hideHintBox(int box) {
     m_hints.hide(picOpeMsg[box]);
 }
 
-bool FileManagerWindow::hintTicked(int box) const { return chkIKnowOpe[box]->isChecked(); }
+FileManagerControls FileManagerWindow::controls() const {
+    FileManagerControls c;
+    c.listTabShown = tabFile->currentIndex() == 1;
+    c.currentListRow = grdFile->row();
+    c.pageDownVisible = labPageDown->isVisibleTo(this);
+    c.thumbnailChosen = optSLT->isChecked();
+    c.selectAllTicked = cheSelectAll->isChecked();
+    for (size_t box = 0; box < c.hintTicked.size(); ++box) c.hintTicked[box] = chkIKnowOpe[box]->isChecked();
+    for (size_t k = 0; k < size_t(kCellsPerPage); ++k) {
+        c.cellTicked[k] = cheSelect[k]->isChecked();
+        c.cellMemo[k] = txtMemo[k]->text();
+    }
+    return c;
+}
 
 void FileManagerWindow::clearHintTick(int box) { chkIKnowOpe[box]->setChecked(false); }
 
@@ -635,13 +641,7 @@ void FileManagerWindow::hideCell(int k) {
     txtMemo[k]->clear();
 }
 
-QString FileManagerWindow::cellMemo(int k) const { return txtMemo[k]->text(); }
-
-bool FileManagerWindow::cellTicked(int k) const { return cheSelect[k]->isChecked(); }
-
 void FileManagerWindow::setCellTicked(int k, bool on) { cheSelect[k]->setChecked(on); }
-
-bool FileManagerWindow::selectAllTicked() const { return cheSelectAll->isChecked(); }
 
 void FileManagerWindow::setSelectAll(bool on) { cheSelectAll->setChecked(on); }
 
@@ -701,8 +701,6 @@ void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
 }
 
 // Visible within its window, as the old runtime's Visible reads while the window is loaded.
-bool FileManagerWindow::pageDownVisible() const { return labPageDown->isVisibleTo(this); }
-
 void FileManagerWindow::fillPageCombo(int pages, const QString& text) {
     cobPage->clear();
     for (int i = 1; i <= pages; ++i) cobPage->addItem(QString::number(i));
@@ -726,14 +724,10 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->fitColumn(kFileListShownColumns - 1);
 }
 
-bool FileManagerWindow::listTabShown() const { return tabFile->currentIndex() == 1; }
-
 void FileManagerWindow::selectFirstListRow() {
     grdFile->setTopRow(1);
     grdFile->setRow(1);
 }
-
-int FileManagerWindow::currentListRow() const { return grdFile->row(); }
 
 void FileManagerWindow::removeListRow(int row) { grdFile->removeItem(row); }
 
@@ -783,8 +777,6 @@ void FileManagerWindow::selectFromSecond(int box) {
     QLineEdit* e = box == 0 ? txtShowURL : txtShowCode;
     e->setSelection(1, int(e->text().size()) - 1);
 }
-
-bool FileManagerWindow::thumbnailChosen() const { return optSLT->isChecked(); }
 
 void FileManagerWindow::openReplacement(int k) {
     const QLabel* shown = k == 15 ? imgFileView : imgView[k];
