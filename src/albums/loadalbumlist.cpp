@@ -38,7 +38,32 @@ QString ReplyTableText(const QString& reply) {
     return UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Stamp));
 }
 
+// The table of a list read quietly: the "null" table for the reply gone (an empty list), nothing when
+// the call failed or was refused.
+std::optional<Table> QuietList(const QString& method, const QList<SoapArgument>& args, const QString& table,
+                               const QString& gone = QString()) {
+    QString reply;
+    try {
+        reply = ServiceCall(QStringLiteral("imgser001"), method, args);
+    } catch (const VbError& e) {
+        qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (!gone.isEmpty() && reply == gone) return Table::null();
+    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
+    return ExtractTable(ReplyTableText(reply), table);
+}
+
 }  // namespace
+
+std::optional<Table> ServiceAlbumList() {
+    return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfo);
+}
+
+std::optional<Table> ServiceAlbumFiles(const QString& album) {
+    return QuietList(QStringLiteral("GetDirFileInfo"), {CurrentUserName, LoginField(5), LoginField(6), album}, kFileInfo,
+                     kError_0002);
+}
 
 bool LoadAlbumList() {
     try {

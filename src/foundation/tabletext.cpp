@@ -151,8 +151,12 @@ int WriteTableFileOrError(const Table& table, const QString& path, const QString
     return paths::WriteFileSafelyOrError(path, EncryptText(TableToText(table, tableName), DataFileKey));
 }
 
+int WriteEncryptedTextOrError(const QString& text, const QString& path) {
+    return paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey));
+}
+
 bool WriteEncryptedText(const QString& text, const QString& path) {
-    if (const int error = paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey))) {
+    if (const int error = WriteEncryptedTextOrError(text, path)) {
         ReportLocalFileWriteFailure(path, error);
         return false;
     }

@@ -37,6 +37,8 @@ int WriteTableFileOrError(const Table& table, const QString& path, const QString
 // Writes a whole text enciphered; on failure shows the local-file message naming the file (the
 // technical detail goes to the log) and returns false.
 bool WriteEncryptedText(const QString& text, const QString& path);
+// The same for a caller that words the failure itself: 0, or the errno of the step that failed.
+int WriteEncryptedTextOrError(const QString& text, const QString& path);
 // The message a member sees when a local data file cannot be written: the fixed text, two
 // carriage returns, then the cause and the file's name as paths::WriteFailureText words them
 // (never its full path or the system's wording). For a full disk or a refused folder

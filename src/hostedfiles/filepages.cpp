@@ -181,7 +181,7 @@ void FileManagerController::ShowFilePage(int firstIndex) {
         }
     }
 
-    if (!AskRequiredHook(view.listTabShown)) CALL_REQUIRED_HOOK(view.scrollToTop);
+    if (!controls().listTabShown) CALL_REQUIRED_HOOK(view.scrollToTop);
     ShowHint(14);
     if (m_insertShown) ShowHint(16);
 }
@@ -212,7 +212,7 @@ void FileManagerController::RefetchThumbnails(const QString& address) {
             FillCellFromRow(k, row, CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage());
         }
     }
-    if (AskRequiredHook(view.listTabShown) && AskRequiredHook(view.currentListRow) == row) grdFile_Click();
+    if (const FileManagerControls c = controls(); c.listTabShown && c.currentListRow == row) grdFile_Click();
 }
 
 void FileManagerController::labGoTop_Click() { ShowFilePage(1); }
@@ -238,7 +238,7 @@ void FileManagerController::cmdGotoPage_Click(const QString& pageText) {
 }
 
 void FileManagerController::grdFile_Click() {
-    const int row = AskRequiredHook(view.currentListRow);
+    const int row = controls().currentListRow;
     if (ListCell(row, kUploadTime).isEmpty()) {
         CALL_REQUIRED_HOOK(view.setGridMemo, QString());
         CALL_REQUIRED_HOOK(view.setGridPicture, QImage());

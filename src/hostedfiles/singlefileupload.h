@@ -3,6 +3,8 @@
 // of the hosted file's format, the quarter turns of its preview, the watermark option, and the
 // upload that replaces the hosted file under its name and address, with the album caches and the
 // local thumbnail that follow. The window reaches it through SingleFileUploadView.
+#include "foundation/changecall.h"
+#include "foundation/table.h"
 #include "imaging/picturepreparation.h"
 #include "imaging/previewlayout.h"
 
@@ -69,6 +71,12 @@ UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, boo
 // Sends the file as the new bytes of the hosted file at address (UploadFile02): the service's
 // reply, "文件不存在，上传失败！", "不支持此文件类型上传。", or "Error_0000" after any error.
 QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address);
+// Looks on the service for a replacement of the file at address by kb kilobytes made since since:
+// the album changed since then (its stamp newer than the one the album list holds) and the file
+// is now of that size. Found, newFile (when given) receives what a success reply's table NewFile
+// would have held.
+ChangeSeen ReplacementWentUp(const QString& album, const QString& address, qint64 kb, const QDateTime& since,
+                             Table* newFile = nullptr);
 // The message for a reply that is not a success.
 QString ReplacementFailureMessage(const QString& reply);
 // Takes a success reply's table NewFile into the caches: while the main window's labDownDirFlag
@@ -77,6 +85,8 @@ QString ReplacementFailureMessage(const QString& reply);
 // file. A reply without NewFile, or caches without the album or file, change nothing. A file list
 // the cache writer could not keep takes the album's stamp back with it (the writer has said why).
 void RecordReplacement(const QString& reply, const QString& album, const QString& address);
+// The same with the table NewFile itself.
+void RecordReplacementTable(const Table& newFile, const QString& album, const QString& address);
 // <UserFolder>/UpLoadPicture/<album>/<name><ext>, album and file name made safe path components.
 QString LocalThumbnailPath(const QString& album, const QString& name, const QString& ext);
 
@@ -114,7 +124,7 @@ struct SingleFileUploadView {
     // picWait with labUploadFinish's caption, shown and painted at once, or hidden.
     std::function<void(bool shown, const QString& caption)> showWait;
     std::function<void(const QString&)> setUploadNow;      // labUploadNow
-    std::function<void(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
+    std::function<PreparedPicture(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
     // The file shown by PreviewFit, painted, grabbed from the window and written as a JPEG file at
     // quality 95; false when any step fails.
     std::function<bool(const QString& path, const QString& jpegPath)> renderThumbnail;
@@ -174,4 +184,5 @@ public:
 
 private:
     void chooseFile();
+    ChangeCall m_replacement;
 };

@@ -49,6 +49,16 @@ QString SitePageWithoutPageFiles(qint16 column) {
 }
 }  // namespace
 
+QString WriteSitePageFirst() {
+    try {
+        SitePageWithoutPageFiles(PublishColumn);
+        return QString();
+    } catch (const VbError& e) {
+        qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
+        return e.description();
+    }
+}
+
 QString EscapePublishText(QString text) {
     text.replace(QLatin1Char('<'), QStringLiteral("&x_;"));
     text.replace(QLatin1Char('>'), QStringLiteral("&d_;"));

@@ -74,6 +74,12 @@ QString SiteUpdatedUnsavedMessage(const QString& cause);
 // accepted reply it leaves the success effects to run and gives AcceptedUnsaved.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant);
 
+// The whole-site page a publish sends, written now from the PublishColumn as it stands: for a
+// step that must send something else first (the publish dialog's pictures), so that a page the
+// disk refuses stops it before anything leaves. Empty when written; else the failure as the
+// writer words it, for SiteNotSentMessage.
+QString WriteSitePageFirst();
+
 // ---- the payload, each value as it is sent
 // Every PublishColumn row from 0 to 332 followed by "{/F}", then "<" written "&x_;" and ">"
 // written "&d_;".

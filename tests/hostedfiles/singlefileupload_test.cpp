@@ -93,7 +93,7 @@ struct FakeWindow {
         v.enableUpload = [](bool) {};
         v.showWait = [this](bool s, const QString&) { waitShown = s; };
         v.setUploadNow = [](const QString&) {};
-        v.runComposer = [](const UploadPictureRequest&) {};
+        v.runComposer = [](const UploadPictureRequest&) { return PreparedPicture{}; };
         v.renderThumbnail = [](const QString&, const QString&) { return false; };
         v.showInFileManager = [](int, const QString&) {};
         v.clearTurnPreview = [] {};

@@ -293,7 +293,9 @@ void SingleFileUploadWindow::showWait(bool shown, const QString& caption) {
 
 void SingleFileUploadWindow::setUploadNow(const QString& text) { labUploadNow->setText(text); }
 
-void SingleFileUploadWindow::runComposer(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture SingleFileUploadWindow::runComposer(const UploadPictureRequest& request) {
+    return PrepareUploadPicture(request, this);
+}
 
 void SingleFileUploadWindow::showInFileManager(int index, const QString& thumbnail) {
     FileManagerWindow* manager = FileManagerWindow::loaded();

@@ -94,7 +94,7 @@ private:
     void enableUpload(bool on);
     void showWait(bool shown, const QString& caption);
     void setUploadNow(const QString& text);
-    void runComposer(const UploadPictureRequest& request);
+    PreparedPicture runComposer(const UploadPictureRequest& request);
     bool renderThumbnail(const QString& path, const QString& jpegPath);
     static void showInFileManager(int index, const QString& thumbnail);
 };
