@@ -54,11 +54,9 @@ QString RawTableText(const QString& text, const QString& tableName) {
     return QString();
 }
 
-void RewriteAlbumListFile() { WriteAlbumListFile(AlbumList); }
-
-void RewriteHomeAlbumFile() {
-    if (!CacheFileExists(AlbumCachePath(AlbumListFileName))) return;
-    WriteListFile(CachedListTable(kDirInfo), TableToText(HomeAlbums, kHomeAlbum));
+bool RewriteHomeAlbumFile() {
+    if (!CacheFileExists(AlbumCachePath(AlbumListFileName))) return true;
+    return WriteListFile(CachedListTable(kDirInfo), TableToText(HomeAlbums, kHomeAlbum));
 }
 
 bool RecordAlbumStamp(const QString& album, const QString& stamp) {

@@ -30,6 +30,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
@@ -169,7 +170,9 @@ TEST_F(SingleFileUploadTest, ChoosingFillsThePreviewAndTurnsShowTheChosenFileTur
     w.cmdRight->click();
     EXPECT_EQ(w.logic.TurnCount, 1);
     EXPECT_EQ(w.imgView->geometry(), QRect(25, 0, 50, 100));
-    EXPECT_EQ(QImage(UserFolder + QStringLiteral("/savepic.bmp")).size(), QSize(50, 100));
+    // The turned preview is shown from memory: no picture file is written for it.
+    EXPECT_FALSE(w.imgView->pixmap().isNull());
+    EXPECT_FALSE(QFileInfo::exists(UserFolder + QStringLiteral("/savepic.bmp")));
     for (int i = 0; i < 3; ++i) w.cmdRight->click();
     EXPECT_EQ(w.logic.TurnCount, 0);
     EXPECT_EQ(w.imgView->geometry(), QRect(0, 25, 100, 50));

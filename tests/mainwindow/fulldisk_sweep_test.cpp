@@ -133,7 +133,10 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          [&album] { EXPECT_TRUE(RecordAlbumStamp(album, QStringLiteral("sweep-stamp"))); },
          [&album] {
              const Table cached = ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("DirInfo"));
-             EXPECT_EQ(cached.value(0, AlbumListField::Stamp), QStringLiteral("sweep-stamp")) << album.toStdString();
+             int row = -1;
+             for (int r = 0; r < cached.rows() && row < 0; ++r)
+                 if (cached.value(r, AlbumListField::Name) == album) row = r;
+             EXPECT_EQ(cached.value(row, AlbumListField::Stamp), QStringLiteral("sweep-stamp"));
          }},
         {"home-page albums (F01.dat)", Told::OncePerRun, {}, [] { RewriteHomeAlbumFile(); }},
         {"file manager thumbnails (UpLoadPicture/<album>/*.thumb)", Told::OncePerRun, {},
@@ -169,13 +172,15 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
                        1);
          }},
         {"file manager (F01.dat, <album>.dat, thumbnails)", Told::OncePerRun, {},
-         [main] {
+         [main, &album] {
              frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
              AlbumFiles = Table::null();
              EXPECT_EQ(VisitWindows([main] { main->cmdPicManage->click(); },
-                                    [](QWidget* window) {
+                                    [&album](QWidget* window) {
                                         auto* w = dynamic_cast<FileManagerWindow*>(window);
                                         ASSERT_TRUE(w);
+                                        // The member opens the album, as in the tree.
+                                        w->logic.tvwDir_NodeClick(QStringLiteral("ML1"), album);
                                         // The thumbnails are not left blank: they come from memory.
                                         EXPECT_EVENTUALLY(!w->imgView[0]->pixmap().isNull());
                                     }),

@@ -176,6 +176,13 @@ std::vector<Piece> everyPiece() {
         {"diskrefusal.told", &ResetDiskRefusalNotice, [] { DiskRefusalTold(); },
          [] { return DiskRefusalAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
          QStringLiteral("untold")},
+        {"settings.unsaved", &ResetUnsavedSettings,
+         [] {
+             DiskRefusalTold();  // no box in this test
+             const paths::FullDiskFault full;
+             SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("7"));
+         },
+         [] { return GetGlobalSetting(GcsLoginAdIndex); }, QString()},
         {"cachefiles.held", &ForgetHeldCaches,
          [] {
              DiskRefusalTold();  // no box in this test
