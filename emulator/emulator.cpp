@@ -68,7 +68,15 @@ Emulator::Emulator(Options options) : m_options(std::move(options)), m_hosts(Ser
     m_logic = std::make_unique<ServiceLogic>(*m_store, m_hosts.domain);
     // On a damaged store the demo member may be one of the records that did not read: making it
     // again would give it a new id and prefix over its old files. The program refuses to start.
-    if (m_store->damaged().isEmpty()) m_logic->ensureDemoMember();
+    if (m_store->damaged().isEmpty()) {
+        try {
+            m_logic->ensureDemoMember();
+        } catch (const VbError& e) {
+            // A folder that takes no write (a full disk) still serves the members it holds.
+            m_notices.append(QStringLiteral("the demo member could not be made: ") + e.description());
+        }
+    }
+    m_notices = m_store->notices() + m_notices;
 }
 
 Emulator::~Emulator() {
@@ -82,6 +90,7 @@ bool Emulator::listen() {
                                                            .headMs = m_options.headTimeoutMs,
                                                            .requestMs = m_options.requestTimeoutMs,
                                                            .minBodyBytesPerSecond = m_options.minBodyBytesPerSecond,
+                                                           .memberBodyBytesPerSecond = m_options.memberBodyBytesPerSecond,
                                                            .delayedAcks = m_options.delayedAcks});
     m_port = m_front->listenLocal(m_options.port, &m_error);
     if (m_port == 0) m_front.reset();

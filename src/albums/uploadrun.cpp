@@ -8,6 +8,7 @@
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vbdate.h"
 #include "platform/vberror.h"
@@ -22,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 constexpr int kSlots = 10;
@@ -97,6 +100,9 @@ QStringList SlotStatusTexts() {
     QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
                       uploadslots::UnreadableStatus(), kUnexamined};
     for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
+    // A prepared picture the disk refused names the file.
+    for (const int error : {ENOSPC, EACCES})
+        texts << PreparationFailedText(paths::WriteFailureText(QString::fromLatin1(kPreparedPictureFile), error));
     return texts;
 }
 }  // namespace uploadrun
@@ -268,19 +274,30 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     }
     if (s.txtMemo.isEmpty()) s.txtMemo = GetFileNameFromPath(path);
     const bool composed = c == Case::Watermark || c == Case::Convert;
-    const auto send = [&]() -> QString {
-        QString sent = file;
-        if (composed) {
-            // Whatever the composer leaves is what is sent; an older output is never taken.
-            QFile::remove(TempPicture());
-            CALL_REQUIRED_HOOK(view.prepare,
-                               UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]));
-            sent = TempPicture();
+    QString sent = file;
+    if (composed) {
+        // Whatever the composer leaves is what is sent; an older output is never taken.
+        QFile::remove(TempPicture());
+        REQUIRE_HOOK(view.prepare);
+        const UploadPictureRequest request =
+            UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]);
+        const PreparedPicture prepared = view.prepare ? view.prepare(request) : PreparedPicture{};
+        // A picture that could not be written is the disk's failure, not a missing file; nothing is
+        // sent, and the slot may try again once there is room.
+        if (!prepared.failure.isEmpty()) {
+            s.status = PreparationFailedText(prepared.failure);
+            s.cmdOperationCaption = uploadrun::kRetryCaption;
+            s.progress = SlotProgress::Failed;
+            show();
+            return false;
         }
-        struct Removed {
-            bool composed;
-            ~Removed() { if (composed) QFile::remove(TempPicture()); }
-        } removed{composed};
+        sent = TempPicture();
+    }
+    struct Removed {
+        bool composed;
+        ~Removed() { if (composed) QFile::remove(TempPicture()); }
+    } removed{composed};
+    const auto send = [&]() -> QString {
         s.progress = SlotProgress::Uploading;
         const qint64 sentBytes = QFileInfo(sent).size();
         s.bytesTotal = sentBytes;

@@ -44,7 +44,7 @@ struct UploadRunView {
     // Required: the screenshot warning frm上传截屏提示, modal (it tests its own setting).
     std::function<void()> showScreenshotWarning;
     // Required: the picture composer frm图像压缩, modal, on the request.
-    std::function<void(const UploadPictureRequest& request)> prepare;
+    std::function<PreparedPicture(const UploadPictureRequest& request)> prepare;
     // Required: cheWatermarkAndBorder is ticked.
     std::function<bool()> watermarkTicked;
     // Album window, required there: the text of cobAlbum.

@@ -108,13 +108,25 @@ const QList<ToolButton>& ToolButtons() {
 
 QString PagePath(const QString& name) { return paths::InRoot(QStringLiteral("data/") + name); }
 
-bool WritePage(const QString& name, const QString& html) {
-    try {
-        paths::WriteFileSafely(PagePath(name), AnsiCodec::encodeHtml(html));
-        return true;
-    } catch (const VbError&) {
-        return false;
-    }
+bool WritePage(const QString& name, const QString& html, QString* failure) {
+    const QString path = PagePath(name);
+    const int error = paths::WriteFileSafelyOrError(path, AnsiCodec::encodeHtml(html));
+    if (error == 0) return true;
+    if (failure) *failure = paths::WriteFailureText(path, error);
+    return false;
+}
+
+bool WritePageOrSay(const QString& name, const QString& html, const QString& consequence) {
+    QString failure;
+    if (WritePage(name, html, &failure)) return true;
+    qWarning("tavolin: blog page not written: %s", qUtf8Printable(failure));
+    MsgBox(failure + consequence, vbInformation, kTitle);
+    return false;
+}
+
+QString NotOwnPageMessage(const QString& consequence) {
+    return QStringLiteral("编辑窗口中显示的不是您的博客内容，") + consequence +
+           QStringLiteral("请您关闭编写博客窗口后重新打开。");
 }
 
 QString SkeletonPage() {
@@ -230,7 +242,7 @@ ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString&
                                                                                  : ChangeSeen::Absent;
 }
 
-void BlogWriterController::Form_Load() {
+bool BlogWriterController::Form_Load() {
     m_editMode = !SharedData::labBlogType.isEmpty();
     if (m_editMode) {
         m_row = SharedData::labBlogRow;
@@ -241,18 +253,38 @@ void BlogWriterController::Form_Load() {
         CALL_REQUIRED_HOOK(view.showFileButtons, false);
         SharedData::labBlogType.clear();
     } else {
-        // A page that cannot be written leaves the editor on whatever the file holds.
-        WritePage(kEditedPage, SkeletonPage());
+        // Without its skeleton the editor would show an older post's page, or the engine's error
+        // page, and publish that as the new post.
+        if (!WritePageOrSay(kEditedPage, SkeletonPage(), kNotOpenedConsequence)) return false;
         CALL_REQUIRED_HOOK(view.setCategory, Categories().first());
         CALL_REQUIRED_HOOK(view.showFileButtons, true);
     }
-    CALL_REQUIRED_HOOK(view.openPage, PagePath(kEditedPage));
+    // For an edit the blog list has just written the fetched post there.
+    openOwnPage(PagePath(kEditedPage));
+    return true;
 }
 
-void BlogWriterController::documentLoaded() {
-    if (m_savedText) return;
+void BlogWriterController::openOwnPage(const QString& path) {
+    m_ownPage = path;
+    CALL_REQUIRED_HOOK(view.openPage, path);
+}
+
+void BlogWriterController::documentLoaded(bool ok) {
+    m_loadFailed = !ok;
+    if (m_savedText || !ok) return;
     REQUIRE_HOOK(view.documentText);
     if (view.documentText) m_savedText = view.documentText();
+}
+
+bool BlogWriterController::showsOwnPage() const {
+    REQUIRE_HOOK(view.shownPage);
+    return !m_ownPage.isEmpty() && !m_loadFailed && view.shownPage && view.shownPage() == m_ownPage;
+}
+
+bool BlogWriterController::ownPageOrSay(const QString& consequence) const {
+    if (showsOwnPage()) return true;
+    MsgBox(NotOwnPageMessage(consequence), vbInformation, kTitle);
+    return false;
 }
 
 void BlogWriterController::tooWebTools_ButtonClick(const QString& key) {
@@ -312,6 +344,11 @@ void BlogWriterController::cmdInputAlbum_Click() {
     REQUIRE_HOOK(view.centred);
     REQUIRE_HOOK(view.documentText);
     REQUIRE_HOOK(view.shownPage);
+    // The document becomes the written page: only the post's own may.
+    if (!ownPageOrSay(kAlbumNotInsertedConsequence)) {
+        CALL_REQUIRED_HOOK(view.hideAlbumChooser);
+        return;
+    }
     const QString frame = AlbumFrameText(view.selectedAlbum ? view.selectedAlbum() : QString(),
                                          view.centred && view.centred());
     // The marker goes in at the caret as text, so the clipboard stays the member's.
@@ -319,13 +356,15 @@ void BlogWriterController::cmdInputAlbum_Click() {
     QString text = view.documentText ? view.documentText() : QString();
     text.replace(kFrameMarker, frame);
     const QString edited = PagePath(kEditedPage);
-    // Without the written page a reload would drop what the member typed.
-    if (WritePage(kEditedPage, text)) {
+    // Without the written page a reload would drop what the member typed; the marker goes again.
+    if (WritePageOrSay(kEditedPage, text, kAlbumNotInsertedConsequence)) {
         // After a blog file was opened the editor shows another page; a refresh would lose the frame.
         if (view.shownPage && view.shownPage() == edited)
             CALL_REQUIRED_HOOK(view.refreshEditor);
         else
-            CALL_REQUIRED_HOOK(view.openPage, edited);
+            openOwnPage(edited);
+    } else {
+        CALL_REQUIRED_HOOK(view.execCommand, QStringLiteral("Undo"), QString());
     }
     CALL_REQUIRED_HOOK(view.hideAlbumChooser);
 }
@@ -347,7 +386,8 @@ void BlogWriterController::picUpLoadPicture_Click() {
 void BlogWriterController::cmdView_Click() {
     REQUIRE_HOOK(view.documentText);
     const QString text = RestoreLinkTargets(view.documentText ? view.documentText() : QString());
-    WritePage(kPreviewPage, text);
+    // An unwritten preview page would show an older preview, or none.
+    if (!WritePageOrSay(kPreviewPage, text, kNoPreviewConsequence)) return;
     PageUrl = PagePath(kPreviewPage);
     CALL_REQUIRED_HOOK(view.openPreview);
 }
@@ -356,6 +396,7 @@ void BlogWriterController::cmdUpload_Click() {
     REQUIRE_HOOK(view.title);
     REQUIRE_HOOK(view.category);
     REQUIRE_HOOK(view.documentText);
+    if (!ownPageOrSay(kNotPublishedConsequence)) return;
     const QString title = view.title ? view.title() : QString();
     const QString category = vb::Trim(view.category ? view.category() : QString());
     if (vb::Trim(title).isEmpty()) {

@@ -36,8 +36,13 @@ QString PagePath(const QString& name);
 
 // Writes a page file whole through the safe write, as GBK; a character GBK lacks is written as
 // its character reference, so reading the page back gives the member's text. False when the
-// file could not be written (the old file is then untouched).
-bool WritePage(const QString& name, const QString& html);
+// file could not be written (the old file is then untouched), with what the member is told of it
+// in *failure (paths::WriteFailureText naming the page).
+bool WritePage(const QString& name, const QString& html, QString* failure = nullptr);
+// The same write for every place that shows or sends the page it writes: a page that cannot be
+// written is said once, its failure followed by what did not happen (consequence), and nothing
+// that would show an older page or none goes on.
+bool WritePageOrSay(const QString& name, const QString& html, const QString& consequence);
 
 // The page of a new post: twelve lines joined by a carriage return alone.
 QString SkeletonPage();
@@ -64,6 +69,17 @@ QString PublishReplyMessage(const QString& reply, bool editMode);
 // ("GetBlogList", "GetTBlogList"; table "BlogList", "TBlogList") from since to a day from now,
 // read quietly; nothing when the list could not be read.
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since);
+
+// What follows a page that could not be written, by the place that wanted it.
+inline const QString kNotOpenedConsequence = QStringLiteral("编写博客窗口没有打开。");
+inline const QString kAlbumNotInsertedConsequence = QStringLiteral("相册没有插入。");
+inline const QString kNoPreviewConsequence = QStringLiteral("无法预览。");
+inline const QString kNotEditedConsequence = QStringLiteral("无法修改这篇博客，网站上的博客没有改变。");
+inline const QString kNotPublishedConsequence = QStringLiteral("博客没有发布。");
+inline const QString kNotSavedConsequence = QStringLiteral("博客没有保存。");
+// The editor shows a document that is not the post's page (its page could not be loaded): what
+// was asked is refused with the consequence.
+QString NotOwnPageMessage(const QString& consequence);
 
 // The question asked when a changed post would be lost by closing.
 inline const QString kUnpublishedQuestion = QStringLiteral("博客内容尚未发布，确定要退出吗？");
@@ -142,10 +158,15 @@ public:
 
     // The mode from frmDB.labBlogType (edit when not empty, which is then emptied), the title and
     // category of the edited post or the skeleton page of a new one, and the editor on
-    // Temp001.html.
-    void Form_Load();
-    // Every end of a load of the editor: the first one is the text a close compares with.
-    void documentLoaded();
+    // Temp001.html. False, after saying why, when the skeleton page could not be written: the
+    // window does not open, so no older page or the engine's error page is ever edited.
+    bool Form_Load();
+    // Every end of a load of the editor (ok false when the page could not be loaded and the engine
+    // shows its own error page): the first good one is the text a close compares with.
+    void documentLoaded(bool ok);
+    // The editor shows the writer's own page: the one it (or, for an edit, the blog list) wrote
+    // last, loaded without failure. Nothing else is ever published or saved.
+    bool showsOwnPage() const;
 
     bool editMode() const { return m_editMode; }
 
@@ -174,7 +195,8 @@ public:
     // the post stays in the editor.
     void cmdSaveTemp_Click();
     void cmdOpenTemp_Click();
-    enum class LoadResult { Shown, Refused, Unreadable };
+    // Unwritable: the file was read, but its page could not be written; the member was told why.
+    enum class LoadResult { Shown, Refused, Unreadable, Unwritable };
     // The file is read and checked before the editor changes: a refused file leaves it as it was.
     LoadResult LoadBlogFile(const QString& path);
 
@@ -185,7 +207,13 @@ private:
     // body (a post the edit did not reach is then named by the title the service holds).
     ChangeSeen newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const;
     ChangeSeen editWentUp(const QString& title, const QString& category, const QString& body);
+    // Refuses, saying the consequence, when the editor does not show the writer's own page.
+    bool ownPageOrSay(const QString& consequence) const;
+    // Opens a page the writer has just written: from now on it is the one it may send.
+    void openOwnPage(const QString& path);
     bool m_editMode = false;
+    QString m_ownPage;         // the page file the writer last wrote and opened
+    bool m_loadFailed = false;  // the editor's last load ended on the engine's error page
     QString m_oldTime;   // labBlogDate of the edited post
     QString m_oldTitle;  // labBlogTitle of the edited post
     QString m_row;       // labBlogRow

@@ -2,6 +2,7 @@
 
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
@@ -62,7 +63,7 @@ void FileManagerController::ReplaceFile(int k) {
     constexpr int kAddressColumn = 4, kStoredNameColumn = 6;
     QString stored, address;
     if (k == kListTab) {
-        const int row = AskRequiredHook(view.currentListRow);
+        const int row = controls().currentListRow;
         stored = ListCell(row, kStoredNameColumn);
         address = ListCell(row, kAddressColumn);
     } else {
@@ -276,17 +277,12 @@ void RecordReplacementTable(const Table& newFile, const QString& album, const QS
     Table updated = AlbumFiles;
     for (const auto& [from, to] : kNewFileToFileInfo) updated.set(fileRow, to, newFile.value(0, from));
     const QString listFile = AlbumFileListPath(album);
-    try {
-        if (!listFile.isEmpty()) WriteTableFile(updated, listFile, QStringLiteral("FileInfo"));
-    } catch (const VbError&) {
-        // Both caches or neither: the album's stamp goes back as it was.
-        if (stampRecorded) {
-            try {
-                RecordAlbumStamp(album, oldStamp);
-            } catch (const VbError&) {
-            }
-        }
-        throw;
+    // Both caches or neither: when the list cannot be kept (the writer has said why), the album's
+    // stamp goes back as it was, so the next opening reads the list from the service. The
+    // replacement itself is done either way.
+    if (!listFile.isEmpty() && !WriteCacheTable(updated, listFile, QStringLiteral("FileInfo"))) {
+        if (stampRecorded) RecordAlbumStamp(album, oldStamp);
+        return;
     }
     AlbumFiles = updated;
 }
@@ -346,7 +342,7 @@ void SingleFileUploadController::Turn(int step) {
         TurnCount = NextTurnCount(TurnCount, step);
         TurnAngle = float(TurnCount * 90);
         REQUIRE_HOOK(view.showTurned);
-        if (view.showTurned) view.showTurned(TurnAngle, UserFile(kTurnedPreviewFile));
+        if (view.showTurned) view.showTurned(TurnAngle);
     }
     CALL_REQUIRED_HOOK(view.enableTurnButton, step, true);
 }
@@ -397,9 +393,17 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 if (route != UploadRoute::AsChosen) {
                     prepared = true;
                     // Only a picture that can be turned is turned.
-                    CALL_REQUIRED_HOOK(view.runComposer,
-                                       UploadPictureRequestFor(p, route == UploadRoute::PrepareWithOverlays,
-                                                               IsTurnablePicture(ext) ? TurnCount : 0));
+                    REQUIRE_HOOK(view.runComposer);
+                    const UploadPictureRequest request = UploadPictureRequestFor(
+                        p, route == UploadRoute::PrepareWithOverlays, IsTurnablePicture(ext) ? TurnCount : 0);
+                    const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
+                    // The disk refused the prepared picture: nothing is sent, the window stays.
+                    if (!picture.failure.isEmpty()) {
+                        MsgBox(PreparationFailedText(picture.failure), vbInformation, QStringLiteral("提示"));
+                        CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
+                        CALL_REQUIRED_HOOK(view.enableUpload, true);
+                        return;
+                    }
                     send = UserFile(kPreparedPictureFile);
                 }
                 const QString album = frm上传单个文件Labels::labWebDir, address = frm上传单个文件Labels::labWebPath;
@@ -442,18 +446,16 @@ bool SingleFileUploadController::RefreshLocalThumbnail(const QString& path) {
     const QString ext = vb::Right(path, 4).toLower();
     if (ext != u".jpg" && ext != u".bmp" && ext != u".gif") return false;
     try {
-        const QString bmp = UserFile(kPreparedGrabFile);
         const QString jpeg = UserFile(kPreparedPictureFile);
         REQUIRE_HOOK(view.renderThumbnail);
-        const bool rendered = view.renderThumbnail && view.renderThumbnail(path, bmp, jpeg);
-        QFile::remove(bmp);
-        if (!rendered) return false;
+        if (!view.renderThumbnail || !view.renderThumbnail(path, jpeg)) return false;
         if (QFileInfo::exists(jpeg)) {
             const QString thumbnail =
                 LocalThumbnailPath(frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labFileName, ext);
             QDir().mkpath(QFileInfo(thumbnail).path());
-            QFile::remove(thumbnail);
-            if (!QFile::copy(jpeg, thumbnail)) return false;
+            QFile prepared(jpeg);
+            if (!prepared.open(QIODevice::ReadOnly)) return false;
+            if (!WriteCacheFile(thumbnail, prepared.readAll())) return false;
             const int index = frm上传单个文件Labels::labIndex == u"15" ? 15 : frm上传单个文件Labels::labIndex.toInt();
             CALL_REQUIRED_HOOK(view.showInFileManager, index, thumbnail);
             QFile::remove(jpeg);

@@ -82,16 +82,13 @@ QString ReplacementFailureMessage(const QString& reply);
 // Takes a success reply's table NewFile into the caches: while the main window's labDownDirFlag
 // is "1" the album's new stamp into AlbumList and F01.dat, then the file's new size, thumbnail
 // size and fields 7 and 8 into its AlbumFiles row (found by the address) and the album's cache
-// file. A reply without NewFile, or caches without the album or file, change nothing. Raises
-// VbError when a cache file cannot be written; the caches are then as they were.
+// file. A reply without NewFile, or caches without the album or file, change nothing. A file list
+// the cache writer could not keep takes the album's stamp back with it (the writer has said why).
 void RecordReplacement(const QString& reply, const QString& album, const QString& address);
 // The same with the table NewFile itself.
 void RecordReplacementTable(const Table& newFile, const QString& album, const QString& address);
 // <UserFolder>/UpLoadPicture/<album>/<name><ext>, album and file name made safe path components.
 QString LocalThumbnailPath(const QString& album, const QString& name, const QString& ext);
-
-// Scratch files in UserFolder.
-inline constexpr char kTurnedPreviewFile[] = "savepic.bmp";
 
 // ---- messages
 inline const QString kReplaceDoneMessage = QStringLiteral("上传成功!");
@@ -112,8 +109,8 @@ struct SingleFileUploadView {
     std::function<void(int step, bool)> enableTurnButton;  // cmdLeft (-1) or cmdRight (+1)
     // SourceDib loaded anew from the file and its preview built; false when it cannot be.
     std::function<bool(const QString& path)> loadTurnSource;
-    // The preview turned by the angle drawn, saved as a BMP file and shown by PreviewFit.
-    std::function<bool(float angle, const QString& bmpPath)> showTurned;
+    // The preview turned by the angle drawn and shown by PreviewFit.
+    std::function<bool(float angle)> showTurned;
     std::function<void(const QString&)> setSelectInfo;     // labSelectInfo
     std::function<bool()> watermarkTicked;                 // cheWatermarkAndBorder
     std::function<bool()> picZipTicked;                    // chkPicZIP
@@ -127,10 +124,10 @@ struct SingleFileUploadView {
     // picWait with labUploadFinish's caption, shown and painted at once, or hidden.
     std::function<void(bool shown, const QString& caption)> showWait;
     std::function<void(const QString&)> setUploadNow;      // labUploadNow
-    std::function<void(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
-    // The file shown by PreviewFit, painted, grabbed from the window into a BMP file, read back
-    // and written as a JPEG file at quality 95; false when any step fails.
-    std::function<bool(const QString& path, const QString& bmpPath, const QString& jpegPath)> renderThumbnail;
+    std::function<PreparedPicture(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
+    // The file shown by PreviewFit, painted, grabbed from the window and written as a JPEG file at
+    // quality 95; false when any step fails.
+    std::function<bool(const QString& path, const QString& jpegPath)> renderThumbnail;
     // The file manager's cell picture (index 0 to 14) or list preview (15) shows the thumbnail.
     std::function<void(int index, const QString& thumbnail)> showInFileManager;
     std::function<void()> clearTurnPreview;                // picPreview's picture cleared

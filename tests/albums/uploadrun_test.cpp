@@ -10,6 +10,8 @@
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -130,7 +132,7 @@ protected:
         const auto compose = w.logic.run.view.prepare;
         w.logic.run.view.prepare = [compose, &overlays](const UploadPictureRequest& request) {
             overlays << (request.overlays ? QStringLiteral("1") : QStringLiteral("0"));
-            compose(request);
+            return compose(request);
         };
     }
     // The files the service holds in the album, in upload order.
@@ -288,6 +290,51 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
             }
         }
         EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/temp.jpg")));
+    }
+}
+
+TEST_F(UploadRunTest, APictureTheDiskCannotHoldWhilePreparedIsToldAsTheDisksAndNothingIsSent) {
+    const QString bigJpeg = jpeg(QStringLiteral("big.jpg"), QSize(800, 400), 513537);
+    const QString small = jpeg(QStringLiteral("small.jpg"), QSize(40, 20));
+    // Every way a slot's picture goes through the composer: fitted, watermarked, turned.
+    const struct {
+        const char* name;
+        QString path;
+        bool zip, watermark;
+        int rotation;
+    } cases[] = {
+        {"fitted", bigJpeg, true, false, 0},
+        {"watermarked", small, false, true, 0},
+        {"turned", small, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulator().clearCalls();
+        const qsizetype before = stored().size();
+        UploadWindow w;
+        QStringList composed;
+        watchComposer(w, composed);
+        w.cheWatermarkAndBorder->setChecked(c.watermark);
+        w.chkPicZIP->setChecked(c.zip);
+        fill(w, {c.path});
+        w.logic.uploadSlots.SlotRotation[0] = c.rotation;
+        {
+            const paths::FullDiskFault fault(UserFolder);
+            w.cmdUploadFiles->click();
+        }
+        ASSERT_EQ(composed.size(), 1);
+        const QString told =
+            PreparationFailedText(paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC));
+        EXPECT_EQ(status(w, 0), told);
+        EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足")));
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(told));
+        EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile01")).isEmpty());
+        EXPECT_EQ(stored().size(), before);
+        // With room again the slot's retry sends it.
+        EXPECT_EQ(w.logic.frame.slot[0].cmdOperationCaption, uploadrun::kRetryCaption);
+        w.logic.run.cmdOperation_Click(0);
+        EXPECT_EQ(status(w, 0), uploadrun::kSent);
+        EXPECT_EQ(stored().size(), before + 1);
     }
 }
 
@@ -701,16 +748,32 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(StoredWith(files, QStringLiteral("k%1.jpg").arg(i)), 1) << i;
 }
 
-// The run discards clicks while it sends: the buttons that would otherwise look ready are grey
-// for the whole run (seen at every step a slot shows) and given back after it, a failed slot's
-// retry included.
-TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
+// The run discards clicks while it sends: every control that would otherwise look ready is grey
+// for the whole run (seen at every step a slot shows) and has its own state back after it, a failed
+// slot's retry included.
+TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 1, 1);
     UploadWindow w;
     fill(w, {jpeg(QStringLiteral("a.jpg")), jpeg(QStringLiteral("b.jpg")), jpeg(QStringLiteral("c.jpg"))});
     for (int k = 0; k < 3; ++k) w.logic.frame.view.showSlot(k);
     ASSERT_EQ(w.cmdOperation[2]->text(), QStringLiteral("取 消"));
-    ASSERT_TRUE(w.cmdOperation[2]->isEnabled() && w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    const QList<std::pair<const char*, QWidget*>> commands = {
+        {"上传文件夹", w.cmdUploadFolder}, {"图像编辑", w.cmdEditPic},       {"图片管理", w.cmdViewPhoto},
+        {"水印设置", w.cmdSetWaterMark},   {"关闭教程", w.cmdCloseTeach},    {"打开教程", w.cmdOpenTeach},
+        {"加入水印、边框", w.cheWatermarkAndBorder}, {"转换", w.chkPicZIP}, {"相册", w.cobAlbum},
+        {"新建相册", w.cmdNewAlbum},       {"重新选择", w.cmdReSelect},      {"关 闭", w.cmdCloseUpload},
+        {"左转0", w.cmdLeft[0]},           {"右转0", w.cmdRight[0]},         {"左转2", w.cmdLeft[2]},
+        {"右转2", w.cmdRight[2]},          {"取 消2", w.cmdOperation[2]},
+    };
+    const auto enabled = [&] {
+        QStringList out;
+        for (const auto& [name, widget] : commands)
+            if (widget->isEnabled()) out << QString::fromUtf8(name);
+        return out;
+    };
+    QStringList before;
+    for (const auto& [name, widget] : commands) before << QString::fromUtf8(name);
+    ASSERT_EQ(enabled(), before);
     QStringList readyDuringRun;
     int steps = 0;
     const auto showSlot = w.logic.frame.view.showSlot;
@@ -718,16 +781,17 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
         showSlot(i);
         if (!w.logic.run.running()) return;
         ++steps;
+        readyDuringRun << enabled();
         for (int k = 0; k < 3; ++k)
             if (w.cmdOperation[size_t(k)]->isEnabled()) readyDuringRun << QStringLiteral("cmdOperation%1").arg(k);
-        if (w.cmdReSelect->isEnabled()) readyDuringRun << QStringLiteral("cmdReSelect");
-        if (w.cmdCloseUpload->isEnabled()) readyDuringRun << QStringLiteral("cmdCloseUpload");
     };
     w.cmdUploadFiles->click();
     EXPECT_GT(steps, 3);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(w.cmdReSelect->isEnabled());
-    EXPECT_TRUE(w.cmdCloseUpload->isEnabled());
+    // After it: all back but the sent slots' own buttons.
+    QStringList after = before;
+    after.removeOne(QStringLiteral("取 消2"));
+    EXPECT_EQ(enabled(), after);
     EXPECT_EQ(w.cmdOperation[1]->text(), QStringLiteral("重新上传"));
     EXPECT_TRUE(w.cmdOperation[1]->isEnabled());
     EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
@@ -738,7 +802,7 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(status(w, 1), uploadrun::kSent);
-    EXPECT_TRUE(w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    EXPECT_EQ(enabled(), after);
 }
 
 // The sized window's rows, on the logic with a recording view.
@@ -751,7 +815,7 @@ protected:
         UploadRunView& r = run.view;
         r.showPanel = [] {};
         r.showScreenshotWarning = [this] { ++warnings; };
-        r.prepare = [](const UploadPictureRequest&) {};
+        r.prepare = [](const UploadPictureRequest&) { return PreparedPicture{}; };
         r.watermarkTicked = [] { return false; };
         ASSERT_TRUE(UnsetRequiredHooks(r).isEmpty());
         frm上传特定Labels::labWebDir = kAlbum;

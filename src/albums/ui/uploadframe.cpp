@@ -257,6 +257,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         b.cmdClosOpeMsg = button(b.picOpeMsg, QStringLiteral("&C.关闭"), 3300, 1290, 1050, 360);
         b.imgCloseOpe = button(b.picOpeMsg, QStringLiteral("×"), kHintWidth - 330, 60, 270, 270);
         b.imgCloseOpe->setFlat(true);
+        // Placed again whenever its control, the canvas or the window moves (the screen's edge
+        // may cut it elsewhere then).
+        hintplacement::FollowControl(b.picOpeMsg, [this, k] {
+            if (m_hintPlace[size_t(k)]) m_hintPlace[size_t(k)]();
+        });
     }
 
     picMsg = panel(frmUpload, QStringLiteral("正在读取本地数据，读取完成后您可以旋转图像，然后请点“上传”按钮上传图像。"), 3000, 3000, 7200, 900);
@@ -314,6 +319,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
+    fitCommandColumn(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     if (l.scrollVisible) {
         place(vscPicBox, l.scrollLeft, 0, kScrollWidth, l.scrollHeight);
         vscPicBox->setMaximum(twips::ToPixels(l.scrollMax));
@@ -326,6 +332,19 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     // whole it goes (and comes again with a lower viewport).
     if (!layout.scrollVisible && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
     placeShownHints();
+}
+
+// In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll
+// bar lies over the command column's right edge: its buttons end before the bar, narrower by as
+// much as that takes.
+void UploadFrame::fitCommandColumn(int scrollLeft) {
+    for (QAbstractButton* b : frmUpload->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->x() < twips::ToPixels(kUploadButtonLeft) - 1) continue;
+        if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
+        const int design = b->property("designWidth").toInt();
+        const int left = b->mapTo(picFrame, QPoint(0, 0)).x();
+        b->resize(std::clamp(scrollLeft - 2 - left, design / 2, design), b->height());
+    }
 }
 
 void UploadFrame::setHintRoom(int above, int below) {
@@ -428,13 +447,6 @@ QWidget* UploadFrame::hintTarget(int hintId) {
 void UploadFrame::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
     relayOut();  // which places the shown hint boxes again
-}
-
-void UploadFrame::moveEvent(QMoveEvent* e) {
-    QDialog::moveEvent(e);
-    // Where the screen's edge cuts the window changed; a window that grows is resized before it
-    // is moved, so a resize alone placed the box against the old position.
-    placeShownHints();
 }
 
 void UploadFrame::placeShownHints() {
@@ -548,7 +560,7 @@ void UploadFrame::showUploadReady() {
 }
 
 void UploadFrame::showScreenshotWarning() { ShowScreenshotWarning(this); }
-void UploadFrame::prepare(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture UploadFrame::prepare(const UploadPictureRequest& request) { return PrepareUploadPicture(request, this); }
 bool UploadFrame::watermarkTicked() const { return cheWatermarkAndBorder->isChecked(); }
 
 bool UploadFrame::busy() const { return m_busy || (m_run && m_run->running()); }
@@ -573,12 +585,7 @@ void UploadFrame::showRunPanel() {
     barWait->setRange(0, std::max(1, p.slotsTotal));
     barWait->setValue(p.slotsDone);
     cmdUploadFiles->setEnabled(p.cmdUploadFilesEnabled);
-    // The window takes no input while a run sends (the calls discard clicks): the buttons that
-    // would otherwise look ready are greyed for the run and given back after it.
-    const bool sending = m_run->running();
-    cmdReSelect->setEnabled(!sending);
-    cmdCloseUpload->setEnabled(!sending);
-    for (int i = 0; i < kSlotCount; ++i) cmdOperation[size_t(i)]->setEnabled(!sending && m_slots->slot[size_t(i)].cmdOperationEnabled);
+    greyForRun();
     // After a run the button starts a new batch, as "继续上传" does.
     cmdUploadFiles->setText(p.uploadPicture == QLatin1String("upload2") ? QStringLiteral("继续上传") : QStringLiteral("上 传"));
     picWait->setVisible(p.visible);
@@ -586,6 +593,26 @@ void UploadFrame::showRunPanel() {
     if (QWidget* w = namedControl(p.focus)) w->setFocus();
     // Painted now: the run holds the thread between its calls.
     picWait->repaint();
+}
+
+QList<std::pair<QWidget*, bool>> UploadFrame::runGreyedControls() const {
+    QList<std::pair<QWidget*, bool>> out;
+    for (QPushButton* b : {cmdReSelect, cmdCloseUpload, cmdEditPic, cmdViewPhoto, cmdSetWaterMark, cmdOpenTeach, cmdCloseTeach})
+        out.append({b, true});
+    out.append({cheWatermarkAndBorder, true});
+    for (size_t s = 0; m_slots && s < size_t(kSlotCount); ++s) {
+        const UploadSlot& slot = m_slots->slot[s];
+        out << std::pair<QWidget*, bool>{cmdLeft[s], slot.cmdLeftEnabled} << std::pair<QWidget*, bool>{cmdRight[s], slot.cmdRightEnabled}
+            << std::pair<QWidget*, bool>{cmdOperation[s], slot.cmdOperationEnabled}
+            << std::pair<QWidget*, bool>{cmdSearch[s], slot.cmdSearchEnabled};
+    }
+    return out;
+}
+
+void UploadFrame::greyForRun() {
+    const bool sending = m_run && m_run->running();
+    for (const auto& [w, own] : runGreyedControls())
+        if (w) w->setEnabled(own && !sending);
 }
 
 void UploadFrame::cmdUploadFiles_Click() {
@@ -615,11 +642,8 @@ void UploadFrame::showSlot(int i) {
         imgView[s]->setGeometry(twips::ToPixels(slot.thumbLeft), twips::ToPixels(slot.thumbTop),
                                 std::max(1, twips::ToPixels(slot.thumb.width())), std::max(1, twips::ToPixels(slot.thumb.height())));
     picView[s]->setVisible(slot.picViewVisible);
-    cmdLeft[s]->setEnabled(slot.cmdLeftEnabled);
-    cmdRight[s]->setEnabled(slot.cmdRightEnabled);
-    cmdOperation[s]->setEnabled(slot.cmdOperationEnabled && !m_run->running());
     cmdOperation[s]->setText(slot.cmdOperationCaption);
-    cmdSearch[s]->setEnabled(slot.cmdSearchEnabled);
+    greyForRun();
     QTableWidgetItem* cell = grdUpLoad->item(i + 1, 5);
     cell->setText(slot.status);
     cell->setToolTip(slot.status);  // the column is narrower than the longer texts
