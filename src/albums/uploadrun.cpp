@@ -347,17 +347,18 @@ void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp) {
 ChangeSeen UploadRunController::wentUp(const SentFile& sent, const QDateTime& since) const {
     const std::optional<Table> files = ServiceAlbumFiles(sent.album);
     if (!files) return ChangeSeen::Unknown;
+    const QDateTime from = m_known.countFrom(sent.look(), since);
     int stored = 0;
     if (!files->isNull()) {
         for (int r = 0; r < files->rows(); ++r) {
             bool number = false;
             const qint64 kb = qMax<qint64>(0, files->value(r, kFileKb).toLongLong(&number));
             const std::optional<QDateTime> at = vb::DateTimeFromText(files->value(r, kFileUploaded));
-            if (number && at && *at >= since && files->value(r, kFileDescription) == sent.description && kb == sent.kb)
+            if (number && at && *at >= from && files->value(r, kFileDescription) == sent.description && kb == sent.kb)
                 ++stored;
         }
     }
-    return m_known.seen(stored, sent.look(), since);
+    return m_known.seen(stored, sent.look());
 }
 
 void UploadRunController::recordStamp(const QString& stamp) {

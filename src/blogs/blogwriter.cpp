@@ -186,7 +186,7 @@ std::optional<Table> PostsSince(const QString& method, const QString& table, con
     try {
         reply = ServiceCall(kEndpoint, method,
                             {CurrentUserName, LoginField(5), LoginField(6), since.toString(format),
-                             since.addDays(1).toString(format)});
+                             QDateTime::currentDateTime().addDays(1).toString(format)});
     } catch (const VbError& e) {
         qWarning("tavolin: the member's posts could not be read: %s", qUtf8Printable(e.description()));
         return std::nullopt;
@@ -201,16 +201,17 @@ using namespace blogwriter;
 
 ChangeSeen BlogWriterController::newPostWentUp(const QString& title, const QString& category,
                                                const QDateTime& since) const {
-    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), since);
+    const QDateTime from = m_published.countFrom({title, category}, since);
+    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), from);
     if (!posts) return ChangeSeen::Unknown;
     int found = 0;
     if (posts->value(0, 0) != QLatin1String("null")) {
         for (int r = 0; r < posts->rows(); ++r) {
             const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
-            if (at && *at >= since && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+            if (at && *at >= from && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
         }
     }
-    return m_published.seen(found, {title, category}, since);
+    return m_published.seen(found, {title, category});
 }
 
 ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString& category, const QString& body) {

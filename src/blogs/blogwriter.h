@@ -66,8 +66,8 @@ QString PostReplyMessage(const QString& reply, const QString& success, const QSt
 QString PublishReplyMessage(const QString& reply, bool editMode);
 
 // For a look after a post that got no answer: the member's posts of the list method
-// ("GetBlogList", "GetTBlogList"; table "BlogList", "TBlogList") from since to a day later, read
-// quietly; nothing when the list could not be read.
+// ("GetBlogList", "GetTBlogList"; table "BlogList", "TBlogList") from since to a day from now,
+// read quietly; nothing when the list could not be read.
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since);
 
 // What follows a page that could not be written, by the place that wanted it.

@@ -62,8 +62,14 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
 
 void KnownChanges::add(const QStringList& look, const QDateTime& at) { m_known.append({look, at}); }
 
-ChangeSeen KnownChanges::seen(int listed, const QStringList& look, const QDateTime& since) const {
-    const auto known = std::count_if(m_known.begin(), m_known.end(),
-                                     [&](const Known& k) { return k.at >= since && k.look == look; });
+QDateTime KnownChanges::countFrom(const QStringList& look, const QDateTime& since) const {
+    QDateTime from = since;
+    for (const Known& k : m_known)
+        if (k.look == look && k.at < from) from = k.at;
+    return from;
+}
+
+ChangeSeen KnownChanges::seen(int listed, const QStringList& look) const {
+    const auto known = std::count_if(m_known.begin(), m_known.end(), [&](const Known& k) { return k.look == look; });
     return listed > known ? ChangeSeen::Found : ChangeSeen::Absent;
 }

@@ -71,13 +71,17 @@ private:
 };
 
 // The changes of one window known to be on the service, each by what the service's list shows of
-// it and when it was done. The list holds them too, so a look for an unanswered change of the same
-// look counts them out.
+// it and when it was done here. The list holds them too, so a look for an unanswered change of the
+// same look counts them out. The service may list a change a little later than it was done here
+// (its clock, or times it keeps apart), so the list is counted from the first known change of the
+// look, where that is earlier than the send: every known one is then in the count.
 class KnownChanges {
 public:
     void add(const QStringList& look, const QDateTime& at = ToTheSecond(QDateTime::currentDateTime()));
-    // Found when the list holds more entries of this look since since than are known.
-    ChangeSeen seen(int listed, const QStringList& look, const QDateTime& since) const;
+    // Where to count the list from for a look at a send begun at since.
+    QDateTime countFrom(const QStringList& look, const QDateTime& since) const;
+    // Found when the list holds more entries of this look from countFrom than are known.
+    ChangeSeen seen(int listed, const QStringList& look) const;
 
 private:
     struct Known {

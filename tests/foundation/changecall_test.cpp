@@ -100,14 +100,19 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
     }
 }
 
+// A known change may be listed a little later than it was made here: the count starts at the
+// first known change of the look, so each is counted out wherever the list puts it.
 TEST(ChangeCallRules, KnownChangesOfTheSameLookAreCountedOut) {
     KnownChanges known;
+    const QStringList a{QStringLiteral("a"), QStringLiteral("1")}, b{QStringLiteral("b"), QStringLiteral("1")};
     const QDateTime t = ToTheSecond(QDateTime::currentDateTime());
-    known.add({QStringLiteral("a"), QStringLiteral("1")}, t);
-    EXPECT_EQ(known.seen(1, {QStringLiteral("a"), QStringLiteral("1")}, t), ChangeSeen::Absent);
-    EXPECT_EQ(known.seen(2, {QStringLiteral("a"), QStringLiteral("1")}, t), ChangeSeen::Found);
-    EXPECT_EQ(known.seen(1, {QStringLiteral("b"), QStringLiteral("1")}, t), ChangeSeen::Found);
-    EXPECT_EQ(known.seen(1, {QStringLiteral("a"), QStringLiteral("1")}, t.addSecs(1)), ChangeSeen::Found);
+    known.add(a, t);
+    EXPECT_EQ(known.countFrom(a, t.addSecs(5)), t);
+    EXPECT_EQ(known.countFrom(b, t.addSecs(5)), t.addSecs(5));
+    EXPECT_EQ(known.countFrom(a, t.addSecs(-5)), t.addSecs(-5));
+    EXPECT_EQ(known.seen(1, a), ChangeSeen::Absent);
+    EXPECT_EQ(known.seen(2, a), ChangeSeen::Found);
+    EXPECT_EQ(known.seen(1, b), ChangeSeen::Found);
     EXPECT_TRUE(SameTextAsSent(QStringLiteral("a\nb"), QStringLiteral("a\r\nb")));
     EXPECT_FALSE(SameTextAsSent(QStringLiteral("a b"), QStringLiteral("a\nb")));
 }
