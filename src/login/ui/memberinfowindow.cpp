@@ -4,6 +4,7 @@
 #include "login/ui/webwindows.h"
 #include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/twips.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/vbdate.h"
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
@@ -65,6 +66,8 @@ void MemberInfoWindow::Form_Load() {
     // Beside the main window's member-information button.
     const MainWindowGeometry g = mainwindowseam::Geometry();
     move(ToPixels(g.left + g.picToolsFrameLeft + g.cmdSetUserInfoLeft - 2000), ToPixels(g.top + g.picFrameTop));
+    // A long domain label moves the button far right: the window stays on the screen.
+    windowgeometry::KeepOnScreen(this);
 
     const int top = EditPsw->y();
     if (SysNotices.value(4, 1) == QLatin1String("1")) {

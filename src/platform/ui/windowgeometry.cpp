@@ -194,6 +194,21 @@ int TitleBarWidth(const QWidget* window) {
     return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
+void KeepOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = window->isVisible() ? QMargins(window->geometry().left() - window->frameGeometry().left(),
+                                                          window->geometry().top() - window->frameGeometry().top(),
+                                                          window->frameGeometry().right() - window->geometry().right(),
+                                                          window->frameGeometry().bottom() - window->geometry().bottom())
+                                               : QMargins(4, 30, 4, 4);
+    const QRect at = window->geometry().marginsAdded(frame);
+    const int dx = at.right() > room.right() ? room.right() - at.right() : std::max(0, room.left() - at.left());
+    const int dy = at.bottom() > room.bottom() ? room.bottom() - at.bottom() : std::max(0, room.top() - at.top());
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
 }  // namespace windowgeometry
 
 void HintBoxQueue::show(QWidget* box, std::function<void()> place, Order order) {

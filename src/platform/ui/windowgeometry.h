@@ -48,6 +48,10 @@ double Gap(const QRect& a, const QRect& b);
 // window's icon and buttons.
 int TitleBarWidth(const QWidget* window);
 
+// Moves a top-level window, its frame included (as a window manager commonly draws it while it
+// shows none yet), back within its screen's available area where its place reaches outside it.
+void KeepOnScreen(QWidget* window);
+
 }  // namespace windowgeometry
 
 // The hint boxes of one window, shown one at a time: a box asked for while another shows waits
