@@ -68,7 +68,15 @@ Emulator::Emulator(Options options) : m_options(std::move(options)), m_hosts(Ser
     m_logic = std::make_unique<ServiceLogic>(*m_store, m_hosts.domain);
     // On a damaged store the demo member may be one of the records that did not read: making it
     // again would give it a new id and prefix over its old files. The program refuses to start.
-    if (m_store->damaged().isEmpty()) m_logic->ensureDemoMember();
+    if (m_store->damaged().isEmpty()) {
+        try {
+            m_logic->ensureDemoMember();
+        } catch (const VbError& e) {
+            // A folder that takes no write (a full disk) still serves the members it holds.
+            m_notices.append(QStringLiteral("the demo member could not be made: ") + e.description());
+        }
+    }
+    m_notices = m_store->notices() + m_notices;
 }
 
 Emulator::~Emulator() {
@@ -82,6 +90,7 @@ bool Emulator::listen() {
                                                            .headMs = m_options.headTimeoutMs,
                                                            .requestMs = m_options.requestTimeoutMs,
                                                            .minBodyBytesPerSecond = m_options.minBodyBytesPerSecond,
+                                                           .memberBodyBytesPerSecond = m_options.memberBodyBytesPerSecond,
                                                            .delayedAcks = m_options.delayedAcks});
     m_port = m_front->listenLocal(m_options.port, &m_error);
     if (m_port == 0) m_front.reset();
@@ -228,6 +237,10 @@ HttpResponse Emulator::handleService(const HttpRequest& r, const QString& endpoi
     const QString key = endpoint ? endpoint->name : endpointName.toLower();
     const bool wsdl = r.hasQueryKey(QStringLiteral("wsdl"));
     HttpResponse out;
+    if (m_control.down) {
+        out.drop = true;  // an ended service answers nothing
+        return out;
+    }
     if ((r.method != "POST" || wsdl) && applyRules(r, key, QString(), out)) return out;
 
     if (!endpoint) {
@@ -347,6 +360,7 @@ HttpResponse Emulator::soapCall(const HttpRequest& r, const EndpointSpec& endpoi
         out = HttpResponse();
         out.drop = true;
         record.reply = QStringLiteral("<dropped> ") + record.reply;
+        m_control.down = rule.thenDown;
         if (--rule.remaining <= 0) m_control.faults.removeAt(i);
         break;
     }
@@ -414,6 +428,7 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         rule.match = MatchOf(r);
         rule.drop = what == QLatin1String("drop");
         rule.kept = rule.drop && r.queryValue(QStringLiteral("kept")) == QLatin1String("1");
+        rule.thenDown = rule.kept && r.queryValue(QStringLiteral("down")) == QLatin1String("1");
         rule.errorPage = what == QLatin1String("error-page");
         rule.status = rule.drop ? 0 : rule.errorPage ? 200 : r.queryValue(QStringLiteral("status")).toInt();
         if (!rule.drop && !rule.errorPage && (rule.status < 400 || rule.status > 599))
@@ -421,6 +436,10 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         rule.remaining = qMax(1, r.queryValue(QStringLiteral("count")).toInt());
         rule.after = qMax(0, r.queryValue(QStringLiteral("after")).toInt());
         m_control.faults.append(rule);
+        return ok();
+    }
+    if (what == QLatin1String("up")) {
+        m_control.down = false;
         return ok();
     }
     if (what == QLatin1String("wsdl")) {

@@ -11,6 +11,7 @@
 #include "platform/serviceconfig.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +30,7 @@ struct Options {
     int headTimeoutMs = 30000;               // so is one whose request head takes longer
     int requestTimeoutMs = 60000;            // or whose whole request, head and body, takes longer
     qint64 minBodyBytesPerSecond = 1024;     // than this and the time its body earns at this rate
+    qint64 memberBodyBytesPerSecond = 4096;  // or its declared length at this rate; bodies this fast stay
     bool delayedAcks = false;                // acknowledge reads late, as many servers do
 };
 
@@ -70,6 +72,9 @@ public:
     QString errorString() const { return m_error; }
     // Saves every record; false when a write failed.
     bool save();
+    // What the start has to tell the operator (the store's notices, a demo member not made), one
+    // line each.
+    const QStringList& startNotices() const { return m_notices; }
 
     // One request and its answer; the HTTP front calls it for every request it reads.
     HttpResponse handle(const HttpRequest& request);
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<HttpFront> m_front;
     quint16 m_port = 0;
     QString m_error;
+    QStringList m_notices;
 };
 
 }  // namespace emu

@@ -39,8 +39,9 @@ class ConnectionGuard;
 // a cap below the descriptor limit, with descriptors to spare for the store's files, so an accept
 // never fails for want of one. A new connection past the cap takes the place of the one that has
 // waited longest for its request to arrive, so a crowd of silent or trickling clients cannot keep
-// a new call from being answered; a body that is arriving (an upload on however slow a line) is
-// never the one that goes.
+// a new call from being answered. Bodies that keep up the slowest rate served are spared while
+// such a connection remains; when none does, the body arriving slowest goes, never one arriving
+// at a member's rate, so a crowd sending just above the slowest rate cannot hold every connection.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent);
@@ -64,7 +65,8 @@ class ConnectionGuard : public QObject {
 public:
     ConnectionGuard(QTcpSocket* socket, qint64 maxBody, const ConnectionLimits& limits, GuardedTcpServer* server)
         : QObject(socket), m_socket(socket), m_server(server), m_max(maxBody), m_requestMs(limits.requestMs),
-          m_minRate(qMax<qint64>(1, limits.minBodyBytesPerSecond)), m_quickAck(limits.delayedAcks ? 0 : 1) {
+          m_minRate(qMax<qint64>(1, limits.minBodyBytesPerSecond)),
+          m_memberRate(qMax<qint64>(m_minRate, limits.memberBodyBytesPerSecond)), m_quickAck(limits.delayedAcks ? 0 : 1) {
         setObjectName(QLatin1String(kName));
         m_waiting.start();
         connect(socket, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -104,6 +106,16 @@ public:
     // the one that has waited longest since it opened or was last answered goes first.
     bool evictable() const { return m_answers.empty() && !bodyArriving(); }
     qint64 waitingMs() const { return m_waiting.elapsed(); }
+    // The rate (bytes a second) at which its body arrives, when it may be closed for a newer
+    // connection once nothing idle can go: a body past its first second, slower than a member's
+    // rate, with no answer on its way; -1 otherwise.
+    qint64 slowBodyRate() const {
+        if (!m_answers.empty() || (m_state != State::Body && m_state != State::Chunked)) return -1;
+        const qint64 elapsed = m_bodyClock.elapsed();
+        if (elapsed < kBodyStartMs) return -1;
+        const qint64 rate = m_bodyBytes * 1000 / elapsed;
+        return rate < m_memberRate ? rate : -1;
+    }
     void evict() { m_socket->abort(); }
 
     // Answers leave in the order their requests came: a delayed answer holds back the answers of
@@ -128,9 +140,11 @@ private:
     }
 
     // The whole request's time: its own limit from the first byte of its head, and for each body
-    // byte so far the time it takes at the slowest rate served.
+    // byte so far the time it takes at the slowest rate served; never more than its own limit and
+    // its declared length at a member's rate (for a chunked body, the longest body served).
     void armRequestDeadline() {
-        const qint64 earned = m_requestMs + m_bodyBytes * 1000 / m_minRate;
+        const qint64 declared = m_state == State::Body ? m_bodyBytes + m_remaining : m_max;
+        const qint64 earned = m_requestMs + std::min(m_bodyBytes * 1000 / m_minRate, declared * 1000 / m_memberRate);
         m_requestTimer.start(int(std::clamp<qint64>(earned - m_requestClock.elapsed(), 0, INT_MAX)));
         m_deadlinePutOff = false;
     }
@@ -307,6 +321,7 @@ private:
     bool m_deadlinePutOff = false;
     int m_requestMs;
     qint64 m_minRate;
+    qint64 m_memberRate;
     int m_quickAck;
     std::deque<Answer> m_answers;
     quint64 m_lastAnswer = 0;
@@ -350,7 +365,16 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
         for (ConnectionGuard* guard : std::as_const(m_open))
             if (guard->evictable() && (!stalest || guard->waitingMs() > stalest->waitingMs())) stalest = guard;
         if (!stalest) {
-            // Every connection waits for an answer: the new one is closed at once.
+            qint64 slowest = -1;
+            for (ConnectionGuard* guard : std::as_const(m_open))
+                if (const qint64 rate = guard->slowBodyRate(); rate >= 0 && (!stalest || rate < slowest)) {
+                    stalest = guard;
+                    slowest = rate;
+                }
+        }
+        if (!stalest) {
+            // Every connection waits for an answer or receives a body at a member's rate: the new
+            // one is closed at once.
             socket->abort();
             delete socket;
             return;

@@ -18,12 +18,16 @@ namespace emu {
 // How long a connection may stay silent, how long the head of a request may take to arrive, and
 // how long the whole request (head and body) before the connection is closed. The whole request's
 // time grows with its body: each byte that arrives earns the time it takes at the slowest rate
-// still served, so a slow line's upload goes through however long it takes while a trickle is cut.
+// still served, so a slow line's upload goes through while a trickle is cut; and however fast
+// it comes, a request never takes longer than its declared length at a member's rate, so a client
+// that keeps just above the slowest rate cannot hold a connection (and the body read so far) for
+// hours. A body arriving at a member's rate is never the one closed for a new connection.
 struct ConnectionLimits {
     int idleMs = 60000;
     int headMs = 30000;
     int requestMs = 60000;
     qint64 minBodyBytesPerSecond = 1024;
+    qint64 memberBodyBytesPerSecond = 4096;
     // Acknowledge as a server with delayed acknowledgements does (up to 40 ms after a read) rather
     // than at once, to measure what a client that writes a request in pieces loses on a network.
     bool delayedAcks = false;

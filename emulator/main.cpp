@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
         for (const QString& path : emulator.store().damaged()) std::fprintf(stderr, "  %s\n", qPrintable(path));
         return 1;
     }
+    for (const QString& notice : emulator.startNotices()) std::fprintf(stderr, "tavolin-service: %s\n", qPrintable(notice));
     // The demo member of ./run gets an empty album of its own while it has none, so the upload
     // window has one to offer.
     if (emu::Member* demo = emulator.store().find(emu::ServiceLogic::Demo().name)) {

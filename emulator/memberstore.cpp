@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -131,9 +132,11 @@ QJsonObject FileJson(const StoredFile& f) {
 
 // One change of the album log applied to the member: "album" (with "created" and "stamp" when
 // they change) and a "file" stored in it, files taken out of it ("removeFiles", by name) or a
-// file's new description ("describe"), an album removed ("removeAlbum"), or the list's
-// "albumStamp". The same lines, in order, rebuild the albums at the start. False for a line that
-// names something outside its folder.
+// file's new description ("describe"), an album removed ("removeAlbum"), the list's
+// "albumStamp", or the home-page frame's slots ("homeAlbums": in the log, a deletion's clearing
+// and the member's later choice keep their order, which the record alone could not). The same
+// lines, in order, rebuild the albums at the start. False for a line that names something
+// outside its folder.
 bool ApplyAlbumChange(Member& m, const QJsonObject& change) {
     if (change.contains(QStringLiteral("removeAlbum"))) {
         const QString name = change[QStringLiteral("removeAlbum")].toString();
@@ -173,6 +176,7 @@ bool ApplyAlbumChange(Member& m, const QJsonObject& change) {
         }
     }
     if (change.contains(QStringLiteral("albumStamp"))) m.albumStamp = change[QStringLiteral("albumStamp")].toString();
+    if (change.contains(QStringLiteral("homeAlbums"))) m.homeAlbums = ToList(change[QStringLiteral("homeAlbums")]);
     return true;
 }
 
@@ -186,6 +190,8 @@ QByteArray CompactAlbumLog(const Member& m) {
         for (const StoredFile& f : a.files) out += LogLine({{QStringLiteral("album"), a.name}, {QStringLiteral("file"), FileJson(f)}});
     }
     if (!m.albumStamp.isEmpty()) out += LogLine({{QStringLiteral("albumStamp"), m.albumStamp}});
+    // Always written: without it, a record's older frame would come back at the next start.
+    if (!m.homeAlbums.isEmpty()) out += LogLine({{QStringLiteral("homeAlbums"), ToArray(m.homeAlbums)}});
     return out;
 }
 
@@ -247,6 +253,19 @@ QByteArray ReadAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A file's bytes, false when it is there but cannot be read whole.
+bool ReadWhole(const QString& path, QByteArray* bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    *bytes = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// Album folders under the member's "space" folder.
+QStringList AlbumFolders(const QString& memberDir) {
+    return QDir(memberDir + QStringLiteral("/space")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
 }  // namespace
 
 const StoredFile* Album::file(const QString& fileName) const {
@@ -304,66 +323,101 @@ void MemberStore::load() {
             m_damaged.append(recordPath);
             continue;
         }
-        if (!loadAlbums(*m, o)) {
+        if (loadAlbums(*m, o) == LogRead::Damaged) {
             m_damaged.append(albumLogPath(*m));
             continue;
         }
-        if (!loadPosts(*m)) {
+        if (loadPosts(*m) == LogRead::Damaged) {
             m_damaged.append(postsLogPath(*m));
             continue;
         }
         removeUnnamedPages(*m);
-        // An album deletion cut after its log line but before the record was saved leaves the
-        // home-page frame naming an album that is gone: the deletion stands, so do its slots. The
-        // record is saved so: kept in memory only, the slots would come back at a later start and
-        // name a new album of the same name.
-        bool frameCleared = false;
-        for (QString& slot : m->homeAlbums)
-            if (!slot.isEmpty() && !m->album(slot)) {
-                slot.clear();
-                frameCleared = true;
-            }
-        if (frameCleared) {
-            try {
-                save(*m);
-            } catch (const VbError& e) {
-                // Cleared again at the next start, as long as no album of that name is made first.
-                qWarning("tavolin-service: the home-page frame of %s was not saved: %s", qUtf8Printable(m->name),
-                         qUtf8Printable(e.description()));
-            }
-        }
         m_nextId = qMax(m_nextId, m->id + 1);
-        const QDateTime last = QDateTime::fromString(m->albumStamp, kStampFormat);
-        if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
+        // Counters that could not be saved (a full disk) must not hand out a post's time again:
+        // it is the post's key.
+        QStringList stamps{m->albumStamp};
+        for (const BlogPost& b : m->blogs) stamps << b.time;
+        for (const MicroBlogPost& t : m->microBlogs) stamps << t.key;
+        for (const QString& stamp : std::as_const(stamps)) {
+            const QDateTime last = QDateTime::fromString(stamp, kStampFormat);
+            if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
+        }
         m_members.push_back(std::move(m));
+    }
+    // A folder that takes no write is told at the start, even when nothing needed writing yet.
+    if (m_damaged.isEmpty() && !m_writeFailureNoted) {
+        paths::SafeFileWriter probe;
+        if (!probe.open(countersPath) || !probe.write(QByteArrayLiteral("{")))
+            noteWriteFailure(VbError(probe.errorNumber(), paths::WriteFailureText(countersPath, probe.osError())));
+        probe.abort();
+    }
+}
+
+void MemberStore::noteWriteFailure(const VbError& e) {
+    if (m_writeFailureNoted) return;
+    m_writeFailureNoted = true;
+    const QString what = e.number() == VbError::DiskFull ? QStringLiteral("the disk of the data folder is full")
+                                                          : QStringLiteral("the data folder cannot be written");
+    m_notices.append(what + QStringLiteral(" (") + e.description() +
+                     QStringLiteral("): serving what it holds; each change is refused while its write fails"));
+}
+
+void MemberStore::hold(const Member& m, const QString& why) {
+    m_held.insert(m.name);
+    m_notices.append(QStringLiteral("member %1: %2; its files are kept as they are and its changes are refused until "
+                                    "this is put right")
+                         .arg(m.name, why));
+}
+
+void MemberStore::checkNotHeld(const Member& m) const {
+    if (isHeld(m))
+        throw VbError(VbError::PathFileAccess, QStringLiteral("Changes of %1 are held: its stored files did not read whole").arg(m.name));
+}
+
+bool MemberStore::rewriteLog(const QString& path, const QByteArray& compact) {
+    try {
+        paths::WriteFileSafely(path, compact);
+        return true;
+    } catch (const VbError& e) {
+        noteWriteFailure(e);
+        return false;
     }
 }
 
 void MemberStore::removeUnnamedPages(const Member& m) {
     // A publish cut short (a kill) may have left its new page without the record that names it,
-    // or a write its temporary file.
+    // or a write its temporary file: the writer's own ("<file>.~tavolin-XXXXXX") or one of the
+    // time before it ("<file>.XXXXXX"). A copy the operator put beside a file ("albums.log.bak")
+    // is no leftover.
     QDir dir(memberDir(m));
-    const QStringList leftovers{QStringLiteral("site-*.html"), QStringLiteral("site.html"), QStringLiteral("site-*.html.*"),
-                                QStringLiteral("member.json.*"), QStringLiteral("albums.log.*"),
-                                QStringLiteral("posts.log.*")};
-    for (const QString& file : dir.entryList(leftovers, QDir::Files))
-        if (file != m.sitePageFile) dir.remove(file);
+    paths::RemoveSafeWriteLeftovers(dir.path(), false);
+    static const QRegularExpression page(QStringLiteral("^site(-.*)?\\.html$"));
+    static const QRegularExpression temporary(
+        QStringLiteral("^(site(-.*)?\\.html|member\\.json|albums\\.log|posts\\.log)\\.[A-Za-z0-9]{6}$"));
+    for (const QString& file : dir.entryList(QDir::Files))
+        if ((page.match(file).hasMatch() && file != m.sitePageFile) || temporary.match(file).hasMatch()) dir.remove(file);
 }
 
 QString MemberStore::albumLogPath(const Member& m) const { return memberDir(m) + QStringLiteral("/albums.log"); }
 
-bool MemberStore::loadAlbums(Member& m, const QJsonObject& record) {
+MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& record) {
     const QString logPath = albumLogPath(m);
-    const QByteArray log = ReadAll(logPath);
-    if (QFileInfo::exists(logPath)) {
+    QByteArray log;
+    const bool hasLog = QFileInfo::exists(logPath);
+    const bool oldRecord = record.contains(QStringLiteral("albums"));
+    if (hasLog && !ReadWhole(logPath, &log)) {
+        hold(m, QStringLiteral("its album log %1 cannot be read").arg(logPath));
+        return LogRead::Held;
+    }
+    if (hasLog) {
         const QList<QByteArray> lines = log.split('\n');
         // The last piece is empty after a whole line; anything else there is a line a kill cut
         // short, a change that never happened.
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
-            if (!doc.isObject() || !ApplyAlbumChange(m, doc.object())) return false;
+            if (!doc.isObject() || !ApplyAlbumChange(m, doc.object())) return LogRead::Damaged;
         }
-    } else {
+    } else if (oldRecord) {
         // A record of the time before the log holds the albums itself.
         m.albumStamp = record[QStringLiteral("albumStamp")].toString();
         for (const QJsonValue& av : record[QStringLiteral("albums")].toArray()) {
@@ -375,26 +429,36 @@ bool MemberStore::loadAlbums(Member& m, const QJsonObject& record) {
             for (const QJsonValue& fv : ao[QStringLiteral("files")].toArray())
                 ApplyAlbumChange(m, {{QStringLiteral("album"), name}, {QStringLiteral("file"), fv}});
         }
+    } else if (const QStringList folders = AlbumFolders(memberDir(m)); !folders.isEmpty()) {
+        // The log is gone (moved away, lost) while its albums' folders stand: nothing says which
+        // files are stored, so none may be taken for a leftover.
+        hold(m, QStringLiteral("its album log %1 is missing while %2 album folders stand").arg(logPath).arg(folders.size()));
+        return LogRead::Held;
     }
+    // A deletion of the time before the frame was in the log may have left slots naming no album.
+    for (QString& slot : m.homeAlbums)
+        if (!slot.isEmpty() && !m.album(slot)) slot.clear();
     const QByteArray compact = CompactAlbumLog(m);
-    if (compact != log || !QFileInfo::exists(logPath)) {
-        try {
-            paths::WriteFileSafely(logPath, compact);
-        } catch (const VbError&) {
-            // Without its log the next save of the record would lose the albums of an old record.
-            return false;
-        }
+    if ((compact != log || !hasLog) && !rewriteLog(logPath, compact) && oldRecord) {
+        // The record alone holds these albums: a save of it (which leaves them to the log) or a
+        // log begun by a change would lose them.
+        hold(m, QStringLiteral("its albums could not be moved from its record into %1").arg(logPath));
+        return LogRead::Held;
     }
     removeUnnamedFiles(m);
-    return true;
+    return LogRead::Whole;
 }
 
 QString MemberStore::postsLogPath(const Member& m) const { return memberDir(m) + QStringLiteral("/posts.log"); }
 
-bool MemberStore::loadPosts(Member& m) {
+MemberStore::LogRead MemberStore::loadPosts(Member& m) {
     const QString logPath = postsLogPath(m);
     const bool hasLog = QFileInfo::exists(logPath);
-    const QByteArray log = ReadAll(logPath);
+    QByteArray log;
+    if (hasLog && !ReadWhole(logPath, &log)) {
+        hold(m, QStringLiteral("its posts log %1 cannot be read").arg(logPath));
+        return LogRead::Held;
+    }
     if (hasLog) {
         // The log holds every post; a record of the time before it may still hold the same posts.
         m.blogs.clear();
@@ -403,20 +467,19 @@ bool MemberStore::loadPosts(Member& m) {
         // A last piece that is not empty is a line a kill cut short: a change that never happened.
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
-            if (!doc.isObject()) return false;
+            if (!doc.isObject()) return LogRead::Damaged;
             ApplyPostChange(m, doc.object());
         }
     }
     const QByteArray compact = CompactPostsLog(m);
-    if (compact != log || (!hasLog && !compact.isEmpty())) {
-        try {
-            paths::WriteFileSafely(logPath, compact);
-        } catch (const VbError&) {
-            // The next save of the record drops the posts that only an old record holds.
-            return false;
-        }
+    const bool fromRecord = !hasLog && !compact.isEmpty();
+    if (isHeld(m)) return LogRead::Whole;  // its files stay as they are
+    if ((compact != log || fromRecord) && !rewriteLog(logPath, compact) && fromRecord) {
+        // The next save of the record would drop the posts that only the record holds.
+        hold(m, QStringLiteral("its posts could not be moved from its record into %1").arg(logPath));
+        return LogRead::Held;
     }
-    return true;
+    return LogRead::Whole;
 }
 
 void MemberStore::removeUnnamedFiles(const Member& m) {
@@ -444,10 +507,16 @@ void MemberStore::removeUnnamedFiles(const Member& m) {
     }
 }
 
-void MemberStore::appendAlbumLog(const Member& m, const QJsonObject& change) { appendAlbumLog(m, QList<QJsonObject>{change}); }
-
 void MemberStore::appendAlbumLog(const Member& m, const QList<QJsonObject>& changes) {
     appendLog(m, albumLogPath(m), changes);
+}
+
+void MemberStore::commitAlbumChanges(Member& m, const QList<QJsonObject>& changes) {
+    appendAlbumLog(m, changes);
+    for (const QJsonObject& change : changes) {
+        ApplyAlbumChange(m, change);
+        tookStamp(change[QStringLiteral("albumStamp")].toString());
+    }
 }
 
 void MemberStore::appendPostsLog(Member& m, const QJsonObject& change) {
@@ -455,23 +524,29 @@ void MemberStore::appendPostsLog(Member& m, const QJsonObject& change) {
     ApplyPostChange(m, change);
 }
 
-void MemberStore::storeBlog(Member& m, const BlogPost& post) { appendPostsLog(m, {{QStringLiteral("blog"), BlogJson(post)}}); }
+void MemberStore::storeBlog(Member& m, const BlogPost& post) {
+    appendPostsLog(m, {{QStringLiteral("blog"), BlogJson(post)}});
+    tookStamp(post.time);
+}
 
 void MemberStore::removeBlog(Member& m, const QString& time) { appendPostsLog(m, {{QStringLiteral("removeBlog"), time}}); }
 
 void MemberStore::storeMicroBlog(Member& m, const MicroBlogPost& post) {
     appendPostsLog(m, {{QStringLiteral("tblog"), MicroBlogJson(post)}});
+    tookStamp(post.key);
 }
 
 void MemberStore::removeMicroBlog(Member& m, const QString& key) { appendPostsLog(m, {{QStringLiteral("removeTBlog"), key}}); }
 
 void MemberStore::writePosts(const Member& m) {
+    checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     paths::WriteFileSafely(postsLogPath(m), CompactPostsLog(m));
 }
 
 void MemberStore::appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes) {
+    checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     QByteArray line;
@@ -485,6 +560,7 @@ void MemberStore::appendLog(const Member& m, const QString& path, const QList<QJ
 
 void MemberStore::storeSampleFiles(Member& m, const QString& albumName, const QList<SampleFile>& files,
                                    const QString& stamp) {
+    checkNotHeld(m);
     if (!paths::IsSafeComponent(albumName)) throw VbError(VbError::PathFileAccess, QStringLiteral("Bad file name"));
     const QString dir = albumDir(m, albumName);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
@@ -502,14 +578,12 @@ void MemberStore::storeSampleFiles(Member& m, const QString& albumName, const QL
         if (!m.album(albumName) && changes.isEmpty()) change[QStringLiteral("created")] = stamp;
         changes.append(change);
     }
-    appendAlbumLog(m, changes);
-    for (const QJsonObject& change : changes) ApplyAlbumChange(m, change);
+    commitAlbumChanges(m, changes);
 }
 
 void MemberStore::setAlbumStamp(Member& m, const QString& stamp) {
     const QJsonObject change{{QStringLiteral("albumStamp"), stamp}};
-    appendAlbumLog(m, change);
-    ApplyAlbumChange(m, change);
+    commitAlbumChanges(m, {change});
 }
 
 void MemberStore::createAlbum(Member& m, const QString& album, const QString& stamp) {
@@ -518,16 +592,25 @@ void MemberStore::createAlbum(Member& m, const QString& album, const QString& st
                              {QStringLiteral("created"), stamp},
                              {QStringLiteral("stamp"), stamp},
                              {QStringLiteral("albumStamp"), stamp}};
-    appendAlbumLog(m, change);
-    ApplyAlbumChange(m, change);
+    commitAlbumChanges(m, {change});
 }
 
 void MemberStore::removeAlbum(Member& m, const QString& album, const QString& stamp) {
-    const QJsonObject change{{QStringLiteral("removeAlbum"), album}, {QStringLiteral("albumStamp"), stamp}};
-    appendAlbumLog(m, change);
-    ApplyAlbumChange(m, change);
+    QJsonObject change{{QStringLiteral("removeAlbum"), album}, {QStringLiteral("albumStamp"), stamp}};
+    if (m.homeAlbums.contains(album)) {
+        QStringList frame = m.homeAlbums;
+        for (QString& slot : frame)
+            if (slot == album) slot.clear();
+        change[QStringLiteral("homeAlbums")] = ToArray(frame);
+    }
+    commitAlbumChanges(m, {change});
     // No line names the files any more; a folder left by a kill goes at the next start.
     if (paths::IsSafeComponent(album)) QDir(albumDir(m, album)).removeRecursively();
+}
+
+void MemberStore::setHomeAlbums(Member& m, const QStringList& frame) {
+    const QJsonObject change{{QStringLiteral("homeAlbums"), ToArray(frame)}};
+    commitAlbumChanges(m, {change});
 }
 
 QList<const Member*> MemberStore::members() const {
@@ -584,7 +667,16 @@ Member& MemberStore::add(const QString& name, const QString& digest) {
     m->memberKey = Md5Hex(QStringLiteral("key:%1:%2").arg(m->id).arg(QDateTime::currentMSecsSinceEpoch())).left(16);
     m->registered = QDate::currentDate().toString(Qt::ISODate);
     m->homeAlbums = QStringList(15, QString());
-    save(*m);  // throws before anything is kept
+    // Throws before anything is kept; a folder made for the record goes with it, or the next start
+    // would take it for a record that does not read.
+    const QString dir = memberDir(*m);
+    const bool hadFolder = QFileInfo::exists(dir);
+    try {
+        save(*m);
+    } catch (const VbError&) {
+        if (!hadFolder) QDir().rmdir(dir);
+        throw;
+    }
     ++m_nextId;
     ++m_nextServer;
     m_members.push_back(std::move(m));
@@ -607,6 +699,7 @@ QString MemberStore::filePath(const Member& m, const QString& album, const QStri
 }
 
 void MemberStore::save(const Member& m) {
+    checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(ToJson(m)).toJson());
@@ -620,13 +713,15 @@ void MemberStore::saveCounters() {
     try {
         paths::WriteFileSafely(m_dir + QStringLiteral("/service.json"), QJsonDocument(o).toJson());
     } catch (const VbError&) {
-        // The counters are rebuilt from the records at the next start.
+        // The counters are rebuilt from the records and logs at the next start.
     }
 }
 
 bool MemberStore::saveAll() {
     bool ok = true;
     for (const auto& m : m_members) {
+        // A held member's record is left as it is: written now it would drop what only it holds.
+        if (isHeld(*m)) continue;
         try {
             save(*m);
         } catch (const VbError&) {
@@ -637,13 +732,18 @@ bool MemberStore::saveAll() {
     return ok;
 }
 
-QString MemberStore::newStamp() {
+QString MemberStore::newStamp() const {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (m_lastStamp.isValid() && now <= m_lastStamp) now = m_lastStamp.addSecs(1);
-    m_lastStamp = now;
-    saveCounters();
     return now.toString(kStampFormat);
+}
+
+void MemberStore::tookStamp(const QString& stamp) {
+    const QDateTime taken = QDateTime::fromString(stamp, kStampFormat);
+    if (!taken.isValid() || (m_lastStamp.isValid() && taken <= m_lastStamp)) return;
+    m_lastStamp = taken;
+    saveCounters();
 }
 
 QString MemberStore::sitePage(const Member& m) const {
@@ -652,6 +752,7 @@ QString MemberStore::sitePage(const Member& m) const {
 }
 
 QString MemberStore::writeSitePage(const Member& m, const QString& escapedPage) {
+    checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     QString name;
@@ -668,6 +769,7 @@ void MemberStore::dropSitePage(const Member& m, const QString& fileName) {
 
 void MemberStore::storeFile(Member& m, const QString& albumName, const QString& file, const QByteArray& bytes,
                             const QString& description, const QString& stamp, const QString& uploaded) {
+    checkNotHeld(m);
     if (!paths::IsSafeComponent(albumName) || !paths::IsSafeComponent(file))
         throw VbError(VbError::PathFileAccess, QStringLiteral("Bad file name"));
     const QString dir = albumDir(m, albumName);
@@ -685,13 +787,12 @@ void MemberStore::storeFile(Member& m, const QString& albumName, const QString& 
                        {QStringLiteral("file"), FileJson(StoredFile{file, description, bytes.size(), uploaded.isEmpty() ? stamp : uploaded, disk})}};
     if (!album) change[QStringLiteral("created")] = stamp;
     try {
-        appendAlbumLog(m, change);
+        commitAlbumChanges(m, {change});
     } catch (const VbError&) {
         QFile::remove(path);
         QFile::remove(ThumbnailFileOf(path));
         throw;
     }
-    ApplyAlbumChange(m, change);
     if (!oldDisk.isEmpty() && oldDisk != disk) {
         const QString oldPath = dir + QLatin1Char('/') + oldDisk;
         QFile::remove(oldPath);
@@ -751,8 +852,7 @@ void MemberStore::removeFiles(Member& m, const QString& albumName, const QString
                              {QStringLiteral("stamp"), stamp},
                              {QStringLiteral("albumStamp"), stamp},
                              {QStringLiteral("removeFiles"), gone}};
-    appendAlbumLog(m, change);
-    ApplyAlbumChange(m, change);
+    commitAlbumChanges(m, {change});
     // No line names them any more: the bytes can go (what a kill leaves goes at the next start).
     for (const QString& path : diskPaths) {
         QFile::remove(ThumbnailFileOf(path));
@@ -764,12 +864,12 @@ void MemberStore::describeFile(Member& m, const QString& albumName, const QStrin
     const QJsonObject change{{QStringLiteral("album"), albumName},
                              {QStringLiteral("describe"),
                               QJsonObject{{QStringLiteral("name"), file}, {QStringLiteral("description"), description}}}};
-    appendAlbumLog(m, change);
-    ApplyAlbumChange(m, change);
+    commitAlbumChanges(m, {change});
 }
 
 void MemberStore::clear() {
     m_members.clear();
+    m_held.clear();
     m_nextId = 1;
     m_nextServer = 1;
     // The last stamp stays: stamps handed out before the clearing are never given again.

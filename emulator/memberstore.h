@@ -13,10 +13,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 class QJsonObject;
+class VbError;
 
 #include <memory>
 #include <vector>
@@ -117,10 +119,21 @@ public:
     const Member* findByFolder(const QString& folder) const;
     const Member* findByKey(const QString& memberKey) const;
 
-    // Files of the folder that could not be read at the start (a member record or the counters
-    // that do not parse, a "members" path that is not a folder). The service must not run on
-    // them: a member would silently vanish and its name could be taken over its files.
+    // Files of the folder that could not be read at the start (a member record, a log or the
+    // counters whose content does not parse, a "members" path that is not a folder). The service
+    // must not run on them: a member would silently vanish and its name could be taken over its
+    // files. A write that fails at the start (a full disk) is no damage: see notices().
     const QStringList& damaged() const { return m_damaged; }
+    // What the start has to tell the operator, one line each: the data folder cannot be written
+    // (the service serves what it holds and each change is refused as its write fails), and each
+    // member whose changes are held (see isHeld).
+    const QStringList& notices() const { return m_notices; }
+    // True for a member whose albums the start could not read whole, or could not bring into their
+    // log (an album log missing while album folders stand, a log that cannot be read, a record of
+    // the time before the log whose log cannot be written). Its folders are kept as they are and
+    // every change of it is refused: a record saved or a log begun now would lose what the old
+    // files hold, and the next start would take the folders for leftovers.
+    bool isHeld(const Member& m) const { return m_held.contains(m.name); }
     // True when a member's prefix names that server ("www<N>", letter case ignored).
     bool hasServer(const QString& prefix) const;
     // True when the name is a member's, or its folder exists on disk (a record that did not read).
@@ -136,9 +149,10 @@ public:
     // Saves every record and the counters; false when some write failed.
     bool saveAll();
 
-    // A stamp later than every stamp given before ("yyyy-MM-dd HH:mm:ss"): the clock's, or one
-    // second after the last when the clock has not moved on.
-    QString newStamp();
+    // The stamp the next stored change takes ("yyyy-MM-dd HH:mm:ss"): the clock's, or one second
+    // after the last stamp a stored change took when the clock has not moved on. Only a change
+    // that is stored takes its stamp: a refused one leaves the next stamp where it was.
+    QString newStamp() const;
 
     // The folder of a member's published page and hosted files.
     QString memberDir(const Member& m) const;
@@ -164,9 +178,13 @@ public:
     // Records a new, empty album; the stamp is its creation time, its files' stamp and the album
     // list's. Throws VbError with nothing changed.
     void createAlbum(Member& m, const QString& album, const QString& stamp);
-    // Takes an album out of the record, with the album list's new stamp, and then its files.
-    // Throws VbError with nothing changed.
+    // Takes an album out of the record, with the album list's new stamp, and then its files. The
+    // home-page frame's slots that name it are cleared in the same log line, so the deletion and
+    // the clearing are stored together or not at all. Throws VbError with nothing changed.
     void removeAlbum(Member& m, const QString& album, const QString& stamp);
+    // The home-page frame's slots as the member sets them, one log line (after the deletions that
+    // cleared slots, in their order). Throws VbError with nothing changed.
+    void setHomeAlbums(Member& m, const QStringList& frame);
     HostedFile hostedFile(const QString& folder, const QString& album, const QString& file) const;
     // Sample content in one go: each file and its thumbnail written plainly (no flush to disk),
     // then one append to the album log. For content that is made again when
@@ -197,20 +215,37 @@ public:
     void clear();
 
 private:
+    // How a member's log read at the start.
+    enum class LogRead {
+        Whole,    // read whole (a last line a kill cut short is a change that never happened)
+        Damaged,  // content that does not parse
+        Held,     // missing or unreadable where it matters, or not brought into its log: see isHeld
+    };
     void load();
     void removeUnnamedPages(const Member& m);
     QString albumLogPath(const Member& m) const;
     // Reads the albums from the log (or from a record of the time before it), writes the log afresh
-    // in its short form and removes the stored files and thumbnails that no record names. False
-    // when the log does not read or cannot be written.
-    bool loadAlbums(Member& m, const QJsonObject& record);
+    // in its short form and removes the stored files and thumbnails that no record names. A short
+    // form that cannot be written leaves the log as it was read.
+    LogRead loadAlbums(Member& m, const QJsonObject& record);
     QString postsLogPath(const Member& m) const;
     // The same for the posts: from their log, or from a record of the time before it.
-    bool loadPosts(Member& m);
+    LogRead loadPosts(Member& m);
+    // Writes a log's short form at the start. False (noted once as the folder's write failure)
+    // when it cannot be written; the log stays as it was.
+    bool rewriteLog(const QString& path, const QByteArray& compact);
+    void noteWriteFailure(const VbError& e);
+    void hold(const Member& m, const QString& why);
+    // Refuses a change of a held member (see isHeld).
+    void checkNotHeld(const Member& m) const;
+    // A stored change took this stamp.
+    void tookStamp(const QString& stamp);
     void removeUnnamedFiles(const Member& m);
-    void appendAlbumLog(const Member& m, const QJsonObject& change);
     // Several changes as one append (and one flush).
     void appendAlbumLog(const Member& m, const QList<QJsonObject>& changes);
+    // Appends the changes as one line each in one append, then applies them; each "albumStamp"
+    // among them is taken (see newStamp).
+    void commitAlbumChanges(Member& m, const QList<QJsonObject>& changes);
     void appendPostsLog(Member& m, const QJsonObject& change);
     void appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes);
     void saveCounters();
@@ -220,6 +255,9 @@ private:
     int m_nextServer = 1;
     QDateTime m_lastStamp;
     QStringList m_damaged;
+    QStringList m_notices;
+    bool m_writeFailureNoted = false;
+    QSet<QString> m_held;  // member names
 };
 
 }  // namespace emu

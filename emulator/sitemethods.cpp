@@ -238,21 +238,12 @@ QString ServiceLogic::DelDir(const QStringList& a) {
     if (!m) return QStringLiteral("Error_0001");
     const QString name = a.value(3);
     if (!IsOwnAlbumName(name) || !m->album(name)) return QStringLiteral("Error_0002");
-    // The log line that removes the album is the one commit point. The frame's slots follow in the
-    // record; a cut before that record is saved leaves slots naming no album, which the store
-    // clears when it reads them.
+    // One log line removes the album and clears the frame's slots that name it: stored together,
+    // or the deletion is refused.
     try {
         m_store.removeAlbum(*m, name, m_store.newStamp());
     } catch (const VbError&) {
         return QStringLiteral("Error_0003");
-    }
-    const QStringList frameBefore = m->homeAlbums;
-    for (QString& slot : m->homeAlbums)
-        if (slot == name) slot.clear();
-    try {
-        if (m->homeAlbums != frameBefore) m_store.save(*m);
-    } catch (const VbError&) {
-        // The album is gone all the same; the next start clears its slots on disk.
     }
     return QStringLiteral("OK_0001");
 }
@@ -265,12 +256,9 @@ QString ServiceLogic::SetHomeAlbum(const QStringList& a) {
     if (frame.size() != kHomeAlbumSlots) return QStringLiteral("Error_0002");
     for (const QString& slot : frame)
         if (!slot.isEmpty() && !m->album(slot)) return QStringLiteral("Error_0002");
-    const QStringList before = m->homeAlbums;
-    m->homeAlbums = frame;
     try {
-        m_store.save(*m);
+        m_store.setHomeAlbums(*m, frame);
     } catch (const VbError&) {
-        m->homeAlbums = before;
         return QStringLiteral("Error_0003");
     }
     return QStringLiteral("OK_0001");

@@ -46,10 +46,6 @@ void SetRecordEntry(int entry, const QString& value) {
     CellRecord[entry] = value;
 }
 
-void EnsureStyleFields(QStringList& fields) {
-    while (fields.size() < kTextStyleFieldCount) fields.append(QString());
-}
-
 bool IsJpegOrBmp(const QString& type) { return type == QLatin1String(".jpg") || type == QLatin1String(".bmp"); }
 
 }  // namespace
@@ -169,8 +165,7 @@ void CellEditorController::cmdSetFontColor_Click() {
     const QColor c = prompts::current().chooseColor(controls().panel.fontColor, QString());
     if (!c.isValid()) return;  // cancelled: nothing changes
     CALL_REQUIRED_HOOK(view.setFontColor, c);
-    EnsureStyleFields(TextStyleFields);
-    TextStyleFields[CellTextStyleField::FontColor] = SwatchColorText(c);
+    TextStyleFields.fontColor = SwatchColorText(c);
     styleChanged();
 }
 
@@ -181,8 +176,7 @@ void CellEditorController::cmdSetBackColor_Click() {
     CALL_REQUIRED_HOOK(view.setBackColor, c);
     // Stands for the Click that unticking cheBackStyle raised.
     if (controls().panel.noBackColor != noBackColor) cheBackStyle_Click();
-    EnsureStyleFields(TextStyleFields);
-    TextStyleFields[CellTextStyleField::BackColor] = SwatchColorText(c);
+    TextStyleFields.backColor = SwatchColorText(c);
     styleChanged();
 }
 
@@ -287,34 +281,29 @@ void CellEditorController::pictureChanged() {
     markChanged();
 }
 
-std::optional<QString> CellEditorController::choosePictureFile(bool foreground, const QString& filter) {
+std::optional<CellEditorController::ChosenFile> CellEditorController::choosePictureFile(bool foreground,
+                                                                                       const QString& filter) {
     const QString chosen = prompts::current().openFile(QString(), QtFileFilter(filter), QString());
     if (chosen.isEmpty()) return std::nullopt;
+    const QString before = PathText(controls(), foreground);
     CALL_REQUIRED_HOOK(view.setPathText, foreground, chosen);
     const QString path = vb::Trim(PathText(controls(), foreground));
     if (path.isEmpty()) return std::nullopt;
-    if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
-        MsgBox(message, vbInformation, kTitle);
-        CALL_REQUIRED_HOOK(view.setPathText, foreground, QString());
+    // The picture is read before anything is stored: one over the size rule empties the box, one
+    // that is no whole picture leaves the box as it was, so no cell page names a broken file.
+    const std::optional<QImage> picture = ReadChosenPicture(path, kTitle);
+    if (!picture) {
+        CALL_REQUIRED_HOOK(view.setPathText, foreground, OversizePictureMessage(path).isEmpty() ? before : QString());
         return std::nullopt;
     }
-    return path;
+    return ChosenFile{path, *picture};
 }
 
 void CellEditorController::cmdSearchBJ_Click() {
-    const QString before = controls().backgroundPath;
-    const std::optional<QString> path = choosePictureFile(false, kBackgroundFileFilter);
-    if (!path) return;
-    // A picture that is measured is read before anything is stored: one that cannot be read
-    // changes nothing, so no cell page ever names a file that is no picture.
-    QImage picture;
-    if (IsJpegOrBmp(PictureFileType(*path))) {
-        picture = QImage(*path);
-        if (picture.isNull()) {
-            CALL_REQUIRED_HOOK(view.setPathText, false, before);
-            return;
-        }
-    }
+    const std::optional<ChosenFile> file = choosePictureFile(false, kBackgroundFileFilter);
+    if (!file) return;
+    // Only a JPEG or BMP background is measured against the cell.
+    const QImage picture = IsJpegOrBmp(PictureFileType(file->path)) ? file->picture : QImage();
     const QString chosen = controls().backgroundPath;
     SetRecordEntry(CellRecordEntry::FirstBlockRow + CellBlock::CellBackground, chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, chosen);
@@ -333,18 +322,11 @@ void CellEditorController::cmdSearchQJ_Click() {
         CALL_REQUIRED_HOOK(view.showForegroundAdvice);
         if (DialogState == 1) return;
     }
-    const QString before = controls().foregroundPath;
-    const std::optional<QString> path = choosePictureFile(true, kForegroundFileFilter);
-    if (!path) return;
-    const QString type = PictureFileType(*path);
-    QImage picture;
-    if (type == QLatin1String(".gif") || IsJpegOrBmp(type)) {
-        picture = QImage(*path);  // read before anything is stored, as for the background
-        if (picture.isNull()) {
-            CALL_REQUIRED_HOOK(view.setPathText, true, before);
-            return;
-        }
-    }
+    const std::optional<ChosenFile> file = choosePictureFile(true, kForegroundFileFilter);
+    if (!file) return;
+    const QString type = PictureFileType(file->path);
+    // A PNG foreground is taken as it is, not measured.
+    const QImage picture = type == QLatin1String(".png") ? QImage() : file->picture;
     const QString chosen = controls().foregroundPath;
     const int first = CellRecordEntry::FirstBlockRow;
     SetRecordEntry(first + CellBlock::CellForeground, chosen);

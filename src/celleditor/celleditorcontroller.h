@@ -10,6 +10,7 @@
 #include "celleditor/celleditor.h"
 #include "celleditor/celleditorview.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ public:
     CellEditorView view;
 
     bool EditorReady = false;   // the opening is over: the handlers mark changes and preview
-    QStringList TextStyleFields;
+    CellTextStyle TextStyleFields;
     CanvasLayout canvas;
     GuideLines guides;
     bool ForeWidthChanged = false;   // the size box accepted a change not yet previewed
@@ -99,7 +100,12 @@ private:
     void resetForeground(const ForegroundFields& fore);
     // A picture source's end: the preview rebuilt and the window marked changed.
     void pictureChanged();
-    // The file chosen into a path box, or nothing: a cancelled dialog, a blank name, or a file
-    // over the size rule (its message; the box emptied).
-    std::optional<QString> choosePictureFile(bool foreground, const QString& filter);
+    // The file chosen into a path box with its picture read whole (null for Flash), or nothing: a
+    // cancelled dialog, a blank name, a file over the size rule (its message; the box emptied) or
+    // one that is no whole picture (its message; the box as it was).
+    struct ChosenFile {
+        QString path;
+        QImage picture;
+    };
+    std::optional<ChosenFile> choosePictureFile(bool foreground, const QString& filter);
 };

@@ -1,10 +1,14 @@
 #include "celleditor/picturesources.h"
 
 #include "foundation/servicecall.h"
+#include "imaging/wholepicture.h"
+#include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
 
 #include <QFileInfo>
+
+#include <limits>
 
 QString PictureFileType(const QString& path) { return vb::Trim(path).right(4).toLower(); }
 
@@ -15,6 +19,17 @@ QString OversizePictureMessage(const QString& path) {
     const QFileInfo info(trimmed);
     if (!info.isFile() || UploadSizeKb(info.size()) <= 500) return QString();
     return QStringLiteral("错误！文件：") + trimmed + QStringLiteral(" 的大小超出500K！");
+}
+
+std::optional<QImage> ReadChosenPicture(const QString& path, const QString& title) {
+    if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
+        MsgBox(message, vbInformation, title);
+        return std::nullopt;
+    }
+    if (PictureFileType(path) == QLatin1String(".swf")) return QImage();
+    QImage picture = ReadPickedPicture(vb::Trim(path), std::numeric_limits<int>::max());
+    if (picture.isNull()) return std::nullopt;
+    return picture;
 }
 
 GifFit FitGifForeground(int w, int h, int cw, int ch) {

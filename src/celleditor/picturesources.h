@@ -2,7 +2,10 @@
 // The picture sources of the cell editor apart from its windows: the size rule of a chosen file,
 // the fitting of a GIF foreground, the texts of the size and advice dialogs and the materials
 // pages.
+#include <QImage>
 #include <QString>
+
+#include <optional>
 
 inline const QString kBackgroundFileFilter =
     QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.png)|*.jpg;*.gif;*.bmp;*.png");
@@ -15,6 +18,10 @@ QString PictureFileType(const QString& path);
 // 1024 - 1, halves to even); the empty text when it passes. A file that cannot be read has no
 // length and passes here; reading it is the next step.
 QString OversizePictureMessage(const QString& path);
+// A chosen file through the size rule and then the whole-picture gate, each refusal told (the size
+// rule's message under title, the gate's by the file's name): nullopt when refused, else the
+// picture at its size, or a null picture for a Flash file, which is no picture to read.
+std::optional<QImage> ReadChosenPicture(const QString& path, const QString& title);
 
 // A GIF foreground of w × h pixels in a cell of cw × ch: CellRecord 5 and 6 as the fit leaves them
 // (the cell's size unless scaled; a scaled side keeps its fraction) and the size boxes, scaled

@@ -3,6 +3,7 @@
 #include "imageeditor/imageeditor.h"
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
+#include "imaging/wholepicture.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 
@@ -28,6 +29,11 @@ void EditorFiles::Open() {
         labOpenPath.isEmpty() ? dia1FileName : labOpenPath);
     if (chosen.isEmpty()) return;
     dia1FileName = chosen;
+    // A file that is no whole picture is told by name; the picture shown stays.
+    if (!AcceptPickedPicture(chosen)) {
+        refresh();
+        return;
+    }
     canvas.imgPicStretch = false;
     CanvasPicture opened = OpenEditorPicture(chosen);
     const QSize picture = opened.pixelSize();

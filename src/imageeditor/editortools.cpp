@@ -4,6 +4,7 @@
 
 #include "foundation/htmltext.h"
 #include "imageeditor/imageeditor.h"
+#include "imaging/wholepicture.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -180,6 +181,8 @@ void EditorTools::imgSetAddPic_Click() {
     const QString chosen = prompts::current().openFile(QStringLiteral("打开"), PictureFilter(), editor.files.dia1FileName);
     if (chosen.isEmpty()) return;
     editor.files.dia1FileName = chosen;
+    // A file that is no whole picture is told by name, as everywhere a picture is picked.
+    if (!AcceptPickedPicture(chosen)) return;
     QImage picture;
     try {
         picture = LoadChosenPicture(chosen);

@@ -66,7 +66,20 @@ struct JpegHeader {
     int width = 0;
     int height = 0;
     bool decodable = false;  // a colour space the decoder turns into BGRX itself
+    bool cmyk = false;       // decoded as CMYK (YCCK too, which libjpeg turns into CMYK) and converted here
 };
+
+// Inverted CMYK as Adobe's programs write it (and as Qt's reader shows it): each ink scaled by
+// the black channel, in place.
+void CmykRowToBgrx(uchar* row, int width) {
+    for (int x = 0; x < width; ++x, row += 4) {
+        const int c = row[0], m = row[1], y = row[2], k = row[3];
+        row[0] = uchar(k * y / 255);
+        row[1] = uchar(k * m / 255);
+        row[2] = uchar(k * c / 255);
+        row[3] = 0xFF;
+    }
+}
 
 struct JpegPixels {
     uchar* bits = nullptr;  // malloc'ed, 4 bytes a pixel, rows top-down
@@ -102,15 +115,19 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
     jpeg_read_header(&cinfo, TRUE);
     header->width = int(cinfo.image_width);
     header->height = int(cinfo.image_height);
+    header->cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    // Every kind is decoded here, so that a file cut short is refused whatever its colours: Qt's
+    // reader would pad a cut CMYK file with grey and say nothing.
     header->decodable = cinfo.jpeg_color_space == JCS_YCbCr || cinfo.jpeg_color_space == JCS_RGB ||
-                        cinfo.jpeg_color_space == JCS_GRAYSCALE;
+                        cinfo.jpeg_color_space == JCS_GRAYSCALE || header->cmyk;
     if (!out) {
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
     cinfo.scale_num = unsigned(scaleNum);
     cinfo.scale_denom = 8;
-    cinfo.out_color_space = JCS_EXT_BGRX;  // QImage's RGB32 byte order, no conversion pass
+    // QImage's RGB32 byte order, no conversion pass; CMYK is converted row by row below.
+    cinfo.out_color_space = header->cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
     const QRect whole(0, 0, int(cinfo.output_width), int(cinfo.output_height));
     part = part.isEmpty() ? whole : part.intersected(whole);
@@ -130,9 +147,11 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
         return false;
     }
     if (part.y() > 0) jpeg_skip_scanlines(&cinfo, JDIMENSION(part.y()));
+    // CMYK takes as many bytes a pixel as BGRX, so each row is converted where it was decoded.
     for (int row = 0; row < part.height(); ++row) {
         JSAMPROW at = out->bits + stride * size_t(row);
         jpeg_read_scanlines(&cinfo, &at, 1);
+        if (header->cmyk) CmykRowToBgrx(at, out->width);
     }
     // Rows below the part are never decoded.
     if (part.bottom() == whole.bottom()) jpeg_finish_decompress(&cinfo);
@@ -164,14 +183,15 @@ QImage DecodeJpegPart(const QByteArray& bytes, int scale, QRect part) {
                   qsizetype(pixels.width) * 4, QImage::Format_RGB32, FreeBits, pixels.bits);
 }
 
-// The DCT-scaled decode alone, wanted set to sizeFor's answer; nullopt when the data is not a JPEG
-// this decoder takes (the Qt reader then tries it).
+// The DCT-scaled decode alone, wanted set to sizeFor's answer; null for damaged, cut or oversized
+// data. Every JPEG is decoded here, whatever its colours, so none reaches a reader that pads it.
 std::optional<QImage> DecodeJpegCovering(const QByteArray& bytes, const std::function<QSize(QSize)>& sizeFor,
                                          QSize* wanted) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     JpegHeader header;
     if (!ReadJpeg(data, size_t(bytes.size()), 0, &header, nullptr)) return QImage();
-    if (!header.decodable) return std::nullopt;
+    // A colour space libjpeg cannot turn into colours is no picture for Qt's reader either.
+    if (!header.decodable) return QImage();
     *wanted = sizeFor(QSize(header.width, header.height));
     if (wanted->isEmpty()) return QImage();
     const int scale = JpegScaleCovering(QSize(header.width, header.height), *wanted);
@@ -487,8 +507,8 @@ void RemovePreparedFiles(const QString& userFolder) {
     QFile::remove(folder.filePath(kPreparedPictureFile));
 }
 
-bool WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder) {
-    if (userFolder.isEmpty() || composition.firstGrab.isNull()) return false;
+PreparedPicture WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder) {
+    if (userFolder.isEmpty() || composition.firstGrab.isNull()) return {};
     const QDir folder(userFolder);
     const QString grabFile = folder.filePath(kPreparedGrabFile);
     WriteBitmap(composition.firstGrab, grabFile);
@@ -496,17 +516,20 @@ bool WritePreparedFiles(const UploadPictureComposition& composition, const QStri
         WriteBitmap(composition.turned, QDir(paths::DataRoot()).filePath(kTurnedPictureFile));
         if (!composition.picture.isNull()) WriteBitmap(composition.picture, grabFile);
     }
-    if (composition.picture.isNull()) return false;
+    if (composition.picture.isNull()) return {};
     cDIBSection dib;
     dib.CreateFromPicture(StdPicture{composition.picture});
     try {
         // Made again from the member's picture at every upload: no sync needed.
-        return WriteJpegFile(dib, folder.filePath(kPreparedPictureFile), kPreparedJpegQuality,
-                             paths::Durability::Scratch);
-    } catch (const VbError&) {
-        return false;
+        return {WriteJpegFile(dib, folder.filePath(kPreparedPictureFile), kPreparedJpegQuality,
+                              paths::Durability::Scratch),
+                QString()};
+    } catch (const VbError& e) {
+        return {false, e.description()};
     }
 }
+
+QString PreparationFailedText(const QString& failure) { return QStringLiteral("上传失败！") + failure; }
 
 void PicturePreparationController::LoadAndOverlayPicture() {
     RemovePreparedFiles(m_request.userFolder);
@@ -514,4 +537,4 @@ void PicturePreparationController::LoadAndOverlayPicture() {
     CALL_REQUIRED_HOOK(m_view.showComposition, m_composition.shown);
 }
 
-bool PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_request.userFolder); }
+PreparedPicture PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_request.userFolder); }

@@ -25,8 +25,8 @@ QSize ExplicitUploadSize(const QString& widthTwips, const QString& heightTwips);
 // a missing, unreadable, truncated or oversized file, or an empty size.
 QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize natural)>& sizeFor);
 // A JPEG decoded at the smallest DCT scale (in eighths) that still covers sizeFor(its natural
-// size), not scaled beyond that. nullopt for a file that is no JPEG this decoder takes (Qt's
-// readers then try it); a null picture for a damaged, truncated or oversized one.
+// size), not scaled beyond that, whatever its colour space (CMYK and YCCK too). nullopt for a file
+// that does not start as a JPEG; a null picture for a damaged, truncated or oversized one.
 std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<QSize(QSize natural)>& sizeFor);
 // The smallest DCT scale in eighths (1 to 8) at which a picture of that natural size covers wanted.
 int JpegScaleCovering(QSize natural, QSizeF wanted);
@@ -70,9 +70,17 @@ inline constexpr int kPreparedJpegQuality = 95;
 // Removes temp.bmp and temp.jpg of an earlier run, so that a failed run leaves no stale picture
 // for the upload to send.
 void RemovePreparedFiles(const QString& userFolder);
-// Writes temp.bmp for each grab, savepic1.bmp in the data root after a turn and temp.jpg. True
-// when temp.jpg was written.
-bool WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder);
+// What a preparation left: temp.jpg written, or not; then failure says why when temp.jpg could
+// not be written (its writer's words: paths::WriteFailureText for the disk), and is empty when no
+// picture could be laid out.
+struct PreparedPicture {
+    bool written = false;
+    QString failure;
+};
+// Writes temp.bmp for each grab, savepic1.bmp in the data root after a turn and temp.jpg.
+PreparedPicture WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder);
+// What an upload says of a picture whose prepared file could not be written: nothing was sent.
+QString PreparationFailedText(const QString& failure);
 
 struct PicturePreparationView {
     // The laid-out composition, shown centred in the window, which takes its size plus 150 twips
@@ -92,8 +100,8 @@ public:
         : m_view(std::move(view)), m_request(std::move(request)) {}
     // Removes the files of an earlier run, composes the request and shows the layout.
     void LoadAndOverlayPicture();
-    // Writes the files; true when temp.jpg was written.
-    bool Finish();
+    // Writes the files.
+    PreparedPicture Finish();
 
 private:
     PicturePreparationView m_view;

@@ -2,6 +2,7 @@
 
 #include "imaging/picturepreparation.h"
 #include "imaging/previewlayout.h"
+#include "platform/prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,32 +49,61 @@ bool GifFirstPictureWhole(const QByteArray& b) {
     return false;
 }
 
-// The pixel rows of an uncompressed BMP, or the compressed data its header counts, in the file.
-bool BmpPixelsWhole(const QByteArray& head, qint64 fileSize) {
-    if (head.size() < 26 || !head.startsWith("BM")) return false;
-    const qint64 offset = Little32(head, 10);
-    const quint32 headerSize = Little32(head, 14);
-    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
-    if (headerSize == 12) {  // the old OS/2 header
-        width = Little16(head, 18);
-        height = Little16(head, 20);
-        bits = Little16(head, 24);
-    } else {
-        if (head.size() < 38) return false;
-        width = qint32(Little32(head, 18));
-        height = qint32(Little32(head, 22));
-        bits = Little16(head, 28);
-        compression = Little32(head, 30);
-        imageSize = Little32(head, 34);
+// Whether run-length data from at ends its picture inside the file: the end-of-picture mark, or
+// the last row's end, before the bytes run out. The header's size of the data may be 0 or wrong,
+// and Qt's reader pads what a cut file lacks, so the runs themselves are walked.
+bool RunsWhole(const QByteArray& b, qint64 at, qint64 height, bool fourBits) {
+    qint64 rows = 0;
+    while (at + 2 <= b.size()) {
+        const int count = uchar(b[at]), code = uchar(b[at + 1]);
+        at += 2;
+        if (count > 0) continue;  // a run of one colour: its two bytes
+        if (code == 0) {          // the end of a row
+            if (++rows >= height) return true;
+        } else if (code == 1) {   // the end of the picture
+            return true;
+        } else if (code == 2) {   // a jump: right and down
+            if (at + 2 > b.size()) return false;
+            rows += uchar(b[at + 1]);
+            at += 2;
+            if (rows >= height) return true;
+        } else {                  // pixels as they are, padded to whole words
+            const qint64 bytes = fourBits ? (code + 1) / 2 : code;
+            at += (bytes + 1) / 2 * 2;
+        }
     }
-    // Uncompressed and bit-field pixels: rows padded to 4 bytes. Run-length data: the size the
-    // header gives, when it gives one. Anything else is left to Qt's reader.
-    qint64 pixels = 0;
-    if (compression == 0 || compression == 3 || compression == 6)
-        pixels = (std::abs(width) * bits + 31) / 32 * 4 * std::abs(height);
-    else if (compression == 1 || compression == 2)
-        pixels = imageSize;
-    return offset + pixels <= fileSize;
+    return false;
+}
+
+// The pixel rows of an uncompressed BMP, or the runs of a run-length one, in the file.
+// Only run-length data is read whole; rows are counted against the file's size.
+bool BmpPixelsWhole(const QByteArray& b, QFile& file) {
+    if (b.size() < 26 || !b.startsWith("BM")) return false;
+    const qint64 offset = Little32(b, 10);
+    const quint32 headerSize = Little32(b, 14);
+    qint64 width = 0, height = 0, bits = 0, compression = 0;
+    if (headerSize == 12) {  // the old OS/2 header
+        width = Little16(b, 18);
+        height = Little16(b, 20);
+        bits = Little16(b, 24);
+    } else {
+        if (b.size() < 34) return false;
+        width = qint32(Little32(b, 18));
+        height = qint32(Little32(b, 22));
+        bits = Little16(b, 28);
+        compression = Little32(b, 30);
+    }
+    width = std::abs(width);
+    height = std::abs(height);
+    if (offset > file.size()) return false;
+    if (compression == 1 || compression == 2) return RunsWhole(file.readAll(), offset, height, compression == 2);
+    // Uncompressed and bit-field pixels: rows padded to 4 bytes. Both sides fit in 32 bits and
+    // bits in 16, so a row's size fits in 64 bits; the rows together are counted against what
+    // the file holds, never multiplied out. Anything else is left to Qt's reader.
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    const qint64 row = (width * bits + 31) / 32 * 4;
+    const qint64 room = file.size() - offset;
+    return row == 0 || height <= room / row;
 }
 
 bool StartsAsJpeg(const QString& path) {
@@ -88,7 +118,7 @@ bool PictureDataComplete(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = file.peek(64);
     if (head.startsWith("GIF8")) return GifFirstPictureWhole(file.readAll());
-    if (head.startsWith("BM")) return BmpPixelsWhole(head, file.size());
+    if (head.startsWith("BM")) return BmpPixelsWhole(head, file);
     return true;
 }
 
@@ -102,10 +132,23 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     if (!PictureDataComplete(path)) return QImage();
     QImageReader reader(path);
     const QSize size = reader.size();
-    if (size.isValid() && fitted(size) != size) reader.setScaledSize(fitted(size));
-    return reader.read();
+    if (!size.isEmpty() && fitted(size) != size) reader.setScaledSize(fitted(size));
+    QImage picture = reader.read();
+    // A header may give a size other than what is read (a GIF's screen far wider than it says):
+    // what is handed on is never larger than was asked.
+    if (!picture.isNull() && fitted(picture.size()) != picture.size())
+        picture = picture.scaled(fitted(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
 
 QString InvalidPictureMessage(const QString& path) {
     return QStringLiteral("错误！ ") + QFileInfo(path).fileName() + QStringLiteral("：无效图片");
 }
+
+QImage ReadPickedPicture(const QString& path, int maxSide) {
+    QImage picture = ReadWholePicture(path, maxSide);
+    if (picture.isNull()) MsgBox(InvalidPictureMessage(path), vbInformation, QStringLiteral("提示"));
+    return picture;
+}
+
+bool AcceptPickedPicture(const QString& path) { return !ReadPickedPicture(path).isNull(); }

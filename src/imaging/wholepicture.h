@@ -5,6 +5,10 @@
 #include <QImage>
 #include <QString>
 
+// The size a picture is read at when only its wholeness is asked: a JPEG is decoded at its smallest
+// scale, yet every byte of its data is still read.
+inline constexpr int kPickedCheckSide = 64;
+
 // The picture read whole, its longer side at most maxSide pixels (a larger one decoded straight
 // at the fitted size). A JPEG goes through our own decoder, which refuses a file cut short; other
 // kinds through Qt's readers after the check below. Null for a missing or empty file, one that is
@@ -17,3 +21,11 @@ bool PictureDataComplete(const QString& path);
 
 // The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片".
 QString InvalidPictureMessage(const QString& path);
+
+// The one gate of a picture a member picks, wherever it is picked: the picture read whole, at most
+// maxSide pixels on its longer side. A file that is missing, empty, no picture or cut short gives
+// a null picture, and the member is told so by name, as the upload window tells it (information
+// icon, "提示"); the caller then keeps what it had before.
+QImage ReadPickedPicture(const QString& path, int maxSide = kPickedCheckSide);
+// The gate for a place that needs only the verdict: the file is read at the check's small size.
+bool AcceptPickedPicture(const QString& path);

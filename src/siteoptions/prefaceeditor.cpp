@@ -7,6 +7,7 @@
 #include "state/imagingstate.h"
 #include "state/loginstate.h"
 #include "foundation/folders.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
@@ -132,21 +133,21 @@ bool PrefaceEditorController::txtLetter_KeyDown(int line, int key, int position)
 void PrefaceEditorController::cmdSearchBJ_Click() {
     const std::optional<QString> chosen = AskRequiredHook(view.choosePictureFile);
     if (!chosen || chosen->isEmpty()) return;
-    CALL_REQUIRED_HOOK(view.setBackgroundPath, *chosen);
     const QString path = vb::Trim(*chosen);
-    if (path.isEmpty()) return;
-    if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
-        MsgBox(message, vbInformation, kTitle);
-        CALL_REQUIRED_HOOK(view.setBackgroundPath, QString());
+    if (path.isEmpty()) {
+        CALL_REQUIRED_HOOK(view.setBackgroundPath, *chosen);
         return;
     }
-    // The picture is read before anything is stored: one that cannot be read changes nothing.
-    const QString type = PictureFileType(path);
-    QImage picture;
-    if (type == QLatin1String(".jpg") || type == QLatin1String(".bmp")) {
-        picture = QImage(path);
-        if (picture.isNull()) return;
+    // The picture is read before anything is stored: one over the size rule empties the box, one
+    // that is no whole picture (told by name) leaves the box and the background as they were.
+    const std::optional<QImage> read = ReadChosenPicture(path, kTitle);
+    if (!read) {
+        if (!OversizePictureMessage(path).isEmpty()) CALL_REQUIRED_HOOK(view.setBackgroundPath, QString());
+        return;
     }
+    CALL_REQUIRED_HOOK(view.setBackgroundPath, *chosen);
+    const QString type = PictureFileType(path);
+    const QImage picture = type == QLatin1String(".jpg") || type == QLatin1String(".bmp") ? *read : QImage();
     SetRecordEntry(3, *chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, *chosen);
     if (!picture.isNull()) {
@@ -257,7 +258,7 @@ bool PrefaceEditorController::cmdOK_Click() {
     } catch (const VbError& e) {
         // The site took the edit; only the program's own copy is missing. Said once.
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
     }
     return true;
 }
@@ -268,7 +269,7 @@ void PrefaceEditorController::cmdReSet_Click() {
     const QString preview = MemberTempPath(QStringLiteral("setpic.html"));
     const QString page = MemberTempPath(cell + QStringLiteral(".html"));
     QFile::remove(preview);
-    if (QFile::exists(page)) QFile::copy(page, preview);
+    if (QFile::exists(page)) paths::CopyFileSafelyOrError(page, preview, paths::Durability::Scratch);
     const qint16 n = qint16(vb::RoundClamped(vb::Val(cell), -32768, 32767));
     SetRecordEntry(1, QString::number(GetCellWidth(n)));
     SetRecordEntry(2, QString::number(GetCellHeight(n)));

@@ -10,6 +10,8 @@
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -130,7 +132,7 @@ protected:
         const auto compose = w.logic.run.view.prepare;
         w.logic.run.view.prepare = [compose, &overlays](const UploadPictureRequest& request) {
             overlays << (request.overlays ? QStringLiteral("1") : QStringLiteral("0"));
-            compose(request);
+            return compose(request);
         };
     }
     // The files the service holds in the album, in upload order.
@@ -288,6 +290,51 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
             }
         }
         EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/temp.jpg")));
+    }
+}
+
+TEST_F(UploadRunTest, APictureTheDiskCannotHoldWhilePreparedIsToldAsTheDisksAndNothingIsSent) {
+    const QString bigJpeg = jpeg(QStringLiteral("big.jpg"), QSize(800, 400), 513537);
+    const QString small = jpeg(QStringLiteral("small.jpg"), QSize(40, 20));
+    // Every way a slot's picture goes through the composer: fitted, watermarked, turned.
+    const struct {
+        const char* name;
+        QString path;
+        bool zip, watermark;
+        int rotation;
+    } cases[] = {
+        {"fitted", bigJpeg, true, false, 0},
+        {"watermarked", small, false, true, 0},
+        {"turned", small, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulator().clearCalls();
+        const qsizetype before = stored().size();
+        UploadWindow w;
+        QStringList composed;
+        watchComposer(w, composed);
+        w.cheWatermarkAndBorder->setChecked(c.watermark);
+        w.chkPicZIP->setChecked(c.zip);
+        fill(w, {c.path});
+        w.logic.uploadSlots.SlotRotation[0] = c.rotation;
+        {
+            const paths::FullDiskFault fault(UserFolder);
+            w.cmdUploadFiles->click();
+        }
+        ASSERT_EQ(composed.size(), 1);
+        const QString told =
+            PreparationFailedText(paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC));
+        EXPECT_EQ(status(w, 0), told);
+        EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足")));
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(told));
+        EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile01")).isEmpty());
+        EXPECT_EQ(stored().size(), before);
+        // With room again the slot's retry sends it.
+        EXPECT_EQ(w.logic.frame.slot[0].cmdOperationCaption, uploadrun::kRetryCaption);
+        w.logic.run.cmdOperation_Click(0);
+        EXPECT_EQ(status(w, 0), uploadrun::kSent);
+        EXPECT_EQ(stored().size(), before + 1);
     }
 }
 
@@ -676,13 +723,11 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     UploadWindow w;
     fill(w, photos);
     w.logic.run.view.send = [this](const QString& path, const QString& album, const QString& description,
-                                   const std::function<void(qint64, qint64)>& progress, bool& unanswered) {
-        const bool killed = description == QLatin1String("k5.jpg");
-        if (killed) emulator().dropAnswer(QStringLiteral("UploadFile01"));
-        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), description,
-                                                progress, &unanswered);
-        if (killed) stopService();
-        return reply;
+                                   const std::function<void(qint64, qint64)>& progress) {
+        if (description == QLatin1String("k5.jpg")) emulator().endServiceDuring(QStringLiteral("UploadFile01"));
+        return CallImageService(path, QStringLiteral("UploadFile01"),
+                                UploadFile01Arguments(album, QStringLiteral("0"), QStringLiteral("www"), description),
+                                progress);
     };
     w.cmdUploadFiles->click();
     const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
@@ -690,7 +735,7 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 
-    serviceconfig::set(emulator().config(), false);  // the service is back
+    emulator().serviceBack();
     const qsizetype sends = emulator().calls(QStringLiteral("UploadFile01")).size();
     w.cmdOperation[5]->click();
     EXPECT_EQ(status(w, 5), uploadrun::kSent);
@@ -772,7 +817,7 @@ protected:
         UploadRunView& r = run.view;
         r.showPanel = [] {};
         r.showScreenshotWarning = [this] { ++warnings; };
-        r.prepare = [](const UploadPictureRequest&) {};
+        r.prepare = [](const UploadPictureRequest&) { return PreparedPicture{}; };
         r.watermarkTicked = [] { return false; };
         ASSERT_TRUE(UnsetRequiredHooks(r).isEmpty());
         frm上传特定Labels::labWebDir = kAlbum;

@@ -176,7 +176,8 @@ TEST_F(PictureSources, ForegroundByType) {
     EXPECT_FALSE(w.cmdQJXZ->isHidden());
 
     // PNG and SWF are not measured: the boxes stay.
-    const QString png = file(QStringLiteral("top.png"), QByteArray("png"));
+    const QString png = root() + QStringLiteral("/top.png");
+    ASSERT_TRUE(QImage(300, 300, QImage::Format_RGB32).save(png, "PNG"));
     prompts.answerText(png);
     w.cmdSearchQJ->click();
     EXPECT_EQ(w.txtQJW->text(), QStringLiteral("150"));

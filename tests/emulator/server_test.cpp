@@ -609,9 +609,11 @@ TEST(EmulatorConnections, SilentEndlessOrTricklingRequestsAreClosedAndADelayedAn
 }
 
 // Members on slow lines. Time here runs thirty times as fast as the service's own: a request
-// deadline of 2 s for its 60 s, a slowest rate served of 30 KB/s for its 1 KB/s. A body at
-// 150 KB/s for 3 s stands for one at 5 KB/s for 90 s, a byte every 667 ms for a byte every 20 s.
-TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredHoweverLongItTakesAndATrickleIsCut) {
+// deadline of 2 s for its 60 s, a slowest rate served of 30 KB/s for its 1 KB/s, a member's rate
+// of 90 KB/s for 3 KB/s. A body at 150 KB/s for 3 s stands for one at 5 KB/s for 90 s, a byte
+// every 667 ms for a byte every 20 s; a body of 400 KB at 40 KB/s (just above the slowest rate)
+// would take 10 s, more than its declared length at a member's rate allows.
+TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredAndATrickleOrABodyBarelyAboveTheSlowestRateIsCut) {
     QTemporaryDir dir;
     emu::Options options;
     options.dataDir = dir.path();
@@ -619,6 +621,7 @@ TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredHoweverLongItTakesAndATrick
     options.headTimeoutMs = 1000;
     options.requestTimeoutMs = 2000;
     options.minBodyBytesPerSecond = 30 * 1024;
+    options.memberBodyBytesPerSecond = 90 * 1024;
     emu::Emulator server(options);
     ASSERT_TRUE(server.listen());
     const emu::Member& demo = *server.store().find(emu::ServiceLogic::Demo().name);
@@ -643,6 +646,7 @@ TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredHoweverLongItTakesAndATrick
     } cases[] = {
         {"steady upload", upload, 15 * 1024, 100, true},
         {"trickle", QByteArray(100000, 'x'), 1, 667, false},
+        {"just above the slowest rate", QByteArray(400 * 1024, 'x'), 4 * 1024, 100, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/soapclient.h"
 #include "platform/soapmessage.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <vector>
@@ -62,6 +65,34 @@ std::pair<int, QByteArray> RunRefused(const QString& dataDir) {
             {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QStringLiteral("0")});
     if (!p.waitForFinished(10000)) return {-1, QByteArray()};
     return {p.exitCode(), p.readAllStandardError()};
+}
+
+// An upload of the demo member's (a picture of that many bytes under that name): its SOAP body
+// and the head that goes before it, from the record of a service started on the folder.
+struct DemoUpload {
+    QByteArray head;  // without the body's length and the empty line
+    QByteArray body;
+};
+DemoUpload UploadOfTheDemo(const QString& dataDir, const QString& remoteName, qsizetype pictureBytes) {
+    const QJsonObject demo =
+        QJsonDocument::fromJson(testsupport::readFile(dataDir + QStringLiteral("/members/tavdemo/member.json"))).object();
+    const QString prefix = demo[QStringLiteral("prefix")].toString();
+    if (prefix.isEmpty()) return {};
+    DemoUpload u;
+    u.body = soap::BuildRequest(
+        QStringLiteral("http://tempuri.org/"), QStringLiteral("UploadFile01"),
+        {soap::Arg::Text(QStringLiteral("UserName"), demo[QStringLiteral("name")].toString()),
+         soap::Arg::Text(QStringLiteral("Password"), demo[QStringLiteral("digest")].toString()),
+         soap::Arg::Text(QStringLiteral("ServerPrefix"), prefix), soap::Arg::Text(QStringLiteral("Album"), QStringLiteral("www网站素材")),
+         soap::Arg::Text(QStringLiteral("NameMode"), QStringLiteral("1")), soap::Arg::Text(QStringLiteral("RemoteName"), remoteName),
+         soap::Arg::Text(QStringLiteral("Extension"), QStringLiteral(".jpg")),
+         soap::Arg::Text(QStringLiteral("Description"), QString()),
+         soap::Arg::Bytes(QStringLiteral("FileData"), QByteArray(pictureBytes, 'p'))});
+    const QByteArray host = QString(prefix).toLower().replace(QStringLiteral("www"), QStringLiteral("img")).toUtf8() + "." +
+                            ServiceConfig::defaults().domain.toUtf8();
+    u.head = "POST /services/imgser001.asmx HTTP/1.1\r\nHost: " + host +
+             "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: ";
+    return u;
 }
 
 int Stop(Running& r) {
@@ -200,28 +231,14 @@ TEST(ServiceProgram, AnUploadInProgressOutlastsAFloodPastTheConnectionCap) {
     constexpr int kLimit = 128;
     Running service = Start(data.path(), 0, kLimit);
     ASSERT_NE(service.port, 0);
-    const QJsonObject demo =
-        QJsonDocument::fromJson(testsupport::readFile(data.path() + QStringLiteral("/members/tavdemo/member.json"))).object();
-    const QString prefix = demo[QStringLiteral("prefix")].toString();
-    ASSERT_FALSE(prefix.isEmpty());
-    const QByteArray picture(300 * 1024, 'p');
-    const QByteArray body = soap::BuildRequest(
-        QStringLiteral("http://tempuri.org/"), QStringLiteral("UploadFile01"),
-        {soap::Arg::Text(QStringLiteral("UserName"), demo[QStringLiteral("name")].toString()),
-         soap::Arg::Text(QStringLiteral("Password"), demo[QStringLiteral("digest")].toString()),
-         soap::Arg::Text(QStringLiteral("ServerPrefix"), prefix), soap::Arg::Text(QStringLiteral("Album"), QStringLiteral("www网站素材")),
-         soap::Arg::Text(QStringLiteral("NameMode"), QStringLiteral("1")),
-         soap::Arg::Text(QStringLiteral("RemoteName"), QStringLiteral("flood")),
-         soap::Arg::Text(QStringLiteral("Extension"), QStringLiteral(".jpg")),
-         soap::Arg::Text(QStringLiteral("Description"), QString()), soap::Arg::Bytes(QStringLiteral("FileData"), picture)});
-    const QByteArray host = QString(prefix).toLower().replace(QStringLiteral("www"), QStringLiteral("img")).toUtf8() + "." +
-                            ServiceConfig::defaults().domain.toUtf8();
+    const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QStringLiteral("flood"), 300 * 1024);
+    ASSERT_FALSE(demoUpload.body.isEmpty());
+    const QByteArray& body = demoUpload.body;
 
     QTcpSocket upload;
     upload.connectToHost(QStringLiteral("127.0.0.1"), service.port);
     ASSERT_TRUE(upload.waitForConnected(10000));
-    upload.write("POST /services/imgser001.asmx HTTP/1.1\r\nHost: " + host +
-                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n");
+    upload.write(demoUpload.head + QByteArray::number(body.size()) + "\r\n\r\n");
     // The body goes up in pieces among the crowd's connections, the first big enough to stay
     // above the slowest rate served however slowly this machine opens the crowd.
     constexpr qsizetype kFirst = 96 * 1024;
@@ -252,6 +269,84 @@ TEST(ServiceProgram, AnUploadInProgressOutlastsAFloodPastTheConnectionCap) {
     answer += upload.readAll();
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(100).constData();
     EXPECT_TRUE(answer.contains("OK_0001_")) << answer.right(200).constData();
+    EXPECT_EQ(Stop(service), 0);
+}
+
+// A crowd past the connection cap, each connection sending a long body just above the slowest
+// rate served, does not keep a member out: at a descriptor limit of 256 (a cap of 192 connections)
+// the slowest bodies make room, and a member's upload at 200 KB/s and a new call are answered. The
+// senders run on timers; the test waits on what the crowd has sent and on the answers alone.
+TEST(ServiceProgram, ACrowdOfSlowBodiesPastTheCapLeavesAMembersUploadAndACallAnswered) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Running service = Start(data.path(), 0, 256);
+    ASSERT_NE(service.port, 0);
+    const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QStringLiteral("crowded"), 200 * 1024);
+    ASSERT_FALSE(demoUpload.body.isEmpty());
+    const QByteArray domain = ServiceConfig::defaults().domain.toUtf8();
+
+    // 1.2 KB/s each: 120 bytes every 100 ms, of a body declared at 15 MB.
+    constexpr int kCrowd = 200;
+    const QByteArray crowdHead = "POST /services/webser001.asmx HTTP/1.1\r\nHost: web1." + domain +
+                                 "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 15000000\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> crowd;
+    std::vector<qint64> crowdSent(kCrowd, 0);
+    for (int i = 0; i < kCrowd; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket* s = socket.get();
+        QObject::connect(s, &QTcpSocket::connected, s, [s, &crowdHead] { s->write(crowdHead); });
+        s->connectToHost(QStringLiteral("127.0.0.1"), service.port);
+        crowd.push_back(std::move(socket));
+    }
+    const auto open = [](const QTcpSocket& s) { return s.state() == QAbstractSocket::ConnectedState; };
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (int i = 0; i < kCrowd; ++i)
+            if (open(*crowd[i])) crowdSent[i] += crowd[i]->write(QByteArray(120, 'x'));
+    });
+    trickle.start(100);
+    // Every connection the service kept has sent its body for more than a second.
+    ASSERT_EVENTUALLY(std::all_of(crowd.begin(), crowd.end(), [&](const auto& s) {
+        const std::size_t i = &s - crowd.data();
+        return (s->state() == QAbstractSocket::UnconnectedState) || (open(*s) && crowdSent[i] >= 1500);
+    }), 60000);
+    const auto kept = std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return open(*s); });
+    EXPECT_GE(kept, 150) << "the crowd did not fill the service";
+
+    // The member's upload: 10 KB every 50 ms.
+    const QByteArray& body = demoUpload.body;
+    QTcpSocket upload;
+    qsizetype uploaded = 0;
+    QByteArray uploadAnswer;
+    QTimer uploading;
+    QObject::connect(&uploading, &QTimer::timeout, [&] {
+        if (!open(upload)) return;
+        const QByteArray piece = body.mid(uploaded, 10 * 1024);
+        uploaded += upload.write(piece);
+        if (uploaded >= body.size()) uploading.stop();
+    });
+    QObject::connect(&upload, &QTcpSocket::connected, [&] {
+        upload.write(demoUpload.head + QByteArray::number(body.size()) + "\r\n\r\n");
+        uploading.start(50);
+    });
+    QObject::connect(&upload, &QTcpSocket::readyRead, [&] { uploadAnswer += upload.readAll(); });
+    upload.connectToHost(QStringLiteral("127.0.0.1"), service.port);
+    // A new call while the upload is half way.
+    ASSERT_EVENTUALLY(uploaded >= body.size() / 2 || upload.state() == QAbstractSocket::UnconnectedState, 60000);
+    QTcpSocket call;
+    QByteArray callAnswer;
+    QObject::connect(&call, &QTcpSocket::connected,
+                     [&] { call.write("GET /__emulator/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"); });
+    QObject::connect(&call, &QTcpSocket::readyRead, [&] { callAnswer += call.readAll(); });
+    call.connectToHost(QStringLiteral("127.0.0.1"), service.port);
+
+    EXPECT_EVENTUALLY(callAnswer.contains("\"demo\"") || call.state() == QAbstractSocket::UnconnectedState, 60000);
+    EXPECT_TRUE(callAnswer.startsWith("HTTP/1.1 200")) << callAnswer.left(100).constData();
+    EXPECT_EVENTUALLY(uploadAnswer.contains("</soap:Envelope>") || upload.state() == QAbstractSocket::UnconnectedState, 60000);
+    EXPECT_EQ(uploaded, body.size());
+    EXPECT_TRUE(uploadAnswer.startsWith("HTTP/1.1 200")) << uploadAnswer.left(100).constData();
+    EXPECT_TRUE(uploadAnswer.contains("OK_0001_")) << uploadAnswer.right(200).constData();
+    trickle.stop();
     EXPECT_EQ(Stop(service), 0);
 }
 

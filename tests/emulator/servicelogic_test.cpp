@@ -1,4 +1,5 @@
 // The service's answers as functions of their arguments, against a member store in a fresh folder.
+#include "emulator/emulator.h"
 #include "emulator/servicelogic.h"
 #include "foundation/md5.h"
 #include "foundation/tabletext.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <functional>
+#include <optional>
 
 using namespace emu;
 
@@ -433,6 +437,213 @@ TEST(MemberStoreStart, ADamagedAlbumLogIsNamedAndItsMemberKept) {
         EXPECT_TRUE(store.nameInUse(QStringLiteral("alice")));
         EXPECT_EQ(testsupport::readFile(log), line);  // left for the owner to look at
     }
+}
+
+namespace {
+
+// Every file under a folder with its bytes, by its path below the folder.
+QMap<QString, QByteArray> FilesUnder(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
+    }
+    return files;
+}
+
+// Changes of every kind by a member, each with the reply the service gives when its write fails.
+struct RefusedChange {
+    const char* what;
+    std::function<QString(ServiceLogic&, const QStringList& who)> call;
+};
+const QList<RefusedChange>& ChangesOfEveryKind() {
+    static const QList<RefusedChange> changes{
+        {"new album", [](ServiceLogic& l, const QStringList& who) { return l.BuildAlbumDir(who + QStringList{QStringLiteral("新相册")}); }},
+        {"upload", [](ServiceLogic& l, const QStringList& who) {
+             return l.UploadFile01(who + QStringList{QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("n"), QStringLiteral(".jpg"), QString()},
+                                   QByteArray("new") + '\0');
+         }},
+        {"file deletion", [](ServiceLogic& l, const QStringList& who) { return l.DelFile(who + QStringList{QStringLiteral("旅行"), QStringLiteral("a.jpg:")}); }},
+        {"album deletion", [](ServiceLogic& l, const QStringList& who) { return l.DelDir(who + QStringList{QStringLiteral("旅行")}); }},
+        {"home-page frame", [](ServiceLogic& l, const QStringList& who) {
+             return l.SetHomeAlbum(who + QStringList{QStringLiteral("旅行")} + QStringList(14, QString()));
+         }},
+        {"blog post", [](ServiceLogic& l, const QStringList& who) {
+             return l.UploadBlog(who + QStringList{QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("<p>b</p>")});
+         }},
+        {"micro-blog post", [](ServiceLogic& l, const QStringList& who) {
+             return l.UploadTBlog(who + QStringList{QStringLiteral("t"), QString(), QStringLiteral("0")});
+         }},
+        {"password", [](ServiceLogic& l, const QStringList& who) {
+             return l.EditPsw({who[0], who[1], Md5Hex(QStringLiteral("other")), who[2]});
+         }},
+    };
+    return changes;
+}
+
+// A member with an album "旅行" holding "a.jpg" (and a file deleted since, so its log has lines
+// that a start writes away), and a blog post deleted since.
+void AddAlbumsAndPosts(MemberStore& store, ServiceLogic& logic, Member& m) {
+    const QStringList who{m.name, m.digest, m.prefix};
+    ASSERT_TRUE(logic.BuildAlbumDir(who + QStringList{QStringLiteral("旅行")}).startsWith(QStringLiteral("OK_0001_")));
+    store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("a.jpg"), "aaa", QStringLiteral("海边"), store.newStamp());
+    store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("b.jpg"), "bbb", QString(), store.newStamp());
+    store.removeFiles(m, QStringLiteral("旅行"), {QStringLiteral("b.jpg")}, store.newStamp());
+    ASSERT_EQ(logic.UploadBlog(who + QStringList{QStringLiteral("gone"), QStringLiteral("c"), QStringLiteral("<p>x</p>")}), QStringLiteral("OK_0001"));
+    ASSERT_EQ(logic.DelBlog(who + QStringList{m.blogs.last().time, QStringLiteral("gone")}), QStringLiteral("OK_0001"));
+}
+
+}  // namespace
+
+// A start on a full disk is no damage: it says the disk is full, serves what the folder holds,
+// refuses each change as its write fails, and leaves every file as it was. Once there is room the
+// next start writes the logs' short forms.
+TEST(MemberStoreStart, AStartOnAFullDiskSaysSoServesWhatItHoldsAndRefusesChanges) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const DemoMember demo = ServiceLogic::Demo();
+    {
+        MemberStore store(dir.path());
+        ServiceLogic logic(store, QStringLiteral("sitehost.test"));
+        logic.ensureDemoMember();
+        AddAlbumsAndPosts(store, logic, *store.find(demo.name));
+    }
+    const QString log = dir.path() + QStringLiteral("/members/") + demo.name + QStringLiteral("/albums.log");
+    const QMap<QString, QByteArray> before = FilesUnder(dir.path());
+    {
+        const paths::FullDiskFault full(dir.path());
+        emu::Options options;
+        options.dataDir = dir.path();
+        Emulator service(options);
+        EXPECT_TRUE(service.store().damaged().isEmpty()) << service.store().damaged().join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(service.startNotices().size(), 1) << service.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(service.startNotices()[0].startsWith(QStringLiteral("the disk of the data folder is full")))
+            << service.startNotices()[0].toStdString();
+        const Member* m = service.store().find(demo.name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(service.store().isHeld(*m));
+        const QStringList who{m->name, m->digest, m->prefix};
+        EXPECT_TRUE(Login(service.logic(), demo.name, demo.password).startsWith(QStringLiteral("__Login__OK__")));
+        const QString albums = service.logic().GetDirInfo(who);
+        EXPECT_TRUE(albums.startsWith(QStringLiteral("OK_0001_")) && albums.contains(QStringLiteral("旅行"))) << albums.toStdString();
+        EXPECT_TRUE(service.logic().GetDirFileInfo(who + QStringList{QStringLiteral("旅行")}).contains(QStringLiteral("海边")));
+        for (const RefusedChange& change : ChangesOfEveryKind())
+            EXPECT_EQ(change.call(service.logic(), who), QStringLiteral("Error_0003")) << change.what;
+        EXPECT_EQ(FilesUnder(dir.path()), before);
+        EXPECT_FALSE(service.save());
+    }
+    EXPECT_EQ(FilesUnder(dir.path()), before);
+    MemberStore roomy(dir.path());
+    EXPECT_TRUE(roomy.notices().isEmpty()) << roomy.notices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_LT(testsupport::readFile(log).size(), before.value(QDir(dir.path()).relativeFilePath(log)).size());
+    ASSERT_NE(roomy.find(demo.name), nullptr);
+    EXPECT_NE(roomy.find(demo.name)->album(QStringLiteral("旅行"))->file(QStringLiteral("a.jpg")), nullptr);
+}
+
+// A member whose album log is missing (moved out of the folder or beside it), cannot be read, or
+// whose record from before the log could not be moved into one on a full disk: every file of it
+// stays, its changes are refused, and the start names it, again at the next start.
+TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
+    const struct {
+        const char* what;
+        bool oldRecord;  // the member's record holds its albums, and the disk is full
+        std::function<void(const QString& log)> prepare;
+    } cases[] = {
+        {"moved out of the folder", false, [](const QString& log) { ASSERT_TRUE(QFile::remove(log)); }},
+        {"moved beside", false, [](const QString& log) { ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".bak"))); }},
+        {"unreadable", false, [](const QString& log) {
+             ASSERT_TRUE(QFile::remove(log));
+             ASSERT_TRUE(QDir().mkdir(log));
+         }},
+        {"record from before the log on a full disk", true, [](const QString& log) { ASSERT_FALSE(QFileInfo::exists(log)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString memberDir = dir.path() + QStringLiteral("/members/alice");
+        if (c.oldRecord) {
+            testsupport::writeFile(memberDir + QStringLiteral("/member.json"), R"({"id": 1, "name": "alice",
+                "digest": "0123456789abcdef0123456789abcdef", "prefix": "www1", "albumStamp": "2026-01-02 03:04:05",
+                "albums": [{"name": "旅行", "created": "2026-01-01 00:00:00", "stamp": "2026-01-02 03:04:05",
+                            "files": [{"name": "a.jpg", "description": "海边", "size": 3, "uploaded": "2026-01-02 03:04:05"}]}]})");
+            testsupport::writeFile(memberDir + QStringLiteral("/space/旅行/a.jpg"), "aaa");
+            testsupport::writeFile(memberDir + QStringLiteral("/space/家人/b.jpg"), "bbb");
+        } else {
+            MemberStore store(dir.path());
+            ServiceLogic logic(store, QStringLiteral("sitehost.test"));
+            Member& m = store.add(QStringLiteral("alice"), Md5Hex(QStringLiteral("pw")));
+            AddAlbumsAndPosts(store, logic, m);
+            store.storeFile(m, QStringLiteral("家人"), QStringLiteral("b.jpg"), "bbb", QString(), store.newStamp());
+        }
+        c.prepare(memberDir + QStringLiteral("/albums.log"));
+        const QMap<QString, QByteArray> before = FilesUnder(memberDir);
+        ASSERT_TRUE(before.contains(QStringLiteral("space/旅行/a.jpg")) && before.contains(QStringLiteral("space/家人/b.jpg")));
+        for (int start = 0; start < 2; ++start) {
+            std::optional<paths::FullDiskFault> full;
+            if (c.oldRecord) full.emplace(dir.path());
+            emu::Options options;
+            options.dataDir = dir.path();
+            {
+                Emulator service(options);
+                EXPECT_TRUE(service.store().damaged().isEmpty()) << service.store().damaged().join(QLatin1Char(' ')).toStdString();
+                const Member* m = service.store().find(QStringLiteral("alice"));
+                ASSERT_NE(m, nullptr);
+                EXPECT_TRUE(service.store().isHeld(*m));
+                const QStringList notices = service.startNotices();
+                EXPECT_TRUE(std::any_of(notices.begin(), notices.end(),
+                                        [](const QString& n) { return n.startsWith(QStringLiteral("member alice: ")); }))
+                    << notices.join(QLatin1Char('\n')).toStdString();
+                const QStringList who{m->name, m->digest, m->prefix};
+                for (const RefusedChange& change : ChangesOfEveryKind()) {
+                    const QString reply = change.call(service.logic(), who);
+                    EXPECT_TRUE(reply.startsWith(QStringLiteral("Error_000"))) << change.what << ": " << reply.toStdString();
+                }
+                EXPECT_EQ(FilesUnder(memberDir), before);
+            }  // the stop saves every record but this one
+            EXPECT_EQ(FilesUnder(memberDir), before);
+        }
+    }
+}
+
+// Only a stored change takes a time stamp: after many changes refused for a full disk, the next
+// album and post carry the clock's time, not one ahead of it.
+TEST_F(ServiceLogicTest, RefusedChangesTakeNoTimeStamp) {
+    Member& m = demoRecord();
+    const QStringList who{m.name, m.digest, m.prefix};
+    // Made with a stamp of the past, so that the clock alone sets the next one.
+    store->createAlbum(m, QStringLiteral("旅行"), QStringLiteral("2020-01-01 00:00:00"));
+    store->storeFile(m, QStringLiteral("旅行"), QStringLiteral("a.jpg"), "aaa", QString(), QStringLiteral("2020-01-01 00:00:00"));
+    {
+        const paths::FullDiskFault full(dir.path());
+        for (int round = 0; round < 20; ++round)
+            for (const RefusedChange& change : ChangesOfEveryKind())
+                ASSERT_EQ(change.call(*logic, who), QStringLiteral("Error_0003")) << change.what;
+    }
+    const QString reply = logic->BuildAlbumDir(who + QStringList{QStringLiteral("后来")});
+    ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
+    ASSERT_EQ(logic->UploadBlog(who + QStringList{QStringLiteral("后来"), QStringLiteral("c"), QStringLiteral("<p>b</p>")}), QStringLiteral("OK_0001"));
+    // The demo's content and these two took one stamp each, one second apart at most.
+    const QString latest = QDateTime::currentDateTime().addSecs(3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LE(reply.mid(8), latest);
+    EXPECT_LE(m.blogs.last().time, latest);
+}
+
+// A post's time is its key: counters that could not be saved after it do not hand it out again.
+TEST(MemberStoreStart, APostsTimeIsNotHandedOutAgainWhenTheCountersWereNotSaved) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString later = QDateTime::currentDateTime().addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    {
+        MemberStore store(dir.path());
+        Member& m = store.add(QStringLiteral("alice"), Md5Hex(QStringLiteral("pw")));
+        const paths::SafeWriteFault counters(dir.path() + QStringLiteral("/service.json"), paths::SafeWriteStep::Open);
+        store.storeBlog(m, BlogPost{later, QStringLiteral("t"), QString(), QStringLiteral("<p>b</p>")});
+        store.storeMicroBlog(m, MicroBlogPost{later, QStringLiteral("t"), QString()});
+    }
+    const MemberStore again(dir.path());
+    EXPECT_GT(again.newStamp(), later);
 }
 
 TEST_F(ServiceLogicTest, StateSurvivesARestart) {

@@ -294,14 +294,15 @@ TEST_F(SiteMethodsTest, AlbumsAreCreatedDeletedAndFramedByTheMember) {
     EXPECT_EQ(demo().homeAlbums.value(0), QStringLiteral("家人"));
 }
 
-// An album deletion writes two files: the album log (its removal) and the member's record (the
-// home-page frame without its slots). Cut at either, a restart finds the state before the call or
-// the state after it, never the album kept with its slots emptied.
-TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAfterARestart) {
+// An album deletion and the clearing of the home-page frame's slots that name the album are one
+// stored change: a record that cannot be written does not matter, a log that cannot be appended
+// to refuses both. After a restart, a new album of the old name is not framed by the old slots,
+// and a frame the member sets later (naming the new album) is kept.
+TEST_F(SiteMethodsTest, AnAlbumDeletionAndTheClearingOfItsSlotsAreStoredTogether) {
     const QString memberDir = store->memberDir(demo());
     const QString log = memberDir + QStringLiteral("/albums.log");
-    for (const bool cutAfterTheLog : {true, false}) {
-        SCOPED_TRACE(cutAfterTheLog ? "cut before the record" : "cut at the log");
+    for (const bool logWritable : {true, false}) {
+        SCOPED_TRACE(logWritable ? "record not writable" : "log not writable");
         for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("家人")})
             if (!demo().album(album)) {
                 ASSERT_TRUE(logic->BuildAlbumDir(credentials() << album).startsWith(QStringLiteral("OK_0001_")));
@@ -312,9 +313,8 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAft
         ASSERT_EQ(logic->SetHomeAlbum(credentials() << frame), QStringLiteral("OK_0001"));
         QStringList after = frame;
         after[2].clear();
-        if (cutAfterTheLog) {
-            // The record's write fails as a kill between the two writes would leave it.
-            paths::SafeWriteFault cut(memberDir + QStringLiteral("/member.json"), paths::SafeWriteStep::Rename);
+        if (logWritable) {
+            const paths::SafeWriteFault recordFails(memberDir + QStringLiteral("/member.json"), paths::SafeWriteStep::Open);
             EXPECT_EQ(logic->DelDir(credentials() << QStringLiteral("旅行")), QStringLiteral("OK_0001"));
         } else {
             // A log that cannot be appended to (a folder in its place) refuses the deletion.
@@ -327,21 +327,21 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionCutBetweenItsWritesLeavesTheFrameWholeAft
             testsupport::writeFile(log, lines);
             after = frame;
         }
-        open();
-        EXPECT_EQ(demo().album(QStringLiteral("旅行")) != nullptr, !cutAfterTheLog);
         EXPECT_EQ(demo().homeAlbums, after);
-        if (!cutAfterTheLog) continue;
-        // The cleared slots are on disk: a new album of the old name, then another kill, does not
-        // bring them back naming it.
-        const QJsonArray saved = QJsonDocument::fromJson(testsupport::readFile(memberDir + QStringLiteral("/member.json")))
-                                     .object()[QStringLiteral("homeAlbums")]
-                                     .toArray();
-        EXPECT_EQ(saved.at(2).toString(), QString());
-        EXPECT_EQ(saved.at(0).toString(), QStringLiteral("家人"));
+        open();
+        EXPECT_EQ(demo().album(QStringLiteral("旅行")) != nullptr, !logWritable);
+        EXPECT_EQ(demo().homeAlbums, after);
+        if (!logWritable) continue;
         ASSERT_TRUE(logic->BuildAlbumDir(credentials() << QStringLiteral("旅行")).startsWith(QStringLiteral("OK_0001_")));
         open();
         ASSERT_NE(demo().album(QStringLiteral("旅行")), nullptr);
         EXPECT_EQ(demo().homeAlbums, after);
+        // The member frames the new album: that choice is later than the deletion and stays.
+        ASSERT_EQ(logic->SetHomeAlbum(credentials() << frame), QStringLiteral("OK_0001"));
+        open();
+        EXPECT_EQ(demo().homeAlbums, frame);
+        open();  // the log's short form keeps it too
+        EXPECT_EQ(demo().homeAlbums, frame);
     }
 }
 

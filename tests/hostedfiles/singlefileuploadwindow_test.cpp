@@ -17,6 +17,7 @@
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "imaging/ui/previewbox.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
@@ -358,6 +359,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         QString rotation;  // the request's quarter turns, empty: the composer did not run
         QString ext;       // argument 6
         QString message;
+        QString failure = {};  // why the composer could not write temp.jpg
     } cases[] = {
         {jpg, QStringLiteral("d.jpg"), false, 0, true, {}, {}, QStringLiteral(".jpg"), kReplaceDoneMessage},
         {jpg, QStringLiteral("d.jpg"), false, 2, true, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral(".jpg"),
@@ -368,6 +370,10 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
          kReplaceDoneMessage},
         {bmp, QStringLiteral("c.bmp"), true, 0, false, QStringLiteral("1"), QStringLiteral("0"), QString(),
          QStringLiteral("文件不存在，上传失败！")},
+        // The disk refused temp.jpg: said as the disk's, and nothing is sent.
+        {jpg, QStringLiteral("d.jpg"), true, 0, false, QStringLiteral("1"), QStringLiteral("0"), QString(),
+         PreparationFailedText(paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC)),
+         paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 wm=%2 turns=%3 writes=%4").arg(c.file).arg(c.watermark).arg(c.turns).arg(c.composerWrites).toStdString());
@@ -386,6 +392,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
             EXPECT_EQ(request.userFolder, UserFolder);
             QFile::remove(prepared);
             if (c.composerWrites) SaveJpeg(prepared, 60, 30);
+            return PreparedPicture{c.composerWrites, c.failure};
         };
         choose(w, c.file);
         if (c.watermark) w.cheWatermarkAndBorder->click();

@@ -308,8 +308,8 @@ TEST_F(EditorTools, APictureThatDoesNotLoadIsReportedAndACancelIsSilent) {
     writeFile(bad, "no picture");
     prompts.answerText(bad);
     e.imgSetAddPic_Click();
-    EXPECT_EQ(lastBox().text, QStringLiteral("错误：481\r\r无效图片"));
-    EXPECT_EQ(lastBox().title, QStringLiteral("错误提示"));
+    EXPECT_EQ(lastBox().text, QStringLiteral("错误！ bad.jpg：无效图片"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("提示"));
     EXPECT_EQ(lastBox().style, vbInformation);
     EXPECT_EQ(e.tools.labPicture, QStringLiteral("1"));
     EXPECT_FALSE(e.tools.chePicBorderVisible);

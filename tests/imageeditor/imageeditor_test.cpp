@@ -96,8 +96,8 @@ TEST_F(Editor, OpenChoosesThePresetByOrientation) {
               QStringLiteral("图像文件(*.gif;*.jpg) (*.gif *.jpg);;其他图像文件(*.bmp;*.png;*.ico) (*.bmp *.png *.ico)"));
 }
 
-// A file that is no picture keeps the previous picture and says why nothing changed; a cancelled
-// Open says nothing.
+// A file that is no picture keeps the previous picture and is refused by name, as every place that
+// takes a picture refuses it; a cancelled Open says nothing.
 TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNothing) {
     start();
     const QString good = picture(QStringLiteral("good.png"), 40, 30);
@@ -111,9 +111,9 @@ TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNot
         QString answer;
         QString message;  // empty: none
     } cases[] = {
-        {text, QStringLiteral("无法打开文件“text.jpg”：它不是本软件能打开的图像文件。")},
-        {zero, QStringLiteral("无法打开文件“zero.jpg”：它不是本软件能打开的图像文件。")},
-        {root() + QStringLiteral("/missing.png"), QStringLiteral("无法打开文件“missing.png”：它不是本软件能打开的图像文件。")},
+        {text, QStringLiteral("错误！ text.jpg：无效图片")},
+        {zero, QStringLiteral("错误！ zero.jpg：无效图片")},
+        {root() + QStringLiteral("/missing.png"), QStringLiteral("错误！ missing.png：无效图片")},
         {QString(), QString()},
     };
     for (const auto& c : cases) {

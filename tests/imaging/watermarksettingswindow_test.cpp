@@ -365,15 +365,15 @@ TEST_F(WatermarkWindow, PickingFilesThatAreNoPicturesOrCancellingChangesNothing)
     w->cmdInputWaterPic_Click();
     w->cmdBorder_Click();
     EXPECT_TRUE(prompts.messages().isEmpty());
-    // No picture: the error box, nothing changed.
+    // No picture: refused by name, nothing changed.
     for (const auto& handler : {std::function<void()>([&] { w->cmdInputWaterPic_Click(); }),
                                 std::function<void()>([&] { w->cmdBorder_Click(); })}) {
         prompts.clear();
         prompts.answerText(notPicture);
         handler();
         ASSERT_EQ(prompts.messages().size(), 1);
-        EXPECT_EQ(prompts.messages()[0], QStringLiteral("错误：481\r\r无效的图片"));
-        EXPECT_EQ(prompts.records().last().title, QStringLiteral("错误提示"));
+        EXPECT_EQ(prompts.messages()[0], QStringLiteral("错误！ notes.gif：无效图片"));
+        EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         EXPECT_EQ(prompts.records().last().style, vbInformation);
     }
     EXPECT_TRUE(w->imgWaterMark->isHidden());

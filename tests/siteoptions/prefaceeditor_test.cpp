@@ -280,7 +280,7 @@ TEST_F(PrefaceEditor, ACroppedBackgroundIsUploadedAsGrbTenJpg) {
 TEST_F(PrefaceEditor, PictureRulesBeforeAnythingIsStored) {
     open();
     const QString old = CellRecord[3];
-    // An unreadable JPEG changes nothing, silently.
+    // An unreadable JPEG changes nothing; the member is told which file it was.
     const QString broken = UserFolder + QStringLiteral("/temp/broken.jpg");
     {
         QFile f(broken);
@@ -292,7 +292,8 @@ TEST_F(PrefaceEditor, PictureRulesBeforeAnythingIsStored) {
     EXPECT_EQ(CellRecord[3], old);
     EXPECT_TRUE(PendingPictures.value(0, PendingPicture::LocalFile).isEmpty());
     EXPECT_EQ(PrefaceEditorWindowLabels::labBJFlag, QStringLiteral("0"));
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ broken.jpg：无效图片")});
+    prompts.clear();
 
     // A JPEG larger than the cell offers the choice and the crop in mode 0.
     QImage big(400, 100, QImage::Format_RGB32);

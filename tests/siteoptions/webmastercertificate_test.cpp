@@ -254,18 +254,21 @@ TEST_F(Certificate, SavingWritesTheCertificateAsAJpeg) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-// The three addresses show whole on the certificate (and so in its picture, a copy of it) for the
-// longest label the registration allows, in letters wide and narrow; a label that fits keeps the
-// design's type.
+// The three addresses show whole on the certificate (and so in its picture, a copy of it), in type
+// a member reads, up to the longest label the registration allows (30 letters), in letters wide
+// and narrow; a label that fits keeps the design's type.
 TEST_F(Certificate, TheAddressesShowWholeForTheLongestLabel) {
     for (const QString& label : {QStringLiteral("mysite"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m')),
-                                 QStringLiteral("yplace22yplace22")}) {
+                                 QStringLiteral("yplace22yplace22"), QString(30, QLatin1Char('w')), QString(30, QLatin1Char('i')),
+                                 QStringLiteral("wonderfulworldwmwonderfulworld")}) {
         SCOPED_TRACE(label.toStdString());
         SetLoginField(12, label);
         WebmasterCertificateWindow window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_EQ(window.labName1->text(), QStringLiteral("www.") + label + QLatin1Char('.') + serviceconfig::current().domain);
+        // A long address breaks after a dot onto a second line.
+        EXPECT_EQ(window.labName1->text().remove(QLatin1Char('\n')), QStringLiteral("www.") + label + QLatin1Char('.') + serviceconfig::current().domain);
+        EXPECT_EQ(window.lab3GName->text().remove(QLatin1Char('\n')), QStringLiteral("m.") + label + QLatin1Char('.') + serviceconfig::current().domain);
         EXPECT_EQ(layoutchecks::LayoutProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
         if (label == QLatin1String("mysite")) {
             EXPECT_EQ(window.labName1->font().pointSize(), 12);

@@ -1,7 +1,7 @@
 #include "support/layoutchecks.h"
 
 #include "platform/ui/hintplacement.h"
-
+#include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
 
 #include <QAbstractButton>
@@ -26,13 +26,21 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QFontInfo>
+#include <QListView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace layoutchecks {
 
 namespace {
+
+// The checks of text boxes, trees and lists, texts over texts, scroll bars and type, below.
+QStringList MoreProblems(const QWidget* window);
 
 // The option a view hands its delegate and the one the delegate paints from are made by protected
 // members; a view's cell is checked with exactly what it paints.
@@ -78,8 +86,12 @@ bool IsScrolled(const QWidget* child, const QWidget* parent) {
     return child->width() > parent->width() || child->height() > parent->height() || child->x() < 0 || child->y() < 0;
 }
 
-// A text that code shortened to its room ends in an ellipsis.
-bool Elided(const QString& text) { return text.trimmed().endsWith(QChar(0x2026)); }
+// A text that code shortened to its room ends in an ellipsis, or holds one in its middle (a
+// Chinese ellipsis, two of them, is written text).
+bool Elided(const QString& text) {
+    const QString t = text.trimmed();
+    return t.endsWith(QChar(0x2026)) || (t.count(QChar(0x2026)) == 1 && !t.startsWith(QChar(0x2026)));
+}
 
 // Lines of text in a height: a line's leading and descent may overhang; half a line more is a
 // line lost.
@@ -94,7 +106,7 @@ int LinesHeight(const QFontMetrics& fm, const QString& text) {
 
 QString LabelProblem(const QLabel* l) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return {};
-    if (Elided(l->text())) return QStringLiteral("shows its text elided");
+    if (Elided(l->text())) return ToolTipHoldsWhole(l->toolTip(), l->text()) ? QString() : QStringLiteral("shows its text elided");
     const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
     if (l->wordWrap()) return HeightProblem(l->fontMetrics(), l->heightForWidth(l->width()), l->height());
     double needed = 0;
@@ -109,7 +121,8 @@ QString LabelProblem(const QLabel* l) {
         doc.setTextWidth(std::ceil(needed));
         neededHeight = int(std::ceil(doc.size().height()));
     } else {
-        needed = WidestLine(l->font(), l->text());
+        // A caption with a buddy shows its shortcut's "&" as an underline.
+        needed = WidestLine(l->font(), l->buddy() ? ShownText(l->text()) : l->text());
         neededHeight = LinesHeight(l->fontMetrics(), l->text());
     }
     if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
@@ -402,6 +415,7 @@ QStringList LayoutProblems(const QWidget* window) {
             add(w, OutsideProblem(w, window));
     }
     out << TextsUnderControls(window, texts) << BaselineProblems(texts);
+    out << MoreProblems(window);
     const int titleBar = windowgeometry::TitleBarWidth(window);
     if (window->isWindow() && !window->windowTitle().isEmpty() && window->width() < titleBar)
         out << QStringLiteral("%1: the title bar shows its title cut (needs %2 px, has %3)")
@@ -411,7 +425,19 @@ QStringList LayoutProblems(const QWidget* window) {
     return out;
 }
 
-QStringList CellTextProblems(const QTableView* t) {
+namespace {
+
+// The cells of a table that show their texts cut; a cell whose tool tip holds its text whole counts
+// only when cutsWithTips.
+QStringList CutCells(const QTableView* t, bool cutsWithTips);
+
+}  // namespace
+
+QStringList CellTextProblems(const QTableView* t) { return CutCells(t, false); }
+
+namespace {
+
+QStringList CutCells(const QTableView* t, bool cutsWithTips) {
     QStringList out;
     const QAbstractItemModel* m = t->model();
     if (!m) return out;
@@ -447,7 +473,7 @@ QStringList CellTextProblems(const QTableView* t) {
                 if (!index.data(Qt::DecorationRole).isNull()) textRect.setLeft(t->iconSize().width() + 4);
             }
             text.replace(QChar::LineSeparator, QLatin1Char('\n'));
-            if (text.trimmed().isEmpty()) continue;
+            if (text.trimmed().isEmpty() || (!cutsWithTips && ToolTipHoldsWhole(index.data(Qt::ToolTipRole).toString(), text))) continue;
             const int room = textRect.width() - 2 * margin;
             const QFontMetrics fm(opt.font);
             // Blanks count: a centred text's blanks are drawn, and cut, with it.
@@ -466,6 +492,8 @@ QStringList CellTextProblems(const QTableView* t) {
     }
     return out;
 }
+
+}  // namespace
 
 QString TextBoxProblem(const QLineEdit* box) {
     const_cast<QLineEdit*>(box)->ensurePolished();
@@ -513,6 +541,252 @@ QStringList NearerControlProblems(const QWidget* window, const QList<const QWidg
             out << Describe(box) + QStringLiteral(" stands nearer to ") + Describe(w) + QStringLiteral(" than to ") + Describe(control);
     }
     return out;
+}
+
+// ---- Text boxes, trees and lists, texts over texts, scroll bars, type and free grid width.
+
+bool ToolTipHoldsWhole(const QString& tip, const QString& shown) {
+    const QString text = shown.trimmed();
+    if (tip.isEmpty() || text.isEmpty()) return false;
+    // An elided text: what stands before its ellipsis and after it, in that order, in a longer tip.
+    const qsizetype dots = text.indexOf(QChar(0x2026));
+    if (dots < 0) return tip.contains(text);
+    const QString head = text.left(dots);
+    const QString tail = text.mid(dots + 1);
+    const qsizetype at = tip.indexOf(head);
+    return tip.size() > text.size() && at >= 0 && tip.lastIndexOf(tail) >= at + head.size();
+}
+
+QStringList TextBoxProblems(const QWidget* window) {
+    QStringList out;
+    for (const QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        // An editable combo box's text is its own (ComboProblem); a password shows no text to cut.
+        if (!Shown(e, window) || e->width() <= 0 || qobject_cast<const QComboBox*>(e->parentWidget()) ||
+            e->echoMode() != QLineEdit::Normal)
+            continue;
+        if (const QString p = TextBoxProblem(e); !p.isEmpty() && !ToolTipHoldsWhole(e->toolTip(), e->text())) out << p;
+    }
+    return out;
+}
+
+QStringList ItemTextProblems(const QAbstractItemView* v) {
+    QStringList out;
+    const QAbstractItemModel* m = v->model();
+    if (!m || qobject_cast<const QTableView*>(v)) return out;
+    const_cast<QAbstractItemView*>(v)->ensurePolished();
+    auto* tree = qobject_cast<const QTreeView*>(v);
+    auto* list = qobject_cast<const QListView*>(v);
+    // The rows that show: a list's, a tree's under expanded parents.
+    QList<QModelIndex> rows;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < m->rowCount(parent); ++r) {
+            if ((tree && tree->isRowHidden(r, parent)) || (list && list->isRowHidden(r))) continue;
+            const QModelIndex i = m->index(r, list ? list->modelColumn() : 0, parent);
+            rows << i;
+            if (tree && tree->isExpanded(i)) walk(i);
+        }
+    };
+    walk(v->rootIndex());
+    QStyleOptionViewItem viewOption;
+    (v->*(&ViewOptionAccess::initViewItemOption))(&viewOption);
+    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    // Beyond the viewport's right edge an item is cut, unless a bar scrolls it into view.
+    const bool scrolls = v->horizontalScrollBar()->isVisibleTo(v) && v->horizontalScrollBar()->maximum() > 0;
+    for (const QModelIndex& row : rows) {
+        const int columns = list ? 1 : m->columnCount(row.parent());
+        for (int c = 0; c < columns; ++c) {
+            if (tree && (tree->isColumnHidden(c) || tree->columnWidth(c) <= 0)) continue;
+            const QModelIndex index = list ? row : row.siblingAtColumn(c);
+            QStyleOptionViewItem opt = viewOption;
+            opt.rect = v->visualRect(index);
+            if (opt.rect.isEmpty()) continue;
+            if (!scrolls) opt.rect.setRight(std::min(opt.rect.right(), v->viewport()->width() - 1));
+            QString text = index.data(Qt::DisplayRole).toString();
+            QRect textRect = opt.rect;
+            if (auto* d = qobject_cast<const QStyledItemDelegate*>(v->itemDelegateForIndex(index))) {
+                (d->*(&DelegateOptionAccess::initStyleOption))(&opt, index);
+                text = opt.text;
+                textRect = v->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, v);
+            }
+            if (text.trimmed().isEmpty() || ToolTipHoldsWhole(index.data(Qt::ToolTipRole).toString(), text)) continue;
+            const int room = textRect.width() - 2 * margin;
+            if (const double needed = WidestLine(opt.font, text); needed > room)
+                out << QStringLiteral("%1: item '%2' %3").arg(Describe(v), text.left(40), Needs(needed, room));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The shown texts of a window: labels with text and buttons with a caption.
+QList<const QWidget*> ShownTexts(const QWidget* window) {
+    QList<const QWidget*> texts;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!Shown(w, window) || w->width() <= 0 || w->height() <= 0) continue;
+        auto* l = qobject_cast<const QLabel*>(w);
+        auto* b = qobject_cast<const QAbstractButton*>(w);
+        if ((l && !l->text().isEmpty() && l->pixmap().isNull()) || (b && !b->text().isEmpty())) texts << w;
+    }
+    return texts;
+}
+
+// The pixels a scroll area's content reaches beyond its viewport along one side: what its bar
+// scrolls. A view that scrolls by items counts its header's pixels.
+int Overflow(const QAbstractScrollArea* a, Qt::Orientation o) {
+    const QScrollBar* bar = o == Qt::Horizontal ? a->horizontalScrollBar() : a->verticalScrollBar();
+    const int viewport = o == Qt::Horizontal ? a->viewport()->width() : a->viewport()->height();
+    if (auto* v = qobject_cast<const QAbstractItemView*>(a)) {
+        const bool byItem = (o == Qt::Horizontal ? v->horizontalScrollMode() : v->verticalScrollMode()) == QAbstractItemView::ScrollPerItem;
+        if (byItem) {
+            const QHeaderView* h = nullptr;
+            if (auto* t = qobject_cast<const QTableView*>(v)) h = o == Qt::Horizontal ? t->horizontalHeader() : t->verticalHeader();
+            else if (auto* tree = qobject_cast<const QTreeView*>(v); tree && o == Qt::Horizontal) h = tree->header();
+            // Scrolled row by row, a bar of rows scrolls at least one row, however little of it is cut.
+            if (!h || o == Qt::Vertical) return bar->maximum() > bar->minimum() ? std::numeric_limits<int>::max() : 0;
+            return h->length() - viewport;
+        }
+    }
+    return bar->maximum() - bar->minimum();
+}
+
+// The room of a bar across: the style's, or a bar's own where it shows.
+int BarRoom(const QScrollBar* bar, Qt::Orientation o) {
+    return o == Qt::Horizontal ? bar->height() : bar->width();
+}
+
+QStringList MoreProblems(const QWidget* window) {
+    QStringList out;
+    out << TextBoxProblems(window) << TextsOverTexts(window) << SliverScrollProblems(window) << BarsOverControls(window)
+        << PageScrollProblems(window) << SmallTextProblems(window);
+    for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
+        if (!Shown(v, window) || v->width() <= 0 || v->height() <= 0) continue;
+        out << ItemTextProblems(v);
+        if (auto* t = qobject_cast<const QTableView*>(v)) out << GridRoomProblems(t);
+    }
+    return out;
+}
+
+// Whether a panel that paints its own background, holding over, lies above text: the text does
+// not show there.
+bool HiddenUnder(const QWidget* text, const QWidget* over) {
+    for (const QWidget* p = over->parentWidget(); p && !p->isAncestorOf(text); p = p->parentWidget())
+        if (p->autoFillBackground() && Above(p, text)) return true;
+    return false;
+}
+
+}  // namespace
+
+QStringList TextsOverTexts(const QWidget* window) {
+    QStringList out;
+    const QList<const QWidget*> texts = ShownTexts(window);
+    QList<QList<QRect>> runs;
+    for (const QWidget* w : texts) runs << InkedRuns(w, window);
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = i + 1; j < texts.size(); ++j) {
+            if (texts[i]->isAncestorOf(texts[j]) || texts[j]->isAncestorOf(texts[i]) || HiddenUnder(texts[i], texts[j]) ||
+                HiddenUnder(texts[j], texts[i]))
+                continue;
+            // Lines set close share a pixel or two of their leading: characters meet deeper.
+            const bool meet = std::any_of(runs[i].cbegin(), runs[i].cend(), [&](const QRect& a) {
+                return std::any_of(runs[j].cbegin(), runs[j].cend(), [&](const QRect& b) {
+                    const QRect both = a.intersected(b);
+                    return !both.isEmpty() && both.height() >= 4;
+                });
+            });
+            if (meet) out << QStringLiteral("%1: its text lies over that of %2").arg(Describe(texts[i]), Describe(texts[j]));
+        }
+    }
+    return out;
+}
+
+QStringList SliverScrollProblems(const QWidget* window) {
+    QStringList out;
+    for (const QAbstractScrollArea* a : window->findChildren<QAbstractScrollArea*>()) {
+        if (!Shown(a, window) || a->width() <= 0 || a->height() <= 0) continue;
+        for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+            const QScrollBar* bar = o == Qt::Horizontal ? a->horizontalScrollBar() : a->verticalScrollBar();
+            const QScrollBar* other = o == Qt::Horizontal ? a->verticalScrollBar() : a->horizontalScrollBar();
+            const int over = Overflow(a, o);
+            if (!bar->isVisibleTo(window)) {
+                // Kept off, a bar leaves what lies beyond the viewport out of reach.
+                const Qt::ScrollBarPolicy policy = o == Qt::Horizontal ? a->horizontalScrollBarPolicy() : a->verticalScrollBarPolicy();
+                if (policy == Qt::ScrollBarAlwaysOff && over > 0 && over != std::numeric_limits<int>::max())
+                    out << QStringLiteral("%1: cuts %2 px of what it shows, with no bar to scroll them").arg(Describe(a)).arg(over);
+                continue;
+            }
+            const int room = BarRoom(bar, o) + (other->isVisibleTo(window) ? BarRoom(other, o == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal) : 0);
+            if (over > 0 && over <= room)
+                out << QStringLiteral("%1: its %2 scroll bar shows to scroll %3 px")
+                           .arg(Describe(a), o == Qt::Horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"))
+                           .arg(over);
+        }
+    }
+    return out;
+}
+
+QStringList BarsOverControls(const QWidget* window) {
+    QStringList out;
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        // A scroll area's bars lie in containers of their own beside its viewport.
+        const QWidget* holder = bar->parentWidget();
+        if (!Shown(bar, window) || qobject_cast<const QAbstractScrollArea*>(holder) ||
+            (holder && qobject_cast<const QAbstractScrollArea*>(holder->parentWidget())))
+            continue;
+        // Two bars of one canvas meet at its corner.
+        for (const QWidget* w : windowgeometry::ControlsUnder(window, windowgeometry::ShownRect(bar, window), bar))
+            if (!qobject_cast<const QScrollBar*>(w)) out << Describe(bar) + QStringLiteral(" covers ") + Describe(w);
+    }
+    return out;
+}
+
+QStringList PageScrollProblems(const QWidget* window) {
+    QStringList out;
+    // What a page scrolls each way, and the room its own bars take from its view.
+    static const QString kMeasure = QStringLiteral(
+        "(function(){var d=document.documentElement,e=document.scrollingElement||d;if(!d||!e)return [0,0,0,0];"
+        "return [e.scrollWidth-e.clientWidth,e.scrollHeight-e.clientHeight,window.innerHeight-d.clientHeight,"
+        "window.innerWidth-d.clientWidth];})()");
+    for (WebBrowser* b : window->findChildren<WebBrowser*>()) {
+        if (!Shown(b, window) || b->width() <= 0 || b->height() <= 0 || !b->hasDocument() || b->isLoading()) continue;
+        const QVariantList m = b->runScriptSync(kMeasure, 5000).toList();
+        if (m.size() != 4) continue;
+        const int overX = m[0].toInt(), overY = m[1].toInt(), barX = m[2].toInt(), barY = m[3].toInt();
+        const auto add = [&](int over, int bar, int otherBar, const char* side) {
+            if (bar > 0 && over > 0 && over <= bar + otherBar)
+                out << QStringLiteral("%1: its page's %2 scroll bar shows to scroll %3 px").arg(Describe(b), QLatin1String(side)).arg(over);
+        };
+        add(overX, barX, barY, "horizontal");
+        add(overY, barY, barX, "vertical");
+    }
+    return out;
+}
+
+QStringList SmallTextProblems(const QWidget* window) {
+    QStringList out;
+    QList<const QWidget*> texts = ShownTexts(window);
+    for (const QLineEdit* e : window->findChildren<QLineEdit*>())
+        if (Shown(e, window) && !e->text().isEmpty()) texts << e;
+    for (const QWidget* w : texts) {
+        const int px = QFontInfo(w->font()).pixelSize();
+        if (px < kSmallestTextPx) out << QStringLiteral("%1: its text is drawn in type of %2 px").arg(Describe(w)).arg(px);
+    }
+    return out;
+}
+
+QStringList GridRoomProblems(const QTableView* t) {
+    // The viewport's width as the table's own size gives it (less a vertical bar that shows).
+    const int bar = t->verticalScrollBar()->isVisibleTo(t) ? t->verticalScrollBar()->width() : 0;
+    const int free = t->maximumViewportSize().width() - bar - t->horizontalHeader()->length();
+    // Less than a bar's width is no room to speak of.
+    if (free < t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t)) return {};
+    const QStringList cut = CutCells(t, true);
+    if (cut.isEmpty()) return {};
+    return {QStringLiteral("%1: cuts %2 cell texts (the first: %3) while %4 px beside its columns lie unused")
+                .arg(Describe(t))
+                .arg(cut.size())
+                .arg(cut.front())
+                .arg(free)};
 }
 
 }  // namespace layoutchecks

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -31,5 +32,32 @@ QString Describe(const QWidget* w);
 // One line for each shown hint box among boxes that stands nearer to another enabled control than
 // to the control it names (as its window placed it): a box must be read as its own control's hint.
 QStringList NearerControlProblems(const QWidget* window, const QList<const QWidget*>& boxes);
+
+// ---- Text boxes, trees and lists, texts over texts, scroll bars, type and free grid width.
+// LayoutProblems runs each of these too.
+
+// One line for each shown text box of window (an editable combo box's aside) that cuts its text.
+QStringList TextBoxProblems(const QWidget* window);
+// One line for each item of a tree or list whose text (as its delegate shows it) is wider than the
+// room its row gives it in its column.
+QStringList ItemTextProblems(const QAbstractItemView* view);
+// One line for each two texts of window whose characters lie over one another.
+QStringList TextsOverTexts(const QWidget* window);
+// One line for each shown scroll bar of window that scrolls no more than the room scroll bars take:
+// what it scrolls would show whole with a few pixels more, or with the other bar not there.
+QStringList SliverScrollProblems(const QWidget* window);
+// One line for each enabled control that a scroll bar of window's own (one no scroll area owns,
+// laid over a canvas) covers.
+QStringList BarsOverControls(const QWidget* window);
+// The same for the bars a loaded page draws in each web view of window.
+QStringList PageScrollProblems(const QWidget* window);
+// One line for each text of window drawn in type smaller than a member reads (kSmallestTextPx).
+inline constexpr int kSmallestTextPx = 10;
+QStringList SmallTextProblems(const QWidget* window);
+// One line when a table cuts a cell's text while it leaves width beside its columns unused.
+QStringList GridRoomProblems(const QTableView* table);
+// A text that shows cut (elided, or wider than its room) is read whole in its tool tip: true when
+// tip holds the text that shown stands for.
+bool ToolTipHoldsWhole(const QString& tip, const QString& shown);
 
 }  // namespace layoutchecks

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
 #include <QImage>
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -36,23 +39,80 @@ bool LogInDemoMember() {
     return frm个人网站::loaded() != nullptr;
 }
 
-QString StoreTwoPageAlbum(const QString& album) {
-    emu::MemberStore& store = Emulator::instance().server().store();
-    emu::Member* demo = store.find(Emulator::instance().demoMember().name);
-    if (!demo) return {};
+namespace {
+
+emu::Member* DemoMemberRecord() { return Emulator::instance().server().store().find(Emulator::instance().demoMember().name); }
+
+QByteArray SamplePicture() {
     QByteArray png;
-    {
-        QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor(0x80, 0xA0, 0xC0));
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-    }
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(0x80, 0xA0, 0xC0));
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+}  // namespace
+
+QString StoreTwoPageAlbum(const QString& album) {
+    emu::Member* demo = DemoMemberRecord();
+    if (!demo) return {};
+    const QByteArray png = SamplePicture();
     QList<emu::MemberStore::SampleFile> files;
     for (int i = 1; i <= 20; ++i) files.append({QStringLiteral("p%1.png").arg(i), png, QString()});
+    emu::MemberStore& store = Emulator::instance().server().store();
     store.storeSampleFiles(*demo, album, files, store.newStamp());
     return album;
 }
+
+void StoreAlbumsUpTo(int ownAlbums) {
+    emu::Member* demo = DemoMemberRecord();
+    if (!demo) return;
+    static const char* const kNames[] = {"春天", "夏天的海", "秋天的枫叶", "冬季海边旅行照片集锦", "家人", "朋友聚会", "宠物猫咪",
+                                         "美食记录", "旅行日记2026", "毕业典礼", "城市夜景", "山水风光", "花园", "老照片", "运动会"};
+    emu::MemberStore& store = Emulator::instance().server().store();
+    // The service's own albums (their names start with "www") are not the member's.
+    const auto own = [demo] {
+        return std::count_if(demo->albums.cbegin(), demo->albums.cend(), [](const emu::Album& a) { return !a.name.startsWith(QLatin1String("www")); });
+    };
+    for (const char* name : kNames) {
+        if (own() >= ownAlbums) break;
+        const QString album = QString::fromUtf8(name);
+        if (std::none_of(demo->albums.cbegin(), demo->albums.cend(), [&](const emu::Album& a) { return a.name == album; }))
+            store.createAlbum(*demo, album, store.newStamp());
+    }
+    frm个人网站::labDownDirFlag = QStringLiteral("0");
+}
+
+QString StoreLongNamedFile(const QString& album) {
+    emu::Member* demo = DemoMemberRecord();
+    if (!demo) return {};
+    const QString name = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.jpg");
+    emu::MemberStore& store = Emulator::instance().server().store();
+    // Some 79 KB, so that its size has digits to cut.
+    QImage noise(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 37 + y * 91) % 256, (x * y) % 256, (x * 13) % 256));
+    QByteArray jpg;
+    QBuffer buffer(&jpg);
+    buffer.open(QIODevice::WriteOnly);
+    noise.save(&buffer, "JPG", 100);
+    store.storeSampleFiles(*demo, album, {{name, jpg, QString()}}, store.newStamp());
+    return name;
+}
+
+QString StoreLongestMicroBlogPost() {
+    emu::Member* demo = DemoMemberRecord();
+    if (!demo) return {};
+    // 140 Chinese characters: 280 bytes.
+    const QString text = QStringLiteral("今天天气很好我们一家人去公园散步看到很多花开了").repeated(7).left(140);
+    Emulator::instance().server().store().storeMicroBlog(
+        *demo, {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text, QString()});
+    return text;
+}
+
+QString LongestDomainLabel() { return QStringLiteral("wonderfulworldwmwonderfulworld"); }
 #endif
 
 int VisitWindows(const std::function<void()>& open, const std::function<void(QWidget*)>& visit, int timeoutMs) {

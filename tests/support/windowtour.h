@@ -22,6 +22,15 @@ bool LogInDemoMember();
 // member's album list.
 QString StoreTwoPageAlbum(const QString& album = QStringLiteral("二十张"));
 
+// The long cases a member's data holds, stored for the demo member: own albums up to a count of
+// them (the next opener reads the album list again), a stored file of the longest name the tour
+// shows (40 characters) in an album, and a micro-blog post of the most bytes a post may have (280).
+void StoreAlbumsUpTo(int ownAlbums);
+QString StoreLongNamedFile(const QString& album);
+QString StoreLongestMicroBlogPost();
+// A domain label of the most letters the registration allows (30).
+QString LongestDomainLabel();
+
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
 // to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many
 // windows were visited; waits up to timeoutMs for the first.

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/prompts.h"
+#include "platform/ui/webbrowser.h"
+#include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/modalwatcher.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -191,6 +201,95 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
              t->selectRow(0);
          },
          QStringLiteral("column header")},
+        {"a text box that cuts its text",
+         [](QWidget* w) { (new QLineEdit(QStringLiteral("http://m.wonderfulworldwmwonderfulworld.sitehost.test"), w))->setGeometry(0, 0, 200, 30); },
+         QStringLiteral("QLineEdit")},
+        {"a text box with room",
+         [](QWidget* w) { (new QLineEdit(QStringLiteral("http://m.demosite.sitehost.test"), w))->setGeometry(0, 0, 400, 30); },
+         QString()},
+        {"a tree item wider than its column",
+         [note](QWidget* w) {
+             auto* tree = new QTreeWidget(w);
+             tree->setGeometry(0, 0, 150, 200);
+             tree->setHeaderHidden(true);
+             (new QTreeWidgetItem(tree, {QStringLiteral("我的相册")}))->addChild(new QTreeWidgetItem({note}));
+             tree->expandAll();
+         },
+         QStringLiteral("item '[注")},
+        {"a list item wider than its list",
+         [note](QWidget* w) { (new QListWidget(w))->addItem(note); },
+         QStringLiteral("item '[注")},
+        {"tree and list items with room",
+         [](QWidget* w) {
+             auto* tree = new QTreeWidget(w);
+             tree->setGeometry(0, 0, 300, 200);
+             tree->setHeaderHidden(true);
+             (new QTreeWidgetItem(tree, {QStringLiteral("我的相册")}))->addChild(new QTreeWidgetItem({QStringLiteral("春天")}));
+             tree->expandAll();
+             auto* list = new QListWidget(w);
+             list->setGeometry(310, 0, 300, 200);
+             list->addItem(QStringLiteral("春天"));
+         },
+         QString()},
+        {"a caption over another caption's characters",
+         [](QWidget* w) {
+             auto* name = new QLabel(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.jpg"), w);
+             name->move(10, 10);
+             name->adjustSize();
+             auto* close = new QLabel(QStringLiteral("×关闭"), w);
+             close->move(10 + name->width() - 20, 10);
+             close->adjustSize();
+         },
+         QStringLiteral("lies over that of")},
+        {"a text in type too small to read",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("www.wonderfulworldwmwonderfulworld.sitehost.test"), w);
+             QFont small = l->font();
+             small.setPixelSize(8);
+             l->setFont(small);
+             l->setGeometry(0, 0, 400, 30);
+         },
+         QStringLiteral("type of 8 px")},
+        {"an elided caption whose tool tip holds its text",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("abcdefghij…89.jpg"), w);
+             l->setToolTip(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789.jpg"));
+             l->setGeometry(0, 0, 300, 30);
+         },
+         QString()},
+        {"an elided caption whose tool tip holds another text",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("abcdefghij…89.jpg"), w);
+             l->setToolTip(QStringLiteral("点击复制"));
+             l->setGeometry(0, 0, 300, 30);
+         },
+         QStringLiteral("elided")},
+        {"a cut cell whose tool tip holds its text, in a grid its columns fill",
+         [note](QWidget* w) {
+             QTableWidget* t = Table(w, {note}, 80, 25);
+             t->item(0, 0)->setToolTip(note);
+             t->setColumnWidth(1, t->maximumViewportSize().width() - t->columnWidth(0));
+         },
+         QString()},
+        {"a cut cell beside width its grid leaves unused",
+         [note](QWidget* w) {
+             QTableWidget* t = Table(w, {note}, 80, 25);
+             t->item(0, 0)->setToolTip(note);
+             t->resize(400, 200);
+         },
+         QStringLiteral("lie unused")},
+        {"a scroll bar laid over a button's edge",
+         [](QWidget* w) {
+             (new QPushButton(QStringLiteral("上 传"), w))->setGeometry(300, 10, 100, 30);
+             (new QScrollBar(Qt::Vertical, w))->setGeometry(390, 0, 16, 200);
+         },
+         QStringLiteral("covers QPushButton")},
+        {"a scroll bar beside the buttons",
+         [](QWidget* w) {
+             (new QPushButton(QStringLiteral("上 传"), w))->setGeometry(300, 10, 100, 30);
+             (new QScrollBar(Qt::Vertical, w))->setGeometry(402, 0, 16, 200);
+         },
+         QString()},
         {"a column of no width holds any text",
          [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },
          QString()},
@@ -206,6 +305,84 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
         } else {
             EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
         }
+    }
+}
+
+// The scroll checks on planted views, shown so that their bars show as the window system makes
+// them: a bar that scrolls a few pixels, one that scrolls what the other bar covers, and content
+// cut with its bar kept off are found; a grid whose columns leave the vertical bar its room passes.
+TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
+    QWidget window;
+    window.resize(800, 600);
+    QTableWidget* t = Table(&window, QStringList(15, QStringLiteral("春天")), 100, 25);
+    t->setGeometry(0, 0, 400, 200);
+    t->horizontalHeader()->setStretchLastSection(false);
+    window.show();
+    ASSERT_EVENTUALLY(t->verticalScrollBar()->isVisible());
+    // The viewport's width beside the vertical bar.
+    const int besideBar = t->viewport()->width();
+    // The viewport's whole width: with no bar beside it.
+    t->setRowCount(6);
+    ASSERT_EVENTUALLY(!t->verticalScrollBar()->isVisible() && !t->horizontalScrollBar()->isVisible());
+    const int full = t->viewport()->width();
+    const auto columns = [&](int total) {
+        t->setColumnWidth(0, 100);
+        t->setColumnWidth(1, total - 100);
+    };
+    const struct {
+        const char* name;
+        int rows, width;
+        QString found;
+    } cases[] = {
+        {"a few pixels more than the grid holds", 6, full + 4, QStringLiteral("horizontal scroll bar shows to scroll")},
+        {"the columns under the vertical bar", 15, full, QStringLiteral("horizontal scroll bar shows to scroll")},
+        {"the columns beside the vertical bar", 15, besideBar, QString()},
+        {"the columns across a grid of no vertical bar", 6, full, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t->setRowCount(c.rows);
+        columns(c.width);
+        // Settled: the bars as the rows and columns ask.
+        ASSERT_EVENTUALLY(t->verticalScrollBar()->isVisible() == (c.rows == 15) &&
+                          t->horizontalScrollBar()->isVisible() == (c.width > t->viewport()->width()));
+        const QString problems = Joined(layoutchecks::SliverScrollProblems(&window));
+        if (c.found.isEmpty()) EXPECT_EQ(problems.toStdString(), "");
+        else EXPECT_TRUE(problems.contains(c.found)) << problems.toStdString();
+    }
+
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(420, 0, 200, 200);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* canvas = new QWidget;
+    canvas->resize(260, 100);
+    area->setWidget(canvas);
+    area->show();
+    EXPECT_EVENTUALLY(Joined(layoutchecks::SliverScrollProblems(&window)).contains(QStringLiteral("with no bar to scroll them")));
+}
+
+// A page a little taller than its view shows the view's own bar for the few pixels; the same page
+// in a view that shows no bars passes.
+TEST(LayoutChecks, FindAPagesScrollBarThatScrollsAFewPixels) {
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("strip.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body style=\"margin:0\"><div style=\"height:66px\">strip</div></body></html>");
+    file.close();
+    for (const bool bars : {true, false}) {
+        SCOPED_TRACE(bars ? "bars shown" : "bars off");
+        QWidget window;
+        window.resize(400, 200);
+        auto* strip = new WebBrowser(&window);
+        strip->setGeometry(0, 0, 400, 60);
+        if (!bars) strip->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        window.show();
+        strip->Navigate(page);
+        ASSERT_EVENTUALLY(strip->hasDocument() && !strip->isLoading(), 60000);
+        const QString problems = Joined(layoutchecks::PageScrollProblems(&window));
+        if (bars) EXPECT_TRUE(problems.contains(QStringLiteral("vertical scroll bar shows to scroll 6 px"))) << problems.toStdString();
+        else EXPECT_EQ(problems.toStdString(), "");
     }
 }
 

@@ -17,7 +17,11 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
+#include "siteoptions/domainregistration.h"
+#include "siteoptions/ui/webmastercertificatewindow.h"
+#include "state/loginstate.h"
 #include "support/hintscroll.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
@@ -56,6 +60,9 @@ class WindowTour : public EmulatorTest {
 protected:
     void SetUp() override {
         EmulatorTest::SetUp();
+        // The long cases a member meets: the longest domain label and micro-blog post.
+        emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), LongestDomainLabel()}});
+        StoreLongestMicroBlogPost();
         ASSERT_TRUE(LogInDemoMember());
         main = frm个人网站::loaded();
         ASSERT_TRUE(main);
@@ -86,6 +93,9 @@ protected:
             {w.cmdPicEdit, "image editor"},            {w.cmdTemplate, "template chooser"},
             {w.cmdViewMyMBSite, "mobile site"},        {w.cmdSetUserInfo, "member information"},
             {w.cmdEncrypt, "home-page protection"},    {w.cmdRegDomain, "domain registration"},
+            {w.cmdViewMySite, "own site"},             {w.cmdBuySpace, "space purchase"},
+            {w.cmdSuggest, "suggestions"},             {w.cmdMsg, "messages"},
+            {w.cmdLYB, "guestbook"},
         };
     }
 
@@ -100,6 +110,7 @@ protected:
 // hint showing with the thumbnails page), and the second page with its delete hint again.
 void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     const QString album = StoreTwoPageAlbum(QStringLiteral("www个人主页十图滚动"));
+    const QString longName = StoreLongNamedFile(album);
     const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1);
     f->tvwDir_NodeClick(items.front());
@@ -110,10 +121,17 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     f->cobPage->setEditText(QStringLiteral("123"));
     problems << WindowProblems(f);
     f->cobPage->setEditText(page);
-    f->logic.imgView_MouseMove(0);
-    EXPECT_TRUE(f->picFileInfo->isVisible());
-    problems << WindowProblems(f);
-    f->logic.HideInfoBox();
+    // The information box of the file of the longest name, and of a short one.
+    int longCell = -1;
+    for (int k = 0; k < kCellsPerPage; ++k)
+        if (f->logic.Cell(k).shown && f->logic.Cell(k).labFileName == longName) longCell = k;
+    ASSERT_GE(longCell, 0) << "the file of a long name is not on the first page";
+    for (const int k : {longCell, longCell == 0 ? 1 : 0}) {
+        f->logic.imgView_MouseMove(k);
+        EXPECT_TRUE(f->picFileInfo->isVisible());
+        problems << WindowProblems(f);
+        f->logic.HideInfoBox();
+    }
     f->cmdClosOpeMsg[2]->click();
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
     problems << WindowProblems(f);
@@ -207,6 +225,13 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
     QStringList problems = WindowProblems(main);
+    // The album settings with a few albums of the member's own, then with many (as the tour goes on).
+    StoreAlbumsUpTo(6);
+    EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << WindowProblems(w); }), 1);
+    StoreAlbumsUpTo(15);
+    // The certificate of the longest domain label, as the registration opens it.
+    WriteCongratulationPage(CurrentUserName);
+    EXPECT_GE(VisitWindows([this] { WebmasterCertificateWindow(main).exec(); }, [&](QWidget* w) { problems << WindowProblems(w); }), 1);
     // The site scrolled from top to bottom under the hint the login showed.
     for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
     for (const auto& [button, name] : commands()) {
@@ -220,6 +245,11 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
             // The windows the cell editor's foreground buttons open: the materials library and,
             // after the picture's capture, the text-on-a-picture dialog.
             if (auto* editor = dynamic_cast<CellEditorWindow*>(w)) {
+                // The advertisement strip in the tutorial's place once the tutorial is closed, its page loaded.
+                if (editor->cmdCloseTeach->isVisible()) editor->cmdCloseTeach->click();
+                EXPECT_TRUE(WaitUntil([editor] { return editor->webAD->isVisible() && editor->webAD->hasDocument() && !editor->webAD->isLoading(); },
+                                      60000));
+                problems << WindowProblems(w);
                 const std::pair<QAbstractButton*, QString> opens[] = {{editor->cmdQJSC, QStringLiteral("素材库")},
                                                                       {editor->cmdQJXZ, QStringLiteral("在图片上写字")}};
                 for (const auto& [b, title] : opens) {
@@ -243,7 +273,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     homeAlbum->click();
     HomeAlbumPanel* panel = HomeAlbumPanelOf(*main);
     ASSERT_TRUE(panel && panel->isVisible());
-    for (const QString& p : ScreenProblems(panel)) problems << QStringLiteral("首页相册设置: ") + p;
+    for (const QString& p : ScreenProblems(panel) + layoutchecks::LayoutProblems(panel)) problems << QStringLiteral("首页相册设置: ") + p;
     panel->cmdCloseMainAlbum->click();
     problems.removeDuplicates();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
@@ -302,7 +332,7 @@ TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
 
 // Every tool tip text a window must carry: found on one of its widgets or tool-bar actions.
 TEST_F(WindowTour, TheWindowsCarryTheirToolTips) {
-    const QString domain = QStringLiteral("www.demosite.") + Emulator::instance().domain();
+    const QString domain = QStringLiteral("www.") + LongestDomainLabel() + QLatin1Char('.') + Emulator::instance().domain();
     const struct {
         QString window;  // a command of commands(), or "main window"
         QStringList tips;

@@ -201,7 +201,15 @@ void AlbumSettingsWindow::hideWait() { m_wait->end(); }
 void AlbumSettingsWindow::openUploadWindow() { OpenUploadWindow(this); }
 
 bool AlbumSettingsWindow::grdAlbum_MouseMove(const QPoint& pos) const {
-    return AlbumGridPointerHot(twips::FromPixels(pos.x()), twips::FromPixels(pos.y()));
+    // The bands lie where the design puts the columns; right of the names they follow the upload
+    // and delete columns to where the names' width moves them.
+    int x = pos.x();
+    if (x >= grdAlbum->columnViewportPosition(AlbumGrid::CreatedColumn)) {
+        int design = 0;
+        for (int c = 0; c < AlbumGrid::UploadColumn; ++c) design += ToPixels(kColumnTwips[c]);
+        x -= grdAlbum->columnViewportPosition(AlbumGrid::UploadColumn) - design;
+    }
+    return AlbumGridPointerHot(twips::FromPixels(x), twips::FromPixels(pos.y()));
 }
 
 void AlbumSettingsWindow::txtAddAlbum_Change() { logic.txtAddAlbum_Change(txtAddAlbum->text()); }
@@ -220,6 +228,12 @@ void AlbumSettingsWindow::showGrid(const AlbumGrid& grid) {
     // album names.
     for (int c = 0; c < AlbumGrid::kCols; ++c)
         if (c != AlbumGrid::NameColumn) grdAlbum->fitColumn(c, AlbumGrid::NameColumn);
+    // The names give or take what the grid's width, and its vertical bar once the albums need it,
+    // leave: the upload and delete columns show whole.
+    // A name the column cuts (the longest, in a large font) is read whole in its tool tip.
+    for (int r = 0; r < grdAlbum->rowCount(); ++r)
+        if (QTableWidgetItem* it = grdAlbum->item(r, AlbumGrid::NameColumn)) it->setToolTip(it->text());
+    grdAlbum->fillColumn(AlbumGrid::NameColumn);
 }
 
 void AlbumSettingsWindow::showFrame(const HomeAlbumFrame& frame) {

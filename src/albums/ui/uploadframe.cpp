@@ -319,6 +319,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
+    fitCommandColumn(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     if (l.scrollVisible) {
         place(vscPicBox, l.scrollLeft, 0, kScrollWidth, l.scrollHeight);
         vscPicBox->setMaximum(twips::ToPixels(l.scrollMax));
@@ -331,6 +332,19 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     // whole it goes (and comes again with a lower viewport).
     if (!layout.scrollVisible && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
     placeShownHints();
+}
+
+// In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll
+// bar lies over the command column's right edge: its buttons end before the bar, narrower by as
+// much as that takes.
+void UploadFrame::fitCommandColumn(int scrollLeft) {
+    for (QAbstractButton* b : frmUpload->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+        if (b->x() < twips::ToPixels(kUploadButtonLeft) - 1) continue;
+        if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
+        const int design = b->property("designWidth").toInt();
+        const int left = b->mapTo(picFrame, QPoint(0, 0)).x();
+        b->resize(std::clamp(scrollLeft - 2 - left, design / 2, design), b->height());
+    }
 }
 
 void UploadFrame::setHintRoom(int above, int below) {
@@ -546,7 +560,7 @@ void UploadFrame::showUploadReady() {
 }
 
 void UploadFrame::showScreenshotWarning() { ShowScreenshotWarning(this); }
-void UploadFrame::prepare(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture UploadFrame::prepare(const UploadPictureRequest& request) { return PrepareUploadPicture(request, this); }
 bool UploadFrame::watermarkTicked() const { return cheWatermarkAndBorder->isChecked(); }
 
 bool UploadFrame::busy() const { return m_busy || (m_run && m_run->running()); }

@@ -111,6 +111,7 @@ public:
     static void place(QWidget* w, int left, int top, int width, int height);
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
+    void fitCommandColumn(int scrollLeft);
     void showHintBox(int box, int hintId, const QString& text, int top, int left);
     void hideHintBox(int box);
 
@@ -157,7 +158,7 @@ private:
     QImage turnedPreview(const QImage& source, int degrees);
     void showUploadReady();
     void showScreenshotWarning();
-    void prepare(const UploadPictureRequest& request);
+    PreparedPicture prepare(const UploadPictureRequest& request);
     bool watermarkTicked() const;
     void showBigView();
     // A place (window coordinates) on the big view itself, a slot's thumbnail, its turn buttons or

@@ -25,6 +25,12 @@ void MicroBlogListWindow::showRows(const QList<QStringList>& rows) {
     setFormat();
     grdBlogList->setRows(rows, {kDeleteColumn});
     grdBlogList->fitColumn(kTimeColumn, kTextColumn);
+    // A post is longer than any row shows: its text takes the grid's free width, and the row
+    // shows it whole as its tool tip.
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < grdBlogList->columnCount(); ++c)
+            if (QTableWidgetItem* it = grdBlogList->item(r, c)) it->setToolTip(rows[r].value(kTextColumn));
+    grdBlogList->fillColumn(kTextColumn);
 }
 
 void MicroBlogListWindow::removeRow(int row) { grdBlogList->removeItem(row); }

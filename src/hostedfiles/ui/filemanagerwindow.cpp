@@ -436,9 +436,9 @@ void FileManagerWindow::wireTree() {
 
 void FileManagerWindow::wireHints() {
     FileManagerView& v = logic.view;
+    v.controls = MemberHook(this, &FileManagerWindow::controls);
     v.showHintBox = MemberHook(this, &FileManagerWindow::showHintBox);
     v.hideHintBox = MemberHook(this, &FileManagerWindow::hideHintBox);
-    v.hintTicked = MemberHook(this, &FileManagerWindow::hintTicked);
     v.clearHintTick = MemberHook(this, &FileManagerWindow::clearHintTick);
     v.setMsgSN = MemberHook(this, &FileManagerWindow::setMsgSN);
 }
@@ -448,14 +448,10 @@ void FileManagerWindow::wireThumbnails() {
     v.clearCell = MemberHook(this, &FileManagerWindow::clearCell);
     v.fillCell = MemberHook(this, &FileManagerWindow::fillCell);
     v.hideCell = MemberHook(this, &FileManagerWindow::hideCell);
-    v.cellMemo = MemberHook(this, &FileManagerWindow::cellMemo);
-    v.cellTicked = MemberHook(this, &FileManagerWindow::cellTicked);
     v.setCellTicked = MemberHook(this, &FileManagerWindow::setCellTicked);
-    v.selectAllTicked = MemberHook(this, &FileManagerWindow::selectAllTicked);
     v.setSelectAll = MemberHook(this, &FileManagerWindow::setSelectAll);
     v.setPageLine = MemberHook(this, &FileManagerWindow::setPageLine);
     v.setPagingLinks = MemberHook(this, &FileManagerWindow::setPagingLinks);
-    v.pageDownVisible = MemberHook(this, &FileManagerWindow::pageDownVisible);
     v.fillPageCombo = MemberHook(this, &FileManagerWindow::fillPageCombo);
     v.scrollToTop = MemberHook(this, &FileManagerWindow::scrollToTop);
 }
@@ -463,9 +459,7 @@ void FileManagerWindow::wireThumbnails() {
 void FileManagerWindow::wireFileList() {
     FileManagerView& v = logic.view;
     v.fillFileList = MemberHook(this, &FileManagerWindow::fillFileList);
-    v.listTabShown = MemberHook(this, &FileManagerWindow::listTabShown);
     v.selectFirstListRow = MemberHook(this, &FileManagerWindow::selectFirstListRow);
-    v.currentListRow = MemberHook(this, &FileManagerWindow::currentListRow);
     v.removeListRow = MemberHook(this, &FileManagerWindow::removeListRow);
     v.setGridMemo = MemberHook(this, &FileManagerWindow::setGridMemo);
     v.setGridPicture = MemberHook(this, &FileManagerWindow::setGridPicture);
@@ -478,7 +472,6 @@ void FileManagerWindow::wireInfoBox() {
     v.hideInfoBox = MemberHook(this, &FileManagerWindow::hideInfoBox);
     v.showInfoBox = MemberHook(this, &FileManagerWindow::showInfoBox);
     v.selectFromSecond = MemberHook(this, &FileManagerWindow::selectFromSecond);
-    v.thumbnailChosen = MemberHook(this, &FileManagerWindow::thumbnailChosen);
 }
 
 void FileManagerWindow::wireOtherWindows() {
@@ -612,7 +605,20 @@ void FileManagerWindow::hideHintBox(int box) {
     m_hints.hide(picOpeMsg[box]);
 }
 
-bool FileManagerWindow::hintTicked(int box) const { return chkIKnowOpe[box]->isChecked(); }
+FileManagerControls FileManagerWindow::controls() const {
+    FileManagerControls c;
+    c.listTabShown = tabFile->currentIndex() == 1;
+    c.currentListRow = grdFile->row();
+    c.pageDownVisible = labPageDown->isVisibleTo(this);
+    c.thumbnailChosen = optSLT->isChecked();
+    c.selectAllTicked = cheSelectAll->isChecked();
+    for (size_t box = 0; box < c.hintTicked.size(); ++box) c.hintTicked[box] = chkIKnowOpe[box]->isChecked();
+    for (size_t k = 0; k < size_t(kCellsPerPage); ++k) {
+        c.cellTicked[k] = cheSelect[k]->isChecked();
+        c.cellMemo[k] = txtMemo[k]->text();
+    }
+    return c;
+}
 
 void FileManagerWindow::clearHintTick(int box) { chkIKnowOpe[box]->setChecked(false); }
 
@@ -635,13 +641,7 @@ void FileManagerWindow::hideCell(int k) {
     txtMemo[k]->clear();
 }
 
-QString FileManagerWindow::cellMemo(int k) const { return txtMemo[k]->text(); }
-
-bool FileManagerWindow::cellTicked(int k) const { return cheSelect[k]->isChecked(); }
-
 void FileManagerWindow::setCellTicked(int k, bool on) { cheSelect[k]->setChecked(on); }
-
-bool FileManagerWindow::selectAllTicked() const { return cheSelectAll->isChecked(); }
 
 void FileManagerWindow::setSelectAll(bool on) { cheSelectAll->setChecked(on); }
 
@@ -701,8 +701,6 @@ void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
 }
 
 // Visible within its window, as the old runtime's Visible reads while the window is loaded.
-bool FileManagerWindow::pageDownVisible() const { return labPageDown->isVisibleTo(this); }
-
 void FileManagerWindow::fillPageCombo(int pages, const QString& text) {
     cobPage->clear();
     for (int i = 1; i <= pages; ++i) cobPage->addItem(QString::number(i));
@@ -726,14 +724,10 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->fitColumn(kFileListShownColumns - 1);
 }
 
-bool FileManagerWindow::listTabShown() const { return tabFile->currentIndex() == 1; }
-
 void FileManagerWindow::selectFirstListRow() {
     grdFile->setTopRow(1);
     grdFile->setRow(1);
 }
-
-int FileManagerWindow::currentListRow() const { return grdFile->row(); }
 
 void FileManagerWindow::removeListRow(int row) { grdFile->removeItem(row); }
 
@@ -755,14 +749,26 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     // Beside a thumbnail below the hint's band, it moves down with it.
     if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + std::get<1>(m_hintRoom));
     labShowUpLoadDay->setText(t.upLoadDay);
-    labShowFileName->setText(t.fileName);
     labShowSize->setText(t.size);
-    // The stored name whole, the size after it (a name wider than its design room moves it).
-    labShowFileName->resize(std::max(ToPixels(2100), labShowFileName->sizeHint().width()), labShowFileName->height());
-    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + 6), labShowSize->y());
-    labShowSize->resize(std::max(ToPixels(900), labShowSize->sizeHint().width()), labShowSize->height());
+    // The stored name, the size after it and "×关闭" on one line: a name wider than its design room
+    // moves the size up to "×关闭"; wider still, it is cut in its middle, so that its start and its
+    // extension show, and read whole in its tool tip.
+    constexpr int kGap = 6;
+    const int sizeWidth = labShowSize->sizeHint().width();
+    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - labShowFileName->x();
+    const QFontMetrics names = labShowFileName->fontMetrics();
+    const bool fits = names.horizontalAdvance(t.fileName) + 2 <= nameRoom;
+    labShowFileName->setText(fits ? t.fileName : names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2));
+    labShowFileName->setToolTip(fits ? QString() : t.fileName);
+    labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
+                            labShowFileName->height());
+    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), labShowSize->y());
+    labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), labShowSize->height());
+    // The address and the code are longer than their boxes: read whole in their tool tips.
     txtShowURL->setText(t.url);
+    txtShowURL->setToolTip(t.url);
     txtShowCode->setText(t.code);
+    txtShowCode->setToolTip(t.code);
     picFileInfo->show();
     picFileInfo->raise();
 }
@@ -771,8 +777,6 @@ void FileManagerWindow::selectFromSecond(int box) {
     QLineEdit* e = box == 0 ? txtShowURL : txtShowCode;
     e->setSelection(1, int(e->text().size()) - 1);
 }
-
-bool FileManagerWindow::thumbnailChosen() const { return optSLT->isChecked(); }
 
 void FileManagerWindow::openReplacement(int k) {
     const QLabel* shown = k == 15 ? imgFileView : imgView[k];

@@ -176,31 +176,26 @@ private:
     DownloadProgress* loadProgress();
     void navigateAd(const QString& address);
     void hideInsertButtons();
+    // Every control the logic reads.
+    FileManagerControls controls() const;
     // ---- hint boxes
     void showHintBox(int box, int hint, const QString& text, int left, int top);
     void hideHintBox(int box);
-    bool hintTicked(int box) const;
     void clearHintTick(int box);
     void setMsgSN(const QString& s);
     // ---- thumbnail pages
     void clearCell(int k);
     void fillCell(int k, const QString& memo, const QImage& picture);
     void hideCell(int k);
-    QString cellMemo(int k) const;
-    bool cellTicked(int k) const;
     void setCellTicked(int k, bool on);
-    bool selectAllTicked() const;
     void setSelectAll(bool on);
     void setPageLine(int page, int pages);
     void setPagingLinks(const PagingLinks& l);
-    bool pageDownVisible() const;
     void fillPageCombo(int pages, const QString& text);
     void scrollToTop();
     // ---- the list tab
     void fillFileList(const QList<QStringList>& rows);
-    bool listTabShown() const;
     void selectFirstListRow();
-    int currentListRow() const;
     void removeListRow(int row);
     void setGridMemo(const QString& s);
     void setGridPicture(const QImage& picture);
@@ -210,7 +205,6 @@ private:
     void hideInfoBox();
     void showInfoBox(int left, int top, const InfoBoxTexts& t);
     void selectFromSecond(int box);
-    bool thumbnailChosen() const;
     // ---- other windows
     void openReplacement(int k);
     void viewThroughPage(const QString& address);

@@ -2,6 +2,7 @@
 
 #include "imaging/overlaypainting.h"
 #include "imaging/ui/overlaywidgets.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
@@ -402,6 +403,7 @@ void WatermarkSettingsWindow::cheStrikethru_Click() {
 QImage WatermarkSettingsWindow::pickPicture(const QString& filter, QString& path) {
     path = prompts::current().openFile(QStringLiteral("打开"), filter, QString());
     if (path.isEmpty()) return QImage();  // cancelled: nothing to say
+    if (!AcceptPickedPicture(path)) return QImage();  // told by name; the picture set stays
     try {
         return LoadOverlayPicture(path);
     } catch (const VbError& e) {

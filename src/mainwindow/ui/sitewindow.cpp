@@ -688,12 +688,6 @@ void SiteWindow::Form_Load() {
     SetBackColor(picMidBack, ColorOf(SiteSettings.value(LocalColumn, MiddleBackColorRow)));
     SetBackColor(picPhotoBack, ColorOf(SiteSettings.value(LocalColumn, AlbumBackColorRow)));
     SetBackColor(picBlogBack, ColorOf(SiteSettings.value(LocalColumn, BlogBackColorRow)));
-    // Every cell and background browser on its page file.
-    for (int i = 0; i < kCells; ++i) webPage[i]->Navigate(MemberTempPath(QString::number(i) + QStringLiteral(".html")));
-    webBack->Navigate(MemberTempPath(QStringLiteral("b.html")));
-    webMidBack->Navigate(MemberTempPath(QStringLiteral("b1.html")));
-    webPhotoBack->Navigate(MemberTempPath(QStringLiteral("b2.html")));
-    webBlogBack->Navigate(MemberTempPath(QStringLiteral("b3.html")));
     // The first web views replace the window's native window (a surface the engine can draw on),
     // and the replacement opens at the normal size under a window manager: maximised again.
     if (SmallScreen) QTimer::singleShot(0, this, [this] { maximiseAgain(); });
@@ -713,6 +707,8 @@ void SiteWindow::Form_Load() {
     labSpaceInfo->setToolTip(fee.text);
     imgMF->setVisible(fee.showMF);
     imgXF->setVisible(fee.showXF);
+    // Once the window is laid out (the tutorial panel and the hint take room from the viewport).
+    navigateSiteBrowsers();
     // The week's advertisement strip and information line.
     const QString pages = QStringLiteral("http://") + serviceconfig::current().hostName(ServiceHost::Advertising) +
                           QStringLiteral("/pwtd/") + WeeklyFolderName(QDate::currentDate());
@@ -721,6 +717,37 @@ void SiteWindow::Form_Load() {
     webAD2->Navigate(pages + QStringLiteral("/softmainad2.html") + keys);
 
     Timer1->start();
+}
+
+void SiteWindow::navigateSiteBrowsers() {
+    QList<std::pair<WebBrowser*, QString>> pages;
+    for (int i = 0; i < kCells; ++i) pages.append({webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html"))});
+    const std::pair<WebBrowser*, const char*> backgrounds[] = {
+        {webBack, "b"}, {webMidBack, "b1"}, {webPhotoBack, "b2"}, {webBlogBack, "b3"}};
+    for (const auto& [browser, page] : backgrounds)
+        pages.append({browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html"))});
+    // The pages in sight first: the others would share the engine's renderers and this thread with
+    // them. Each of the others goes as soon as it comes near the viewport, and the rest once every
+    // page sent for so far is in.
+    for (const auto& [browser, page] : std::as_const(pages)) {
+        if (browser->inSight()) {
+            browser->Navigate(page);
+            continue;
+        }
+        m_waitingPages.append({browser, page});
+        connect(browser, &WebBrowser::inSightChanged, this, [this, b = browser](bool inSight) {
+            if (inSight) navigateWaiting(b);
+        });
+    }
+}
+
+void SiteWindow::navigateWaiting(WebBrowser* browser) {
+    const auto it = std::find_if(m_waitingPages.cbegin(), m_waitingPages.cend(),
+                                 [browser](const auto& waiting) { return waiting.first == browser; });
+    if (it == m_waitingPages.cend()) return;
+    const QString page = it->second;
+    m_waitingPages.erase(it);
+    browser->Navigate(page);
 }
 
 void SiteWindow::maximiseAgain() {
@@ -988,6 +1015,8 @@ void SiteWindow::countSiteBrowserLoad(WebBrowser* browser) {
     if (browser->property("tavolinSiteLoaded").toBool()) return;
     browser->setProperty("tavolinSiteLoaded", true);
     ++m_siteBrowsersLoaded;
+    if (m_siteBrowsersLoaded == kCells + 4 - m_waitingPages.size())
+        for (const auto& [waiting, page] : std::exchange(m_waitingPages, {})) waiting->Navigate(page);
     if (m_siteBrowsersLoaded == kCells + 4 && SmallScreen) maximiseAgain();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/defaultinstance.h"
 #include "state/sitewindowlabels.h"
 
+#include <QList>
 #include <QMap>
 #include <QWidget>
 
@@ -190,6 +191,10 @@ private:
     // The tools bar's lower rows and the viewport moved down by the band.
     void applyHintBand();
     void placeBrowsersInBoxes();
+    // Sends the site's browsers to their page files, those in sight first.
+    void navigateSiteBrowsers();
+    // A browser held back out of sight goes to its page file now.
+    void navigateWaiting(WebBrowser* browser);
     void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
     MainWindowGeometry geometryForOtherWindows() const;
@@ -199,6 +204,8 @@ private:
     bool m_firstTick = false;   // the first tick's work is done or under way
     qint16 m_tickCount = 0;
     int m_siteBrowsersLoaded = 0;
+    // Browsers out of sight not yet sent to their page files, with their files.
+    QList<std::pair<WebBrowser*, QString>> m_waitingPages;
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
     int m_hintBand = 0;        // pixels made for the hint boxes inside the tools bar
     // The tools bar's rows under its domain row, with their design tops (pixels); the band moves them.

@@ -1,6 +1,7 @@
 #include "platform/ui/flexgrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -19,6 +20,12 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setWordWrap(false);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (onCellClick) onCellClick(row + 1, column);
+    });
+    // Rows that come or go may bring or take the vertical bar; another column's width, the room left.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &FlexGrid::applyFill);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &FlexGrid::applyFill);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col) {
+        if (col != m_fillColumn) applyFill();
     });
 }
 
@@ -68,26 +75,56 @@ int HeaderNeeds(const QTableWidget* grid, int col) {
 }
 }  // namespace
 
-void FlexGrid::fitColumn(int col, int giver) {
-    if (col < 0 || col >= columnCount()) return;
+namespace {
+// What a column needs to show its header and, unless it carries its texts as tool tips, its cells.
+int TextNeeds(QTableWidget* grid, int col) {
     // Measured in the fonts the cells are painted with: the grid's own (its style's and its
     // window's once polished), with what a cell sets of its own over it.
-    ensurePolished();
+    grid->ensurePolished();
     // The text margins on either side, and the grid line the cell gives up on its right.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
-    int needed = HeaderNeeds(this, col);
-    for (int r = 0; r < rowCount(); ++r)
-        if (const QTableWidgetItem* it = item(r, col)) {
-            const QFontMetricsF fm(it->font().resolve(font()));
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0);
+    int needed = HeaderNeeds(grid, col);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (const QTableWidgetItem* it = grid->item(r, col); it && it->toolTip().isEmpty()) {
+            const QFontMetricsF fm(it->font().resolve(grid->font()));
             // Blanks included: a centred text is drawn, and cut, with its blanks.
             needed = std::max(needed, int(std::ceil(fm.horizontalAdvance(it->text()))) + margin);
         }
+    return needed;
+}
+}  // namespace
+
+void FlexGrid::fitColumn(int col, int giver) {
+    if (col < 0 || col >= columnCount()) return;
+    const int needed = TextNeeds(this, col);
     const int extra = needed - columnWidth(col);
     if (extra <= 0) return;
     setColumnWidth(col, needed);
     if (giver < 0 || giver >= columnCount() || giver == col) return;
     const int give = std::clamp(columnWidth(giver) - HeaderNeeds(this, giver), 0, extra);
     setColumnWidth(giver, columnWidth(giver) - give);
+}
+
+void FlexGrid::fillColumn(int col) {
+    m_fillColumn = col;
+    applyFill();
+}
+
+void FlexGrid::applyFill() {
+    if (m_fillColumn < 0 || m_fillColumn >= columnCount()) return;
+    // The viewport's room without bars (the header row already off it), less the vertical bar's
+    // when the rows are taller than that.
+    const QSize room = maximumViewportSize();
+    int width = room.width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && verticalHeader()->length() > room.height())
+        width -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    const int others = horizontalHeader()->length() - columnWidth(m_fillColumn);
+    setColumnWidth(m_fillColumn, std::max(TextNeeds(this, m_fillColumn), width - others));
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e) {
+    QTableWidget::resizeEvent(e);
+    applyFill();
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e) {

@@ -44,6 +44,11 @@ public:
     // Widens a column to its header's and its cells' texts, taking the width from column giver
     // (when given) as far as the giver's own header still fits.
     void fitColumn(int col, int giver = -1);
+    // Gives column col the width the grid leaves beside its other columns (the vertical bar's room
+    // kept when the rows need it), no less than its header needs, and keeps doing so as the grid's
+    // size, its rows and its other columns change: no bar that scrolls a sliver, no column under
+    // the vertical bar. -1 stops it.
+    void fillColumn(int col);
     // Grid rows count the header as row 0, as the owner's logic does.
     std::function<bool(int row, int column)> isHotCell;
     // In place of isHotCell where the hand follows bands of the grid rather than cells: the
@@ -53,9 +58,12 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     QTableWidgetItem* cellItem(int row, int col);
+    void applyFill();
+    int m_fillColumn = -1;
     QList<Qt::Alignment> m_alignments;
     int m_rowHeight = 25;
 };

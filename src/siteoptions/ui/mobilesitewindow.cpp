@@ -4,10 +4,15 @@
 #include "platform/hookcheck.h"
 #include "platform/ui/webbrowser.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 using twips::ToPixels;
 
@@ -79,7 +84,19 @@ void MobileSiteWindow::wireView() {
     v.enableTimer = MemberHook(this, &MobileSiteWindow::enableTimer);
 }
 
-void MobileSiteWindow::setAddress(const QString& address) { txtURL->setText(address); }
+void MobileSiteWindow::setAddress(const QString& address) {
+    txtURL->setText(address);
+    // A long label makes the address wider than the box's design: the box grows to show it whole,
+    // and the window with it; the address starts at its start.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtURL);
+    const QMargins margins = txtURL->textMargins();
+    // Qt's text box keeps 2 px on either side of its text, and a pixel for the cursor.
+    const int needed = int(std::ceil(QFontMetricsF(txtURL->font()).horizontalAdvance(address))) + 2 * frame + margins.left() +
+                       margins.right() + 2 * 2 + 2;
+    txtURL->resize(std::max(ToPixels(4100), needed), txtURL->height());
+    setFixedSize(std::max(ToPixels(13200), txtURL->geometry().right() + 1 + ToPixels(200)), height());
+    txtURL->setCursorPosition(0);
+}
 
 void MobileSiteWindow::navigate(const QString& address) { webView->Navigate(address); }
 

@@ -15,6 +15,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+
 using twips::ToPixels;
 
 namespace {
@@ -42,15 +44,39 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bo
     return label;
 }
 
-// An address as large as its design asks when it fits the panel, else as much smaller as it needs
-// to show whole (a label of sixteen letters makes the longest).
+// Smaller type than this a member reads with trouble.
+constexpr qreal kSmallestTwoLinePoints = 8;
+
+// An address as large as its design asks when it fits the panel, else smaller by as much as it
+// needs, down to two points below its design; an address longer still (a label of up to thirty
+// letters) goes on two lines, broken after a dot, in the largest type in which both fit. The label takes the height of its lines.
 void FitToWidth(QLabel* label, const QString& text) {
-    label->setText(text);
     QFont font = label->font();
     const qreal design = font.pointSizeF();
-    while (font.pointSizeF() > 6 && QFontMetricsF(font).horizontalAdvance(text) > label->contentsRect().width())
-        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const int room = label->contentsRect().width();
+    const auto width = [](const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); };
+    while (font.pointSizeF() > design - 2 && width(font, text) > room) font.setPointSizeF(font.pointSizeF() - 0.5);
+    QString shown = text;
+    if (width(font, text) > room) {
+        // Two lines, as large as both fit, the break after the dot that lets them.
+        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= kSmallestTwoLinePoints; font.setPointSizeF(font.pointSizeF() - 0.5))
+            for (qsizetype dot = text.lastIndexOf(QLatin1Char('.')); dot > 0 && shown == text; dot = text.lastIndexOf(QLatin1Char('.'), dot - 1))
+                if (width(font, text.left(dot + 1)) <= room && width(font, text.mid(dot + 1)) <= room)
+                    shown = text.left(dot + 1) + QLatin1Char('\n') + text.mid(dot + 1);
+        if (shown != text) font.setPointSizeF(font.pointSizeF() + 0.5);
+    }
     if (font.pointSizeF() != design) label->setFont(font);
+    label->setText(shown);
+    label->resize(label->width(), std::max(label->height(), label->sizeHint().height()));
+}
+
+// Labels one above the other: each at least at its design top, and below the one before it.
+void Stack(const QList<QLabel*>& labels) {
+    int below = 0;
+    for (QLabel* l : labels) {
+        l->move(l->x(), std::max(l->y(), below));
+        below = l->geometry().bottom() + 2;
+    }
 }
 
 }  // namespace
@@ -77,7 +103,8 @@ WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialo
     labZZ = NewLabel(picPic, kTextLeft, 126, 14, true);
     labName1 = NewLabel(picPic, kTextLeft, 216, 12, true);
     labName2 = NewLabel(picPic, kTextLeft, 242);
-    NewLabel(picPic, kTextLeft, 276)->setText(QStringLiteral("3G手机专用域名："));
+    labMobileCaption = NewLabel(picPic, kTextLeft, 276);
+    labMobileCaption->setText(QStringLiteral("3G手机专用域名："));
     lab3GName = NewLabel(picPic, kTextLeft, 300, 12, true);
     labDate = NewLabel(picPic, kTextLeft, 396);
     labDate->setFixedWidth(170);
@@ -108,6 +135,8 @@ void WebmasterCertificateWindow::Form_Load() {
     FitToWidth(labName1, t.site);
     FitToWidth(labName2, t.siteShort);
     FitToWidth(lab3GName, t.mobileSite);
+    // An address on two lines moves the texts under it down.
+    Stack({labName1, labName2, labMobileCaption, lab3GName, labDate});
     // A server date that is no date leaves the label as it was.
     if (!t.date.isEmpty()) labDate->setText(t.date);
     webQZ->Navigate(CongratulationPagePath());

@@ -23,6 +23,7 @@ public:
     QLabel* labName1 = nullptr;
     QLabel* labName2 = nullptr;
     QLabel* lab3GName = nullptr;
+    QLabel* labMobileCaption = nullptr;  // "3G手机专用域名："
     QLabel* labDate = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -1,0 +1,225 @@
+// Every place a member picks a picture, driven with every broken file: each refuses it by name
+// with the one message and keeps the picture it held before.
+#include <gtest/gtest.h>
+
+#include "albums/loadalbumlist.h"
+#include "albums/ui/uploadwindow.h"
+#include "albums/uploadslots.h"
+#include "celleditor/ui/celleditorwindow.h"
+#include "foundation/settings.h"
+#include "imageeditor/ui/imageeditorwindow.h"
+#include "imaging/ui/overlaywidgets.h"
+#include "imaging/ui/watermarksettingswindow.h"
+#include "site/pagefile.h"
+#include "site/sitemodel.h"
+#include "siteoptions/ui/prefaceeditorwindow.h"
+#include "state/celleditorstate.h"
+#include "state/loginstate.h"
+#include "state/sitestate.h"
+#include "state/sitewindowlabels.h"
+#include "support/brokenpictures.h"
+#include "support/publishfixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+class PickedPictures : public PublishTest {
+public:
+    // For the places' runs, which are no members of the fixture.
+    ScriptedPrompts& scripted() { return prompts; }
+    void openCell(int cell) { openEditor(cell); }
+
+protected:
+    void SetUp() override {
+        PublishTest::SetUp();
+        QDir().mkpath(folder());
+        SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
+        SetUserSetting(UcsHintForegroundReplace, QStringLiteral("1"));
+        SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
+        SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
+        SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
+    }
+    QString folder() const { return root() + QStringLiteral("/pictures"); }
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = folder() + QLatin1Char('/') + name;
+        writeFile(path, bytes);
+        return path;
+    }
+    // A whole picture the place takes first, so that there is something to keep.
+    QString good(const QString& ending) {
+        for (const PictureFile& whole : WholePictureFiles())
+            if (whole.name.endsWith(ending)) return write(QStringLiteral("good") + ending, whole.bytes);
+        return QString();
+    }
+};
+
+// A place: the endings its chooser offers, and a run that opens it, picks a whole picture, then
+// picks the broken file; it returns what the place held after each pick.
+struct Held {
+    QString afterGood;
+    QString afterBroken;
+};
+struct Place {
+    const char* name;
+    QStringList endings;
+    std::function<Held(PickedPictures&, const QString& good, const QString& broken)> run;
+};
+
+// What a picture is, for comparing what a place holds.
+QString Describe(const QImage& picture) {
+    return picture.isNull() ? QStringLiteral("none")
+                            : QStringLiteral("%1x%2:%3").arg(picture.width()).arg(picture.height()).arg(picture.cacheKey());
+}
+
+Held CellEditorPick(PickedPictures& t, const QString& good, const QString& broken, bool foreground) {
+    CellRecord = QStringList(14);
+    CellRecord[0] = QStringLiteral("3");
+    CellRecord[1] = QStringLiteral("150");
+    CellRecord[2] = QStringLiteral("150");
+    WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+    CellEditorWindow w;
+    const auto pick = [&](const QString& path) {
+        t.scripted().answerText(path);
+        (foreground ? w.cmdSearchQJ : w.cmdSearchBJ)->click();
+        const int entry = foreground ? 4 : 3;
+        return CellRecord.value(entry) + QLatin1Char('|') + (foreground ? w.txtQJ : w.txtBJ)->text() + QLatin1Char('|') +
+               PendingPictures.value(foreground ? 1 : 0, PendingPicture::LocalFile);
+    };
+    Held held;
+    held.afterGood = pick(good);
+    held.afterBroken = pick(broken);
+    return held;
+}
+
+const QList<Place>& Places() {
+    static const QList<Place> places{
+        {"cell background",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             return CellEditorPick(t, good, broken, false);
+         }},
+        {"cell foreground",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             return CellEditorPick(t, good, broken, true);
+         }},
+        {"preface background",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             t.openCell(10);
+             WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+             PrefaceEditorWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.cmdSearchBJ->click();
+                 return CellRecord.value(3) + QLatin1Char('|') + w.txtBJ->text();
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
+        {"image editor open",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             ImageEditorWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.tooPicOpen->trigger();
+                 const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
+                 return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
+        {"image editor overlay picture",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             ImageEditorWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.editor.tools.labPicture = QStringLiteral("1");  // the tool's "add" state
+                 w.editor.imgSetAddPic_Click();
+                 const CanvasPicture& added = w.editor.layers.canvas.imgAddPic;
+                 return Describe(added.picture) + (added.visible ? QStringLiteral(" shown") : QString());
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
+        {"watermark picture",
+         {".jpg", ".gif"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             WatermarkSettingsWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.cmdInputWaterPic_Click();
+                 return Describe(w.imgWaterMark->picture()) + w.labPicWaterPath->text();
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
+        {"upload window slot",
+         {".jpg", ".gif", ".bmp", ".png"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+             LoadAlbumList();
+             frm个人网站Labels::labUPloadType = QStringLiteral("0");
+             UploadWindow w;
+             // The good picture in the first slot, the broken one in the second: the second shows
+             // no thumbnail and is marked as no picture, the first keeps its own.
+             const auto pick = [&](int slot, const QString& path) {
+                 t.scripted().answerText(path);
+                 w.cmdSearch[size_t(slot)]->click();
+                 const UploadSlot& s = w.logic.frame.slot[0];
+                 return Describe(s.picture) + QLatin1Char('|') + (w.picView[1]->isHidden() ? QStringLiteral("no thumbnail")
+                                                                                           : QStringLiteral("thumbnail"));
+             };
+             Held held;
+             held.afterGood = pick(0, good);
+             held.afterBroken = pick(1, broken);
+             EXPECT_EQ(w.logic.frame.slot[1].status, uploadslots::UnreadableStatus());
+             return held;
+         }},
+    };
+    return places;
+}
+
+}  // namespace
+
+TEST_F(PickedPictures, EveryPlaceRefusesEveryBrokenFileByNameAndKeepsWhatItHeld) {
+    for (const Place& place : Places()) {
+        for (const PictureFile& file : BrokenPictureFiles()) {
+            // A file of an ending the chooser does not offer is named as the place would see it.
+            QString name = file.name;
+            const QString ending = name.mid(name.lastIndexOf(QLatin1Char('.')));
+            if (!place.endings.contains(ending)) name = name.chopped(ending.size()) + place.endings.first();
+            SCOPED_TRACE(std::string(place.name) + " / " + name.toStdString());
+            const QString good = this->good(place.endings.first());
+            const QString broken = write(name, file.bytes);
+            prompts.clear();
+            const Held held = place.run(*this, good, broken);
+            const QString refusal = QStringLiteral("错误！ ") + name + QStringLiteral("：无效图片");
+            EXPECT_EQ(prompts.messages(), QStringList{refusal});
+            EXPECT_EQ(held.afterBroken, held.afterGood);
+            EXPECT_TRUE(held.afterGood.contains(QLatin1String("x")) || held.afterGood.contains(QLatin1String("good")))
+                << "the whole picture was not taken: " << held.afterGood.toStdString();
+        }
+    }
+}

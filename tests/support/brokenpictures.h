@@ -1,0 +1,29 @@
+#pragma once
+// Picture files made in code, whole and cut short, of every kind a member may pick: JPEGs of each
+// coding and colour space, BMPs plain and run-length, GIFs. The one table of broken files that
+// every place taking a picture is driven with.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+enum class JpegKind { Baseline, Progressive, Restarts, Cmyk, Ycck };
+// A 48 × 40 picture of stripes in many colours, so that every part of the data carries pixels.
+QByteArray JpegOfKind(JpegKind kind);
+// A 48 × 40 BMP: 24-bit rows, or 8- or 4-bit run-length data whose header gives its size or 0.
+enum class BmpKind { Rows, Runs8, Runs8NoSize, Runs4NoSize };
+QByteArray BmpOfKind(BmpKind kind);
+
+struct PictureFile {
+    QString name;  // with the ending a member would see
+    QByteArray bytes;
+};
+// Whole pictures, one of each kind above, plus a GIF and a PNG.
+QList<PictureFile> WholePictureFiles();
+// Files with a picture's ending that no reader holds whole: empty, text, each whole picture above
+// cut in half (at the half, and for JPEGs also a few bytes before the end), and a cut JPEG named as
+// a BMP.
+QList<PictureFile> BrokenPictureFiles();
+
+}  // namespace testsupport
