@@ -771,9 +771,11 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
             if (widget->isEnabled()) out << QString::fromUtf8(name);
         return out;
     };
-    QStringList before;
-    for (const auto& [name, widget] : commands) before << QString::fromUtf8(name);
-    ASSERT_EQ(enabled(), before);
+    // Ready before it: every command of the window, and the slots' buttons their state allows.
+    const QStringList before = enabled();
+    for (const char* name : {"上传文件夹", "图像编辑", "图片管理", "水印设置", "关闭教程", "加入水印、边框", "转换", "相册",
+                             "新建相册", "重新选择", "关 闭", "取 消2"})
+        ASSERT_TRUE(before.contains(QString::fromUtf8(name))) << name;
     QStringList readyDuringRun;
     int steps = 0;
     const auto showSlot = w.logic.frame.view.showSlot;
@@ -791,7 +793,7 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     // After it: all back but the sent slots' own buttons.
     QStringList after = before;
     after.removeOne(QStringLiteral("取 消2"));
-    EXPECT_EQ(enabled(), after);
+    EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(w.cmdOperation[1]->text(), QStringLiteral("重新上传"));
     EXPECT_TRUE(w.cmdOperation[1]->isEnabled());
     EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
@@ -802,7 +804,7 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(status(w, 1), uploadrun::kSent);
-    EXPECT_EQ(enabled(), after);
+    EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
 }
 
 // The sized window's rows, on the logic with a recording view.

@@ -172,7 +172,9 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_EQ(SiteSettings(PublishColumn, HomeBackColorRow), QStringLiteral("#EEF3F8"));  // kept its "#"
     // The geometry other windows read.
     const MainWindowGeometry g = mainwindowseam::Geometry();
-    EXPECT_EQ(g.picFrameTop, 2295);
+    // The viewport's top as it stands: under the hint band while the template hint shows.
+    ASSERT_TRUE(w.picOpeMsg->isVisible());
+    EXPECT_EQ(g.picFrameTop, 2295 + Twips(w.picOpeMsg->height()));
     EXPECT_EQ(g.cmdSetUserInfoLeft, Twips(w.cmdSetUserInfo->x()));
     EXPECT_EQ(g.picToolsFrameLeft, Twips(w.picToolsFrame->x()));
 }
