@@ -90,20 +90,22 @@ struct Fixture {
         LoadAlbumList();
 
         FileManagerView& v = logic.view;
+        v.controls = [] {
+            FileManagerControls c;
+            c.currentListRow = 1;
+            return c;
+        };
         v.clearTree = [] {};
         v.addTreeNode = [](const AlbumTreeNode&) {};
         v.setAlbumName = [](const QString&) {};
         v.showNetToService = [](bool) {};
         v.fillFileList = [](const QList<QStringList>&) {};
-        v.listTabShown = [] { return false; };
         v.selectFirstListRow = [] {};
         v.hideInsertButtons = [] {};
         v.showHintBox = [](int, int, const QString&, int, int) {};
         v.hideHintBox = [](int) {};
-        v.hintTicked = [](int) { return false; };
         v.clearHintTick = [](int) {};
         v.setMsgSN = [](const QString&) {};
-        v.pageDownVisible = [] { return false; };
         v.navigateAd = [](const QString&) {};
         v.setInfoBackColour = [](unsigned) {};
         v.hideInfoBox = [] {};
@@ -116,13 +118,10 @@ struct Fixture {
         v.scrollToTop = [] {};
         v.showLoadInfo = [](bool) {};
         v.loadProgress = [this]() -> DownloadProgress* { return &progress; };
-        v.currentListRow = [] { return 1; };
         v.setGridMemo = [](const QString&) {};
         v.setGridPicture = [](const QImage&) {};
         v.showGridButtons = [](bool, bool) {};
-        v.cellTicked = [](int) { return false; };
         v.setCellTicked = [](int, bool) {};
-        v.selectAllTicked = [] { return false; };
         v.setSelectAll = [](bool) {};
         v.removeListRow = [](int) {};
         logic.Form_Load(QDate::currentDate());

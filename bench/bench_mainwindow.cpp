@@ -6,6 +6,12 @@
 // - reload: a new main window on the same pages, the engine warm (the demo site has one Flash
 //   cell; reload_without_flash: the same with that cell's movie taken away; reload_without_player:
 //   the demo site with the Flash player taken away from the browsers, its cell an empty box);
+// - pages_in_sight: rounds of a new main window on the same pages, from its load to the pages of
+//   its browsers in sight (in_sight_ms) and to all 37 (all_ms), alternating with the engine's floor:
+//   plain web views of the program's browser profile at the browsers' places in a window of the
+//   main window's size (hidden where the window hides a browser out of sight), loading the same
+//   page files the same way, all 37 (floor_all_ms) and those in sight alone (floor_in_sight_ms);
+//   in_sight_ratio and all_ratio are the medians of each round's window over its floor;
 // - idle_with_animation: a main window whose lyrics cell (4) scrolls its lyrics (a line every half
 //   second, the fastest the music editor offers), left alone for 10 s
 //   once its pages are in: the CPU seconds per wall second of the program's process tree (the
@@ -61,11 +67,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -338,6 +348,163 @@ void BM_MainWindowReloadWithoutPlayer(benchmark::State& state) {
     InstallFlashPlayer(BrowserProfile());
 }
 BENCHMARK(BM_MainWindowReloadWithoutPlayer)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- the pages in sight, against the engine's own floor
+// A browser of the window as the floor copies it: its page file, its view's place in the window,
+// whether it was in sight at the load.
+struct BrowserPlace {
+    QUrl file;
+    QRect rect;
+    bool inSight = false;
+};
+
+// The window's 37 site browsers, back to front: the page background, the three areas, the cells.
+QList<WebBrowser*> SiteBrowsers(const frm个人网站& w) {
+    QList<WebBrowser*> browsers{w.webBack, w.webMidBack, w.webPhotoBack, w.webBlogBack};
+    for (WebBrowser* b : w.webPage) browsers << b;
+    return browsers;
+}
+
+// When each of n loads first finished, ms on the clock (-1 while it has not); the time they all
+// took, or of those that `counted` names.
+struct LoadTimes {
+    QElapsedTimer clock;
+    QList<double> doneMs;
+    explicit LoadTimes(qsizetype n) : doneMs(n, -1) {}
+    void finished(qsizetype i) {
+        if (doneMs[i] < 0) doneMs[i] = double(clock.nsecsElapsed()) / 1e6;
+    }
+    bool allDone() const { return std::none_of(doneMs.begin(), doneMs.end(), [](double t) { return t < 0; }); }
+    double lastMs(const std::function<bool(qsizetype)>& counted = {}) const {
+        double last = 0;
+        for (qsizetype i = 0; i < doneMs.size(); ++i)
+            if (!counted || counted(i)) last = std::max(last, doneMs[i]);
+        return last;
+    }
+};
+
+struct WindowLoad {
+    double inSightMs = 0, allMs = 0;
+    QSize size;
+    QList<BrowserPlace> places;
+};
+
+// A new main window from its load (shown, its page turns stopped) until its 37 pages are in; the
+// browsers in sight are those the window counts as in sight once loaded.
+std::optional<WindowLoad> TimeMainWindow() {
+    auto* w = new frm个人网站;
+    const QList<WebBrowser*> browsers = SiteBrowsers(*w);
+    LoadTimes times(browsers.size());
+    for (qsizetype i = 0; i < browsers.size(); ++i)
+        QObject::connect(browsers[i], &WebBrowser::documentComplete, w, [&times, i](bool) { times.finished(i); });
+    times.clock.start();
+    w->show();
+    w->Timer1->stop();
+    WindowLoad load;
+    for (WebBrowser* b : browsers)
+        load.places.append({QUrl(), QRect(b->view()->mapTo(w, QPoint(0, 0)), b->view()->size()), b->inSight()});
+    const bool loaded = WaitInProgramLoop([&times] { return times.allDone(); }, 120000);
+    // The files, once every browser was sent to its own.
+    for (qsizetype i = 0; i < browsers.size(); ++i) load.places[i].file = QUrl(browsers[i]->LocationURL());
+    load.size = w->size();
+    load.allMs = times.lastMs();
+    load.inSightMs = times.lastMs([&load](qsizetype i) { return load.places[i].inSight; });
+    UnloadMainWindow();
+    if (!loaded) return std::nullopt;
+    return load;
+}
+
+// Plain views of the program's browser profile, at the window's browsers' places in a window of its
+// size, hidden where the window hid its browser, loading the same files the same way: from the
+// loads' start until every page is in. inSightOnly: the views of the browsers in sight alone.
+std::optional<double> TimePlainViews(const WindowLoad& window, bool inSightOnly) {
+    auto* top = new QWidget;
+    top->resize(window.size);
+    QList<std::pair<QWebEnginePage*, QUrl>> pages;
+    for (const BrowserPlace& place : window.places) {
+        if (inSightOnly && !place.inSight) continue;
+        auto* view = new QWebEngineView(top);
+        auto* page = new QWebEnginePage(BrowserProfile(), view);
+        view->setPage(page);
+        view->setGeometry(place.rect);
+        if (!place.inSight) {
+            view->hide();
+            page->setVisible(false);
+        }
+        pages.append({page, place.file});
+    }
+    top->show();
+    LoadTimes times(pages.size());
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        QObject::connect(pages[i].first, &QWebEnginePage::loadFinished, top, [&times, i](bool) { times.finished(i); });
+    times.clock.start();
+    for (const auto& [page, file] : pages) LoadPageFile(page, file);
+    const bool loaded = WaitInProgramLoop([&times] { return times.allDone(); }, 120000);
+    QPointer<QWidget> gone = top;
+    top->deleteLater();
+    WaitInProgramLoop([&gone] { return !gone && LooseViewSurfaces() == 0; }, 30000);
+    if (!loaded) return std::nullopt;
+    return times.lastMs();
+}
+
+double Median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The window's load to its pages in sight and to all 37, each against its floor: rounds of a new
+// main window, plain views of all its browsers and plain views of those in sight alone, one after
+// another (each round starting with the next of the three, so none always follows the same one).
+// The ratios are the medians of each round's own.
+void BM_MainWindowPagesInSight(benchmark::State& state) {
+    if (!g_session->error.isEmpty()) {
+        state.SkipWithError(qPrintable(g_session->error));
+        return;
+    }
+    constexpr int kRounds = 9;
+    QList<double> inSight, all, floorInSight, floorAll, inSightRatio, allRatio;
+    int pagesInSight = 0;
+    for (auto _ : state) {
+        const std::optional<WindowLoad> first = TimeMainWindow();  // the places the floors copy
+        if (!first) {
+            state.SkipWithError("the pages did not load");
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            std::optional<WindowLoad> window;
+            std::optional<double> plainAll, plainInSight;
+            for (int k = 0; k < 3; ++k) {
+                switch ((round + k) % 3) {
+                case 0: window = TimeMainWindow(); break;
+                case 1: plainAll = TimePlainViews(*first, false); break;
+                default: plainInSight = TimePlainViews(*first, true); break;
+                }
+            }
+            if (!window || !plainAll || !plainInSight) {
+                state.SkipWithError("the pages did not load");
+                return;
+            }
+            inSight << window->inSightMs;
+            all << window->allMs;
+            floorInSight << *plainInSight;
+            floorAll << *plainAll;
+            inSightRatio << window->inSightMs / *plainInSight;
+            allRatio << window->allMs / *plainAll;
+            pagesInSight = int(std::count_if(window->places.begin(), window->places.end(),
+                                             [](const BrowserPlace& p) { return p.inSight; }));
+        }
+        state.SetIterationTime(Median(inSight) / 1000.0);
+    }
+    state.counters["in_sight_ms"] = Median(inSight);
+    state.counters["all_ms"] = Median(all);
+    state.counters["floor_in_sight_ms"] = Median(floorInSight);
+    state.counters["floor_all_ms"] = Median(floorAll);
+    state.counters["in_sight_ratio"] = Median(inSightRatio);
+    state.counters["all_ratio"] = Median(allRatio);
+    state.counters["pages_in_sight"] = pagesInSight;
+}
+BENCHMARK(BM_MainWindowPagesInSight)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
     rusage u{};

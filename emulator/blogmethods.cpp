@@ -75,9 +75,9 @@ QString ServiceLogic::UploadBlog(const QStringList& a) {
 QString ServiceLogic::EditBlog(const QStringList& a) {
     Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    const QString& time = a.value(3);
-    const auto post = std::find_if(m->blogs.begin(), m->blogs.end(), [&](const BlogPost& b) { return b.time == time; });
-    if (post == m->blogs.end()) return QStringLiteral("Error_0002");
+    // The post is named by its time and its title as stored, as for reading and deleting it.
+    const QString time = a.value(3);
+    if (findBlog(*m, time, a.value(4)) == m->blogs.end()) return QStringLiteral("Error_0002");
     if (a.value(5).isEmpty()) return QStringLiteral("Error_0003");
     try {
         m_store.storeBlog(*m, BlogPost{time, a.value(5), a.value(6), a.value(7)});

@@ -24,6 +24,7 @@ struct FaultRule {
     int status = 0;        // an HTTP error status, or 0 with drop
     bool drop = false;
     bool kept = false;     // with drop: the call reaches the logic, which does it, and its answer is dropped
+    bool thenDown = false; // with kept: the service ends there, and every later service request goes unanswered
     bool errorPage = false; // an HTML error page with status 200, as some hosts answer
     int remaining = 1;     // requests it still applies to
     int after = 0;         // matching requests it lets through to the logic first
@@ -51,6 +52,7 @@ struct Control {
     QList<FaultRule> faults;
     QList<QPair<RequestMatch, int>> latency; // match -> milliseconds
     QSet<QString> hiddenWsdl;                // lower-case endpoint names
+    bool down = false;                       // ended by a thenDown rule, until told "up"
     QList<CallRecord> calls;                 // the latest kMaxCalls, oldest first
     static constexpr int kMaxCalls = 200;
 

@@ -237,6 +237,10 @@ HttpResponse Emulator::handleService(const HttpRequest& r, const QString& endpoi
     const QString key = endpoint ? endpoint->name : endpointName.toLower();
     const bool wsdl = r.hasQueryKey(QStringLiteral("wsdl"));
     HttpResponse out;
+    if (m_control.down) {
+        out.drop = true;  // an ended service answers nothing
+        return out;
+    }
     if ((r.method != "POST" || wsdl) && applyRules(r, key, QString(), out)) return out;
 
     if (!endpoint) {
@@ -356,6 +360,7 @@ HttpResponse Emulator::soapCall(const HttpRequest& r, const EndpointSpec& endpoi
         out = HttpResponse();
         out.drop = true;
         record.reply = QStringLiteral("<dropped> ") + record.reply;
+        m_control.down = rule.thenDown;
         if (--rule.remaining <= 0) m_control.faults.removeAt(i);
         break;
     }
@@ -423,6 +428,7 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         rule.match = MatchOf(r);
         rule.drop = what == QLatin1String("drop");
         rule.kept = rule.drop && r.queryValue(QStringLiteral("kept")) == QLatin1String("1");
+        rule.thenDown = rule.kept && r.queryValue(QStringLiteral("down")) == QLatin1String("1");
         rule.errorPage = what == QLatin1String("error-page");
         rule.status = rule.drop ? 0 : rule.errorPage ? 200 : r.queryValue(QStringLiteral("status")).toInt();
         if (!rule.drop && !rule.errorPage && (rule.status < 400 || rule.status > 599))
@@ -430,6 +436,10 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         rule.remaining = qMax(1, r.queryValue(QStringLiteral("count")).toInt());
         rule.after = qMax(0, r.queryValue(QStringLiteral("after")).toInt());
         m_control.faults.append(rule);
+        return ok();
+    }
+    if (what == QLatin1String("up")) {
+        m_control.down = false;
         return ok();
     }
     if (what == QLatin1String("wsdl")) {

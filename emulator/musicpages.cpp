@@ -27,15 +27,20 @@ QByteArray WaveFile(quint32 rate, const QByteArray& samples) {
     return w;
 }
 
+namespace {
+constexpr int kRate = 8000;
+}
+
 QByteArray SampleMusicWav() {
-    constexpr int kRate = 8000;
-    QByteArray samples(kRate, Qt::Uninitialized);  // one second
-    for (int i = 0; i < kRate; ++i) {
-        const double fade = 1.0 - double(i) / kRate;
+    QByteArray samples(kRate * kMusicSeconds, Qt::Uninitialized);
+    for (int i = 0; i < samples.size(); ++i) {
+        const double fade = 1.0 - double(i % kRate) / kRate;
         samples[i] = char(128 + std::lround(std::sin(2 * M_PI * 440.0 * i / kRate) * fade * 60));
     }
     return WaveFile(kRate, samples);
 }
+
+QByteArray SilentMusicWav() { return WaveFile(kRate, QByteArray(kRate * kMusicSeconds, char(0x80))); }
 
 bool ServeMusicPage(const HttpRequest& r, HttpResponse* out) {
     // The music editor's example names a ".wma" file: the same tone answers there, as a WAV, the

@@ -303,9 +303,6 @@ QByteArray Png(const QImage& img) {
     return bytes;
 }
 
-// One second of silence, 8 kHz, 8-bit mono.
-QByteArray SilentWave() { return WaveFile(8000, QByteArray(8000, char(0x80))); }
-
 bool ServePicture(const QString& name, HttpResponse* out) {
     static const QRegularExpression re(QStringLiteral("^(mb\\d+)_(bg(\\d+)|banner|logo|thumb)\\.png$"));
     const auto m = re.match(name);
@@ -386,7 +383,8 @@ bool ServeTemplateGallery(const HttpRequest& r, const QString& materialsHost, Ht
         const QString name = r.path.mid(kMusicPath.size());
         for (const Design& d : kDesigns)
             if (d.music && name == QLatin1String(d.id) + QStringLiteral(".wav")) {
-                *out = HttpResponse::Bytes(SilentWave(), "audio/wav");
+                static const QByteArray silent = SilentMusicWav();
+                *out = HttpResponse::Bytes(silent, "audio/wav");
                 return true;
             }
     }

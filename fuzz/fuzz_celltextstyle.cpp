@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         editor.record[CellRecordEntry::Height] = height;
         editor.record[10] = row;
         editor.text = QStringLiteral("你好\r\n<b>world</b>");
-        QStringList fields = ReadCellTextStyle(row, fonts, editor.panel);
+        CellTextStyle fields = ReadCellTextStyle(row, fonts, editor.panel);
         (void)WriteCellTextStyle(editor.panel, fields);
         (void)CreateCutPicHtml(editor, fields);
     }

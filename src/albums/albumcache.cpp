@@ -1,5 +1,6 @@
 #include "albums/albumcache.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/cipher.h"
 #include "foundation/folders.h"
 #include "foundation/tabletext.h"
@@ -7,7 +8,6 @@
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 
-#include <QFile>
 
 namespace {
 std::function<void()>& fileManagerUnloader() {
@@ -15,11 +15,7 @@ std::function<void()>& fileManagerUnloader() {
     return unloader;
 }
 
-QString ReadCacheText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    return DecryptBytes(f.readAll(), DataFileKey);
-}
+QString ReadCacheText(const QString& path) { return DecryptBytes(ReadCacheFile(path), DataFileKey); }
 
 const QString kDirInfo = QStringLiteral("DirInfo");
 const QString kHomeAlbum = QStringLiteral("HomeAlbum");
@@ -30,12 +26,12 @@ QString CachedListTable(const QString& tableName) {
 }
 
 // The list file always holds both tables, the album list first.
-void WriteListFile(const QString& dirInfoText, const QString& homeAlbumText) {
-    paths::WriteFileSafely(AlbumCachePath(AlbumListFileName), EncryptText(dirInfoText + homeAlbumText, DataFileKey));
+bool WriteListFile(const QString& dirInfoText, const QString& homeAlbumText) {
+    return WriteCacheText(dirInfoText + homeAlbumText, AlbumCachePath(AlbumListFileName));
 }
 
-void WriteAlbumListFile(const Table& dirInfo) {
-    WriteListFile(TableToText(dirInfo, kDirInfo), CachedListTable(kHomeAlbum));
+bool WriteAlbumListFile(const Table& dirInfo) {
+    return WriteListFile(TableToText(dirInfo, kDirInfo), CachedListTable(kHomeAlbum));
 }
 }  // namespace
 
@@ -58,11 +54,9 @@ QString RawTableText(const QString& text, const QString& tableName) {
     return QString();
 }
 
-void RewriteAlbumListFile() { WriteAlbumListFile(AlbumList); }
-
-void RewriteHomeAlbumFile() {
-    if (!QFile::exists(AlbumCachePath(AlbumListFileName))) return;
-    WriteListFile(CachedListTable(kDirInfo), TableToText(HomeAlbums, kHomeAlbum));
+bool RewriteHomeAlbumFile() {
+    if (!CacheFileExists(AlbumCachePath(AlbumListFileName))) return true;
+    return WriteListFile(CachedListTable(kDirInfo), TableToText(HomeAlbums, kHomeAlbum));
 }
 
 bool RecordAlbumStamp(const QString& album, const QString& stamp) {
@@ -72,7 +66,7 @@ bool RecordAlbumStamp(const QString& album, const QString& stamp) {
         // The list in memory changes only once the file holds the change too.
         Table updated = AlbumList;
         updated.set(r, AlbumListField::Stamp, stamp);
-        WriteAlbumListFile(updated);
+        if (!WriteAlbumListFile(updated)) return false;
         AlbumList = updated;
         return true;
     }

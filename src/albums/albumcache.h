@@ -5,6 +5,7 @@
 //   F02.dat  table DirTime: the album-list stamp F01.dat belongs to
 //   F03.dat  table DirTime: per album, the stamp its cached file list belongs to
 //   <album>.dat  the file list of one album (table FileInfo)
+// All are written by the one cache writer (foundation/cachefiles.h) and read through its readers.
 #include "albums/albums_api.h"  // RecordAlbumStamp, UnloadFileManager
 
 #include <QString>
@@ -18,15 +19,11 @@ inline const QString FileListStampsFileName = QStringLiteral("F03.dat");
 // <UserFolder>/data/<fileName>.
 QString AlbumCachePath(const QString& fileName);
 
-// Rewrites F01.dat from AlbumList (table DirInfo), keeping the file's HomeAlbum table as it
-// stands. Raises VbError when the file cannot be written.
-void RewriteAlbumListFile();
-
 // Rewrites F01.dat with HomeAlbums as its HomeAlbum table, keeping the DirInfo table the file
 // holds, so that a later load from the cache shows the frame last stored on the service. Nothing
-// happens while F01.dat is missing. Raises VbError when the file cannot be written; the old file
-// stays whole.
-void RewriteHomeAlbumFile();
+// happens while F01.dat is missing. False when the cache writer could not keep it (it has said
+// why); the old file stays whole.
+bool RewriteHomeAlbumFile();
 
 // The table text of the named table inside a table text, as it stands (rows, name and "<///T>");
 // empty when the text holds no such table.

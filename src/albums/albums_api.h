@@ -14,8 +14,9 @@ bool LoadAlbumList();
 // Records an album's new stamp in the cached list: the first row of AlbumList whose name equals
 // the album (exactly) gets the stamp in field 6, and F01.dat is rewritten with the updated
 // DirInfo table and the HomeAlbum table it held. Returns false, changing nothing, when no row
-// names the album. Raises VbError when F01.dat cannot be written; AlbumList is then left as it
-// was, and the old file stays whole.
+// names the album, and also when the cache writer could not keep F01.dat (it has said why):
+// AlbumList is then left as it was, and the old file stays whole. A disk that refuses the file
+// (full, or a refused folder) is no such failure: the run holds the new list.
 bool RecordAlbumStamp(const QString& album, const QString& stamp);
 
 // Closes the hosted file manager window if it is open, so that it reads albums and files afresh

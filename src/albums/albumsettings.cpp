@@ -148,12 +148,9 @@ AlbumSettingsController::Stored AlbumSettingsController::storeFrame(QString& rep
     Table stored(1, HomeAlbumFrame::kSlots);
     for (int k = 0; k < HomeAlbumFrame::kSlots; ++k) stored.set(0, k, frame.caption(k));
     HomeAlbums = stored;
-    try {
-        RewriteHomeAlbumFile();
-    } catch (const VbError&) {
-        // The cache no longer shows the stored frame: the next load reads the service instead.
-        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
-    }
+    // A cache that could not take the frame (the writer has said why) no longer shows it: the
+    // next load reads the service instead.
+    if (!RewriteHomeAlbumFile()) frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
     frm个人网站Labels::labSaveHomeAlbum = QStringLiteral("1");
     DialogState = 99;
     return Stored::Yes;

@@ -1,6 +1,7 @@
 #include "albums/loadalbumlist.h"
 
 #include "albums/albumcache.h"
+#include "foundation/cachefiles.h"
 #include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
@@ -10,7 +11,6 @@
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -20,7 +20,7 @@ const QString kDirTime = QStringLiteral("DirTime");
 const QString kFileInfo = QStringLiteral("FileInfo");
 constexpr int kHomeAlbumSlots = 15;
 
-bool Exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
+bool Exists(const QString& path) { return !path.isEmpty() && CacheFileExists(path); }
 
 // The home-page frame of a list text; a text without one gives 15 empty slots, so the frame reads
 // the same whether it came from the service or from the cache.
@@ -38,7 +38,32 @@ QString ReplyTableText(const QString& reply) {
     return UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Stamp));
 }
 
+// The table of a list read quietly: the "null" table for the reply gone (an empty list), nothing when
+// the call failed or was refused.
+std::optional<Table> QuietList(const QString& method, const QList<SoapArgument>& args, const QString& table,
+                               const QString& gone = QString()) {
+    QString reply;
+    try {
+        reply = ServiceCall(QStringLiteral("imgser001"), method, args);
+    } catch (const VbError& e) {
+        qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (!gone.isEmpty() && reply == gone) return Table::null();
+    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
+    return ExtractTable(ReplyTableText(reply), table);
+}
+
 }  // namespace
+
+std::optional<Table> ServiceAlbumList() {
+    return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfo);
+}
+
+std::optional<Table> ServiceAlbumFiles(const QString& album) {
+    return QuietList(QStringLiteral("GetDirFileInfo"), {CurrentUserName, LoginField(5), LoginField(6), album}, kFileInfo,
+                     kError_0002);
+}
 
 bool LoadAlbumList() {
     try {
@@ -68,8 +93,8 @@ bool LoadAlbumList() {
         HomeAlbums = HomeAlbumsOf(text);
         // The stamp file says which list the list file holds: it is written only once the list
         // file holds this list, so a failed write never leaves an old list marked as current.
-        if (WriteEncryptedText(text, listFile))
-            WriteEncryptedText(LoginField(7) + QLatin1String(kFieldSep) + QLatin1String(kRowSep) + kDirTime +
+        if (WriteCacheText(text, listFile))
+            WriteCacheText(LoginField(7) + QLatin1String(kFieldSep) + QLatin1String(kRowSep) + kDirTime +
                                    QLatin1String(kTableSep),
                                stampFile);
         frm个人网站Labels::labDownDirFlag = QStringLiteral("1");
@@ -124,10 +149,10 @@ bool LoadAlbumFileList(const QString& album) {
         AlbumFiles = ExtractTable(text, kFileInfo);
         listStillOld = false;
         // An album whose name cannot be a file name is not cached, so its stamp is not recorded.
-        if (listFile.isEmpty() || !WriteEncryptedText(text, listFile)) return true;
+        if (listFile.isEmpty() || !WriteCacheText(text, listFile)) return true;
 
         if (!Exists(stampsFile)) {
-            WriteEncryptedText(album + QLatin1String(kFieldSep) + albumStamp + QLatin1String(kFieldSep) +
+            WriteCacheText(album + QLatin1String(kFieldSep) + albumStamp + QLatin1String(kFieldSep) +
                                    QLatin1String(kRowSep) + kDirTime + QLatin1String(kTableSep),
                                stampsFile);
         } else if (!stamps.isNull()) {
@@ -139,7 +164,7 @@ bool LoadAlbumFileList(const QString& album) {
                 updated.set(stamps.rows(), 0, album);
                 updated.set(stamps.rows(), 1, albumStamp);
             }
-            WriteTableFile(updated, stampsFile, kDirTime);
+            WriteCacheTable(updated, stampsFile, kDirTime);
         }
         return true;
     } catch (const VbError& e) {

@@ -3,7 +3,11 @@
 // from the cache files otherwise (file names and the upkeep by other windows: albumcache.h).
 #include "albums/albums_api.h"  // LoadAlbumList, which windows below the albums call too
 
+#include "foundation/table.h"
+
 #include <QString>
+
+#include <optional>
 
 // Makes AlbumFiles the file list of the album (an album of AlbumList), from the service
 // (GetDirFileInfo) when the album's stamp differs from the one recorded in F03.dat, else from the
@@ -16,3 +20,9 @@ bool LoadAlbumFileList(const QString& album);
 // cannot be one (a name with a separator, "." or "..", or the name of one of the list's own
 // cache files): such an album's list is read from the service every time and kept in memory only.
 QString AlbumFileListPath(const QString& album);
+
+// For a look after a change that got no answer, read quietly from the service as it is now, the
+// caches untouched: the album list (table DirInfo), and one album's file list (table FileInfo; the
+// "null" table for an album that is gone). Nothing when the list could not be read.
+std::optional<Table> ServiceAlbumList();
+std::optional<Table> ServiceAlbumFiles(const QString& album);

@@ -1,12 +1,14 @@
 #include "albums/uploadrun.h"
 
 #include "albums/albumcache.h"
+#include "albums/loadalbumlist.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vbdate.h"
 #include "platform/vberror.h"
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace {
 constexpr int kSlots = 10;
 constexpr int kSizeLimit = 500;
@@ -33,12 +37,6 @@ QString TempPicture() { return MemberPath({QStringLiteral("temp.jpg")}); }
 constexpr int kFileDescription = 1;
 constexpr int kFileKb = 2;
 constexpr int kFileUploaded = 3;
-
-// The service keeps times to the second.
-QDateTime SecondOf(QDateTime t) {
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
-}
 
 bool IsPicture(const QString& file) {
     const QString ext = file.right(4).toLower();
@@ -102,6 +100,9 @@ QStringList SlotStatusTexts() {
     QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
                       uploadslots::UnreadableStatus(), kUnexamined};
     for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
+    // A prepared picture the disk refused names the file.
+    for (const int error : {ENOSPC, EACCES})
+        texts << PreparationFailedText(paths::WriteFailureText(QString::fromLatin1(kPreparedPictureFile), error));
     return texts;
 }
 }  // namespace uploadrun
@@ -180,8 +181,7 @@ void UploadRunController::run() {
     }
     panel.slotsTotal = m_slots.FilledSlots();
     panel.slotsDone = 0;
-    m_runStart = SecondOf(QDateTime::currentDateTime());
-    m_unanswered.fill(std::nullopt);  // a run sends a new batch
+    for (ChangeCall& c : m_sends) c.forget();  // a run sends a new batch
     beginSending();
 
     int successes = 0, failures = 0;
@@ -264,17 +264,6 @@ bool UploadRunController::sendSlot(int i, bool retry) {
         return false;
     };
 
-    // The last send of this slot got no answer: the service may have kept it, and sending it
-    // again would store it twice. Found, it counts as sent; unknown, nothing is sent.
-    if (retry && m_unanswered[size_t(i)]) {
-        const std::optional<bool> found = wentUp(*m_unanswered[size_t(i)]);
-        if (!found) return fail(kError_0000);
-        if (*found) {
-            slotWentUp(i, retry, QString(), m_unanswered[size_t(i)]->kb);
-            return true;
-        }
-    }
-
     const Case c = caseOf(i, file);
     if (c == Case::TooLarge) {
         s.status = uploadrun::TooLargeText();
@@ -284,48 +273,59 @@ bool UploadRunController::sendSlot(int i, bool retry) {
         return false;
     }
     if (s.txtMemo.isEmpty()) s.txtMemo = GetFileNameFromPath(path);
-    QString sent = file;
     const bool composed = c == Case::Watermark || c == Case::Convert;
+    QString sent = file;
     if (composed) {
         // Whatever the composer leaves is what is sent; an older output is never taken.
         QFile::remove(TempPicture());
-        CALL_REQUIRED_HOOK(view.prepare,
-                           UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]));
+        REQUIRE_HOOK(view.prepare);
+        const UploadPictureRequest request =
+            UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]);
+        const PreparedPicture prepared = view.prepare ? view.prepare(request) : PreparedPicture{};
+        // A picture that could not be written is the disk's failure, not a missing file; nothing is
+        // sent, and the slot may try again once there is room.
+        if (!prepared.failure.isEmpty()) {
+            s.status = PreparationFailedText(prepared.failure);
+            s.cmdOperationCaption = uploadrun::kRetryCaption;
+            s.progress = SlotProgress::Failed;
+            show();
+            return false;
+        }
         sent = TempPicture();
     }
-    s.progress = SlotProgress::Uploading;
-    const qint64 sentBytes = QFileInfo(sent).size();
-    s.bytesTotal = sentBytes;
-    show();
-    const auto progress = [&](qint64 done, qint64 total) {
-        s.bytesSent = done;
-        if (total > 0) s.bytesTotal = total;
+    struct Removed {
+        bool composed;
+        ~Removed() { if (composed) QFile::remove(TempPicture()); }
+    } removed{composed};
+    const auto send = [&]() -> QString {
+        s.progress = SlotProgress::Uploading;
+        const qint64 sentBytes = QFileInfo(sent).size();
+        s.bytesTotal = sentBytes;
+        m_sent[size_t(i)] = {labWebDir(), s.txtMemo, qMax<qint64>(0, UploadSizeKb(sentBytes))};
         show();
+        const auto progress = [&](qint64 done, qint64 total) {
+            s.bytesSent = done;
+            if (total > 0) s.bytesTotal = total;
+            show();
+        };
+        return view.send ? view.send(sent, labWebDir(), s.txtMemo, progress)
+                         : CallImageService(sent, QStringLiteral("UploadFile01"),
+                                            UploadFile01Arguments(labWebDir(), QStringLiteral("0"), QStringLiteral("www"),
+                                                                  s.txtMemo),
+                                            progress);
     };
-    bool unanswered = false;
-    const QString reply = view.send ? view.send(sent, labWebDir(), s.txtMemo, progress, unanswered)
-                                    : UploadPictureFile(sent, labWebDir(), QStringLiteral("0"), QStringLiteral("www"),
-                                                        s.txtMemo, progress, &unanswered);
-    if (composed) QFile::remove(TempPicture());
-
-    const qint64 kb = qMax<qint64>(0, UploadSizeKb(sentBytes));
-    if (uploadrun::OutcomeOf(reply).success) {
-        slotWentUp(i, retry, QString(reply).remove(kOK_0001Stamp), kb);
-        return true;
-    }
-    if (!unanswered) return fail(reply);
-    // No answer: the file may be in the album all the same. An earlier unanswered send of the
-    // slot may still land, so the look goes back to the first.
-    const QDateTime since = m_unanswered[size_t(i)] ? m_unanswered[size_t(i)]->since : m_runStart;
-    m_unanswered[size_t(i)] = UnansweredSend{labWebDir(), s.txtMemo, kb, since};
-    if (wentUp(*m_unanswered[size_t(i)]).value_or(false)) {
-        slotWentUp(i, retry, QString(), kb);
+    // The slot's last send is what is looked for, also before a retry sends anything.
+    const ChangeCall::Result r =
+        m_sends[size_t(i)].send(send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
+    const QString reply = r.answered() ? r.reply : kError_0000;
+    if (r.found() || uploadrun::OutcomeOf(reply).success) {
+        slotWentUp(i, retry, r.found() ? QString() : QString(reply).remove(kOK_0001Stamp));
         return true;
     }
     return fail(reply);
 }
 
-void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp, qint64 kb) {
+void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp) {
     UploadSlot& s = m_slots.slot[size_t(i)];
     if (retry) {
         ForgetAlbumListStamp(uploadrun::kRetryStamp);
@@ -334,8 +334,7 @@ void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp, qi
     }
     // A slot found in the album brings no stamp: the run's end makes the next list load read the
     // service, which has the album's new one.
-    m_known.append({labWebDir(), s.txtMemo, kb, SecondOf(QDateTime::currentDateTime())});
-    m_unanswered[size_t(i)].reset();
+    m_known.add(m_sent[size_t(i)].look());
     s.status = uploadrun::kSent;
     DialogState = 99;
     NoteAlbumFilesChanged(labWebDir());
@@ -345,36 +344,21 @@ void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp, qi
     m_slots.AddRecentUploadThumb(i);
 }
 
-std::optional<bool> UploadRunController::wentUp(const UnansweredSend& send) const {
-    QString reply;
-    try {
-        reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirFileInfo"),
-                            {CurrentUserName, LoginField(5), LoginField(6), send.album});
-    } catch (const VbError& e) {
-        qWarning("tavolin: the album's file list could not be read: %s", qUtf8Printable(e.description()));
-        return std::nullopt;
-    }
-    if (reply == kError_0002) return false;  // the album is gone, and all it held
-    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
-    const Table files =
-        ExtractTable(UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Stamp)), QStringLiteral("FileInfo"));
-    const auto matches = [&](const QString& description, qint64 kb) {
-        return description == send.description && kb == send.kb;
-    };
+ChangeSeen UploadRunController::wentUp(const SentFile& sent, const QDateTime& since) const {
+    const std::optional<Table> files = ServiceAlbumFiles(sent.album);
+    if (!files) return ChangeSeen::Unknown;
+    const QDateTime from = m_known.countFrom(sent.look(), since);
     int stored = 0;
-    if (files.value(0, 0) != QLatin1String("null")) {
-        for (int r = 0; r < files.rows(); ++r) {
+    if (!files->isNull()) {
+        for (int r = 0; r < files->rows(); ++r) {
             bool number = false;
-            const qint64 kb = qMax<qint64>(0, files.value(r, kFileKb).toLongLong(&number));
-            const std::optional<QDateTime> at = vb::DateTimeFromText(files.value(r, kFileUploaded));
-            if (number && at && *at >= send.since && matches(files.value(r, kFileDescription), kb)) ++stored;
+            const qint64 kb = qMax<qint64>(0, files->value(r, kFileKb).toLongLong(&number));
+            const std::optional<QDateTime> at = vb::DateTimeFromText(files->value(r, kFileUploaded));
+            if (number && at && *at >= from && files->value(r, kFileDescription) == sent.description && kb == sent.kb)
+                ++stored;
         }
     }
-    // Uploads known to be there, of the same look and as recent, are not this one.
-    int known = 0;
-    for (const KnownUpload& k : m_known)
-        if (k.album == send.album && k.at >= send.since && matches(k.description, k.kb)) ++known;
-    return stored > known;
+    return m_known.seen(stored, sent.look());
 }
 
 void UploadRunController::recordStamp(const QString& stamp) {
@@ -398,7 +382,6 @@ void UploadRunController::cmdOperation_Click(int index) {
     // The retry prepares the slot as the run did: its watermark, fitting and turn stay.
     panel.slotsTotal = 1;
     panel.slotsDone = 0;
-    m_runStart = SecondOf(QDateTime::currentDateTime());
     beginSending();
     int successes = 0, failures = 0;
     if (!vb::Trim(s.txtPath).isEmpty()) (sendSlot(index, true) ? successes : failures) = 1;

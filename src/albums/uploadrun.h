@@ -6,6 +6,7 @@
 // synchronous: each call waits in the SOAP client's local loop, which paints and runs timers but
 // takes no input, so the per-slot progress shows while nothing can be clicked.
 #include "albums/uploadslots.h"
+#include "foundation/changecall.h"
 #include "imaging/picturepreparation.h"
 
 #include <QDateTime>
@@ -32,10 +33,10 @@ struct UploadRunPanel {
     QString focus;  // the control that takes the focus: "cobAlbum", "cmdSearch0", "cmdUploadAgain"…
 };
 
-// Sends one file and gives the reply; the progress callback hears the bytes sent of the total, and
-// unanswered is set when the call went out and no answer came (the service may have kept the file).
+// Sends one file and gives the reply; the progress callback hears the bytes sent of the total. A
+// failed call throws VbError.
 using UploadSender = std::function<QString(const QString& path, const QString& album, const QString& description,
-                                           const std::function<void(qint64, qint64)>& progress, bool& unanswered)>;
+                                           const std::function<void(qint64, qint64)>& progress)>;
 
 struct UploadRunView {
     // Required: picWait, the upload button and the focus drawn from the panel.
@@ -43,7 +44,7 @@ struct UploadRunView {
     // Required: the screenshot warning frm上传截屏提示, modal (it tests its own setting).
     std::function<void()> showScreenshotWarning;
     // Required: the picture composer frm图像压缩, modal, on the request.
-    std::function<void(const UploadPictureRequest& request)> prepare;
+    std::function<PreparedPicture(const UploadPictureRequest& request)> prepare;
     // Required: cheWatermarkAndBorder is ticked.
     std::function<bool()> watermarkTicked;
     // Album window, required there: the text of cobAlbum.
@@ -132,30 +133,23 @@ private:
     void showPanel();
     QString& labWebDir() const;
 
-    // A send that got no answer, what it sent and since when: a file of this description and size
-    // stored in the album since then is that send, kept by the service.
-    struct UnansweredSend {
+    // What a slot's last send was: a file of this description and size stored in the album since
+    // the send is that send, kept by the service.
+    struct SentFile {
         QString album;
         QString description;
         qint64 kb = 0;
-        QDateTime since;  // the start of the run that sent it, to the second
+        QStringList look() const { return {album, description, QString::number(kb)}; }
     };
-    // Looks in the album's file list for the send; nothing when the list could not be read.
-    std::optional<bool> wentUp(const UnansweredSend& send) const;
-    // The success effects common to a sent and a found slot (stamp empty), kb its size.
-    void slotWentUp(int i, bool retry, const QString& stamp, qint64 kb);
+    // Looks in the album's file list for the slot's last send.
+    ChangeSeen wentUp(const SentFile& sent, const QDateTime& since) const;
+    // The success effects common to a sent and a found slot (stamp empty).
+    void slotWentUp(int i, bool retry, const QString& stamp);
 
     UploadSlotsController& m_slots;
     bool m_running = false;
-    QDateTime m_runStart;
-    std::array<std::optional<UnansweredSend>, 10> m_unanswered;
-    // Every upload of this window known to be on the service, and when it went up: the file list
-    // holds these too, so a look for an unanswered send does not take one of them for it.
-    struct KnownUpload {
-        QString album;
-        QString description;
-        qint64 kb = 0;
-        QDateTime at;
-    };
-    QList<KnownUpload> m_known;
+    std::array<ChangeCall, 10> m_sends;
+    std::array<SentFile, 10> m_sent;
+    // Every upload of this window known to be on the service.
+    KnownChanges m_known;
 };

@@ -62,6 +62,7 @@ void BlogWriterController::cmdSaveTemp_Click() {
     REQUIRE_HOOK(view.category);
     REQUIRE_HOOK(view.documentText);
     if (!view.title || !view.category || !view.documentText) return;
+    if (!ownPageOrSay(blogwriter::kNotSavedConsequence)) return;
     const QByteArray bytes =
         blogfile::Encode({view.title(), view.category(), view.documentText()}, DataFileKey);
     const QString chosen = prompts::current().saveFile(
@@ -87,6 +88,11 @@ void BlogWriterController::cmdOpenTemp_Click() {
         MsgBox(blogfile::kOpenFailedMessage, vbInformation, QStringLiteral("提示"));
 }
 
+namespace {
+// The opened post's page could not be written: the editor keeps the post it has.
+const QString kOpenNotShownConsequence = QStringLiteral("博客文件没有打开，编辑窗口中的博客内容没有改变。");
+}  // namespace
+
 BlogWriterController::LoadResult BlogWriterController::LoadBlogFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return LoadResult::Unreadable;
@@ -94,9 +100,10 @@ BlogWriterController::LoadResult BlogWriterController::LoadBlogFile(const QStrin
     if (bytes.isEmpty()) return LoadResult::Unreadable;
     const std::optional<blogfile::Post> post = blogfile::Decode(bytes, DataFileKey);
     if (!post) return LoadResult::Refused;
-    if (!blogwriter::WritePage(blogwriter::kOpenedPage, post->page)) return LoadResult::Unreadable;
+    if (!blogwriter::WritePageOrSay(blogwriter::kOpenedPage, post->page, kOpenNotShownConsequence))
+        return LoadResult::Unwritable;
     CALL_REQUIRED_HOOK(view.setTitle, post->title);
     CALL_REQUIRED_HOOK(view.setCategory, post->category);
-    CALL_REQUIRED_HOOK(view.openPage, blogwriter::PagePath(blogwriter::kOpenedPage));
+    openOwnPage(blogwriter::PagePath(blogwriter::kOpenedPage));
     return LoadResult::Shown;
 }

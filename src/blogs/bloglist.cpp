@@ -159,11 +159,11 @@ void BlogListController::editPost(int row) {
         MsgBox(FetchErrorMessage(*reply), vbInformation);
         return;
     }
-    // The page first: a post that cannot be written opens no writer with a stale page.
-    if (!blogwriter::WritePage(blogwriter::kEditedPage, UnescapeSqlWords(ReplyPayload(*reply, kOK_0001)))) {
-        ReportServiceError(VbError(75, QStringLiteral("路径/文件访问错误")));
+    // The page first: a post that cannot be written opens no writer with a stale page, and the
+    // failure is the disk's, never the service's.
+    if (!blogwriter::WritePageOrSay(blogwriter::kEditedPage, UnescapeSqlWords(ReplyPayload(*reply, kOK_0001)),
+                                    blogwriter::kNotEditedConsequence))
         return;
-    }
     SharedData::labBlogRow = QString::number(row);
     SharedData::labBlogDate = *key;
     SharedData::labBlogTitle = cells[kTitleColumn];

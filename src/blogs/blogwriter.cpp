@@ -108,13 +108,25 @@ const QList<ToolButton>& ToolButtons() {
 
 QString PagePath(const QString& name) { return paths::InRoot(QStringLiteral("data/") + name); }
 
-bool WritePage(const QString& name, const QString& html) {
-    try {
-        paths::WriteFileSafely(PagePath(name), AnsiCodec::encodeHtml(html));
-        return true;
-    } catch (const VbError&) {
-        return false;
-    }
+bool WritePage(const QString& name, const QString& html, QString* failure) {
+    const QString path = PagePath(name);
+    const int error = paths::WriteFileSafelyOrError(path, AnsiCodec::encodeHtml(html));
+    if (error == 0) return true;
+    if (failure) *failure = paths::WriteFailureText(path, error);
+    return false;
+}
+
+bool WritePageOrSay(const QString& name, const QString& html, const QString& consequence) {
+    QString failure;
+    if (WritePage(name, html, &failure)) return true;
+    qWarning("tavolin: blog page not written: %s", qUtf8Printable(failure));
+    MsgBox(failure + consequence, vbInformation, kTitle);
+    return false;
+}
+
+QString NotOwnPageMessage(const QString& consequence) {
+    return QStringLiteral("编辑窗口中显示的不是您的博客内容，") + consequence +
+           QStringLiteral("请您关闭编写博客窗口后重新打开。");
 }
 
 QString SkeletonPage() {
@@ -168,18 +180,13 @@ QString PublishReplyMessage(const QString& reply, bool editMode) {
                             QStringLiteral("博客"));
 }
 
-QDateTime ToTheSecond(QDateTime t) {
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
-}
-
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since) {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     QString reply;
     try {
         reply = ServiceCall(kEndpoint, method,
                             {CurrentUserName, LoginField(5), LoginField(6), since.toString(format),
-                             since.addDays(1).toString(format)});
+                             QDateTime::currentDateTime().addDays(1).toString(format)});
     } catch (const VbError& e) {
         qWarning("tavolin: the member's posts could not be read: %s", qUtf8Printable(e.description()));
         return std::nullopt;
@@ -192,21 +199,50 @@ std::optional<Table> PostsSince(const QString& method, const QString& table, con
 
 using namespace blogwriter;
 
-bool BlogWriterController::newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const {
-    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), since);
-    if (!posts || posts->value(0, 0) == QLatin1String("null")) return false;
+ChangeSeen BlogWriterController::newPostWentUp(const QString& title, const QString& category,
+                                               const QDateTime& since) const {
+    const QDateTime from = m_published.countFrom({title, category}, since);
+    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), from);
+    if (!posts) return ChangeSeen::Unknown;
     int found = 0;
-    for (int r = 0; r < posts->rows(); ++r) {
-        const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
-        if (at && *at >= since && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+    if (posts->value(0, 0) != QLatin1String("null")) {
+        for (int r = 0; r < posts->rows(); ++r) {
+            const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 2));
+            if (at && *at >= from && posts->value(r, 0) == title && posts->value(r, 1) == category) ++found;
+        }
     }
-    int known = 0;
-    for (const KnownPost& k : m_published)
-        if (k.at >= since && k.title == title && k.category == category) ++known;
-    return found > known;
+    return m_published.seen(found, {title, category});
 }
 
-void BlogWriterController::Form_Load() {
+ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString& category, const QString& body) {
+    // An edit keeps the post's time: the list from that time holds the post as the service has it.
+    const std::optional<QDateTime> time = vb::DateTimeFromText(m_oldTime);
+    if (!time) return ChangeSeen::Unknown;
+    const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), *time);
+    if (!posts) return ChangeSeen::Unknown;
+    std::optional<int> row;
+    if (posts->value(0, 0) != QLatin1String("null"))
+        for (int r = 0; r < posts->rows() && !row; ++r)
+            if (vb::DateTimeFromText(posts->value(r, 2)) == time) row = r;
+    if (!row) return ChangeSeen::Absent;  // the post is gone: the edit is sent and refused as it was
+    // Whatever the edit did, the service names the post so now.
+    m_oldTitle = posts->value(*row, 0);
+    if (m_oldTitle != title || posts->value(*row, 1) != category) return ChangeSeen::Absent;
+    // The title may have been kept: only the body tells whether the edit arrived.
+    QString reply;
+    try {
+        reply = ServiceCall(kEndpoint, QStringLiteral("GetBlog"),
+                            {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle});
+    } catch (const VbError& e) {
+        qWarning("tavolin: the edited post could not be read: %s", qUtf8Printable(e.description()));
+        return ChangeSeen::Unknown;
+    }
+    if (!ReplyStartsWith(reply, kOK_0001)) return ChangeSeen::Unknown;
+    return SameTextAsSent(UnescapeSqlWords(ReplyPayload(reply, kOK_0001)), body) ? ChangeSeen::Found
+                                                                                 : ChangeSeen::Absent;
+}
+
+bool BlogWriterController::Form_Load() {
     m_editMode = !SharedData::labBlogType.isEmpty();
     if (m_editMode) {
         m_row = SharedData::labBlogRow;
@@ -217,18 +253,38 @@ void BlogWriterController::Form_Load() {
         CALL_REQUIRED_HOOK(view.showFileButtons, false);
         SharedData::labBlogType.clear();
     } else {
-        // A page that cannot be written leaves the editor on whatever the file holds.
-        WritePage(kEditedPage, SkeletonPage());
+        // Without its skeleton the editor would show an older post's page, or the engine's error
+        // page, and publish that as the new post.
+        if (!WritePageOrSay(kEditedPage, SkeletonPage(), kNotOpenedConsequence)) return false;
         CALL_REQUIRED_HOOK(view.setCategory, Categories().first());
         CALL_REQUIRED_HOOK(view.showFileButtons, true);
     }
-    CALL_REQUIRED_HOOK(view.openPage, PagePath(kEditedPage));
+    // For an edit the blog list has just written the fetched post there.
+    openOwnPage(PagePath(kEditedPage));
+    return true;
 }
 
-void BlogWriterController::documentLoaded() {
-    if (m_savedText) return;
+void BlogWriterController::openOwnPage(const QString& path) {
+    m_ownPage = path;
+    CALL_REQUIRED_HOOK(view.openPage, path);
+}
+
+void BlogWriterController::documentLoaded(bool ok) {
+    m_loadFailed = !ok;
+    if (m_savedText || !ok) return;
     REQUIRE_HOOK(view.documentText);
     if (view.documentText) m_savedText = view.documentText();
+}
+
+bool BlogWriterController::showsOwnPage() const {
+    REQUIRE_HOOK(view.shownPage);
+    return !m_ownPage.isEmpty() && !m_loadFailed && view.shownPage && view.shownPage() == m_ownPage;
+}
+
+bool BlogWriterController::ownPageOrSay(const QString& consequence) const {
+    if (showsOwnPage()) return true;
+    MsgBox(NotOwnPageMessage(consequence), vbInformation, kTitle);
+    return false;
 }
 
 void BlogWriterController::tooWebTools_ButtonClick(const QString& key) {
@@ -288,6 +344,11 @@ void BlogWriterController::cmdInputAlbum_Click() {
     REQUIRE_HOOK(view.centred);
     REQUIRE_HOOK(view.documentText);
     REQUIRE_HOOK(view.shownPage);
+    // The document becomes the written page: only the post's own may.
+    if (!ownPageOrSay(kAlbumNotInsertedConsequence)) {
+        CALL_REQUIRED_HOOK(view.hideAlbumChooser);
+        return;
+    }
     const QString frame = AlbumFrameText(view.selectedAlbum ? view.selectedAlbum() : QString(),
                                          view.centred && view.centred());
     // The marker goes in at the caret as text, so the clipboard stays the member's.
@@ -295,13 +356,15 @@ void BlogWriterController::cmdInputAlbum_Click() {
     QString text = view.documentText ? view.documentText() : QString();
     text.replace(kFrameMarker, frame);
     const QString edited = PagePath(kEditedPage);
-    // Without the written page a reload would drop what the member typed.
-    if (WritePage(kEditedPage, text)) {
+    // Without the written page a reload would drop what the member typed; the marker goes again.
+    if (WritePageOrSay(kEditedPage, text, kAlbumNotInsertedConsequence)) {
         // After a blog file was opened the editor shows another page; a refresh would lose the frame.
         if (view.shownPage && view.shownPage() == edited)
             CALL_REQUIRED_HOOK(view.refreshEditor);
         else
-            CALL_REQUIRED_HOOK(view.openPage, edited);
+            openOwnPage(edited);
+    } else {
+        CALL_REQUIRED_HOOK(view.execCommand, QStringLiteral("Undo"), QString());
     }
     CALL_REQUIRED_HOOK(view.hideAlbumChooser);
 }
@@ -323,7 +386,8 @@ void BlogWriterController::picUpLoadPicture_Click() {
 void BlogWriterController::cmdView_Click() {
     REQUIRE_HOOK(view.documentText);
     const QString text = RestoreLinkTargets(view.documentText ? view.documentText() : QString());
-    WritePage(kPreviewPage, text);
+    // An unwritten preview page would show an older preview, or none.
+    if (!WritePageOrSay(kPreviewPage, text, kNoPreviewConsequence)) return;
     PageUrl = PagePath(kPreviewPage);
     CALL_REQUIRED_HOOK(view.openPreview);
 }
@@ -332,6 +396,7 @@ void BlogWriterController::cmdUpload_Click() {
     REQUIRE_HOOK(view.title);
     REQUIRE_HOOK(view.category);
     REQUIRE_HOOK(view.documentText);
+    if (!ownPageOrSay(kNotPublishedConsequence)) return;
     const QString title = view.title ? view.title() : QString();
     const QString category = vb::Trim(view.category ? view.category() : QString());
     if (vb::Trim(title).isEmpty()) {
@@ -343,32 +408,35 @@ void BlogWriterController::cmdUpload_Click() {
     const QString body = IframesToEffectImages(QString(document));
     CALL_REQUIRED_HOOK(view.showWait);
     const QString sentTitle = EscapeTitle(title);
-    const QDateTime since = ToTheSecond(QDateTime::currentDateTime());
-    QString reply;
-    try {
-        if (!m_editMode)
-            reply = ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
-                                {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
-        else
-            reply = ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
-                                {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle,
-                                 vb::Trim(title), category, body});
-    } catch (const VbError& e) {
-        // A new post whose answer never came may be on the service: publishing it again would
-        // post it twice. Found in the member's list, it was published.
-        if (m_editMode || !SoapClient::NoAnswer(e) || !newPostWentUp(sentTitle, category, since)) {
-            CALL_REQUIRED_HOOK(view.hideWait);
-            ReportServiceError(e);
-            return;
-        }
-        reply = kOK_0001;
-    }
+    const QString newTitle = vb::Trim(title);
+    // Sent again after no answer, the post is looked for first: a new post must not go up twice,
+    // and an edit must name the post by the title the service gives it now.
+    const ChangeCall::Result r = m_publication.send(
+        [&] {
+            if (!m_editMode)
+                return ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
+                                   {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
+            return ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
+                               {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle, newTitle,
+                                category, body});
+        },
+        [&](const QDateTime& since) {
+            return m_editMode ? editWentUp(newTitle, category, body) : newPostWentUp(sentTitle, category, since);
+        });
     CALL_REQUIRED_HOOK(view.hideWait);
+    if (r.failed()) {
+        ReportServiceError(*r.error);
+        return;
+    }
+    const QString reply = r.found() ? kOK_0001 : r.reply;
     if (reply == kOK_0001) {
-        if (!m_editMode) m_published.append({sentTitle, category, ToTheSecond(QDateTime::currentDateTime())});
+        if (m_editMode)
+            m_oldTitle = newTitle;  // the post's name on the service from now on
+        else
+            m_published.add({sentTitle, category});
         DialogState = 99;
         m_savedText = document;
-        if (m_editMode && view.updateBlogListRow) view.updateBlogListRow(m_row.toInt(), vb::Trim(title), category);
+        if (m_editMode && view.updateBlogListRow) view.updateBlogListRow(m_row.toInt(), newTitle, category);
     }
     MsgBox(PublishReplyMessage(reply, m_editMode), vbInformation, kTitle);
 }

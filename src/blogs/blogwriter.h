@@ -2,6 +2,7 @@
 // The work of the blog writer frm编写博客 apart from its window: the page files of the editor,
 // the album frame, the toolbar's commands, the album chooser, the preview and the publication of
 // a new or edited post on the blog web service.
+#include "foundation/changecall.h"
 #include "foundation/table.h"
 
 #include <QDateTime>
@@ -35,8 +36,13 @@ QString PagePath(const QString& name);
 
 // Writes a page file whole through the safe write, as GBK; a character GBK lacks is written as
 // its character reference, so reading the page back gives the member's text. False when the
-// file could not be written (the old file is then untouched).
-bool WritePage(const QString& name, const QString& html);
+// file could not be written (the old file is then untouched), with what the member is told of it
+// in *failure (paths::WriteFailureText naming the page).
+bool WritePage(const QString& name, const QString& html, QString* failure = nullptr);
+// The same write for every place that shows or sends the page it writes: a page that cannot be
+// written is said once, its failure followed by what did not happen (consequence), and nothing
+// that would show an older page or none goes on.
+bool WritePageOrSay(const QString& name, const QString& html, const QString& consequence);
 
 // The page of a new post: twelve lines joined by a carriage return alone.
 QString SkeletonPage();
@@ -59,12 +65,21 @@ QString PostReplyMessage(const QString& reply, const QString& success, const QSt
 // The message that follows a publication's reply.
 QString PublishReplyMessage(const QString& reply, bool editMode);
 
-// After a post that got no answer: the member's posts of the list method ("GetBlogList",
-// "GetTBlogList"; table "BlogList", "TBlogList") from since to a day later, read quietly; nothing
-// when the list could not be read.
+// For a look after a post that got no answer: the member's posts of the list method
+// ("GetBlogList", "GetTBlogList"; table "BlogList", "TBlogList") from since to a day from now,
+// read quietly; nothing when the list could not be read.
 std::optional<Table> PostsSince(const QString& method, const QString& table, const QDateTime& since);
-// The service keeps times to the second.
-QDateTime ToTheSecond(QDateTime t);
+
+// What follows a page that could not be written, by the place that wanted it.
+inline const QString kNotOpenedConsequence = QStringLiteral("编写博客窗口没有打开。");
+inline const QString kAlbumNotInsertedConsequence = QStringLiteral("相册没有插入。");
+inline const QString kNoPreviewConsequence = QStringLiteral("无法预览。");
+inline const QString kNotEditedConsequence = QStringLiteral("无法修改这篇博客，网站上的博客没有改变。");
+inline const QString kNotPublishedConsequence = QStringLiteral("博客没有发布。");
+inline const QString kNotSavedConsequence = QStringLiteral("博客没有保存。");
+// The editor shows a document that is not the post's page (its page could not be loaded): what
+// was asked is refused with the consequence.
+QString NotOwnPageMessage(const QString& consequence);
 
 // The question asked when a changed post would be lost by closing.
 inline const QString kUnpublishedQuestion = QStringLiteral("博客内容尚未发布，确定要退出吗？");
@@ -143,10 +158,15 @@ public:
 
     // The mode from frmDB.labBlogType (edit when not empty, which is then emptied), the title and
     // category of the edited post or the skeleton page of a new one, and the editor on
-    // Temp001.html.
-    void Form_Load();
-    // Every end of a load of the editor: the first one is the text a close compares with.
-    void documentLoaded();
+    // Temp001.html. False, after saying why, when the skeleton page could not be written: the
+    // window does not open, so no older page or the engine's error page is ever edited.
+    bool Form_Load();
+    // Every end of a load of the editor (ok false when the page could not be loaded and the engine
+    // shows its own error page): the first good one is the text a close compares with.
+    void documentLoaded(bool ok);
+    // The editor shows the writer's own page: the one it (or, for an edit, the blog list) wrote
+    // last, loaded without failure. Nothing else is ever published or saved.
+    bool showsOwnPage() const;
 
     bool editMode() const { return m_editMode; }
 
@@ -175,26 +195,30 @@ public:
     // the post stays in the editor.
     void cmdSaveTemp_Click();
     void cmdOpenTemp_Click();
-    enum class LoadResult { Shown, Refused, Unreadable };
+    // Unwritable: the file was read, but its page could not be written; the member was told why.
+    enum class LoadResult { Shown, Refused, Unreadable, Unwritable };
     // The file is read and checked before the editor changes: a refused file leaves it as it was.
     LoadResult LoadBlogFile(const QString& path);
 
 private:
     void refreshAlbumList();
-    // Whether the new post went up although its publication got no answer: found in the member's
-    // list under its title and category since the publication began.
-    bool newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const;
+    // Looks on the service for the publication: a new post in the member's list under its title
+    // and category since since; the edited post at its time with its new title, category and
+    // body (a post the edit did not reach is then named by the title the service holds).
+    ChangeSeen newPostWentUp(const QString& title, const QString& category, const QDateTime& since) const;
+    ChangeSeen editWentUp(const QString& title, const QString& category, const QString& body);
+    // Refuses, saying the consequence, when the editor does not show the writer's own page.
+    bool ownPageOrSay(const QString& consequence) const;
+    // Opens a page the writer has just written: from now on it is the one it may send.
+    void openOwnPage(const QString& path);
     bool m_editMode = false;
+    QString m_ownPage;         // the page file the writer last wrote and opened
+    bool m_loadFailed = false;  // the editor's last load ended on the engine's error page
     QString m_oldTime;   // labBlogDate of the edited post
     QString m_oldTitle;  // labBlogTitle of the edited post
     QString m_row;       // labBlogRow
     std::optional<QString> m_savedText;  // the document as loaded or last published
-    // The new posts this window published, as sent (title, category) and when: the list holds
-    // them too, so a look for an unanswered one does not take one of them for it.
-    struct KnownPost {
-        QString title;
-        QString category;
-        QDateTime at;
-    };
-    QList<KnownPost> m_published;
+    ChangeCall m_publication;
+    // The new posts this window published, as sent (title, category).
+    KnownChanges m_published;
 };

@@ -88,50 +88,41 @@ void MicroBlogWriterController::txtText_Change() {
     CALL_REQUIRED_HOOK(view.setCharsLeft, CharsLeft(text));
 }
 
-namespace {
-// Line breaks of any kind as one, for comparing a listed text with the typed one.
-QString OneKindOfBreak(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-}  // namespace
-
-bool MicroBlogWriterController::postWentUp(const QString& text, const QString& sent, const QDateTime& since) const {
+ChangeSeen MicroBlogWriterController::postWentUp(const QString& text, const QString& sent, const QDateTime& since) const {
     const std::optional<Table> posts =
         blogwriter::PostsSince(QStringLiteral("GetTBlogList"), QStringLiteral("TBlogList"), since);
-    if (!posts || posts->value(0, 0) == QLatin1String("null")) return false;
+    if (!posts) return ChangeSeen::Unknown;
+    if (posts->value(0, 0) == QLatin1String("null")) return ChangeSeen::Absent;
     const QString picture = labImgURL.isEmpty() ? QStringLiteral("0") : labImgURL;
     for (int r = 0; r < posts->rows(); ++r) {
         const std::optional<QDateTime> at = vb::DateTimeFromText(posts->value(r, 0));
         // The list may give the text as it was sent or as plain text again.
-        const QString listed = OneKindOfBreak(posts->value(r, 2));
+        const QString listed = posts->value(r, 2);
         if (at && *at >= since && posts->value(r, 3) == picture &&
-            (listed == OneKindOfBreak(sent) || listed == OneKindOfBreak(text)))
-            return true;
+            (SameTextAsSent(listed, sent) || SameTextAsSent(listed, text)))
+            return ChangeSeen::Found;
     }
-    return false;
+    return ChangeSeen::Absent;
 }
 
 void MicroBlogWriterController::cmdUpload_Click() {
     const QString text = AskRequiredHook(view.text);
     CALL_REQUIRED_HOOK(view.showWait);
     const QString sent = EscapeText(text);
-    const QDateTime since = blogwriter::ToTheSecond(QDateTime::currentDateTime());
-    QString reply;
-    try {
-        reply = ServiceCall(QStringLiteral("webser002"), QStringLiteral("UploadTBlog"),
-                            {CurrentUserName, LoginField(5), LoginField(6), sent, labImgURL,
-                             labImgURL.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")});
-    } catch (const VbError& e) {
-        // A post whose answer never came may be on the service: posting again would post it
-        // twice. Found in the member's list, it was posted.
-        if (!SoapClient::NoAnswer(e) || !postWentUp(text, sent, since)) {
-            CALL_REQUIRED_HOOK(view.hideWait);
-            ReportServiceError(e);
-            return;
-        }
-        reply = kOK_0001;
-    }
+    // Posted again after no answer, the post is looked for first: it must not go up twice.
+    const ChangeCall::Result r = m_post.send(
+        [&] {
+            return ServiceCall(QStringLiteral("webser002"), QStringLiteral("UploadTBlog"),
+                               {CurrentUserName, LoginField(5), LoginField(6), sent, labImgURL,
+                                labImgURL.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")});
+        },
+        [&](const QDateTime& since) { return postWentUp(text, sent, since); });
     CALL_REQUIRED_HOOK(view.hideWait);
+    if (r.failed()) {
+        ReportServiceError(*r.error);
+        return;
+    }
+    const QString reply = r.found() ? kOK_0001 : r.reply;
     const bool posted = reply == kOK_0001;
     if (posted) {
         DialogState = 99;

@@ -1,6 +1,8 @@
 #pragma once
 // The work of the micro-blog writer frm编写微博 apart from its window: the length rule of a post,
 // the text as the service takes it, the attached hosted picture, and posting with UploadTBlog.
+#include "foundation/changecall.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -94,9 +96,9 @@ public:
 
 private:
     void refreshAlbumList();
-    // Whether the post went up although it got no answer: found in the member's list with its
-    // text and picture since the post began. The window closes after a post, so no earlier post
-    // of its own can be taken for it.
-    bool postWentUp(const QString& text, const QString& sent, const QDateTime& since) const;
+    // Looks for the post in the member's list with its text and picture since since. The window
+    // closes after a post, so no earlier post of its own can be taken for it.
+    ChangeSeen postWentUp(const QString& text, const QString& sent, const QDateTime& since) const;
     bool m_posted = false;
+    ChangeCall m_post;
 };

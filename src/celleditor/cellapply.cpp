@@ -4,6 +4,7 @@
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
@@ -72,7 +73,7 @@ QString CellTextForStoring(const QString& text) {
     return t;
 }
 
-bool PrepareCellApply(const CellEditorSnapshot& editor, QStringList& textStyleFields) {
+bool PrepareCellApply(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields) {
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),
                vbInformation, kTitle);
@@ -103,7 +104,7 @@ bool PrepareCellApply(const CellEditorSnapshot& editor, QStringList& textStyleFi
     return true;
 }
 
-bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, const CellEditorView& view) {
+bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields, const CellEditorView& view) {
     if (!PrepareCellApply(editor, textStyleFields)) return false;
     DialogState = 0;
     const PublishOutcome outcome = AskRequiredHook(view.showPublishDialog);
@@ -129,7 +130,7 @@ bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, c
         // has told the member already when its own page files failed.
         qWarning("tavolin: cell applied, its page not written: %s", qUtf8Printable(e.description()));
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
     }
     return true;
 }

@@ -25,7 +25,7 @@ void MarkPendingPicture(int row, const QString& flag, const QString& file, const
 // controls, as the apply does before the publish dialog. Without a registered domain it shows the
 // no-domain message, changes nothing and returns false; also false (with the unexpected-error
 // message) when the text layer cannot be built.
-bool PrepareCellApply(const CellEditorSnapshot& editor, QStringList& textStyleFields);
+bool PrepareCellApply(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields);
 
 // cmdOK_Click: prepares the record, sets DialogState to 0 and shows the publish dialog. The edit
 // counts as applied only when the site took it (accepted, or nothing needed publishing): then the
@@ -33,7 +33,7 @@ bool PrepareCellApply(const CellEditorSnapshot& editor, QStringList& textStyleFi
 // "30.html" for 28) and true is returned, so the window disables its buttons; a page that cannot
 // be written then is said once (the site is updated, the local copy not) and the old page stays
 // whole. A refused or failed publish returns false.
-bool ApplyCell(const CellEditorSnapshot& editor, QStringList& textStyleFields, const CellEditorView& view);
+bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields, const CellEditorView& view);
 
 // cmdReSet_Click's labels, files and record: the picture labels and hand-off labels cleared, the
 // cell's page copied back over the preview page (which stays deleted when the cell has no page),

@@ -7,6 +7,9 @@
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 
+#include <array>
+#include <utility>
+
 using namespace CellCanvas;
 
 CanvasLayout LayOutCanvas(int widthPx, int heightPx) {
@@ -170,81 +173,121 @@ QString PreselectedFont(const QStringList& fonts) {
     return QString();
 }
 
-QStringList ReadCellTextStyle(const QString& row, const QStringList& fonts, TextPanelState& panel) {
-    using namespace CellTextStyleField;
-    static const QString defaults[Count] = {QStringLiteral("1"), QStringLiteral("11"), QStringLiteral("0/0/0/0/"),
-                                            QStringLiteral("12"), QStringLiteral("宋体"), {}, {}, {}, {}, {},
-                                            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    QStringList f = ReadCommaFields(row, Count);
-    for (int k = 0; k < Count; ++k)
-        if (f[k].isEmpty()) f[k] = defaults[k];
-    while (f.size() < kTextStyleFieldCount) f.append(QString());
+namespace {
+// The row's fields in their stored order, its separator, and the row's length in separators (the
+// fields past the last one stay empty).
+constexpr std::array<QString CellTextStyle::*, 13> kCellTextStyleOrder = {
+    &CellTextStyle::stacking,  &CellTextStyle::alignment, &CellTextStyle::margins,       &CellTextStyle::fontSize,
+    &CellTextStyle::fontName,  &CellTextStyle::fontColor, &CellTextStyle::backColor,     &CellTextStyle::fontStyle,
+    &CellTextStyle::underline, &CellTextStyle::strikeThrough, &CellTextStyle::artText,   &CellTextStyle::scrolling,
+    &CellTextStyle::scrollSpeed};
+constexpr QChar kCellTextStyleSeparator = u',';
+constexpr qsizetype kCellTextStyleSeparators = 18;
+static_assert(kCellTextStyleOrder.size() <= kCellTextStyleSeparators);
 
-    Select(panel.layer, ListItem(f[Stacking], 3) - 1);
-    const QString align = f[Alignment];
+// The style's flags and the panel's boxes that show them, "1" for a ticked box.
+constexpr std::array<std::pair<QString CellTextStyle::*, bool TextPanelState::*>, 2> kCellTextStyleFlags = {{
+    {&CellTextStyle::underline, &TextPanelState::underline},
+    {&CellTextStyle::strikeThrough, &TextPanelState::strikethru},
+}};
+}  // namespace
+
+CellTextStyle CellTextStyle::read(const QString& row) {
+    CellTextStyle style;
+    QString rest = row;
+    for (QString CellTextStyle::*field : kCellTextStyleOrder) {
+        // Past the last separator nothing is ended by one: the later fields read empty.
+        const qsizetype end = rest.indexOf(kCellTextStyleSeparator);
+        if (end < 0) break;
+        style.*field = rest.left(end);
+        rest = rest.mid(end + 1);
+    }
+    return style;
+}
+
+QString CellTextStyle::write() const {
+    QString out;
+    for (QString CellTextStyle::*field : kCellTextStyleOrder) out += this->*field + kCellTextStyleSeparator;
+    return out + QString(kCellTextStyleSeparators - qsizetype(kCellTextStyleOrder.size()), kCellTextStyleSeparator);
+}
+
+CellTextStyle ReadCellTextStyle(const QString& row, const QStringList& fonts, TextPanelState& panel) {
+    CellTextStyle f = CellTextStyle::read(row);
+    const auto orDefault = [](QString& field, const QString& value) {
+        if (field.isEmpty()) field = value;
+    };
+    orDefault(f.stacking, QStringLiteral("1"));
+    orDefault(f.alignment, QStringLiteral("11"));
+    orDefault(f.margins, QStringLiteral("0/0/0/0/"));
+    orDefault(f.fontSize, QStringLiteral("12"));
+    orDefault(f.fontName, QStringLiteral("宋体"));
+    orDefault(f.artText, QStringLiteral("0"));
+    orDefault(f.scrolling, QStringLiteral("0"));
+    orDefault(f.scrollSpeed, QStringLiteral("0"));
+
+    Select(panel.layer, ListItem(f.stacking, 3) - 1);
+    const QString align = f.alignment;
     if (!align.isEmpty()) {
         Select(panel.alignH, AlignmentItem(align.front()));
         Select(panel.alignV, AlignmentItem(align.back()));
     }
-    QString margins = f[Margins];
+    QString margins = f.margins;
     for (QString& box : panel.margins) {
         const QString piece = GetTextBefore(margins, QStringLiteral("/"));
         box = piece.isEmpty() ? QStringLiteral("0") : piece;
         const qsizetype slash = margins.indexOf(QLatin1Char('/'));
         margins = slash < 0 ? QString() : margins.mid(slash + 1);
     }
-    panel.fontSize = f[FontSize];
-    if (fonts.contains(f[FontName])) panel.font = f[FontName];
-    const QString type = f[FontStyle];
+    panel.fontSize = f.fontSize;
+    if (fonts.contains(f.fontName)) panel.font = f.fontName;
+    const QString type = f.fontStyle;
     panel.fontType = type == QLatin1String("1") ? 1 : type == QLatin1String("2") ? 2 : type == QLatin1String("3") ? 3 : 0;
-    panel.underline = f[Underline] == QLatin1String("1");
-    panel.strikethru = f[StrikeThrough] == QLatin1String("1");
-    Select(panel.art, ListItem(f[ArtText], 3));
+    for (const auto& [field, box] : kCellTextStyleFlags) panel.*box = f.*field == QLatin1String("1");
+    Select(panel.art, ListItem(f.artText, 3));
 
-    const bool art = f[ArtText] != QLatin1String("0");
-    if (f[FontColor].isEmpty()) f[FontColor] = art ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
-    panel.fontColor = ColorOf(HtmlToColor(QString(f[FontColor])));
-    if (!f[BackColor].isEmpty()) {
-        panel.backColor = ColorOf(HtmlToColor(QString(f[BackColor])));
+    const bool art = f.artText != QLatin1String("0");
+    if (f.fontColor.isEmpty()) f.fontColor = art ? QStringLiteral("#FFFFFF") : QStringLiteral("#000000");
+    panel.fontColor = ColorOf(HtmlToColor(QString(f.fontColor)));
+    if (!f.backColor.isEmpty()) {
+        panel.backColor = ColorOf(HtmlToColor(QString(f.backColor)));
         panel.noBackColor = false;
     } else if (art) {
         panel.noBackColor = false;
     }
     ApplyBackStyle(panel.noBackColor, panel.backColor, f);
 
-    Select(panel.scrolling, ListItem(f[Scrolling], 5));
-    Select(panel.speed, ListItem(f[ScrollSpeed], 15));
+    Select(panel.scrolling, ListItem(f.scrolling, 5));
+    Select(panel.speed, ListItem(f.scrollSpeed, 15));
     return f;
 }
 
 QString SwatchColorText(const QColor& c) { return ColorToHtml(c.red() + 256 * c.green() + 65536 * c.blue()); }
 
-void ApplyBackStyle(bool noBackColor, const QColor& swatch, QStringList& fields) {
-    while (fields.size() < kTextStyleFieldCount) fields.append(QString());
-    fields[CellTextStyleField::BackColor] = noBackColor ? QString() : SwatchColorText(swatch);
+void ApplyBackStyle(bool noBackColor, const QColor& swatch, CellTextStyle& fields) {
+    fields.backColor = noBackColor ? QString() : SwatchColorText(swatch);
 }
 
 QString ForeCodeFromControls(bool flashTicked, int verticalItem, int horizontalItem) {
     return MakeCellForeCode(flashTicked, AlignmentDigit(verticalItem).toInt(), AlignmentDigit(horizontalItem).toInt());
 }
 
-QString WriteCellTextStyle(const TextPanelState& panel, const QStringList& fields) {
+QString WriteCellTextStyle(const TextPanelState& panel, const CellTextStyle& fields) {
     QString margins;
     for (const QString& m : panel.margins) margins += m.trimmed() + QStringLiteral("/");
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    return FormatCellTextStyle({
-        QString::number(panel.layer + 1),
-        AlignmentDigit(panel.alignH) + AlignmentDigit(panel.alignV),
-        margins,
-        panel.fontSize,
-        panel.font,
-        fields.value(CellTextStyleField::FontColor),
-        fields.value(CellTextStyleField::BackColor),
-        QString::number(panel.fontType),
-        flag(panel.underline),
-        flag(panel.strikethru),
-        QString::number(panel.art),
-        QString::number(panel.scrolling),
-        QString::number(panel.speed),
-    });
+    CellTextStyle row{
+        .stacking = QString::number(panel.layer + 1),
+        .alignment = AlignmentDigit(panel.alignH) + AlignmentDigit(panel.alignV),
+        .margins = margins,
+        .fontSize = panel.fontSize,
+        .fontName = panel.font,
+        .fontColor = fields.fontColor,
+        .backColor = fields.backColor,
+        .fontStyle = QString::number(panel.fontType),
+        .artText = QString::number(panel.art),
+        .scrolling = QString::number(panel.scrolling),
+        .scrollSpeed = QString::number(panel.speed),
+    };
+    for (const auto& [field, box] : kCellTextStyleFlags)
+        row.*field = panel.*box ? QStringLiteral("1") : QStringLiteral("0");
+    return row.write();
 }

@@ -97,6 +97,29 @@ QString CellEditorAdUrl(const QDate& today);
 QString CellEditorHelpUrl();
 
 // ---- The text style row (CellRecord 10) and the text panel
+// The row, field by field, every field as the row holds it. Read and written only by read() and
+// write(), so the fields' order and the row's separators live in one place.
+struct CellTextStyle {
+    QString stacking{};       // "1" text layer below the foreground, "2" above
+    QString alignment{};      // two digits, H then V
+    QString margins{};        // "top/bottom/left/right/"
+    QString fontSize{};
+    QString fontName{};
+    QString fontColor{};      // "#RRGGBB"
+    QString backColor{};      // "#RRGGBB" or empty
+    QString fontStyle{};      // 0 regular, 1 italic, 2 bold, 3 bold italic
+    QString underline{};      // "1" underlined
+    QString strikeThrough{};  // "1" struck through
+    QString artText{};
+    QString scrolling{};
+    QString scrollSpeed{};
+
+    // The fields of a stored row; past its last comma they read empty.
+    static CellTextStyle read(const QString& row);
+    // The row as stored: each field followed by a comma, then empty fields up to the row's length.
+    QString write() const;
+};
+
 // The state of the text panel's controls, as the style is read into them and written from them.
 // Lists are item numbers (-1 none selected).
 struct TextPanelState {
@@ -117,20 +140,19 @@ struct TextPanelState {
     QColor backColor = Qt::white;      // labFontBackColor
     bool noBackColor = true;           // cheBackStyle
 };
-inline constexpr int kTextStyleFieldCount = 15;
 // The design font: "华文新魏", else "宋体", else none, among the listed fonts.
 QString PreselectedFont(const QStringList& fonts);
-// Reads the row into TextStyleFields (returned, 15 entries) and the panel: an empty field takes its
-// default; a value a control cannot show leaves that control as it was. fonts: cobFont's items.
-QStringList ReadCellTextStyle(const QString& row, const QStringList& fonts, TextPanelState& panel);
+// Reads the row into TextStyleFields (returned) and the panel: an empty field takes its default; a
+// value a control cannot show leaves that control as it was. fonts: cobFont's items.
+CellTextStyle ReadCellTextStyle(const QString& row, const QStringList& fonts, TextPanelState& panel);
 // A swatch's colour as a colour field stores it: "#" and six upper-case hexadecimal digits.
 QString SwatchColorText(const QColor& c);
-// cheBackStyle's effect on TextStyleFields field 6.
-void ApplyBackStyle(bool noBackColor, const QColor& swatch, QStringList& fields);
+// cheBackStyle's effect on the text background colour of TextStyleFields.
+void ApplyBackStyle(bool noBackColor, const QColor& swatch, CellTextStyle& fields);
 // The scrolling speed shows while a direction is chosen.
 inline bool SpeedVisible(int scrolling) { return scrolling > 0; }
-// The row written from the panel and TextStyleFields fields 5 and 6.
-QString WriteCellTextStyle(const TextPanelState& panel, const QStringList& fields);
+// The row written from the panel and the colours of TextStyleFields.
+QString WriteCellTextStyle(const TextPanelState& panel, const CellTextStyle& fields);
 
 // cobSpeed's items, the scrolling speeds.
 inline const QStringList kSpeedItems = {

@@ -46,10 +46,6 @@ void SetRecordEntry(int entry, const QString& value) {
     CellRecord[entry] = value;
 }
 
-void EnsureStyleFields(QStringList& fields) {
-    while (fields.size() < kTextStyleFieldCount) fields.append(QString());
-}
-
 bool IsJpegOrBmp(const QString& type) { return type == QLatin1String(".jpg") || type == QLatin1String(".bmp"); }
 
 }  // namespace
@@ -169,8 +165,7 @@ void CellEditorController::cmdSetFontColor_Click() {
     const QColor c = prompts::current().chooseColor(controls().panel.fontColor, QString());
     if (!c.isValid()) return;  // cancelled: nothing changes
     CALL_REQUIRED_HOOK(view.setFontColor, c);
-    EnsureStyleFields(TextStyleFields);
-    TextStyleFields[CellTextStyleField::FontColor] = SwatchColorText(c);
+    TextStyleFields.fontColor = SwatchColorText(c);
     styleChanged();
 }
 
@@ -181,8 +176,7 @@ void CellEditorController::cmdSetBackColor_Click() {
     CALL_REQUIRED_HOOK(view.setBackColor, c);
     // Stands for the Click that unticking cheBackStyle raised.
     if (controls().panel.noBackColor != noBackColor) cheBackStyle_Click();
-    EnsureStyleFields(TextStyleFields);
-    TextStyleFields[CellTextStyleField::BackColor] = SwatchColorText(c);
+    TextStyleFields.backColor = SwatchColorText(c);
     styleChanged();
 }
 

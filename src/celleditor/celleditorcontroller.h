@@ -21,7 +21,7 @@ public:
     CellEditorView view;
 
     bool EditorReady = false;   // the opening is over: the handlers mark changes and preview
-    QStringList TextStyleFields;
+    CellTextStyle TextStyleFields;
     CanvasLayout canvas;
     GuideLines guides;
     bool ForeWidthChanged = false;   // the size box accepted a change not yet previewed

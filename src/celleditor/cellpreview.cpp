@@ -82,7 +82,7 @@ QString Page(int W, int H, const QString& rule, const QString& align, const QStr
 // A picture page's size: the 16-bit number, or 0 when the text is none.
 int SizeOrZero(const QString& text) { return vb::CInt(text).value_or(0); }
 
-QString PicturePage(const CellEditorSnapshot& e, const Cell& c, QStringList& fields) {
+QString PicturePage(const CellEditorSnapshot& e, const Cell& c, CellTextStyle& fields) {
     const int W = SizeOrZero(e.record.value(CellRecordEntry::Width));
     const int H = SizeOrZero(e.record.value(CellRecordEntry::Height));
 
@@ -135,7 +135,7 @@ QString PhotoScrollerPage(const CellEditorSnapshot& e, const Cell& c) {
 }
 
 // CreateViewIFrameHtml: the member's text and foreground as one layer over the service's widget.
-std::optional<QString> WidgetPage(const CellEditorSnapshot& e, const Cell& c, QStringList& fields) {
+std::optional<QString> WidgetPage(const CellEditorSnapshot& e, const Cell& c, CellTextStyle& fields) {
     const std::optional<qint16> W = vb::CInt(e.record.value(CellRecordEntry::Width));
     const std::optional<qint16> H = vb::CInt(e.record.value(CellRecordEntry::Height));
     if (!W || !H) return std::nullopt;
@@ -174,14 +174,14 @@ bool IsWidgetCell(const QString& n) {
 
 }  // namespace
 
-std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, QStringList& textStyleFields) {
+std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields) {
     const Cell c = ReadCell(editor);
     if (IsWidgetCell(c.N)) return WidgetPage(editor, c, textStyleFields);
     if (c.N == QLatin1String("12")) return PhotoScrollerPage(editor, c);
     return PicturePage(editor, c, textStyleFields);
 }
 
-QString WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
+QString WriteCellPreview(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields,
                          const std::function<void()>& refresh) {
     const std::optional<QString> page = CellPreviewPage(editor, textStyleFields);
     if (!page) return QString();

@@ -18,11 +18,11 @@ QStringList PreviewPageHead(const QString& rule);
 // always built (a size that is no 16-bit number counts as 0, a text layer that fails is left
 // out); a widget page stops at its first failure and gives nothing. textStyleFields: as
 // CreateCutPicHtml completes them.
-std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, QStringList& textStyleFields);
+std::optional<QString> CellPreviewPage(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields);
 
 // CreateViewHtml of the editor: writes the page over "setpic.html" in the member's temp folder
 // and asks the preview to refresh. A page that cannot be written leaves the old one and the
 // refresh runs all the same; a widget page that fails changes nothing. Gives the write's failure
 // as the safe writer words it, empty when the page was written or there was none to write.
-QString WriteCellPreview(const CellEditorSnapshot& editor, QStringList& textStyleFields,
+QString WriteCellPreview(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields,
                          const std::function<void()>& refresh);

@@ -136,7 +136,7 @@ void CompleteColor(QString& field) {
 
 }  // namespace
 
-std::optional<QString> CreateCutPicHtml(const CellEditorSnapshot& editor, QStringList& textStyleFields) {
+std::optional<QString> CreateCutPicHtml(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields) {
     const QString escaped = EscapedText(editor.text);
     if (vb::Trim(editor.text).isEmpty()) return escaped;
 
@@ -159,9 +159,8 @@ std::optional<QString> CreateCutPicHtml(const CellEditorSnapshot& editor, QStrin
     const QString table = MarginTable(*W, m, QString::number(*w), QString::number(*h), A);
 
     // Then the style.
-    while (textStyleFields.size() < kTextStyleFieldCount) textStyleFields.append(QString());
-    QString& color = textStyleFields[CellTextStyleField::FontColor];
-    QString& back = textStyleFields[CellTextStyleField::BackColor];
+    QString& color = textStyleFields.fontColor;
+    QString& back = textStyleFields.backColor;
     CompleteColor(color);
     CompleteColor(back);
     const QString styled = Scrolling(Styled(Decorated(escaped, p), p, color, back), p, *h, *w, A);

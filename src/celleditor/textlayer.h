@@ -11,6 +11,6 @@
 // The fragment for the editor's text and text panel, lines joined by CR alone. A blank text
 // (spaces only) gives its escaped self and reads nothing else; a negative margin gives the empty
 // text. A cell size, margin or computed size that is no 16-bit whole number gives no result.
-// When the text is not blank, puts a missing "#" in front of the colours in textStyleFields 5
-// and 6, which the style row written afterwards carries.
-std::optional<QString> CreateCutPicHtml(const CellEditorSnapshot& editor, QStringList& textStyleFields);
+// When the text is not blank, puts a missing "#" in front of the colours in textStyleFields,
+// which the style row written afterwards carries.
+std::optional<QString> CreateCutPicHtml(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields);

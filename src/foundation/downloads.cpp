@@ -1,10 +1,9 @@
 #include "foundation/downloads.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/shareddata.h"
 #include "platform/httpfetch.h"
-#include "platform/paths.h"
 #include "platform/prompts.h"
-#include "platform/safefile.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 
@@ -19,33 +18,30 @@ namespace {
 // size (compared as text, so "0123" or " 123" never match).
 bool alreadyPresent(const Grid& list, int row) {
     if (list.value(row, 3) != QLatin1String("1")) return false;
-    const QFileInfo info(list.value(row, 1));
-    return info.isFile() && QString::number(info.size()) == list.value(row, 2);
+    const qint64 size = CacheFileSize(list.value(row, 1));
+    return size >= 0 && QString::number(size) == list.value(row, 2);
 }
 
-// Streams the response into a new version of the path that takes the old one's place only when
-// complete. False, with the old file untouched, when the transfer broke off or the body was empty.
+// Reads the whole response and gives it to the cache writer, which replaces the old file only with
+// a complete one (or, on a disk that refuses it, holds it for the run). False, with the old file
+// untouched, when the transfer broke off, the body was empty or the writer could not keep it.
 bool saveResponse(httpfetch::Response& response, const QString& path) {
     if (path.isEmpty()) throw VbError(VbError::PathFileAccess, QStringLiteral("路径/文件访问错误"));
-    paths::SafeFileWriter out;
-    // A downloaded file is a copy of what the server holds: one lost to a power cut (or left
-    // short, which the callers' length checks catch) is fetched again, so the pass does not wait
-    // for the disk after every file.
-    out.setDurable(false);
-    const auto raise = [&out, &path]() { return VbError(out.errorNumber(), paths::WriteFailureText(path, out.osError())); };
-    if (!out.open(path)) throw raise();
+    QByteArray body;
     char piece[httpfetch::kPieceSize];
-    qint64 total = 0;
     while (true) {
         const qint64 n = response.read(piece, sizeof piece);
         if (n <= 0) break;
-        if (!out.write(piece, n)) throw raise();
-        total += n;
+        body.append(piece, n);
     }
-    // Dropping the writer removes the unfinished version.
-    if (response.failed() || total == 0) return false;
-    if (!out.commit()) throw raise();
-    return true;
+    if (response.failed() || body.isEmpty()) return false;
+    return WriteCacheFile(path, body);
+}
+
+// The text is read as lines and joined, so line breaks never separate the letters of the tag.
+bool holdsNoHtmlTag(QByteArray text) {
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return !text.toUpper().contains("<HTML>");
 }
 
 }  // namespace
@@ -87,6 +83,7 @@ bool DownloadGridFiles(DownloadProgress& bar, int percent) {
 }
 
 bool IsDownloadedFileValid(const QString& path) {
+    if (const QByteArray* held = HeldCacheCopy(path)) return !held->isEmpty() && holdsNoHtmlTag(*held);
     if (!QFileInfo(path).isFile()) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -96,8 +93,5 @@ bool IsDownloadedFileValid(const QString& path) {
                QStringLiteral("错误提示"));
         return false;
     }
-    // The file is read as lines and joined, so line breaks never separate the letters of the tag.
-    QByteArray text = f.readAll();
-    text.replace('\r', QByteArray()).replace('\n', QByteArray());
-    return !text.toUpper().contains("<HTML>");
+    return holdsNoHtmlTag(f.readAll());
 }

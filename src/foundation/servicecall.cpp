@@ -96,11 +96,8 @@ qint64 UploadSizeKb(qint64 length) { return vb::RoundHalfEven(double(length) / 1
 
 qint64 FileSizeKb(const QString& path) { return UploadSizeKb(QFileInfo(path).size()); }
 
-QString SendFileToImageService(
-    const QString& path, const QString& method,
-    const std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>& arguments,
-    const std::function<void(qint64, qint64)>& progress, bool* unanswered) {
-    if (unanswered) *unanswered = false;
+QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
+                         const std::function<void(qint64, qint64)>& progress) {
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
@@ -117,22 +114,30 @@ QString SendFileToImageService(
         const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
         client->onUploadProgress = progress;
         return client->call(method, arguments(ext, bytes));
-    } catch (const VbError& e) {
-        if (unanswered) *unanswered = SoapClient::NoAnswer(e);
-        return kError_0000;
     } catch (const std::bad_alloc&) {
+        return kError_0000;  // too large to send
+    }
+}
+
+QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
+                               const std::function<void(qint64, qint64)>& progress) {
+    try {
+        return CallImageService(path, method, arguments, progress);
+    } catch (const VbError&) {
         return kError_0000;
     }
 }
 
-QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
-                          const QString& remoteName, const QString& description,
-                          const std::function<void(qint64, qint64)>& progress, bool* unanswered) {
-    return SendFileToImageService(
-        path, QStringLiteral("UploadFile01"),
-        [&](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
-            return {CurrentUserName, LoginField(5), LoginField(6), folder, nameMode, remoteName, ext, description, bytes};
-        },
-        progress, unanswered);
+ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
+                                            const QString& description) {
+    return [=](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
+        return {CurrentUserName, LoginField(5), LoginField(6), folder, nameMode, remoteName, ext, description, bytes};
+    };
 }
 
+QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
+                          const QString& remoteName, const QString& description,
+                          const std::function<void(qint64, qint64)>& progress) {
+    return SendFileToImageService(path, QStringLiteral("UploadFile01"),
+                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress);
+}

@@ -147,18 +147,20 @@ qint64 FileSizeKb(const QString& path);
 // its blanks removed, "不支持此文件类型上传。" when the path's last four characters, lower-cased,
 // are not .jpg .gif .png .bmp or .swf; else the file is read, one zero byte appended (the service
 // expects it), and method of the image web service is called with the arguments that arguments
-// makes of the extension and those bytes. Returns the reply unchanged, or "Error_0000" when
-// reading the file or any step of the call fails. Shows nothing. progress, when given, hears the
-// request's bytes sent of its total while the call waits. unanswered, when given, is set to
-// whether an "Error_0000" came of a call that went out and got no answer (SoapClient::NoAnswer):
-// the service may have kept the file.
-QString SendFileToImageService(
-    const QString& path, const QString& method,
-    const std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>& arguments,
-    const std::function<void(qint64 sent, qint64 total)>& progress = {}, bool* unanswered = nullptr);
+// makes of the extension and those bytes. Returns the reply unchanged, or "Error_0000" when the
+// file cannot be read; a failed call throws VbError (a change: see ChangeCall). Shows nothing.
+// progress, when given, hears the request's bytes sent of its total while the call waits.
+using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>;
+QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
+                         const std::function<void(qint64 sent, qint64 total)>& progress = {});
+// CallImageService with every failure of the call as "Error_0000".
+QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
+                               const std::function<void(qint64 sent, qint64 total)>& progress = {});
 
+// The arguments of UploadFile01, one picture into folder.
+ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
+                                            const QString& description);
 // Sends one picture to the image web service (UploadFile01) through SendFileToImageService.
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                          bool* unanswered = nullptr);
+                          const std::function<void(qint64 sent, qint64 total)>& progress = {});

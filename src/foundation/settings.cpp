@@ -1,5 +1,6 @@
 #include "foundation/settings.h"
 
+#include "foundation/diskrefusal.h"
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -29,10 +30,10 @@ bool userFolderExists() { return !CurrentUserName.isEmpty() && QFileInfo(userFol
 
 // The values whose file could not be written, by file, kept for the rest of the run so that the
 // member's choice holds as made (a hint ticked off stays off); the next store that reaches the
-// file writes them with it. And whether the member has been told this run.
+// file writes them with it. Whether the member has been told is the run's one notice of a refusing
+// disk (foundation/diskrefusal.h), which the caches share.
 struct Unsaved {
     QHash<QString, QHash<int, QString>> values;
-    bool told = false;
 };
 Unsaved& unsaved() {
     static Unsaved u;
@@ -110,14 +111,8 @@ QString SettingsNotKeptText(int osError) {
 void TellSettingsNotKept(const QString& path, int osError) {
     qWarning("tavolin: a setting could not be saved in %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
              std::strerror(osError));
-    if (unsaved().told) return;
-    unsaved().told = true;
-    MsgBox(SettingsNotKeptText(osError), vbInformation, QStringLiteral("提示"));
+    TellDiskRefusalOnce(SettingsNotKeptText(osError));
 }
-
-void SettingsNotKeptTold() { unsaved().told = true; }
-
-bool SettingsNotKeptAlreadyTold() { return unsaved().told; }
 
 void ResetUnsavedSettings() { unsaved() = Unsaved(); }
 

@@ -66,11 +66,9 @@ void CreateUserSettings();
 // What the member is told when a setting cannot be kept: the cause by the failure's errno
 // ("磁盘空间不足，无法保存设置。", "没有写入权限，无法保存设置。").
 QString SettingsNotKeptText(int osError);
-// Says it, once per run, for every store of the member's settings and choices that the disk
-// refused (the settings tables, the remembered logins); the detail goes to the log each time.
+// Says it for every store of the member's settings and choices that the disk refused (the
+// settings tables, the remembered logins), once per run with the caches (TellDiskRefusalOnce);
+// the detail goes to the log each time.
 void TellSettingsNotKept(const QString& path, int osError);
-// The member has been told of the disk another way (the start-up's box): no second message.
-void SettingsNotKeptTold();
-bool SettingsNotKeptAlreadyTold();
-// A new run forgets the values the disk refused and whether the member was told.
+// A new run forgets the values the disk refused.
 void ResetUnsavedSettings();

@@ -1,5 +1,6 @@
 #include "foundation/tabletext.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/cipher.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -85,6 +86,9 @@ Table ParseTableText(const QString& tableName, const QString& text) {
 Table ExtractTable(const QString& text, const QString& tableName) { return ParseTableText(tableName, text); }
 
 Table ReadTableFile(const QString& path, const QString& tableName) {
+    // A cache the disk refused is read from the copy the run holds.
+    if (const QByteArray* held = HeldCacheCopy(path))
+        return held->isEmpty() ? Table::null() : ParseTableText(tableName, DecryptBytes(*held, DataFileKey));
     QFile f(path);
     if (!f.exists() || f.size() == 0) return Table::null();
     if (!f.open(QIODevice::ReadOnly)) return Table::null();
@@ -147,8 +151,12 @@ int WriteTableFileOrError(const Table& table, const QString& path, const QString
     return paths::WriteFileSafelyOrError(path, EncryptText(TableToText(table, tableName), DataFileKey));
 }
 
+int WriteEncryptedTextOrError(const QString& text, const QString& path) {
+    return paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey));
+}
+
 bool WriteEncryptedText(const QString& text, const QString& path) {
-    if (const int error = paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey))) {
+    if (const int error = WriteEncryptedTextOrError(text, path)) {
         ReportLocalFileWriteFailure(path, error);
         return false;
     }
@@ -156,6 +164,8 @@ bool WriteEncryptedText(const QString& text, const QString& path) {
 }
 
 QString LocalFileWriteMessage(const QString& path, int osError) {
+    // A full disk or a refused folder is not helped by logging in again: its cause alone.
+    if (paths::IsDiskRefusal(osError)) return paths::WriteFailureText(path, osError);
     return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + paths::WriteFailureText(path, osError);
 }
 

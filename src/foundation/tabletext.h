@@ -17,7 +17,8 @@ inline constexpr char kTableSep[] = "<///T>";
 // an overflow error (VbError).
 Table ParseTableText(const QString& tableName, const QString& text);
 Table ExtractTable(const QString& text, const QString& tableName);
-// The named table of an enciphered table file; the "null" table for a missing or empty file.
+// The named table of an enciphered table file; the "null" table for a missing or empty file. A
+// cache the disk refused is read from the copy the run holds (foundation/cachefiles.h).
 Table ReadTableFile(const QString& path, const QString& tableName);
 // Reads with the given key (an empty key after trimming: the bytes are plain UTF-16LE text).
 // The file must exist and not be empty: otherwise a VbError is raised. A non-empty row filter
@@ -36,9 +37,12 @@ int WriteTableFileOrError(const Table& table, const QString& path, const QString
 // Writes a whole text enciphered; on failure shows the local-file message naming the file (the
 // technical detail goes to the log) and returns false.
 bool WriteEncryptedText(const QString& text, const QString& path);
+// The same for a caller that words the failure itself: 0, or the errno of the step that failed.
+int WriteEncryptedTextOrError(const QString& text, const QString& path);
 // The message a member sees when a local data file cannot be written: the fixed text, two
 // carriage returns, then the cause and the file's name as paths::WriteFailureText words them
-// (never its full path or the system's wording).
+// (never its full path or the system's wording). For a full disk or a refused folder
+// (paths::IsDiskRefusal) the cause and the name alone: logging in again does not help there.
 QString LocalFileWriteMessage(const QString& path, int osError);
 // Shows that message ("提示", information icon) and writes the errno with the full path to the
 // program's log (stderr).

@@ -1,6 +1,7 @@
 #include "hostedfiles/descriptioneditor.h"
 
 #include "albums/loadalbumlist.h"
+#include "foundation/cachefiles.h"
 #include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/ansi.h"
@@ -70,11 +71,8 @@ void DescriptionEditorController::cmdOK_Click() {
     } else {
         SetDescription(cached, labWebPath, description);
         AlbumFiles = cached;
-        try {
-            WriteTableFile(AlbumFiles, listFile, QStringLiteral("FileInfo"));
-        } catch (const VbError&) {
-            // The service and the cell hold the description; the cache stays as it was.
-        }
+        // The service and the cell hold the description; a cache that cannot take it stays as it was.
+        WriteCacheTable(AlbumFiles, listFile, QStringLiteral("FileInfo"));
     }
     CALL_REQUIRED_HOOK(view.close);
 }

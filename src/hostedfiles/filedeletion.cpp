@@ -3,6 +3,7 @@
 
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
+#include "foundation/cachefiles.h"
 #include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
@@ -10,7 +11,8 @@
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 
-#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,23 +34,22 @@ Table WithoutFiles(const Table& files, const QStringList& addresses) {
 }  // namespace
 
 void FileManagerController::SetSelectAll(bool ticked) {
-    if (AskRequiredHook(view.selectAllTicked) == ticked) return;
+    if (controls().selectAllTicked == ticked) return;
     CALL_REQUIRED_HOOK(view.setSelectAll, ticked);
     // Setting a box in code ran its click handler in the old runtime; Qt's clicked does not fire.
     cheSelectAll_Click();
 }
 
 void FileManagerController::cheSelect_Click(int k) {
-    REQUIRE_HOOK(view.cellTicked);
-    if (!view.cellTicked) return;
-    if (!view.cellTicked(k)) {
+    const FileManagerControls c = controls();
+    if (k < 0 || k >= kCellsPerPage) return;
+    if (!c.cellTicked[size_t(k)]) {
         SelectAllArmed = 0;
         SetSelectAll(false);
         SelectAllArmed = -1;
     }
-    bool all = true;
-    for (int i = 0; i < kCellsPerPage && all; ++i) all = view.cellTicked(i);
-    if (all) {
+    const std::array<bool, kCellsPerPage> ticked = controls().cellTicked;
+    if (std::all_of(ticked.begin(), ticked.end(), [](bool on) { return on; })) {
         SelectAllArmed = 0;
         SetSelectAll(true);
         SelectAllArmed = -1;
@@ -57,10 +58,9 @@ void FileManagerController::cheSelect_Click(int k) {
 
 void FileManagerController::cheSelectAll_Click() {
     if (SelectAllArmed != -1) return;
-    const bool ticked = AskRequiredHook(view.selectAllTicked);
-    REQUIRE_HOOK(view.cellTicked);
+    const bool ticked = controls().selectAllTicked;
     for (int k = 0; k < kCellsPerPage; ++k) {
-        if (!m_cells[k].shown || !view.cellTicked || view.cellTicked(k) == ticked) continue;
+        if (!m_cells[k].shown || controls().cellTicked[size_t(k)] == ticked) continue;
         CALL_REQUIRED_HOOK(view.setCellTicked, k, ticked);
         // As above: the cell's own handler ran when its box was set.
         cheSelect_Click(k);
@@ -68,12 +68,11 @@ void FileManagerController::cheSelectAll_Click() {
 }
 
 void FileManagerController::cmdDelSelectFiles_Click() {
-    REQUIRE_HOOK(view.cellTicked);
-    if (!view.cellTicked) return;
+    const FileManagerControls c = controls();
     QList<int> chosen;
     QString names;
     for (int k = 0; k < kCellsPerPage; ++k) {
-        if (!view.cellTicked(k) || !m_cells[k].shown) continue;
+        if (!c.cellTicked[size_t(k)] || !m_cells[k].shown) continue;
         chosen << k;
         names += m_cells[k].labFileName + QLatin1Char(':');
     }
@@ -130,12 +129,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     // rewritten is read again then anyway.
     AlbumFiles = WithoutFiles(AlbumFiles, deleted);
     const QString listFile = AlbumFileListPath(album);
-    if (!listFile.isEmpty() && QFileInfo::exists(listFile)) {
-        try {
-            WriteTableFile(AlbumFiles, listFile, QStringLiteral("FileInfo"));
-        } catch (const VbError&) {
-        }
-    }
+    if (!listFile.isEmpty() && CacheFileExists(listFile)) WriteCacheTable(AlbumFiles, listFile, QStringLiteral("FileInfo"));
     try {
         RecordAlbumStamp(album, stamp);
     } catch (const VbError& e) {

@@ -42,7 +42,7 @@ void FileManagerController::imgView_MouseMove(int k) {
         t.url = address;
         t.code = FlashSnippet(address);
     } else {
-        t.url = ChosenAddress(address, AskRequiredHook(view.thumbnailChosen), false);
+        t.url = ChosenAddress(address, controls().thumbnailChosen, false);
         t.code = ImageSnippet(t.url);
     }
     CALL_REQUIRED_HOOK(view.showInfoBox, InfoBoxLeft(k), InfoBoxTop(k), t);
@@ -59,7 +59,7 @@ void FileManagerController::CopyInfoText(int box, const QString& text) {
 
 void FileManagerController::CopyAddress(const QString& address, bool listTab) {
     if (address.isEmpty()) return;
-    const bool thumbnail = AskRequiredHook(view.thumbnailChosen);
+    const bool thumbnail = controls().thumbnailChosen;
     if (thumbnail && IsFlashAddress(address)) {
         MsgBox(QStringLiteral("提示：Flash文件不能创建缩略图，请您选择“原图”后再复制。"), vbInformation, kTitle);
         return;
@@ -71,7 +71,7 @@ void FileManagerController::CopyAddress(const QString& address, bool listTab) {
 
 void FileManagerController::imgURL_Click(int k) { CopyAddress(CellAddress(k), false); }
 
-void FileManagerController::imgGridURL_Click() { CopyAddress(ListAddress(AskRequiredHook(view.currentListRow)), true); }
+void FileManagerController::imgGridURL_Click() { CopyAddress(ListAddress(controls().currentListRow), true); }
 
 void FileManagerController::imgView_Click(int k) {
     if (Cell(k).labURL.isEmpty()) return;
@@ -79,7 +79,7 @@ void FileManagerController::imgView_Click(int k) {
 }
 
 void FileManagerController::ViewListRow() {
-    const QString address = ListAddress(AskRequiredHook(view.currentListRow));
+    const QString address = ListAddress(controls().currentListRow);
     if (!address.isEmpty()) CALL_REQUIRED_HOOK(view.viewAddress, address);
 }
 
@@ -88,8 +88,7 @@ void FileManagerController::picEdit_Click(int k) {
     if (!cell.shown) return;
     DescriptionParams p;
     p.labIndex = QString::number(k);
-    REQUIRE_HOOK(view.cellMemo);
-    if (view.cellMemo) p.labMemo = view.cellMemo(k);
+    p.labMemo = controls().cellMemo[size_t(k)];
     p.labWebDir = m_openAlbum;
     p.labFileName = cell.labFileName.left(qMax<qsizetype>(0, cell.labFileName.size() - 4));
     p.labWebPath = cell.labURL;
@@ -100,7 +99,7 @@ void FileManagerController::picEdit_Click(int k) {
 
 void FileManagerController::PutIn(const QString& address, int k) {
     if (address.isEmpty()) return;
-    const bool thumbnail = AskRequiredHook(view.thumbnailChosen);
+    const bool thumbnail = controls().thumbnailChosen;
     const bool flash = IsFlashAddress(address);
     if (thumbnail && flash) {
         MsgBox(QStringLiteral("提示：Flash文件不能插入缩略图，请您选择“原图”后再插入。"), vbInformation, kTitle);
@@ -126,4 +125,4 @@ void FileManagerController::PutIn(const QString& address, int k) {
 
 void FileManagerController::imgPutIn_Click(int k) { PutIn(CellAddress(k), k); }
 
-void FileManagerController::imgGridPutIn_Click() { PutIn(ListAddress(AskRequiredHook(view.currentListRow)), kListTab); }
+void FileManagerController::imgGridPutIn_Click() { PutIn(ListAddress(controls().currentListRow), kListTab); }

@@ -116,7 +116,7 @@ void FileManagerController::tvwDir_NodeClick(const QString& key, const QString& 
     CALL_REQUIRED_HOOK(view.showNetToService, false);
     FillFileList();
     ShowFilePage(1);
-    if (AskRequiredHook(view.listTabShown)) {
+    if (controls().listTabShown) {
         CALL_REQUIRED_HOOK(view.selectFirstListRow);
         grdFile_Click();
     }
@@ -152,11 +152,10 @@ void FileManagerController::HideAllHints() {
 void FileManagerController::CloseHintBox(int box) {
     const int shown = HintInBox(box);
     // The box's own hint is turned off, not the one labMsgSN names, which another box may have set.
-    REQUIRE_HOOK(view.hintTicked);
-    if (shown != 0 && view.hintTicked && view.hintTicked(box)) SetUserSetting(shown, QStringLiteral("1"));
+    if (shown != 0 && controls().hintTicked[size_t(box)]) SetUserSetting(shown, QStringLiteral("1"));
     CALL_REQUIRED_HOOK(view.hideHintBox, box);
     if (box >= 0 && box < 3) m_hintInBox[box] = 0;
-    if (shown == 14 && AskRequiredHook(view.pageDownVisible)) ShowHint(15);
+    if (shown == 14 && controls().pageDownVisible) ShowHint(15);
 }
 
 void FileManagerController::optYT_Click() { CALL_REQUIRED_HOOK(view.setInfoBackColour, kInfoColourOriginal); }

@@ -3,12 +3,14 @@
 // an album into the list grid, the mode, the hint boxes, the copy target and the advertisement
 // page. The window reaches it through FileManagerView.
 #include "foundation/table.h"
+#include "platform/hookcheck.h"
 
 #include <QDate>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -104,22 +106,33 @@ struct DescriptionParams {
     QString labIndex, labMemo, labWebDir, labFileName, labWebPath;
 };
 
-// What the logic does to its window. Every hook is required (platform/hookcheck.h).
+// Every control of the window the logic reads, as one value.
+struct FileManagerControls {
+    bool listTabShown = false;                     // tabFile on tab 1
+    int currentListRow = 0;                        // grdFile Row
+    bool pageDownVisible = false;                  // labPageDown
+    bool thumbnailChosen = false;                  // optSLT
+    bool selectAllTicked = false;                  // cheSelectAll
+    std::array<bool, 3> hintTicked{};              // chkIKnowOpe(box)
+    std::array<bool, kCellsPerPage> cellTicked{};  // cheSelect(k)
+    std::array<QString, kCellsPerPage> cellMemo;   // txtMemo(k)
+};
+
+// What the logic does to its window, and the one read of its controls. Every hook is required
+// (platform/hookcheck.h); every setter is quiet: no control's handler runs.
 struct FileManagerView {
+    std::function<FileManagerControls()> controls;
     std::function<void()> clearTree;                                              // tvwDir
     std::function<void(const AlbumTreeNode&)> addTreeNode;                        // tvwDir
     std::function<void(const QString&)> setAlbumName;                             // labDir, labPicDir
     std::function<void(bool)> showNetToService;                                   // painted at once
     std::function<void(const QList<QStringList>& rows)> fillFileList;             // grdFile, header + rows
-    std::function<bool()> listTabShown;                                           // tabFile on tab 1
     std::function<void()> selectFirstListRow;                                     // top and current row 1
     std::function<void()> hideInsertButtons;                                      // manage mode layout
     std::function<void(int box, int hint, const QString& text, int left, int top)> showHintBox;
     std::function<void(int box)> hideHintBox;
-    std::function<bool(int box)> hintTicked;                                      // chkIKnowOpe(box)
     std::function<void(int box)> clearHintTick;
     std::function<void(const QString&)> setMsgSN;                                 // labMsgSN
-    std::function<bool()> pageDownVisible;                                        // labPageDown
     std::function<void(const QString&)> navigateAd;                               // webAD
     std::function<void(unsigned colour)> setInfoBackColour;                       // picFileInfo
     std::function<void()> hideInfoBox;                                            // picFileInfo
@@ -135,23 +148,18 @@ struct FileManagerView {
     std::function<void(bool)> showLoadInfo;           // picLoadInfo, painted at once
     std::function<DownloadProgress*()> loadProgress;  // proDL
     // ---- list tab preview
-    std::function<int()> currentListRow;              // grdFile Row
     std::function<void(const QString&)> setGridMemo;  // txtGridMemo
     std::function<void(const QImage&)> setGridPicture;  // imgFileView centred in picGrdView; null: none
     std::function<void(bool url, bool putIn)> showGridButtons;  // imgGridURL, imgGridPutIn
     // ---- deletion
-    std::function<bool(int k)> cellTicked;            // cheSelect(k)
     std::function<void(int k, bool)> setCellTicked;
-    std::function<bool()> selectAllTicked;            // cheSelectAll
-    std::function<void(bool)> setSelectAll;           // without running its click handler
+    std::function<void(bool)> setSelectAll;
     std::function<void(int row)> removeListRow;       // grdFile
     // ---- replacing a file
     // The replacement window shown modally, its preview taking the picture and place of cell k's
     // imgView(k), or of imgFileView for the list tab (15).
     std::function<void(int k)> openReplacement;
     // ---- file links
-    std::function<bool()> thumbnailChosen;            // optSLT
-    std::function<QString(int k)> cellMemo;           // txtMemo(k)
     std::function<void(int left, int top, const InfoBoxTexts&)> showInfoBox;
     std::function<void(int box)> selectFromSecond;    // 0 txtShowURL, 1 txtShowCode: selection from index 1
     std::function<void(const QString&)> viewThroughPage;  // the viewer on VievPhoto.html of the address
@@ -168,20 +176,18 @@ struct FileManagerView {
 
     template <class F>
     void forEachRequiredHook(F&& f) const {
+        f("controls", bool(controls));
         f("clearTree", bool(clearTree));
         f("addTreeNode", bool(addTreeNode));
         f("setAlbumName", bool(setAlbumName));
         f("showNetToService", bool(showNetToService));
         f("fillFileList", bool(fillFileList));
-        f("listTabShown", bool(listTabShown));
         f("selectFirstListRow", bool(selectFirstListRow));
         f("hideInsertButtons", bool(hideInsertButtons));
         f("showHintBox", bool(showHintBox));
         f("hideHintBox", bool(hideHintBox));
-        f("hintTicked", bool(hintTicked));
         f("clearHintTick", bool(clearHintTick));
         f("setMsgSN", bool(setMsgSN));
-        f("pageDownVisible", bool(pageDownVisible));
         f("navigateAd", bool(navigateAd));
         f("setInfoBackColour", bool(setInfoBackColour));
         f("hideInfoBox", bool(hideInfoBox));
@@ -194,18 +200,13 @@ struct FileManagerView {
         f("scrollToTop", bool(scrollToTop));
         f("showLoadInfo", bool(showLoadInfo));
         f("loadProgress", bool(loadProgress));
-        f("currentListRow", bool(currentListRow));
         f("setGridMemo", bool(setGridMemo));
         f("setGridPicture", bool(setGridPicture));
         f("showGridButtons", bool(showGridButtons));
-        f("cellTicked", bool(cellTicked));
         f("setCellTicked", bool(setCellTicked));
-        f("selectAllTicked", bool(selectAllTicked));
         f("setSelectAll", bool(setSelectAll));
         f("removeListRow", bool(removeListRow));
         f("openReplacement", bool(openReplacement));
-        f("thumbnailChosen", bool(thumbnailChosen));
-        f("cellMemo", bool(cellMemo));
         f("showInfoBox", bool(showInfoBox));
         f("selectFromSecond", bool(selectFromSecond));
         f("viewThroughPage", bool(viewThroughPage));
@@ -224,6 +225,8 @@ public:
     std::function<bool(const QString&)> loadFileList;
 
     FileManagerController();
+    // The window's controls as they stand.
+    FileManagerControls controls() const { return AskRequiredHook(view.controls); }
 
     int FilesPerPage = 0;
     int SelectAllArmed = 0;

@@ -2,6 +2,7 @@
 // list tab's preview.
 #include "hostedfiles/filemanager.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/downloads.h"
 #include "foundation/htmltext.h"
 #include "foundation/shareddata.h"
@@ -12,7 +13,6 @@
 #include "platform/vbtext.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -175,13 +175,13 @@ void FileManagerController::ShowFilePage(int firstIndex) {
         for (int r = 1; r < list.rows(); ++r) {
             step([&] {
                 const QString cacheFile = list.value(r, 1);
-                const QImage picture = QFileInfo::exists(cacheFile) ? LoadPictureFile(cacheFile) : QImage();
+                const QImage picture = CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage();
                 FillCellFromRow(list.value(r, kListCell).toInt(), list.value(r, kListRow).toInt(), picture);
             });
         }
     }
 
-    if (!AskRequiredHook(view.listTabShown)) CALL_REQUIRED_HOOK(view.scrollToTop);
+    if (!controls().listTabShown) CALL_REQUIRED_HOOK(view.scrollToTop);
     ShowHint(14);
     if (m_insertShown) ShowHint(16);
 }
@@ -193,8 +193,8 @@ void FileManagerController::RefetchThumbnails(const QString& address) {
     if (row == 0) return;
     const QString stored = ListCell(row, kStoredName);
     const QString cacheFile = PageThumbnailPath(m_openAlbum, stored);
-    QFile::remove(cacheFile);
-    QFile::remove(PreviewThumbnailPath(m_openAlbum, stored));
+    RemoveCacheFile(cacheFile);
+    RemoveCacheFile(PreviewThumbnailPath(m_openAlbum, stored));
 
     const int k = row - ((m_page - 1) * kCellsPerPage + 1);
     if (k >= 0 && k < kCellsPerPage && m_cells[k].shown) {
@@ -209,10 +209,10 @@ void FileManagerController::RefetchThumbnails(const QString& address) {
                 RunDownloadPass();
             } catch (const VbError&) {
             }
-            FillCellFromRow(k, row, QFileInfo::exists(cacheFile) ? LoadPictureFile(cacheFile) : QImage());
+            FillCellFromRow(k, row, CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage());
         }
     }
-    if (AskRequiredHook(view.listTabShown) && AskRequiredHook(view.currentListRow) == row) grdFile_Click();
+    if (const FileManagerControls c = controls(); c.listTabShown && c.currentListRow == row) grdFile_Click();
 }
 
 void FileManagerController::labGoTop_Click() { ShowFilePage(1); }
@@ -238,7 +238,7 @@ void FileManagerController::cmdGotoPage_Click(const QString& pageText) {
 }
 
 void FileManagerController::grdFile_Click() {
-    const int row = AskRequiredHook(view.currentListRow);
+    const int row = controls().currentListRow;
     if (ListCell(row, kUploadTime).isEmpty()) {
         CALL_REQUIRED_HOOK(view.setGridMemo, QString());
         CALL_REQUIRED_HOOK(view.setGridPicture, QImage());
@@ -258,6 +258,6 @@ void FileManagerController::grdFile_Click() {
         } catch (const VbError&) {
         }
     }
-    if (QFileInfo::exists(preview)) CALL_REQUIRED_HOOK(view.setGridPicture, LoadPictureFile(preview));
+    if (CacheFileExists(preview)) CALL_REQUIRED_HOOK(view.setGridPicture, LoadPictureFile(preview));
     CALL_REQUIRED_HOOK(view.showGridButtons, true, m_insertShown);
 }

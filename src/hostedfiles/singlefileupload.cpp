@@ -2,6 +2,7 @@
 
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
@@ -12,6 +13,7 @@
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/vbdate.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 #include "state/albumsstate.h"
@@ -46,6 +48,7 @@ QString UserFile(const char* name) { return MemberPath({QLatin1String(name)}); }
 // NewFile field -> FileInfo field.
 constexpr int kNewFileToFileInfo[][2] = {{0, 2}, {1, 4}, {2, 7}, {3, 8}};
 constexpr int kNewFileAlbumStamp = 4;
+constexpr int kFileInfoAddress = 0;
 }  // namespace
 
 void FillReplacementLabels(int index, const QString& album, const QString& storedName, const QString& address) {
@@ -60,7 +63,7 @@ void FileManagerController::ReplaceFile(int k) {
     constexpr int kAddressColumn = 4, kStoredNameColumn = 6;
     QString stored, address;
     if (k == kListTab) {
-        const int row = AskRequiredHook(view.currentListRow);
+        const int row = controls().currentListRow;
         stored = ListCell(row, kStoredNameColumn);
         address = ListCell(row, kAddressColumn);
     } else {
@@ -193,12 +196,45 @@ UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, boo
     return UploadRoute::TooLarge;
 }
 
+namespace {
+ImageServiceArguments UploadFile02Arguments(const QString& album, const QString& name, const QString& address) {
+    return [=](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
+        return {CurrentUserName, LoginField(5), LoginField(6), album, name, ext, address, bytes};
+    };
+}
+}  // namespace
+
 QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address) {
-    return SendFileToImageService(path, QStringLiteral("UploadFile02"),
-                                  [&](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
-                                      return {CurrentUserName, LoginField(5), LoginField(6), album, name, ext,
-                                              address, bytes};
-                                  });
+    return SendFileToImageService(path, QStringLiteral("UploadFile02"), UploadFile02Arguments(album, name, address));
+}
+
+ChangeSeen ReplacementWentUp(const QString& album, const QString& address, qint64 kb, const QDateTime& since,
+                             Table* newFile) {
+    const std::optional<Table> albums = ServiceAlbumList();
+    if (!albums) return ChangeSeen::Unknown;
+    QString stamp;
+    for (int r = 0; r < albums->rows() && stamp.isEmpty(); ++r)
+        if (albums->value(r, AlbumListField::Name) == album) stamp = albums->value(r, AlbumListField::Stamp);
+    // The replacement gave the album a new stamp: not older than the send, and not the one known
+    // before it (stamps of one second apart the service keeps apart).
+    QString known;
+    for (int r = 0; r < AlbumList.rows() && known.isEmpty(); ++r)
+        if (AlbumList.value(r, AlbumListField::Name) == album) known = AlbumList.value(r, AlbumListField::Stamp);
+    const std::optional<QDateTime> changed = vb::DateTimeFromText(stamp);
+    if (!changed || *changed < since || stamp == known) return ChangeSeen::Absent;
+    const std::optional<Table> files = ServiceAlbumFiles(album);
+    if (!files) return ChangeSeen::Unknown;
+    for (int r = 0; r < files->rows() && !files->isNull(); ++r) {
+        if (files->value(r, kFileInfoAddress) != address) continue;
+        if (files->value(r, kNewFileToFileInfo[0][1]) != QString::number(kb)) return ChangeSeen::Absent;
+        if (newFile) {
+            *newFile = Table(1, kNewFileAlbumStamp + 1);
+            for (const auto& [to, from] : kNewFileToFileInfo) newFile->set(0, to, files->value(r, from));
+            newFile->set(0, kNewFileAlbumStamp, stamp);
+        }
+        return ChangeSeen::Found;
+    }
+    return ChangeSeen::Absent;
 }
 
 QString ReplacementFailureMessage(const QString& reply) {
@@ -219,7 +255,10 @@ QString ReplacementFailureMessage(const QString& reply) {
 
 void RecordReplacement(const QString& reply, const QString& album, const QString& address) {
     const QString text = UnescapeTableSeparators(QString(reply).remove(kOK_0001Stamp));
-    const Table newFile = ParseTableText(QStringLiteral("NewFile"), text);
+    RecordReplacementTable(ParseTableText(QStringLiteral("NewFile"), text), album, address);
+}
+
+void RecordReplacementTable(const Table& newFile, const QString& album, const QString& address) {
     if (newFile.isNull()) return;
 
     int fileRow = -1;
@@ -238,17 +277,12 @@ void RecordReplacement(const QString& reply, const QString& album, const QString
     Table updated = AlbumFiles;
     for (const auto& [from, to] : kNewFileToFileInfo) updated.set(fileRow, to, newFile.value(0, from));
     const QString listFile = AlbumFileListPath(album);
-    try {
-        if (!listFile.isEmpty()) WriteTableFile(updated, listFile, QStringLiteral("FileInfo"));
-    } catch (const VbError&) {
-        // Both caches or neither: the album's stamp goes back as it was.
-        if (stampRecorded) {
-            try {
-                RecordAlbumStamp(album, oldStamp);
-            } catch (const VbError&) {
-            }
-        }
-        throw;
+    // Both caches or neither: when the list cannot be kept (the writer has said why), the album's
+    // stamp goes back as it was, so the next opening reads the list from the service. The
+    // replacement itself is done either way.
+    if (!listFile.isEmpty() && !WriteCacheTable(updated, listFile, QStringLiteral("FileInfo"))) {
+        if (stampRecorded) RecordAlbumStamp(album, oldStamp);
+        return;
     }
     AlbumFiles = updated;
 }
@@ -308,7 +342,7 @@ void SingleFileUploadController::Turn(int step) {
         TurnCount = NextTurnCount(TurnCount, step);
         TurnAngle = float(TurnCount * 90);
         REQUIRE_HOOK(view.showTurned);
-        if (view.showTurned) view.showTurned(TurnAngle, UserFile(kTurnedPreviewFile));
+        if (view.showTurned) view.showTurned(TurnAngle);
     }
     CALL_REQUIRED_HOOK(view.enableTurnButton, step, true);
 }
@@ -359,17 +393,36 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 if (route != UploadRoute::AsChosen) {
                     prepared = true;
                     // Only a picture that can be turned is turned.
-                    CALL_REQUIRED_HOOK(view.runComposer,
-                                       UploadPictureRequestFor(p, route == UploadRoute::PrepareWithOverlays,
-                                                               IsTurnablePicture(ext) ? TurnCount : 0));
+                    REQUIRE_HOOK(view.runComposer);
+                    const UploadPictureRequest request = UploadPictureRequestFor(
+                        p, route == UploadRoute::PrepareWithOverlays, IsTurnablePicture(ext) ? TurnCount : 0);
+                    const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
+                    // The disk refused the prepared picture: nothing is sent, the window stays.
+                    if (!picture.failure.isEmpty()) {
+                        MsgBox(PreparationFailedText(picture.failure), vbInformation, QStringLiteral("提示"));
+                        CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
+                        CALL_REQUIRED_HOOK(view.enableUpload, true);
+                        return;
+                    }
                     send = UserFile(kPreparedPictureFile);
                 }
-                const QString reply = UploadReplacementFile(send, frm上传单个文件Labels::labWebDir,
-                                                            frm上传单个文件Labels::labFileName,
-                                                            frm上传单个文件Labels::labWebPath);
-                if (ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
-                    NoteAlbumFilesChanged(frm上传单个文件Labels::labWebDir);
-                    RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
+                const QString album = frm上传单个文件Labels::labWebDir, address = frm上传单个文件Labels::labWebPath;
+                const qint64 kb = qMax<qint64>(0, FileSizeKb(send));
+                // Sent again after no answer, the replacement is looked for first.
+                Table found;
+                const ChangeCall::Result r = m_replacement.send(
+                    [&] {
+                        return CallImageService(send, QStringLiteral("UploadFile02"),
+                                                UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
+                    },
+                    [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
+                const QString reply = r.answered() ? r.reply : kError_0000;
+                if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
+                    NoteAlbumFilesChanged(album);
+                    if (r.found())
+                        RecordReplacementTable(found, album, address);
+                    else
+                        RecordReplacement(reply, album, address);
                     DialogState = 99;
                     RefreshLocalThumbnail(send);
                     MsgBox(kReplaceDoneMessage, vbInformation, QStringLiteral("提示"));
@@ -393,18 +446,16 @@ bool SingleFileUploadController::RefreshLocalThumbnail(const QString& path) {
     const QString ext = vb::Right(path, 4).toLower();
     if (ext != u".jpg" && ext != u".bmp" && ext != u".gif") return false;
     try {
-        const QString bmp = UserFile(kPreparedGrabFile);
         const QString jpeg = UserFile(kPreparedPictureFile);
         REQUIRE_HOOK(view.renderThumbnail);
-        const bool rendered = view.renderThumbnail && view.renderThumbnail(path, bmp, jpeg);
-        QFile::remove(bmp);
-        if (!rendered) return false;
+        if (!view.renderThumbnail || !view.renderThumbnail(path, jpeg)) return false;
         if (QFileInfo::exists(jpeg)) {
             const QString thumbnail =
                 LocalThumbnailPath(frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labFileName, ext);
             QDir().mkpath(QFileInfo(thumbnail).path());
-            QFile::remove(thumbnail);
-            if (!QFile::copy(jpeg, thumbnail)) return false;
+            QFile prepared(jpeg);
+            if (!prepared.open(QIODevice::ReadOnly)) return false;
+            if (!WriteCacheFile(thumbnail, prepared.readAll())) return false;
             const int index = frm上传单个文件Labels::labIndex == u"15" ? 15 : frm上传单个文件Labels::labIndex.toInt();
             CALL_REQUIRED_HOOK(view.showInFileManager, index, thumbnail);
             QFile::remove(jpeg);

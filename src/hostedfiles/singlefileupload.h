@@ -3,6 +3,8 @@
 // of the hosted file's format, the quarter turns of its preview, the watermark option, and the
 // upload that replaces the hosted file under its name and address, with the album caches and the
 // local thumbnail that follow. The window reaches it through SingleFileUploadView.
+#include "foundation/changecall.h"
+#include "foundation/table.h"
 #include "imaging/picturepreparation.h"
 #include "imaging/previewlayout.h"
 
@@ -69,19 +71,24 @@ UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, boo
 // Sends the file as the new bytes of the hosted file at address (UploadFile02): the service's
 // reply, "文件不存在，上传失败！", "不支持此文件类型上传。", or "Error_0000" after any error.
 QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address);
+// Looks on the service for a replacement of the file at address by kb kilobytes made since since:
+// the album changed since then (its stamp newer than the one the album list holds) and the file
+// is now of that size. Found, newFile (when given) receives what a success reply's table NewFile
+// would have held.
+ChangeSeen ReplacementWentUp(const QString& album, const QString& address, qint64 kb, const QDateTime& since,
+                             Table* newFile = nullptr);
 // The message for a reply that is not a success.
 QString ReplacementFailureMessage(const QString& reply);
 // Takes a success reply's table NewFile into the caches: while the main window's labDownDirFlag
 // is "1" the album's new stamp into AlbumList and F01.dat, then the file's new size, thumbnail
 // size and fields 7 and 8 into its AlbumFiles row (found by the address) and the album's cache
-// file. A reply without NewFile, or caches without the album or file, change nothing. Raises
-// VbError when a cache file cannot be written; the caches are then as they were.
+// file. A reply without NewFile, or caches without the album or file, change nothing. A file list
+// the cache writer could not keep takes the album's stamp back with it (the writer has said why).
 void RecordReplacement(const QString& reply, const QString& album, const QString& address);
+// The same with the table NewFile itself.
+void RecordReplacementTable(const Table& newFile, const QString& album, const QString& address);
 // <UserFolder>/UpLoadPicture/<album>/<name><ext>, album and file name made safe path components.
 QString LocalThumbnailPath(const QString& album, const QString& name, const QString& ext);
-
-// Scratch files in UserFolder.
-inline constexpr char kTurnedPreviewFile[] = "savepic.bmp";
 
 // ---- messages
 inline const QString kReplaceDoneMessage = QStringLiteral("上传成功!");
@@ -102,8 +109,8 @@ struct SingleFileUploadView {
     std::function<void(int step, bool)> enableTurnButton;  // cmdLeft (-1) or cmdRight (+1)
     // SourceDib loaded anew from the file and its preview built; false when it cannot be.
     std::function<bool(const QString& path)> loadTurnSource;
-    // The preview turned by the angle drawn, saved as a BMP file and shown by PreviewFit.
-    std::function<bool(float angle, const QString& bmpPath)> showTurned;
+    // The preview turned by the angle drawn and shown by PreviewFit.
+    std::function<bool(float angle)> showTurned;
     std::function<void(const QString&)> setSelectInfo;     // labSelectInfo
     std::function<bool()> watermarkTicked;                 // cheWatermarkAndBorder
     std::function<bool()> picZipTicked;                    // chkPicZIP
@@ -117,10 +124,10 @@ struct SingleFileUploadView {
     // picWait with labUploadFinish's caption, shown and painted at once, or hidden.
     std::function<void(bool shown, const QString& caption)> showWait;
     std::function<void(const QString&)> setUploadNow;      // labUploadNow
-    std::function<void(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
-    // The file shown by PreviewFit, painted, grabbed from the window into a BMP file, read back
-    // and written as a JPEG file at quality 95; false when any step fails.
-    std::function<bool(const QString& path, const QString& bmpPath, const QString& jpegPath)> renderThumbnail;
+    std::function<PreparedPicture(const UploadPictureRequest&)> runComposer;  // frm图像压缩, modal, on the request
+    // The file shown by PreviewFit, painted, grabbed from the window and written as a JPEG file at
+    // quality 95; false when any step fails.
+    std::function<bool(const QString& path, const QString& jpegPath)> renderThumbnail;
     // The file manager's cell picture (index 0 to 14) or list preview (15) shows the thumbnail.
     std::function<void(int index, const QString& thumbnail)> showInFileManager;
     std::function<void()> clearTurnPreview;                // picPreview's picture cleared
@@ -177,4 +184,5 @@ public:
 
 private:
     void chooseFile();
+    ChangeCall m_replacement;
 };

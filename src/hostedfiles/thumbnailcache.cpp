@@ -1,12 +1,13 @@
 #include "hostedfiles/thumbnailcache.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
 #include "platform/paths.h"
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,13 +41,16 @@ QString PreviewThumbnailAddress(const QString& fileUrl, const QString& album, co
 }
 
 bool ThumbnailWanted(const QString& cacheFile, const QString& announcedBytes) {
-    const QFileInfo info(cacheFile);
-    if (!info.isFile() || !vb::IsNumeric(announcedBytes)) return true;
-    return vb::RoundHalfEven(vb::Val(announcedBytes)) != info.size();
+    const qint64 size = CacheFileSize(cacheFile);
+    if (size < 0 || !vb::IsNumeric(announcedBytes)) return true;
+    return vb::RoundHalfEven(vb::Val(announcedBytes)) != size;
 }
 
 QImage LoadPictureFile(const QString& path) {
-    QImageReader reader(path);
+    // Through the cache's reader: a thumbnail the disk refused is held for the run.
+    QByteArray bytes = ReadCacheFile(path);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }

@@ -507,8 +507,8 @@ void RemovePreparedFiles(const QString& userFolder) {
     QFile::remove(folder.filePath(kPreparedPictureFile));
 }
 
-bool WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder) {
-    if (userFolder.isEmpty() || composition.firstGrab.isNull()) return false;
+PreparedPicture WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder) {
+    if (userFolder.isEmpty() || composition.firstGrab.isNull()) return {};
     const QDir folder(userFolder);
     const QString grabFile = folder.filePath(kPreparedGrabFile);
     WriteBitmap(composition.firstGrab, grabFile);
@@ -516,17 +516,20 @@ bool WritePreparedFiles(const UploadPictureComposition& composition, const QStri
         WriteBitmap(composition.turned, QDir(paths::DataRoot()).filePath(kTurnedPictureFile));
         if (!composition.picture.isNull()) WriteBitmap(composition.picture, grabFile);
     }
-    if (composition.picture.isNull()) return false;
+    if (composition.picture.isNull()) return {};
     cDIBSection dib;
     dib.CreateFromPicture(StdPicture{composition.picture});
     try {
         // Made again from the member's picture at every upload: no sync needed.
-        return WriteJpegFile(dib, folder.filePath(kPreparedPictureFile), kPreparedJpegQuality,
-                             paths::Durability::Scratch);
-    } catch (const VbError&) {
-        return false;
+        return {WriteJpegFile(dib, folder.filePath(kPreparedPictureFile), kPreparedJpegQuality,
+                              paths::Durability::Scratch),
+                QString()};
+    } catch (const VbError& e) {
+        return {false, e.description()};
     }
 }
+
+QString PreparationFailedText(const QString& failure) { return QStringLiteral("上传失败！") + failure; }
 
 void PicturePreparationController::LoadAndOverlayPicture() {
     RemovePreparedFiles(m_request.userFolder);
@@ -534,4 +537,4 @@ void PicturePreparationController::LoadAndOverlayPicture() {
     CALL_REQUIRED_HOOK(m_view.showComposition, m_composition.shown);
 }
 
-bool PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_request.userFolder); }
+PreparedPicture PicturePreparationController::Finish() { return WritePreparedFiles(m_composition, m_request.userFolder); }

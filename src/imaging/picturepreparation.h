@@ -70,9 +70,17 @@ inline constexpr int kPreparedJpegQuality = 95;
 // Removes temp.bmp and temp.jpg of an earlier run, so that a failed run leaves no stale picture
 // for the upload to send.
 void RemovePreparedFiles(const QString& userFolder);
-// Writes temp.bmp for each grab, savepic1.bmp in the data root after a turn and temp.jpg. True
-// when temp.jpg was written.
-bool WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder);
+// What a preparation left: temp.jpg written, or not; then failure says why when temp.jpg could
+// not be written (its writer's words: paths::WriteFailureText for the disk), and is empty when no
+// picture could be laid out.
+struct PreparedPicture {
+    bool written = false;
+    QString failure;
+};
+// Writes temp.bmp for each grab, savepic1.bmp in the data root after a turn and temp.jpg.
+PreparedPicture WritePreparedFiles(const UploadPictureComposition& composition, const QString& userFolder);
+// What an upload says of a picture whose prepared file could not be written: nothing was sent.
+QString PreparationFailedText(const QString& failure);
 
 struct PicturePreparationView {
     // The laid-out composition, shown centred in the window, which takes its size plus 150 twips
@@ -92,8 +100,8 @@ public:
         : m_view(std::move(view)), m_request(std::move(request)) {}
     // Removes the files of an earlier run, composes the request and shows the layout.
     void LoadAndOverlayPicture();
-    // Writes the files; true when temp.jpg was written.
-    bool Finish();
+    // Writes the files.
+    PreparedPicture Finish();
 
 private:
     PicturePreparationView m_view;

@@ -8,6 +8,7 @@
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "site/pagegenerators.h"
@@ -26,7 +27,8 @@ const QString kCR = QStringLiteral("\r");
 void PreparePreviewPages(const QString& sourcePage, const QStringList& previewPages) {
     for (const QString& p : previewPages) QFile::remove(MemberTempPath(p));
     if (!QFile::exists(MemberTempPath(sourcePage))) return;
-    for (const QString& p : previewPages) QFile::copy(MemberTempPath(sourcePage), MemberTempPath(p));
+    for (const QString& p : previewPages)
+        paths::CopyFileSafelyOrError(MemberTempPath(sourcePage), MemberTempPath(p), paths::Durability::Scratch);
 }
 
 struct ColorButton {

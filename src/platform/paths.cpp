@@ -73,7 +73,7 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability du
     SafeFileWriter file;
     file.setDurable(durability == Durability::Synced);
     if (file.open(path) && file.write(bytes) && file.commit()) return;
-    throw VbError(file.errorNumber(), WriteFailureText(path, file.osError()));
+    throw WriteFailureError(path, file.osError(), file.errorNumber());
 }
 
 int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durability durability) {
@@ -81,6 +81,12 @@ int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durabil
     file.setDurable(durability == Durability::Synced);
     if (file.open(path) && file.write(bytes) && file.commit()) return 0;
     return file.osError() ? file.osError() : EIO;
+}
+
+int CopyFileSafelyOrError(const QString& from, const QString& to, Durability durability) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return ENOENT;
+    return WriteFileSafelyOrError(to, source.readAll(), durability);
 }
 
 QString WriteFailureCause(int osError) {
@@ -96,6 +102,29 @@ QString WriteFailureCause(int osError) {
     case ENAMETOOLONG: return QStringLiteral("文件名太长");
     case EIO: return QStringLiteral("磁盘读写出错");
     default: return QString();
+    }
+}
+
+QString WriteFailureCause(const VbError& error) {
+    const QString cause = WriteFailureCause(error.osError());
+    if (!cause.isEmpty()) return cause;
+    QString text = error.description().trimmed();
+    if (text.endsWith(QStringLiteral("。"))) text.chop(1);
+    return text;
+}
+
+VbError WriteFailureError(const QString& path, int osError, int number) {
+    return VbError::LocalWrite(number, WriteFailureText(path, osError), osError);
+}
+
+bool IsDiskRefusal(int osError) {
+    switch (osError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EACCES:
+    case EPERM:
+    case EROFS: return true;
+    default: return false;
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class VbError;
+
 namespace paths {
 // The "program folder": $TAVOLIN_HOME when set, else the per-user application data folder.
 // No trailing "/". Created when missing.
@@ -32,6 +34,9 @@ void WriteFileSafely(const QString& path, const QByteArray& bytes, Durability du
 // The same write for a caller that words the failure itself: 0, or the errno of the step that
 // failed.
 int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durability durability = Durability::Synced);
+// Copies a file through the same writer: 0, or the errno of the step that failed (ENOENT when the
+// source cannot be read); the target is then as it was.
+int CopyFileSafelyOrError(const QString& from, const QString& to, Durability durability = Durability::Synced);
 // What the member is told of a local file that could not be written: the cause in Chinese and the
 // file's name, from the errno of the step that failed ("磁盘空间不足，无法写入文件 u0.dat。";
 // "无法写入文件 u0.dat（错误 N）。" for a cause without words of its own). The VbError that
@@ -39,4 +44,13 @@ int WriteFileSafelyOrError(const QString& path, const QByteArray& bytes, Durabil
 QString WriteFailureText(const QString& path, int osError);
 // The cause alone ("磁盘空间不足", "没有写入权限" ...), empty for an errno without words of its own.
 QString WriteFailureCause(int osError);
+// The cause of an error as the member is told it: the words of the errno a local write raised it
+// with; else (no errno, or one without words of its own) its description less the closing "。".
+QString WriteFailureCause(const VbError& error);
+// The error a local write raises: the runtime's number, WriteFailureText as its description and
+// the errno as its cause.
+VbError WriteFailureError(const QString& path, int osError, int number);
+// True for the two failures whose cause is known and lies with the disk, not the program: a full
+// disk (or quota) and a folder the member may not write.
+bool IsDiskRefusal(int osError);
 }  // namespace paths

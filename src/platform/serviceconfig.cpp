@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 
 ServiceConfig ServiceConfig::defaults() {
@@ -84,14 +85,17 @@ const Key kKeys[] = {
     {"proxy", &ServiceConfig::proxy},
 };
 
+// Written by the safe writer as plain lines: every value is a host name, a proxy or a number, which
+// an ini file holds as it is. A disk that refuses it leaves the old file (or none): the values
+// hold in memory for the run.
 void writeIni(const ServiceConfig& c) {
     QDir().mkpath(QFileInfo(iniPath()).absolutePath());
-    QSettings s(iniPath(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("service"));
-    for (const Key& k : kKeys) s.setValue(QLatin1String(k.name), c.*(k.field));
-    s.setValue(QStringLiteral("timeout_seconds"), c.timeoutSeconds);
-    s.endGroup();
-    s.sync();
+    QByteArray text = "[service]\n";
+    for (const Key& k : kKeys) text += QByteArray(k.name) + '=' + (c.*(k.field)).toUtf8() + '\n';
+    text += "timeout_seconds=" + QByteArray::number(c.timeoutSeconds) + '\n';
+    if (const int error = paths::WriteFileSafelyOrError(iniPath(), text))
+        qWarning("tavolin: %s not written: %s", qUtf8Printable(QDir::toNativeSeparators(iniPath())),
+                 std::strerror(error));
 }
 }  // namespace
 

@@ -14,7 +14,16 @@ public:
     VbError(int number, QString description, QString source) : VbError(number, std::move(description)) {
         m_source = std::move(source);
     }
+    // A local write that failed: the system's error number (errno) it was raised with travels with
+    // it, so whoever words the failure reads the cause, not the text.
+    static VbError LocalWrite(int number, QString description, int osError) {
+        VbError e(number, std::move(description));
+        e.m_osError = osError;
+        return e;
+    }
     int number() const noexcept { return m_number; }
+    // The errno of the local write that raised it; 0 for every other error.
+    int osError() const noexcept { return m_osError; }
     const QString& description() const noexcept { return m_description; }
     const QString& source() const noexcept { return m_source; }
     const char* what() const noexcept override { return m_what.c_str(); }
@@ -35,4 +44,5 @@ private:
     QString m_description;
     std::string m_what;
     QString m_source;
+    int m_osError = 0;
 };

@@ -225,8 +225,25 @@ PublishOutcome PublishCellSettings(const CellApplyStart* start) {
     return PublishSiteSettings(v);
 }
 
+namespace {
+bool PicturesPending() {
+    using namespace PendingPicture;
+    return PendingPictures.value(BackgroundRow, Flag) == QLatin1String("1") ||
+           PendingPictures.value(ForegroundRow, Flag) == QLatin1String("1");
+}
+}  // namespace
+
 PublishOutcome RunPublishDialogWork() {
     const CellApplyStart start = TakeCellApplyStart();
+    // The pictures go before the publish: the page the publish must write is written first, so a
+    // disk that refuses it stops the apply with one message before any picture leaves.
+    if (PicturesPending()) {
+        const QString failure = WriteSitePageFirst();
+        if (!failure.isEmpty()) {
+            MsgBox(SiteNotSentMessage(failure), vbInformation, kTitle);
+            return PublishOutcome::Failed;
+        }
+    }
     const QString message = UploadPendingPictures();
     if (!message.isEmpty()) MsgBox(message, vbInformation, kTitle);
     return PublishCellSettings(&start);

@@ -16,8 +16,6 @@
 
 #include <QList>
 
-#include <cerrno>
-
 namespace {
 const QString kTitle = QStringLiteral("提示");
 
@@ -51,6 +49,16 @@ QString SitePageWithoutPageFiles(qint16 column) {
 }
 }  // namespace
 
+QString WriteSitePageFirst() {
+    try {
+        SitePageWithoutPageFiles(PublishColumn);
+        return QString();
+    } catch (const VbError& e) {
+        qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
+        return e.description();
+    }
+}
+
 QString EscapePublishText(QString text) {
     text.replace(QLatin1Char('<'), QStringLiteral("&x_;"));
     text.replace(QLatin1Char('>'), QStringLiteral("&d_;"));
@@ -80,18 +88,6 @@ void ShowSiteUpdatedMessage() {
         return;
     }
     MsgBox(QStringLiteral("网站更新成功！"), vbInformation, kTitle);
-}
-
-QString LocalWriteCause(const QString& description) {
-    // The causes as the one wording function gives them, so the two never drift apart.
-    for (const int osError : {ENOSPC, EACCES, ENOENT}) {
-        const QString text = paths::WriteFailureText(QString(), osError);
-        const qsizetype end = text.indexOf(QStringLiteral("，"));
-        if (end > 0 && description.startsWith(text.left(end))) return text.left(end);
-    }
-    QString cause = description.trimmed();
-    if (cause.endsWith(QStringLiteral("。"))) cause.chop(1);
-    return cause;
 }
 
 QString SiteNotSentMessage(const QString& description) {
@@ -177,7 +173,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     } current(&unsaved);
     const auto keep = [&unsaved](const VbError& e) {
         qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
-        if (unsaved.cause.isEmpty()) unsaved.cause = LocalWriteCause(e.description());
+        if (unsaved.cause.isEmpty()) unsaved.cause = paths::WriteFailureCause(e);
     };
     if (v.markPublished) {
         DialogState = 99;

@@ -58,15 +58,12 @@ enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refus
 inline const QString kPublishUnconfirmedMessage =
     QStringLiteral("服务器没有及时回答，网站是否已经更新尚不能确定。请您稍后再更新一次网站。");
 
-// A local write failure is never the service's: the cause as the safe writer words it, without
-// the file ("磁盘空间不足" of "磁盘空间不足，无法写入文件 1.html。"); a description of another
-// form is given whole, without its closing "。".
-QString LocalWriteCause(const QString& description);
 // The publish stopped before anything was sent: the failure as the writer words it, then that the
 // site was not updated.
 QString SiteNotSentMessage(const QString& description);
 // The service took the site, the program's own copy could not be written:
-// "网站已更新，但本机文件无法保存：磁盘空间不足。"
+// "网站已更新，但本机文件无法保存：磁盘空间不足。", the cause as paths::WriteFailureCause words the
+// error's (a local write failure is never the service's).
 QString SiteUpdatedUnsavedMessage(const QString& cause);
 
 // Runs the step: the domain test, the variant's writes, the change test, the publish state
@@ -76,6 +73,12 @@ QString SiteUpdatedUnsavedMessage(const QString& cause);
 // cannot be written before the call stops the step with one message and sends nothing; after an
 // accepted reply it leaves the success effects to run and gives AcceptedUnsaved.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant);
+
+// The whole-site page a publish sends, written now from the PublishColumn as it stands: for a
+// step that must send something else first (the publish dialog's pictures), so that a page the
+// disk refuses stops it before anything leaves. Empty when written; else the failure as the
+// writer words it, for SiteNotSentMessage.
+QString WriteSitePageFirst();
 
 // ---- the payload, each value as it is sent
 // Every PublishColumn row from 0 to 332 followed by "{/F}", then "<" written "&x_;" and ">"

@@ -109,12 +109,6 @@ bool IsFlashMovie(const QString& address) {
     return address.right(4).toLower() == QLatin1String(".swf");
 }
 
-QString FormatCellTextStyle(const QStringList& fields) {
-    QString out;
-    for (int i = 0; i < CellTextStyleField::Count; ++i) out += fields.value(i) + QLatin1Char(',');
-    return out + QStringLiteral(",,,,,");
-}
-
 QString CellTextStacking(const QString& style) { return style.left(1); }
 
 void RedimCellRecord(int upperBound) { CellRecord = QStringList(qMax(upperBound + 1, 0)); }

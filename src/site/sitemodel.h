@@ -88,26 +88,7 @@ bool ForeCodeTransparent(const QString& foreCode);
 // The address names a Flash movie: its last four characters, lower-cased, are ".swf".
 bool IsFlashMovie(const QString& address);
 
-// ---- CellTextStyle
-namespace CellTextStyleField {
-inline constexpr int Stacking = 0;     // "1" text layer below the foreground, "2" above
-inline constexpr int Alignment = 1;    // two digits, H then V
-inline constexpr int Margins = 2;      // "top/bottom/left/right/"
-inline constexpr int FontSize = 3;
-inline constexpr int FontName = 4;
-inline constexpr int FontColor = 5;    // "#RRGGBB"
-inline constexpr int BackColor = 6;    // "#RRGGBB" or empty
-inline constexpr int FontStyle = 7;    // 0 regular, 1 italic, 2 bold, 3 bold italic
-inline constexpr int Underline = 8;
-inline constexpr int StrikeThrough = 9;
-inline constexpr int ArtText = 10;
-inline constexpr int Scrolling = 11;
-inline constexpr int ScrollSpeed = 12;
-inline constexpr int Count = 13;
-}  // namespace CellTextStyleField
-// The row as written: the 13 fields each followed by ",", then five more commas (missing fields
-// are written empty, extra ones ignored).
-QString FormatCellTextStyle(const QStringList& fields);
+// ---- CellTextStyle (the cell editor reads and writes the row, field by field)
 // The stacking of the text layer: the style's first character (empty for an empty style).
 QString CellTextStacking(const QString& style);
 

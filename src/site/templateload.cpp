@@ -1,9 +1,11 @@
 #include "site/templateload.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
 #include "foundation/table.h"
 #include "foundation/tabletext.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
@@ -75,7 +77,7 @@ void MergeTemplate(const QStringList& templateFields, const TemplateKeepRules& k
 }
 
 bool LoadChosenTemplate(const PageSelection& selection, const QString& nothingChosenMessage,
-                        const TemplateKeepRules& keep) {
+                        const TemplateKeepRules& keep, QString* writeFailure) {
     const auto noSelection = [] {
         MsgBox(QStringLiteral("调用失败！请您稍后再试..."), vbInformation, kTitle);
         return false;
@@ -97,9 +99,17 @@ bool LoadChosenTemplate(const PageSelection& selection, const QString& nothingCh
     // choice left in the TemplateColumn over the member's whole site.
     if (siteInfo.isEmpty() || (siteInfo.cols() == 1 && siteInfo.isNull())) return noSelection();
 
-    // The file keeps the last choice; when it cannot be written the writer says so, and the
-    // choice in hand still is the one the member made (not what the file held before).
-    WriteEncryptedText(text, TemplateFilePath());
+    if (writeFailure) {
+        const QString path = TemplateFilePath();
+        if (const int error = WriteEncryptedTextOrError(text, path)) {
+            *writeFailure = paths::WriteFailureText(path, error);
+            return false;
+        }
+    } else {
+        // The file keeps the last choice; when it cannot be written the writer says so, and the
+        // choice in hand still is the one the member made (not what the file held before).
+        WriteCacheText(text, TemplateFilePath());
+    }
     MergeTemplate(siteInfo.row(0), keep);
     return true;
 }

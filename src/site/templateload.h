@@ -37,11 +37,13 @@ void MergeTemplate(const QStringList& templateFields, const TemplateKeepRules& k
 
 // The steps the preview and the apply share. Nothing chosen on the page: the given message; no
 // selection, or one without a SiteInfo table: "调用失败！请您稍后再试..."; both stop with nothing
-// changed. Otherwise the selection is written to mb.dat (a failed write is reported by the writer
-// and the selection in hand is used all the same) and merged into the TemplateColumn. True when
-// the template was loaded.
+// changed. Otherwise the selection is written to mb.dat and merged into the TemplateColumn. True
+// when the template was loaded. A failed write of mb.dat is reported by the writer and the
+// selection in hand is used all the same; unless writeFailure is given: then nothing is said or
+// merged, the failure as the writer words it goes there, and the result is false (an apply, which
+// says once that nothing was sent).
 bool LoadChosenTemplate(const PageSelection& selection, const QString& nothingChosenMessage,
-                        const TemplateKeepRules& keep);
+                        const TemplateKeepRules& keep, QString* writeFailure = nullptr);
 
 // The gallery page: "/pwtd/mb01/mb001.aspx" on the service's materials host, no query keys.
 QString TemplateGalleryAddress();

@@ -7,6 +7,7 @@
 #include "state/imagingstate.h"
 #include "state/loginstate.h"
 #include "foundation/folders.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
@@ -257,7 +258,7 @@ bool PrefaceEditorController::cmdOK_Click() {
     } catch (const VbError& e) {
         // The site took the edit; only the program's own copy is missing. Said once.
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(LocalWriteCause(e.description())), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
     }
     return true;
 }
@@ -268,7 +269,7 @@ void PrefaceEditorController::cmdReSet_Click() {
     const QString preview = MemberTempPath(QStringLiteral("setpic.html"));
     const QString page = MemberTempPath(cell + QStringLiteral(".html"));
     QFile::remove(preview);
-    if (QFile::exists(page)) QFile::copy(page, preview);
+    if (QFile::exists(page)) paths::CopyFileSafelyOrError(page, preview, paths::Durability::Scratch);
     const qint16 n = qint16(vb::RoundClamped(vb::Val(cell), -32768, 32767));
     SetRecordEntry(1, QString::number(GetCellWidth(n)));
     SetRecordEntry(2, QString::number(GetCellHeight(n)));

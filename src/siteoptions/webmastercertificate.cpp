@@ -26,7 +26,7 @@ constexpr int kJpegQuality = 95;
 constexpr int kInvalidPicture = 481;
 
 VbError ScratchError(const QString& path, int error) {
-    return VbError(VbError::PathFileAccess, paths::WriteFailureText(path, error));
+    return paths::WriteFailureError(path, error, VbError::PathFileAccess);
 }
 
 }  // namespace

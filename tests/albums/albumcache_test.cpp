@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+
 #include "albums/albumcache.h"
 #include "foundation/cipher.h"
 #include "foundation/tabletext.h"
+#include "platform/paths.h"
 #include "platform/safefile.h"
+#include "platform/statereset.h"
 #include "platform/vberror.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
@@ -61,9 +65,37 @@ TEST_F(AlbumCache, AFailedWriteLeavesListAndFileAsTheyWere) {
     cache(kDirInfo + kHomeAlbum);
     const Table before = AlbumList;
     const paths::SafeWriteFault fault(AlbumCachePath(AlbumListFileName), paths::SafeWriteStep::Rename);
-    EXPECT_THROW(RecordAlbumStamp(QStringLiteral("甲"), QStringLiteral("s9")), VbError);
+    EXPECT_FALSE(RecordAlbumStamp(QStringLiteral("甲"), QStringLiteral("s9")));
     EXPECT_EQ(AlbumList, before);
     EXPECT_EQ(cached(), kDirInfo + kHomeAlbum);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r磁盘读写出错，无法写入文件 F01.dat。")});
+}
+
+// A full disk or a refused folder is no error for the member: the list the run holds is the new one,
+// read back from memory, the file on the disk is left as it was, and one message says why.
+TEST_F(AlbumCache, ADiskThatRefusesTheListKeepsItForTheRunAndSaysSoOnce) {
+    for (const int error : {ENOSPC, EACCES}) {
+        SCOPED_TRACE(error);
+        ResetAllState();
+        loginAs(QStringLiteral("li"));
+        prompts.clear();
+        cache(kDirInfo + kHomeAlbum);
+        {
+            const paths::FullDiskFault full(QString(), error);
+            EXPECT_TRUE(RecordAlbumStamp(QStringLiteral("甲"), QStringLiteral("s8")));
+            EXPECT_TRUE(RecordAlbumStamp(QStringLiteral("乙"), QStringLiteral("s9")));
+        }
+        EXPECT_EQ(AlbumList.value(0, 6), QStringLiteral("s8"));
+        EXPECT_EQ(ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("DirInfo")), AlbumList);
+        EXPECT_EQ(ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("HomeAlbum")).value(0, 0),
+                  QStringLiteral("甲"));
+        EXPECT_EQ(cached(), kDirInfo + kHomeAlbum);
+        EXPECT_EQ(prompts.messages(), QStringList{paths::WriteFailureText(AlbumCachePath(AlbumListFileName), error)});
+        // Once the disk takes it again, the file holds what the run held.
+        ASSERT_TRUE(RecordAlbumStamp(QStringLiteral("乙"), QStringLiteral("s10")));
+        EXPECT_EQ(cached(), TableToText(AlbumList, QStringLiteral("DirInfo")) + kHomeAlbum);
+    }
 }
 
 TEST_F(AlbumCache, RawTableTextFindsOnlyTheNamedTable) {

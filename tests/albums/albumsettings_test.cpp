@@ -13,6 +13,7 @@
 #include "mainwindow/commands.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
+#include "platform/safefile.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
 #include "state/albumsstate.h"
@@ -27,10 +28,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace testsupport;
 
@@ -548,13 +552,16 @@ TEST_F(AlbumSettingsTest, SavedFrameReachesTheCacheAndTheServedCell) {
 TEST_F(AlbumSettingsTest, AFailedCacheWriteMakesTheNextLoadReadTheService) {
     serviceHas({QStringLiteral("旅行")});
     frm个人网站Labels::labDownDirFlag = QStringLiteral("1");
-    // Something that is no file stands where the list file goes: the write cannot happen.
-    QFile::remove(cache(AlbumListFileName));
-    QDir().mkpath(cache(AlbumListFileName) + QStringLiteral("/blocked"));
-    logic.grdAlbum_Click(1, AlbumGrid::MarkColumn);
+    ASSERT_TRUE(QFileInfo(cache(AlbumListFileName)).isFile());
+    {
+        // The list file cannot be replaced, for a cause that is not the disk's.
+        const paths::SafeWriteFault fault(cache(AlbumListFileName), paths::SafeWriteStep::Rename);
+        logic.grdAlbum_Click(1, AlbumGrid::MarkColumn);
+    }
     EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
     EXPECT_EQ(frm个人网站Labels::labDownDirFlag, QStringLiteral("0"));
-    EXPECT_TRUE(prompts.records().isEmpty());
+    // The cache writer's message.
+    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(cache(AlbumListFileName), EIO)});
 }
 
 TEST_F(AlbumSettingsTest, FailedCallsFollowTheErrorConventionAndPutTheFrameBack) {

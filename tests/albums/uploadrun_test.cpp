@@ -10,6 +10,8 @@
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -130,7 +132,7 @@ protected:
         const auto compose = w.logic.run.view.prepare;
         w.logic.run.view.prepare = [compose, &overlays](const UploadPictureRequest& request) {
             overlays << (request.overlays ? QStringLiteral("1") : QStringLiteral("0"));
-            compose(request);
+            return compose(request);
         };
     }
     // The files the service holds in the album, in upload order.
@@ -288,6 +290,51 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
             }
         }
         EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/temp.jpg")));
+    }
+}
+
+TEST_F(UploadRunTest, APictureTheDiskCannotHoldWhilePreparedIsToldAsTheDisksAndNothingIsSent) {
+    const QString bigJpeg = jpeg(QStringLiteral("big.jpg"), QSize(800, 400), 513537);
+    const QString small = jpeg(QStringLiteral("small.jpg"), QSize(40, 20));
+    // Every way a slot's picture goes through the composer: fitted, watermarked, turned.
+    const struct {
+        const char* name;
+        QString path;
+        bool zip, watermark;
+        int rotation;
+    } cases[] = {
+        {"fitted", bigJpeg, true, false, 0},
+        {"watermarked", small, false, true, 0},
+        {"turned", small, false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulator().clearCalls();
+        const qsizetype before = stored().size();
+        UploadWindow w;
+        QStringList composed;
+        watchComposer(w, composed);
+        w.cheWatermarkAndBorder->setChecked(c.watermark);
+        w.chkPicZIP->setChecked(c.zip);
+        fill(w, {c.path});
+        w.logic.uploadSlots.SlotRotation[0] = c.rotation;
+        {
+            const paths::FullDiskFault fault(UserFolder);
+            w.cmdUploadFiles->click();
+        }
+        ASSERT_EQ(composed.size(), 1);
+        const QString told =
+            PreparationFailedText(paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC));
+        EXPECT_EQ(status(w, 0), told);
+        EXPECT_TRUE(told.contains(QStringLiteral("磁盘空间不足")));
+        EXPECT_TRUE(uploadrun::SlotStatusTexts().contains(told));
+        EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile01")).isEmpty());
+        EXPECT_EQ(stored().size(), before);
+        // With room again the slot's retry sends it.
+        EXPECT_EQ(w.logic.frame.slot[0].cmdOperationCaption, uploadrun::kRetryCaption);
+        w.logic.run.cmdOperation_Click(0);
+        EXPECT_EQ(status(w, 0), uploadrun::kSent);
+        EXPECT_EQ(stored().size(), before + 1);
     }
 }
 
@@ -676,13 +723,11 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     UploadWindow w;
     fill(w, photos);
     w.logic.run.view.send = [this](const QString& path, const QString& album, const QString& description,
-                                   const std::function<void(qint64, qint64)>& progress, bool& unanswered) {
-        const bool killed = description == QLatin1String("k5.jpg");
-        if (killed) emulator().dropAnswer(QStringLiteral("UploadFile01"));
-        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), description,
-                                                progress, &unanswered);
-        if (killed) stopService();
-        return reply;
+                                   const std::function<void(qint64, qint64)>& progress) {
+        if (description == QLatin1String("k5.jpg")) emulator().endServiceDuring(QStringLiteral("UploadFile01"));
+        return CallImageService(path, QStringLiteral("UploadFile01"),
+                                UploadFile01Arguments(album, QStringLiteral("0"), QStringLiteral("www"), description),
+                                progress);
     };
     w.cmdUploadFiles->click();
     const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
@@ -690,7 +735,7 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 
-    serviceconfig::set(emulator().config(), false);  // the service is back
+    emulator().serviceBack();
     const qsizetype sends = emulator().calls(QStringLiteral("UploadFile01")).size();
     w.cmdOperation[5]->click();
     EXPECT_EQ(status(w, 5), uploadrun::kSent);
@@ -703,16 +748,34 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(StoredWith(files, QStringLiteral("k%1.jpg").arg(i)), 1) << i;
 }
 
-// The run discards clicks while it sends: the buttons that would otherwise look ready are grey
-// for the whole run (seen at every step a slot shows) and given back after it, a failed slot's
-// retry included.
-TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
+// The run discards clicks while it sends: every control that would otherwise look ready is grey
+// for the whole run (seen at every step a slot shows) and has its own state back after it, a failed
+// slot's retry included.
+TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 1, 1);
     UploadWindow w;
     fill(w, {jpeg(QStringLiteral("a.jpg")), jpeg(QStringLiteral("b.jpg")), jpeg(QStringLiteral("c.jpg"))});
     for (int k = 0; k < 3; ++k) w.logic.frame.view.showSlot(k);
     ASSERT_EQ(w.cmdOperation[2]->text(), QStringLiteral("取 消"));
-    ASSERT_TRUE(w.cmdOperation[2]->isEnabled() && w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    const QList<std::pair<const char*, QWidget*>> commands = {
+        {"上传文件夹", w.cmdUploadFolder}, {"图像编辑", w.cmdEditPic},       {"图片管理", w.cmdViewPhoto},
+        {"水印设置", w.cmdSetWaterMark},   {"关闭教程", w.cmdCloseTeach},    {"打开教程", w.cmdOpenTeach},
+        {"加入水印、边框", w.cheWatermarkAndBorder}, {"转换", w.chkPicZIP}, {"相册", w.cobAlbum},
+        {"新建相册", w.cmdNewAlbum},       {"重新选择", w.cmdReSelect},      {"关 闭", w.cmdCloseUpload},
+        {"左转0", w.cmdLeft[0]},           {"右转0", w.cmdRight[0]},         {"左转2", w.cmdLeft[2]},
+        {"右转2", w.cmdRight[2]},          {"取 消2", w.cmdOperation[2]},
+    };
+    const auto enabled = [&] {
+        QStringList out;
+        for (const auto& [name, widget] : commands)
+            if (widget->isEnabled()) out << QString::fromUtf8(name);
+        return out;
+    };
+    // Ready before it: every command of the window, and the slots' buttons their state allows.
+    const QStringList before = enabled();
+    for (const char* name : {"上传文件夹", "图像编辑", "图片管理", "水印设置", "关闭教程", "加入水印、边框", "转换", "相册",
+                             "新建相册", "重新选择", "关 闭", "取 消2"})
+        ASSERT_TRUE(before.contains(QString::fromUtf8(name))) << name;
     QStringList readyDuringRun;
     int steps = 0;
     const auto showSlot = w.logic.frame.view.showSlot;
@@ -720,16 +783,17 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
         showSlot(i);
         if (!w.logic.run.running()) return;
         ++steps;
+        readyDuringRun << enabled();
         for (int k = 0; k < 3; ++k)
             if (w.cmdOperation[size_t(k)]->isEnabled()) readyDuringRun << QStringLiteral("cmdOperation%1").arg(k);
-        if (w.cmdReSelect->isEnabled()) readyDuringRun << QStringLiteral("cmdReSelect");
-        if (w.cmdCloseUpload->isEnabled()) readyDuringRun << QStringLiteral("cmdCloseUpload");
     };
     w.cmdUploadFiles->click();
     EXPECT_GT(steps, 3);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(w.cmdReSelect->isEnabled());
-    EXPECT_TRUE(w.cmdCloseUpload->isEnabled());
+    // After it: all back but the sent slots' own buttons.
+    QStringList after = before;
+    after.removeOne(QStringLiteral("取 消2"));
+    EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(w.cmdOperation[1]->text(), QStringLiteral("重新上传"));
     EXPECT_TRUE(w.cmdOperation[1]->isEnabled());
     EXPECT_FALSE(w.cmdOperation[0]->isEnabled());
@@ -740,7 +804,7 @@ TEST_F(UploadRunTest, CancelReselectAndCloseAreGreyWhileTheRunSends) {
     EXPECT_GT(steps, 0);
     EXPECT_TRUE(readyDuringRun.isEmpty()) << readyDuringRun.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(status(w, 1), uploadrun::kSent);
-    EXPECT_TRUE(w.cmdReSelect->isEnabled() && w.cmdCloseUpload->isEnabled());
+    EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
 }
 
 // The sized window's rows, on the logic with a recording view.
@@ -753,7 +817,7 @@ protected:
         UploadRunView& r = run.view;
         r.showPanel = [] {};
         r.showScreenshotWarning = [this] { ++warnings; };
-        r.prepare = [](const UploadPictureRequest&) {};
+        r.prepare = [](const UploadPictureRequest&) { return PreparedPicture{}; };
         r.watermarkTicked = [] { return false; };
         ASSERT_TRUE(UnsetRequiredHooks(r).isEmpty());
         frm上传特定Labels::labWebDir = kAlbum;

@@ -34,8 +34,11 @@ protected:
         BlogWriterView& v = writer.view;
         v.execCommand = [](const QString&, const QString&) {};
         v.documentText = [this] { return document; };
-        v.openPage = [this](const QString& path) { opened.append(QFileInfo(path).fileName()); };
-        v.shownPage = [] { return QString(); };
+        v.openPage = [this](const QString& path) {
+            shown = path;
+            opened.append(QFileInfo(path).fileName());
+        };
+        v.shownPage = [this] { return shown; };
         v.refreshEditor = [] {};
         v.focusEditor = [] {};
         v.title = [this] { return title; };
@@ -54,6 +57,9 @@ protected:
         v.openFileManager = [] {};
         v.openUploadWindow = [] {};
         v.openPreview = [] {};
+        // A new post's writer, on its own page.
+        ASSERT_TRUE(writer.Form_Load());
+        opened.clear();
     }
     QString save(const QString& typed) {
         prompts.answerText(typed);
@@ -72,6 +78,7 @@ protected:
     }
 
     BlogWriterController writer;
+    QString shown;
     QString document;
     QString title;
     QString category;
@@ -250,7 +257,7 @@ TEST_F(BlogFile, AFullDiskOrARefusedFolderIsToldAndThePostStaysInTheWriter) {
         SCOPED_TRACE(c.cause.toStdString());
         prompts.clear();
         // The writer was loaded with the skeleton page, then the member wrote a post.
-        writer.documentLoaded();
+        writer.documentLoaded(true);
         title = QStringLiteral("春游记");
         category = QStringLiteral("旅游户外");
         document = QStringLiteral("<HTML><BODY>今天去了西湖。</BODY></HTML>");

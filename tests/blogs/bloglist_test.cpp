@@ -160,14 +160,14 @@ TEST_F(BlogList, EditFetchesThePostOpensTheWriterAndTakesItsRowBack) {
     storePosts(kThree);
     list.Form_Load(kToday);
     BlogWriterController writer;
-    QString title, category;
+    QString title, category, shownPath;
     onWriter = [&] {
         // The writer against a minimal editor: its load and one publication.
         BlogWriterView& v = writer.view;
         v.execCommand = [](const QString&, const QString&) {};
         v.documentText = [] { return QStringLiteral("<html><body>改过</body></html>"); };
-        v.openPage = [](const QString&) {};
-        v.shownPage = [] { return QString(); };
+        v.openPage = [&](const QString& path) { shownPath = path; };
+        v.shownPage = [&] { return shownPath; };
         v.refreshEditor = v.focusEditor = v.focusTitle = v.showFontPrompts = v.hideAlbumChooser = [] {};
         v.title = [&] { return title; };
         v.setTitle = [&](const QString& t) { title = t; };

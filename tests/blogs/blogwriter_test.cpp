@@ -2,12 +2,16 @@
 // prompts, the publication of new and edited posts with their replies, and closing a changed post.
 #include <gtest/gtest.h>
 
+#include "blogs/blogfile.h"
+#include "blogs/bloglist.h"
 #include "blogs/blogwriter.h"
 #include "emulator/blogposts.h"
 #include "foundation/servicecall.h"
 #include "foundation/shareddata.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "platform/serviceconfig.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
@@ -175,7 +179,12 @@ TEST_F(BlogWriter, AlbumInsertionPutsTheFrameAtTheCaretOnceAndReloadsTheWrittenP
                                    QStringLiteral("chooser hidden")}));
 
     // After a blog file was opened the editor shows another page: the written one is opened instead.
-    shown = blogwriter::PagePath(QStringLiteral("Temp003.html"));
+    const QString blogFile = root() + QStringLiteral("/opened.vymblog");
+    testsupport::writeFile(blogFile, blogfile::Encode({QStringLiteral("t"), QStringLiteral("其他"),
+                                                       QStringLiteral("<html><BODY></BODY></html>")},
+                                                      DataFileKey));
+    ASSERT_EQ(writer.LoadBlogFile(blogFile), BlogWriterController::LoadResult::Shown);
+    ASSERT_EQ(shown, blogwriter::PagePath(QStringLiteral("Temp003.html")));
     document = QStringLiteral("<html><body>|</body></html>");
     events.clear();
     writer.cmdInputAlbum_Click();
@@ -184,20 +193,115 @@ TEST_F(BlogWriter, AlbumInsertionPutsTheFrameAtTheCaretOnceAndReloadsTheWrittenP
     EXPECT_EQ(page(QStringLiteral("Temp001.html")), QStringLiteral("<html><body>") + frame + QStringLiteral("</body></html>"));
 }
 
-TEST_F(BlogWriter, AnUnwritablePageLeavesTheEditorAsItIs) {
-    writer.Form_Load();
-    const QByteArray before = readFile(blogwriter::PagePath(QStringLiteral("Temp001.html")));
-    // A folder where the temporary file would go: the safe write fails.
-    ASSERT_TRUE(QDir().rename(root() + QStringLiteral("/data"), root() + QStringLiteral("/data.kept")));
-    testsupport::writeFile(root() + QStringLiteral("/data"), "not a folder");
-    document = QStringLiteral("<html><body>typed|</body></html>");
-    events.clear();
-    writer.cmdInputAlbum_Click();
-    // No reload that would drop the typed text.
-    EXPECT_EQ(events, (QStringList{QStringLiteral("InsertText ") + kMarker, QStringLiteral("chooser hidden")}));
-    QFile::remove(root() + QStringLiteral("/data"));
-    ASSERT_TRUE(QDir().rename(root() + QStringLiteral("/data.kept"), root() + QStringLiteral("/data")));
-    EXPECT_EQ(readFile(blogwriter::PagePath(QStringLiteral("Temp001.html"))), before);
+TEST_F(BlogWriter, APageTheDiskRefusesIsToldOnceAndNothingElseIsShownOrSent) {
+    member().blogs = {{QStringLiteral("2025-03-01 10:00:00"), QStringLiteral("春天"), QStringLiteral("其他"),
+                       QStringLiteral("<html><body>春</body></html>")}};
+    const QString blogFile = root() + QStringLiteral("/春游.vymblog");
+    testsupport::writeFile(blogFile, blogfile::Encode({QStringLiteral("春游"), QStringLiteral("其他"),
+                                                       QStringLiteral("<HTML><BODY>西湖</BODY></HTML>")},
+                                                      DataFileKey));
+    BlogListController list;
+    list.view.dateText = [](int box) { return box == 1 ? QStringLiteral("20250101") : QStringLiteral("20251231"); };
+    list.view.setDateText = [](int, const QString&) {};
+    list.view.focusDate = [](int) {};
+    list.view.showRows = [](const QList<QStringList>&) {};
+    list.view.showWait = list.view.hideWait = [] {};
+    list.view.openWriter = [this] { events.append(QStringLiteral("writer opened")); };
+    list.cmdSearch_Click();
+
+    const struct Place {
+        const char* name;
+        QString page;
+        QString consequence;
+        std::function<void(BlogWriterController&)> act;  // with the disk full
+        QStringList events;                              // what the editor saw of it
+    } places[] = {
+        // The skeleton of a new post: the window does not open, so no older page is ever edited.
+        {"new post", blogwriter::kEditedPage, blogwriter::kNotOpenedConsequence,
+         [](BlogWriterController& w) { EXPECT_FALSE(w.Form_Load()); }, {}},
+        // The marker at the caret goes again: the post never carries it.
+        {"album insertion", blogwriter::kEditedPage, blogwriter::kAlbumNotInsertedConsequence,
+         [](BlogWriterController& w) { w.cmdInputAlbum_Click(); },
+         {QStringLiteral("InsertText ") + kMarker, QStringLiteral("Undo "), QStringLiteral("chooser hidden")}},
+        {"preview", blogwriter::kPreviewPage, blogwriter::kNoPreviewConsequence,
+         [](BlogWriterController& w) { w.cmdView_Click(); }, {}},
+        {"opening a blog file", blogwriter::kOpenedPage, QStringLiteral("博客文件没有打开，编辑窗口中的博客内容没有改变。"),
+         [&blogFile](BlogWriterController& w) {
+             EXPECT_EQ(w.LoadBlogFile(blogFile), BlogWriterController::LoadResult::Unwritable);
+         },
+         {}},
+        // The list fetches the post and writes it for the writer: no writer opens.
+        {"editing a post", blogwriter::kEditedPage, blogwriter::kNotEditedConsequence,
+         [&list](BlogWriterController&) { list.grdBlogList_Click(1, bloglist::kEditColumn); }, {}},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        BlogWriterController w;
+        w.view = writer.view;
+        if (QString::fromUtf8(place.name) != QLatin1String("new post")) ASSERT_TRUE(w.Form_Load());
+        // What the page file held before: an older post's page, which nothing may show.
+        const QByteArray older = AnsiCodec::encode(QStringLiteral("<html><body>旧文</body></html>"));
+        testsupport::writeFile(blogwriter::PagePath(place.page), older);
+        title = QStringLiteral("我的标题");
+        document = QStringLiteral("<html><body>typed|</body></html>");
+        events.clear();
+        prompts.clear();
+        {
+            const paths::FullDiskFault fault(root() + QStringLiteral("/data"));
+            place.act(w);
+        }
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{paths::WriteFailureText(blogwriter::PagePath(place.page), ENOSPC) + place.consequence});
+        EXPECT_TRUE(prompts.messages().value(0).startsWith(QStringLiteral("磁盘空间不足")));
+        EXPECT_EQ(events, place.events);
+        EXPECT_EQ(readFile(blogwriter::PagePath(place.page)), older);
+        EXPECT_EQ(title, QStringLiteral("我的标题"));
+        for (const char* method : {"UploadBlog", "EditBlog"})
+            EXPECT_TRUE(blogCalls(QString::fromLatin1(method)).isEmpty()) << method;
+    }
+}
+
+TEST_F(BlogWriter, ADocumentThatIsNotItsOwnPageIsNeitherPublishedNorSavedNorWrittenBack) {
+    const struct {
+        const char* name;
+        std::function<void()> shows;
+    } cases[] = {
+        // The page could not be loaded: the engine shows its own error page, which takes typing.
+        {"the engine's error page", [this] { writer.documentLoaded(false); }},
+        // Another page than the one the writer wrote.
+        {"another page", [this] { shown = root() + QStringLiteral("/data/other.html"); }},
+    };
+    const BlogWriterView view = writer.view;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writer = BlogWriterController();
+        writer.view = view;
+        ASSERT_TRUE(writer.Form_Load());
+        c.shows();
+        const QByteArray page = readFile(blogwriter::PagePath(blogwriter::kEditedPage));
+        title = QStringLiteral("标题");
+        document = QStringLiteral("<html><title>file:///Temp001.html</title><body>|not the post</body></html>");
+        prompts.clear();
+        writer.cmdUpload_Click();
+        writer.cmdSaveTemp_Click();
+        writer.cmdInputAlbum_Click();
+        EXPECT_EQ(prompts.messages(),
+                  (QStringList{blogwriter::NotOwnPageMessage(blogwriter::kNotPublishedConsequence),
+                               blogwriter::NotOwnPageMessage(blogwriter::kNotSavedConsequence),
+                               blogwriter::NotOwnPageMessage(blogwriter::kAlbumNotInsertedConsequence)}));
+        // No save dialog was asked, nothing reached the service and the page was not rewritten.
+        EXPECT_EQ(prompts.records().size(), 3);
+        EXPECT_TRUE(blogCalls(QStringLiteral("UploadBlog")).isEmpty());
+        EXPECT_EQ(readFile(blogwriter::PagePath(blogwriter::kEditedPage)), page);
+    }
+    // Its own page loaded again, the post goes up.
+    shown = blogwriter::PagePath(blogwriter::kEditedPage);
+    writer.documentLoaded(true);
+    document = QStringLiteral("<html><body>the post</body></html>");
+    prompts.clear();
+    writer.cmdUpload_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("博客提交成功！")});
+    EXPECT_EQ(blogCalls(QStringLiteral("UploadBlog")).size(), 1);
 }
 
 TEST_F(BlogWriter, PageFilesKeepCharactersGbkLacks) {
@@ -284,7 +388,9 @@ TEST_F(BlogWriter, NewPostIsPublishedWithItsFrameAsPlaceholderAndShownInTheBlogC
     EXPECT_EQ(member().blogs.size(), 2);
 }
 
-TEST_F(BlogWriter, TwoEditPublishesBothSendTheOldKeyAndTitle) {
+// The second edit names the post by the title the first gave it: the service finds a post by its
+// time and title.
+TEST_F(BlogWriter, TwoEditPublishesSendTheKeyAndTheTitleThePostBears) {
     // A post on the service to edit.
     title = QStringLiteral("first");
     writer.Form_Load();
@@ -317,7 +423,7 @@ TEST_F(BlogWriter, TwoEditPublishesBothSendTheOldKeyAndTitle) {
     const auto calls = blogCalls(QStringLiteral("EditBlog"));
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[0].args.mid(3, 4), (QStringList{key, QStringLiteral("first"), QStringLiteral("<second>"), QStringLiteral("技术知识")}));
-    EXPECT_EQ(calls[1].args.mid(3, 4), (QStringList{key, QStringLiteral("first"), QStringLiteral("third"), QStringLiteral("技术知识")}));
+    EXPECT_EQ(calls[1].args.mid(3, 4), (QStringList{key, QStringLiteral("<second>"), QStringLiteral("third"), QStringLiteral("技术知识")}));
     EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("博客修改成功！"), QStringLiteral("博客修改成功！")}));
     EXPECT_EQ(DialogState, 99);
     EXPECT_EQ(listRow, 3);
@@ -463,13 +569,13 @@ TEST_F(BlogWriter, AHiddenServiceOpensTheNetworkErrorWindow) {
 TEST_F(BlogWriter, ClosingAChangedPostAsksOnceAndCancelKeepsIt) {
     writer.Form_Load();
     document = QStringLiteral("<html><body></body></html>");
-    writer.documentLoaded();
+    writer.documentLoaded(true);
     EXPECT_TRUE(writer.queryClose());  // unchanged: no question
     EXPECT_TRUE(prompts.records().isEmpty());
 
     // A reload after an album insertion is not a fresh start.
     document = QStringLiteral("<html><body>长文</body></html>");
-    writer.documentLoaded();
+    writer.documentLoaded(true);
     prompts.answer(vbCancel);
     EXPECT_FALSE(writer.queryClose());
     ASSERT_EQ(prompts.records().size(), 1);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "blogs/ui/blogwriterwindow.h"
+#include "foundation/shareddata.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "platform/ui/webbrowser.h"
 #include "support/publishfixture.h"
 
@@ -63,6 +66,38 @@ TEST_F(BlogWriterWindowTest, EveryRequiredHookIsSetAndTheListsHoldTheirEntries) 
     EXPECT_EQ(w.cobType->currentText(), QStringLiteral("生活日记"));
     EXPECT_EQ(w.cmbFontSize->currentText(), QStringLiteral("字号"));
     EXPECT_FALSE(w.Frame1->isHidden());
+}
+
+TEST_F(BlogWriterWindowTest, ANewPostOnAFullDiskDoesNotOpen) {
+    const QByteArray older = "<html><body>an older post</body></html>";
+    testsupport::writeFile(blogwriter::PagePath(blogwriter::kEditedPage), older);
+    {
+        const paths::FullDiskFault fault(root() + QStringLiteral("/data"));
+        BlogWriterWindow w;
+        EXPECT_FALSE(w.opened());
+    }
+    EXPECT_EQ(prompts.messages(),
+              QStringList{paths::WriteFailureText(blogwriter::PagePath(blogwriter::kEditedPage), ENOSPC) +
+                          blogwriter::kNotOpenedConsequence});
+    EXPECT_EQ(testsupport::readFile(blogwriter::PagePath(blogwriter::kEditedPage)), older);
+}
+
+TEST_F(BlogWriterWindowTest, TheEnginesErrorPageIsNeverPublished) {
+    // An edit whose page is gone: the engine shows its own page in its place, which takes typing.
+    SharedData::labBlogRow = QStringLiteral("1");
+    SharedData::labBlogDate = QStringLiteral("2025-03-01 10:00:00");
+    SharedData::labBlogTitle = QStringLiteral("春天");
+    SharedData::labBlogType = QStringLiteral("其他");
+    QFile::remove(blogwriter::PagePath(blogwriter::kEditedPage));
+    BlogWriterWindow w;
+    QSignalSpy loaded(w.webBlog, &WebBrowser::documentComplete);
+    w.show();
+    ASSERT_TRUE(loaded.wait(kLoadTimeoutMs));
+    EXPECT_FALSE(loaded.value(0).value(0).toBool());
+    EXPECT_FALSE(w.logic.showsOwnPage());
+    w.cmdUpload_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{blogwriter::NotOwnPageMessage(blogwriter::kNotPublishedConsequence)});
+    EXPECT_TRUE(emulator().calls(QStringLiteral("EditBlog")).isEmpty());
 }
 
 TEST_F(BlogWriterWindowTest, BoldAndTheSmallestSizeGiveTheirMarkupAndTheListShowsItsPromptAgain) {

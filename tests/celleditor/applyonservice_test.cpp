@@ -253,14 +253,19 @@ TEST_F(ApplyOnService, YesOnClosingAfterARefusedApplyKeepsTheWindowOpen) {
 
 TEST_F(ApplyOnService, AFullDiskStopsTheApplyBeforeAnythingIsSent) {
     // The disk fills after the preview was written: the whole-site page is the first write.
-    // Then the member types on a full disk: the preview page itself is refused.
+    // Then the member types on a full disk: the preview page itself is refused. With a new
+    // picture the whole-site page is written before the picture may leave.
     const struct {
         bool typedOnFullDisk;
         QString refusedFile;
-    } cases[] = {{false, QStringLiteral("view.html")}, {true, QStringLiteral("setpic.html")}};
+        bool newPicture;
+    } cases[] = {{false, QStringLiteral("view.html"), false},
+                 {true, QStringLiteral("setpic.html"), false},
+                 {false, QStringLiteral("view.html"), true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.refusedFile.toStdString());
+        SCOPED_TRACE(c.refusedFile.toStdString() + (c.newPicture ? " with a new picture" : ""));
         open(8);
+        if (c.newPicture) chooseBackground(pictureFile(QStringLiteral("spring.png")));
         emulator().clearCalls();
         prompts.clear();
         const QString text = QStringLiteral("磁盘满了") + c.refusedFile;
@@ -277,6 +282,7 @@ TEST_F(ApplyOnService, AFullDiskStopsTheApplyBeforeAnythingIsSent) {
                   QStringList{SiteNotSentMessage(paths::WriteFailureText(SitePagePath(c.refusedFile), ENOSPC))});
         EXPECT_TRUE(prompts.messages().value(0).contains(QStringLiteral("磁盘空间不足")));
         EXPECT_TRUE(publishCalls().isEmpty());
+        EXPECT_EQ(uploads(), 0);
         EXPECT_EQ(netErrors, 0);
         EXPECT_TRUE(window->cmdOK->isEnabled());
         EXPECT_EQ(page(QStringLiteral("8.html")), cellPage);
@@ -285,7 +291,9 @@ TEST_F(ApplyOnService, AFullDiskStopsTheApplyBeforeAnythingIsSent) {
         // while the disk was full.
         prompts.clear();
         window->cmdOK->click();
-        EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+        EXPECT_EQ(prompts.messages(), c.newPicture ? (QStringList{QStringLiteral("背景上传成功！"), kUpdated})
+                                                   : QStringList{kUpdated});
+        EXPECT_EQ(uploads(), c.newPicture ? 1 : 0);
         EXPECT_EQ(publishCalls().size(), 1);
         EXPECT_TRUE(servedSite().contains(text));
         EXPECT_TRUE(page(QStringLiteral("8.html")).contains(AnsiCodec::encode(text)));
@@ -312,8 +320,7 @@ TEST_F(ApplyOnService, APageThatCannotBeWrittenAfterTheServiceTookTheEditIsSaidO
         EXPECT_TRUE(servedSite().contains(text));
         // ...so the member hears that, once, with why the local copy is missing, and no failure.
         // The cell's own page is copied after the publish said its success.
-        const QString unsaved =
-            SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(SitePagePath(failing), EIO)));
+        const QString unsaved = SiteUpdatedUnsavedMessage(paths::WriteFailureCause(EIO));
         const QStringList expected =
             failing == QLatin1String("1.html") ? QStringList{unsaved} : QStringList{kUpdated, unsaved};
         EXPECT_EQ(prompts.messages(), expected);

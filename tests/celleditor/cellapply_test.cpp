@@ -37,11 +37,7 @@ protected:
         e.foreHeight = QStringLiteral("80");
         return e;
     }
-    static QStringList fields() {
-        QStringList f(15);
-        f[5] = QStringLiteral("000000");
-        return f;
-    }
+    static CellTextStyle fields() { return CellTextStyle{.fontColor = QStringLiteral("000000")}; }
     static QString entry(int offset) { return CellRecord.value(CellRecordEntry::FirstBlockRow + offset); }
 };
 
@@ -65,7 +61,7 @@ TEST_F(CellApply, RecordAndPendingPicturesFromTheControls) {
     e.panel.underline = true;
     e.panel.scrolling = 3;
     e.panel.speed = 2;
-    QStringList f = fields();
+    CellTextStyle f = fields();
     PendingPictures.set(1, PendingPicture::RemoteName, QStringLiteral("kept"));
 
     ASSERT_TRUE(PrepareCellApply(e, f));
@@ -88,7 +84,7 @@ TEST_F(CellApply, RecordAndPendingPicturesFromTheControls) {
     EXPECT_EQ(entry(B::CellText), QStringLiteral("&lt;img&gt;x&lt;/img&gt;<br>第二行"));
     // The style row carries the colour the text layer completed.
     EXPECT_EQ(entry(B::CellTextStyle), QStringLiteral("2,11,0/0/0/0/,14,宋体,#000000,,0,1,0,0,3,2,,,,,,"));
-    EXPECT_EQ(f[5], QStringLiteral("#000000"));
+    EXPECT_EQ(f.fontColor, QStringLiteral("#000000"));
 
     // Ticked Flash box and both lists at 居中: "011".
     e.flashTicked = true;
@@ -105,7 +101,7 @@ TEST_F(CellApply, WithoutADomainNothingChanges) {
     e.text = QStringLiteral("字");
     CellEditorWindowLabels::labBJFlag = QStringLiteral("1");
     const QStringList recordBefore = CellRecord;
-    QStringList f = fields();
+    CellTextStyle f = fields();
     int dialogs = 0;
     CellEditorView view;
     view.showPublishDialog = [&] {
@@ -118,7 +114,7 @@ TEST_F(CellApply, WithoutADomainNothingChanges) {
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(CellRecord, recordBefore);
     EXPECT_TRUE(PendingPictures.value(0, PendingPicture::Flag).isEmpty());
-    EXPECT_EQ(f[5], QStringLiteral("000000"));
+    EXPECT_EQ(f.fontColor, QStringLiteral("000000"));
 }
 
 TEST_F(CellApply, OnlyAnEditTheSiteTookBecomesTheCellPage) {
@@ -138,7 +134,7 @@ TEST_F(CellApply, OnlyAnEditTheSiteTookBecomesTheCellPage) {
             EXPECT_EQ(DialogState, 0);
             return c.outcome;
         };
-        QStringList f = fields();
+        CellTextStyle f = fields();
         EXPECT_EQ(ApplyCell(editor(), f, view), c.applied);
         EXPECT_EQ(page(QStringLiteral("8.html")), c.applied ? QByteArray("preview") : QByteArray("old"));
     }
@@ -151,7 +147,7 @@ TEST_F(CellApply, OnlyAnEditTheSiteTookBecomesTheCellPage) {
     putCell(LocalColumn, 28, B::CellBackground, QStringLiteral("http://img12.sitehost.test/bg28.jpg"));
     CellEditorView view;
     view.showPublishDialog = [] { return PublishOutcome::Accepted; };
-    QStringList f = fields();
+    CellTextStyle f = fields();
     ASSERT_TRUE(ApplyCell(e28, f, view));
     EXPECT_EQ(page(QStringLiteral("28.html")), QByteArray("preview28"));
     EXPECT_EQ(page(QStringLiteral("29.html")), QByteArray("preview28"));

@@ -147,8 +147,7 @@ TEST(CellEditorOpening, TextTutorialAndHint) {
 TEST(CellTextStyle, EmptyRowGivesTheDefaults) {
     TextPanelState p;
     p.font = PreselectedFont(kFonts);
-    const QStringList f = ReadCellTextStyle(QString(), kFonts, p);
-    ASSERT_EQ(f.size(), 15);
+    const CellTextStyle f = ReadCellTextStyle(QString(), kFonts, p);
     EXPECT_EQ(p.layer, 0);
     EXPECT_EQ(p.alignH, 0);
     EXPECT_EQ(p.alignV, 0);
@@ -156,9 +155,9 @@ TEST(CellTextStyle, EmptyRowGivesTheDefaults) {
     EXPECT_EQ(p.fontSize, QStringLiteral("12"));
     EXPECT_EQ(p.font, QStringLiteral("宋体"));
     EXPECT_EQ(p.fontColor, QColor(Qt::black));
-    EXPECT_EQ(f[5], QStringLiteral("#000000"));
+    EXPECT_EQ(f.fontColor, QStringLiteral("#000000"));
     EXPECT_TRUE(p.noBackColor);
-    EXPECT_TRUE(f[6].isEmpty());
+    EXPECT_TRUE(f.backColor.isEmpty());
     EXPECT_EQ(p.fontType, 0);
     EXPECT_FALSE(p.underline);
     EXPECT_FALSE(p.strikethru);
@@ -166,13 +165,12 @@ TEST(CellTextStyle, EmptyRowGivesTheDefaults) {
     EXPECT_EQ(p.scrolling, 0);
     EXPECT_EQ(p.speed, 0);
     EXPECT_FALSE(SpeedVisible(p.scrolling));
-    EXPECT_TRUE(f[13].isEmpty() && f[14].isEmpty());
 }
 
 TEST(CellTextStyle, FullRowSetsEveryControl) {
     TextPanelState p;
     p.font = PreselectedFont(kFonts);
-    const QStringList f =
+    const CellTextStyle f =
         ReadCellTextStyle(QStringLiteral("2,02,5/5/10/10/,16,黑体,#FF0000,,2,1,0,0,1,3,,,,,,"), kFonts, p);
     EXPECT_EQ(p.layer, 1);
     EXPECT_EQ(p.alignH, 1);  // 左对齐
@@ -182,7 +180,7 @@ TEST(CellTextStyle, FullRowSetsEveryControl) {
     EXPECT_EQ(p.font, QStringLiteral("黑体"));
     EXPECT_EQ(p.fontColor, QColor(255, 0, 0));
     EXPECT_TRUE(p.noBackColor);
-    EXPECT_TRUE(f[6].isEmpty());
+    EXPECT_TRUE(f.backColor.isEmpty());
     EXPECT_EQ(p.fontType, 2);
     EXPECT_TRUE(p.underline);
     EXPECT_FALSE(p.strikethru);
@@ -194,34 +192,34 @@ TEST(CellTextStyle, FullRowSetsEveryControl) {
 TEST(CellTextStyle, ShortOddAndOutOfRangeRows) {
     struct Case {
         const char* row;
-        std::function<void(const TextPanelState&, const QStringList&)> check;
+        std::function<void(const TextPanelState&, const CellTextStyle&)> check;
     };
     const Case cases[] = {
         // Field 12 not ended by a comma reads empty: its default.
-        {"1,11,0/0/0/0/,12,宋体,,,0,0,0,0,1,3", [](const TextPanelState& p, const QStringList&) { EXPECT_EQ(p.speed, 0); }},
+        {"1,11,0/0/0/0/,12,宋体,,,0,0,0,0,1,3", [](const TextPanelState& p, const CellTextStyle&) { EXPECT_EQ(p.speed, 0); }},
         {"1,11,0/0/0/0/,12,宋体,,,0,0,0,1,0,0,",
-         [](const TextPanelState& p, const QStringList& f) {
+         [](const TextPanelState& p, const CellTextStyle& f) {
              EXPECT_FALSE(p.noBackColor);
-             EXPECT_EQ(f[5], QStringLiteral("#FFFFFF"));
-             EXPECT_EQ(f[6], QStringLiteral("#FFFFFF"));
+             EXPECT_EQ(f.fontColor, QStringLiteral("#FFFFFF"));
+             EXPECT_EQ(f.backColor, QStringLiteral("#FFFFFF"));
          }},
         {"1,11,0//3/3/,12,宋体,,,0,0,0,0,0,0,",
-         [](const TextPanelState& p, const QStringList&) {
+         [](const TextPanelState& p, const CellTextStyle&) {
              EXPECT_EQ(p.margins, (std::array<QString, 4>{"0", "0", "3", "3"}));
          }},
         {"1,2,0/0/0/0/,17,Missing,,#00ff00,0,0,0,0,0,0,",
-         [](const TextPanelState& p, const QStringList& f) {
+         [](const TextPanelState& p, const CellTextStyle& f) {
              EXPECT_EQ(p.alignH, 2);
              EXPECT_EQ(p.alignV, 2);
              EXPECT_EQ(p.fontSize, QStringLiteral("17"));
              EXPECT_EQ(p.font, QStringLiteral("宋体"));  // not installed: the pre-selection stays
              EXPECT_FALSE(p.noBackColor);
              EXPECT_EQ(p.backColor, QColor(0, 255, 0));
-             EXPECT_EQ(f[6], QStringLiteral("#00FF00"));
+             EXPECT_EQ(f.backColor, QStringLiteral("#00FF00"));
          }},
         // Codes out of range or not numbers leave their lists.
         {"9,x1,0/0/0/0/,12,宋体,,,7,0,0,x,9,99,",
-         [](const TextPanelState& p, const QStringList&) {
+         [](const TextPanelState& p, const CellTextStyle&) {
              EXPECT_EQ(p.layer, 0);
              EXPECT_EQ(p.alignH, 0);
              EXPECT_EQ(p.alignV, 0);
@@ -233,7 +231,7 @@ TEST(CellTextStyle, ShortOddAndOutOfRangeRows) {
         // A code equal to its list's length (scrolling 5 of 5, speed 15 of 15) is one past the last
         // entry: both lists stay as they were.
         {"1,11,0/0/0/0/,12,宋体,,,0,0,0,0,5,15,",
-         [](const TextPanelState& p, const QStringList&) {
+         [](const TextPanelState& p, const CellTextStyle&) {
              EXPECT_EQ(p.scrolling, 0);
              EXPECT_EQ(p.speed, 0);
          }},
@@ -242,7 +240,7 @@ TEST(CellTextStyle, ShortOddAndOutOfRangeRows) {
         SCOPED_TRACE(c.row);
         TextPanelState p;
         p.font = PreselectedFont(kFonts);
-        const QStringList f = ReadCellTextStyle(QString::fromUtf8(c.row), kFonts, p);
+        const CellTextStyle f = ReadCellTextStyle(QString::fromUtf8(c.row), kFonts, p);
         c.check(p, f);
     }
 }
@@ -262,17 +260,23 @@ TEST(CellTextStyle, ReadWriteRoundTrip) {
     for (const Case& c : cases) {
         TextPanelState p;
         p.font = PreselectedFont(kFonts);
-        const QStringList f = ReadCellTextStyle(QString::fromUtf8(c.row), kFonts, p);
+        const CellTextStyle f = ReadCellTextStyle(QString::fromUtf8(c.row), kFonts, p);
         EXPECT_EQ(WriteCellTextStyle(p, f), QString::fromUtf8(c.written)) << c.row;
     }
 }
 
+TEST(CellTextStyle, TheRowHoldsItsFieldsInOrderAndItsClosingCommas) {
+    EXPECT_EQ((CellTextStyle{"2", "02", "5/5/10/10/", "16", "黑体", "#FF0000", "", "2", "1", "0", "0", "1", "3"}.write()),
+              QStringLiteral("2,02,5/5/10/10/,16,黑体,#FF0000,,2,1,0,0,1,3,,,,,,"));
+    EXPECT_EQ(CellTextStyle{}.write(), QStringLiteral(",,,,,,,,,,,,,,,,,,"));
+}
+
 TEST(CellTextStyle, BackStyleBoxWritesFieldSix) {
-    QStringList f(15);
+    CellTextStyle f;
     ApplyBackStyle(false, QColor(0x12, 0xab, 0xef), f);
-    EXPECT_EQ(f[6], QStringLiteral("#12ABEF"));
+    EXPECT_EQ(f.backColor, QStringLiteral("#12ABEF"));
     ApplyBackStyle(true, QColor(0x12, 0xab, 0xef), f);
-    EXPECT_TRUE(f[6].isEmpty());
+    EXPECT_TRUE(f.backColor.isEmpty());
 }
 
 TEST(CommaFields, FieldsEndAtTheLastComma) {

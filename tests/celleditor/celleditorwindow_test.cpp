@@ -164,7 +164,7 @@ TEST_F(CellEditorWindowTest, StyleFillsThePanelWithItsLastingEffects) {
     EXPECT_TRUE(w.cheUnderline->isChecked());
     // Art text: the background box unticked, field 6 the swatch's white.
     EXPECT_FALSE(w.cheBackStyle->isChecked());
-    EXPECT_EQ(w.logic.TextStyleFields.value(6), QStringLiteral("#FFFFFF"));
+    EXPECT_EQ(w.logic.TextStyleFields.backColor, QStringLiteral("#FFFFFF"));
     EXPECT_FALSE(w.cobSpeed->isHidden());
     EXPECT_EQ(w.cobSpeed->currentIndex(), 3);
     // The guide lines moved inward by the margins.
@@ -393,7 +393,7 @@ TEST_F(CellEditorOnTheService, PreviewFollowsTheControlsAndCellTwelveAsksTheServ
     scroller.record[0] = QStringLiteral("12");
     scroller.record[1] = QStringLiteral("650");
     scroller.record[2] = QStringLiteral("120");
-    QStringList fields(15);
+    CellTextStyle fields;
     const std::optional<QString> page = CellPreviewPage(scroller, fields);
     ASSERT_TRUE(page);
     const QRegularExpressionMatch src = QRegularExpression(QStringLiteral("<iframe src=\"([^\"]+)\"")).match(*page);

@@ -38,13 +38,9 @@ protected:
         e.foreWidth = w;
         e.foreHeight = h;
     }
-    static QStringList fields() {
-        QStringList f(15);
-        f[5] = QStringLiteral("#000000");
-        return f;
-    }
+    static CellTextStyle fields() { return CellTextStyle{.fontColor = QStringLiteral("#000000")}; }
     void expectGolden(const char* name, const CellEditorSnapshot& e) {
-        QStringList f = fields();
+        CellTextStyle f = fields();
         int refreshed = 0;
         WriteCellPreview(e, f, [&] { ++refreshed; });
         EXPECT_EQ(refreshed, 1);
@@ -94,15 +90,15 @@ TEST_F(CellPreview, MusicBoxOfCellFour) {
     setForeground(e, img + QStringLiteral("grp4.jpg"), QStringLiteral("100"), QStringLiteral("80"));
     e.foreVertical = 1;
     e.text = QStringLiteral("歌词在此");
-    QStringList f = fields();
-    f[5] = QStringLiteral("FF0000");
+    CellTextStyle f = fields();
+    f.fontColor = QStringLiteral("FF0000");
     expectGolden("preview_music_foreground.html", e);
     // Without a foreground the box is the whole content.
     setForeground(e, QString(), QStringLiteral("100"), QStringLiteral("80"));
     expectGolden("preview_music_only.html", e);
     // The box came in place of the text layer, so the colours were not completed.
     CellPreviewPage(e, f);
-    EXPECT_EQ(f[5], QStringLiteral("FF0000"));
+    EXPECT_EQ(f.fontColor, QStringLiteral("FF0000"));
 }
 
 TEST_F(CellPreview, PhotoScrollerOfCellTwelve) {
@@ -150,7 +146,7 @@ TEST_F(CellPreview, WidgetCells) {
 }
 
 TEST_F(CellPreview, FailuresKeepOrDegradeThePage) {
-    QStringList f = fields();
+    CellTextStyle f = fields();
     int refreshed = 0;
     const auto refresh = [&] { ++refreshed; };
     CellEditorSnapshot good = editor(9);
@@ -228,7 +224,7 @@ TEST_F(CellPreview, TheLayerComesFirstInTheCell) {
         e.foreHorizontal = 2;
         e.text = QString::fromUtf8(c.text);
         e.panel.layer = c.layer;
-        QStringList f = fields();
+        CellTextStyle f = fields();
         const QString built = CellPreviewPage(e, f).value_or(QString());
         const qsizetype from = built.indexOf(QStringLiteral("<td height="));
         const qsizetype to = built.indexOf(close, from);
@@ -259,7 +255,7 @@ TEST_F(CellPreview, OverACellSizedForegroundTheLayerAndTheTextLieWithinTheCell) 
         setForeground(e, picturePath, QString::number(W), QString::number(H));
         e.text = QStringLiteral("在前景图之上");
         e.panel.layer = layer;
-        QStringList f = fields();
+        CellTextStyle f = fields();
         WriteCellPreview(e, f, {});
         WebBrowser web;
         web.resize(W + 100, H + 100);

@@ -11,6 +11,7 @@
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "support/fixtures.h"
+#include "support/memberactions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,20 +74,20 @@ TEST_F(EditingControls, WhatMarksChangedAndWhatRebuildsThePreview) {
         bool previews;
     };
     const Case cases[] = {
-        {"font style", [&] { w.cobFontType->setCurrentIndex(2); }, true, true},
-        {"underline", [&] { w.cheUnderline->setChecked(true); }, true, true},
-        {"layer", [&] { w.cobTC->setCurrentIndex(1); }, true, true},
-        {"art text", [&] { w.cobTX1->setCurrentIndex(1); }, true, true},
-        {"foreground alignment", [&] { w.cobQJCZ->setCurrentIndex(2); }, true, true},
+        {"font style", [&] { member::Choose(w.cobFontType, 2); }, true, true},
+        {"underline", [&] { member::Tick(w.cheUnderline, true); }, true, true},
+        {"layer", [&] { member::Choose(w.cobTC, 1); }, true, true},
+        {"art text", [&] { member::Choose(w.cobTX1, 1); }, true, true},
+        {"foreground alignment", [&] { member::Choose(w.cobQJCZ, 2); }, true, true},
         {"text", [&] { w.txtTxt->setPlainText(QStringLiteral("新的字")); }, true, true},
-        {"scrolling", [&] { w.cobTX2->setCurrentIndex(1); }, true, true},
-        {"speed chosen", [&] { w.cobSpeed->setCurrentIndex(3); }, true, true},
+        {"scrolling", [&] { member::Choose(w.cobTX2, 1); }, true, true},
+        {"speed chosen", [&] { member::Choose(w.cobSpeed, 3); }, true, true},
         {"font size chosen from the list", [&] { emit w.cobFontSize->activated(4); }, true, true},
         // A margin is part of the edit (it could never be applied otherwise).
-        {"margin", [&] { w.txtBJS->setText(QStringLiteral("5")); }, true, true},
+        {"margin", [&] { member::Type(w.txtBJS, QStringLiteral("5")); }, true, true},
         {"preview button", [&] { w.cmdViewTxt->click(); }, false, true},
         // The Flash box reacts only while a Flash foreground shows it.
-        {"hidden Flash box", [&] { w.cheFlash->setChecked(!w.cheFlash->isChecked()); }, false, false},
+        {"hidden Flash box", [&] { member::Tick(w.cheFlash, !w.cheFlash->isChecked()); }, false, false},
         {"delete text", [&] { w.cmdDelTxt->click(); }, true, true},
         {"delete background", [&] { w.cmdDelBJ->click(); }, true, true},
         {"delete foreground", [&] { w.cmdDelQJ->click(); }, true, true},
@@ -109,10 +110,10 @@ TEST_F(EditingControls, WhatMarksChangedAndWhatRebuildsThePreview) {
     EXPECT_FALSE(w.picViewLineS->isHidden());
 
     // 无 hides the speed, any direction shows it.
-    w.cobTX2->setCurrentIndex(0);
+    member::Choose(w.cobTX2, 0);
     EXPECT_TRUE(w.cobSpeed->isHidden());
     EXPECT_TRUE(w.labSpeed->isHidden());
-    w.cobTX2->setCurrentIndex(4);
+    member::Choose(w.cobTX2, 4);
     EXPECT_FALSE(w.cobSpeed->isHidden());
 }
 
@@ -122,24 +123,24 @@ TEST_F(EditingControls, ColoursAndTheBackgroundSwitch) {
     // A cancelled dialog (the script answers an invalid colour) leaves swatch and field.
     w.cmdSetBackColor->click();
     EXPECT_TRUE(w.cheBackStyle->isChecked());
-    EXPECT_TRUE(w.logic.TextStyleFields[6].isEmpty());
+    EXPECT_TRUE(w.logic.TextStyleFields.backColor.isEmpty());
     EXPECT_FALSE(changed(w));
 
     prompts.answerColor(QColor(0x12, 0x34, 0x56));
     w.cmdSetFontColor->click();
-    EXPECT_EQ(w.logic.TextStyleFields[5], QStringLiteral("#123456"));
+    EXPECT_EQ(w.logic.TextStyleFields.fontColor, QStringLiteral("#123456"));
     EXPECT_TRUE(changed(w));
     EXPECT_TRUE(testsupport::readFile(preview()).contains("COLOR: #123456"));
 
     prompts.answerColor(QColor(0xAB, 0xCD, 0xEF));
     w.cmdSetBackColor->click();
     EXPECT_FALSE(w.cheBackStyle->isChecked());
-    EXPECT_EQ(w.logic.TextStyleFields[6], QStringLiteral("#ABCDEF"));
+    EXPECT_EQ(w.logic.TextStyleFields.backColor, QStringLiteral("#ABCDEF"));
     // Ticking "无背景色" empties the field, the swatch keeps its colour; unticking writes it back.
-    w.cheBackStyle->setChecked(true);
-    EXPECT_TRUE(w.logic.TextStyleFields[6].isEmpty());
-    w.cheBackStyle->setChecked(false);
-    EXPECT_EQ(w.logic.TextStyleFields[6], QStringLiteral("#ABCDEF"));
+    member::Tick(w.cheBackStyle, true);
+    EXPECT_TRUE(w.logic.TextStyleFields.backColor.isEmpty());
+    member::Tick(w.cheBackStyle, false);
+    EXPECT_EQ(w.logic.TextStyleFields.backColor, QStringLiteral("#ABCDEF"));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -157,8 +158,8 @@ TEST_F(EditingControls, MarginBoxes) {
                           Case{"2185", true, "0", v.top()}, Case{"x", true, "0", v.top()}}) {
         SCOPED_TRACE(c.typed);
         prompts.clear();
-        w.txtBJS->setText(QStringLiteral("1"));
-        w.txtBJS->setText(QString::fromLatin1(c.typed));
+        member::Type(w.txtBJS, QStringLiteral("1"));
+        member::Type(w.txtBJS, QString::fromLatin1(c.typed));
         EXPECT_EQ(prompts.messages(), c.message ? QStringList{kMarginNotNumber} : QStringList());
         EXPECT_EQ(w.txtBJS->text(), QString::fromLatin1(c.left));
         EXPECT_EQ(w.logic.guides.top, c.lineTop);
@@ -190,7 +191,7 @@ TEST_F(EditingControls, ForegroundSizeBoxesPreviewOnlyWhenLeft) {
     for (const Case& c : {Case{"12a", 1, "12"}, Case{"abc", 3, ""}, Case{"360", 0, "360"}, Case{"361", 1, "360"}}) {
         SCOPED_TRACE(c.typed);
         prompts.clear();
-        w.txtQJH->setText(QString::fromLatin1(c.typed));
+        member::Type(w.txtQJH, QString::fromLatin1(c.typed));
         EXPECT_EQ(prompts.messages().size(), c.messages);
         EXPECT_EQ(w.txtQJH->text(), QString::fromLatin1(c.left));
         for (const testsupport::PromptRecord& r : prompts.records()) EXPECT_EQ(r.style, vbCritical);
@@ -201,7 +202,7 @@ TEST_F(EditingControls, ForegroundSizeBoxesPreviewOnlyWhenLeft) {
     // An empty box changes nothing.
     clean(w);
     prompts.clear();
-    w.txtQJH->clear();
+    member::Type(w.txtQJH, QString());
     EXPECT_FALSE(changed(w));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }

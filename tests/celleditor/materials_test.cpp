@@ -20,6 +20,7 @@
 #include "state/prefaceeditorwindowlabels.h"
 #include "support/emulatorfixture.h"
 #include "support/modalwatcher.h"
+#include "support/memberactions.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,8 +71,8 @@ protected:
 
 TEST_F(Materials, ForegroundPickKeepsThePageForTheSameTargetAndReloadsForAnother) {
     CellEditorWindow w;
-    w.txtQJW->setText(QStringLiteral("50"));
-    w.cobQJSP->setCurrentIndex(2);
+    member::Type(w.txtQJW, QStringLiteral("50"));
+    member::Choose(w.cobQJSP, 2);
     w.cmdOK->setEnabled(false);
     MaterialsWindow* first = nullptr;
     {

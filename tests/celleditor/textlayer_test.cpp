@@ -21,11 +21,8 @@ CellEditorSnapshot Editor(const QString& text, std::array<QString, 4> margins = 
     return e;
 }
 
-QStringList Fields(const QString& color = QStringLiteral("#000000"), const QString& back = QString()) {
-    QStringList f(15);
-    f[5] = color;
-    f[6] = back;
-    return f;
+CellTextStyle Fields(const QString& color = QStringLiteral("#000000"), const QString& back = QString()) {
+    return CellTextStyle{.fontColor = color, .backColor = back};
 }
 
 QString Font(const QString& inner) {
@@ -96,7 +93,7 @@ TEST(TextLayer, SixteenMarginLayouts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.t, c.b, c.l, c.r).toStdString());
-        QStringList fields = Fields();
+        CellTextStyle fields = Fields();
         const auto out = CreateCutPicHtml(Editor(QStringLiteral("字"), {QString::fromLatin1(c.t), QString::fromLatin1(c.b),
                                                                        QString::fromLatin1(c.l), QString::fromLatin1(c.r)}),
                                           fields);
@@ -106,7 +103,7 @@ TEST(TextLayer, SixteenMarginLayouts) {
 }
 
 TEST(TextLayer, MarginsAsTypedAndTheirLimits) {
-    QStringList fields = Fields();
+    CellTextStyle fields = Fields();
     // All four, exactly as the layout's example reads.
     EXPECT_EQ(CreateCutPicHtml(Editor(QStringLiteral("字"), {QStringLiteral("10"), QStringLiteral("10"), QStringLiteral("20"),
                                                             QStringLiteral("20")}),
@@ -144,14 +141,14 @@ TEST(TextLayer, MarginsAsTypedAndTheirLimits) {
         CellEditorSnapshot e = Editor(QStringLiteral("字"), {QString::fromLatin1(f.top), QStringLiteral("0"),
                                                             QString::fromLatin1(f.left), QStringLiteral("0")});
         e.record[1] = QString::fromLatin1(f.width);
-        QStringList plain = Fields(QStringLiteral("FF0000"));
+        CellTextStyle plain = Fields(QStringLiteral("FF0000"));
         EXPECT_FALSE(CreateCutPicHtml(e, plain));
-        EXPECT_EQ(plain[5], QStringLiteral("FF0000"));
+        EXPECT_EQ(plain.fontColor, QStringLiteral("FF0000"));
     }
 }
 
 TEST(TextLayer, EscapingAndBlankText) {
-    QStringList fields = Fields();
+    CellTextStyle fields = Fields();
     const auto layer = [&](const QString& text) { return CreateCutPicHtml(Editor(text), fields).value_or(QStringLiteral("?")); };
     EXPECT_EQ(layer(QStringLiteral("你好 世界")), Whole(Font(QStringLiteral("你好&nbsp;世界"))));
     EXPECT_EQ(layer(QStringLiteral("<b>x</b>")), Whole(Font(QStringLiteral("&lt;b&gt;x&lt;/b&gt;"))));
@@ -159,9 +156,9 @@ TEST(TextLayer, EscapingAndBlankText) {
               Whole(Font(QStringLiteral("subimgion<br>&lt;img&gt;"))));
     // Blank text: its escaped self, nothing read past it (not even a margin that is no number).
     CellEditorSnapshot blank = Editor(QStringLiteral("   "), {QStringLiteral("x"), QString(), QString(), QString()});
-    QStringList untouched = Fields(QStringLiteral("FF0000"));
+    CellTextStyle untouched = Fields(QStringLiteral("FF0000"));
     EXPECT_EQ(CreateCutPicHtml(blank, untouched), QStringLiteral("&nbsp;&nbsp;&nbsp;"));
-    EXPECT_EQ(untouched[5], QStringLiteral("FF0000"));
+    EXPECT_EQ(untouched.fontColor, QStringLiteral("FF0000"));
     EXPECT_EQ(layer(QString()), QString());
 }
 
@@ -202,14 +199,14 @@ TEST(TextLayer, DecorationsColoursAndArtText) {
         e.panel.underline = c.underline;
         e.panel.strikethru = c.strike;
         e.panel.art = c.art;
-        QStringList fields = Fields(QString::fromLatin1(c.color), QString::fromLatin1(c.back));
+        CellTextStyle fields = Fields(QString::fromLatin1(c.color), QString::fromLatin1(c.back));
         EXPECT_EQ(CreateCutPicHtml(e, fields), Whole(QString::fromUtf8(c.styled)));
     }
     // The completed colours stay in the fields for the style row.
-    QStringList fields = Fields(QStringLiteral("FF0000"), QStringLiteral("00ff00"));
+    CellTextStyle fields = Fields(QStringLiteral("FF0000"), QStringLiteral("00ff00"));
     CreateCutPicHtml(Editor(QStringLiteral("字")), fields);
-    EXPECT_EQ(fields[5], QStringLiteral("#FF0000"));
-    EXPECT_EQ(fields[6], QStringLiteral("#00ff00"));
+    EXPECT_EQ(fields.fontColor, QStringLiteral("#FF0000"));
+    EXPECT_EQ(fields.backColor, QStringLiteral("#00ff00"));
 }
 
 TEST(TextLayer, Scrolling) {
@@ -220,7 +217,7 @@ TEST(TextLayer, Scrolling) {
                                                            QStringLiteral("20")});
     left.panel.scrolling = 1;
     left.panel.speed = -1;
-    QStringList fields = Fields();
+    CellTextStyle fields = Fields();
     const QString marquee = QStringLiteral("<marquee behavior=\"scroll\" direction=\"left\" height=\"180\" width=\"260\" scrollamount=\"1") +
                             stop + QStringLiteral("<table height=\"180\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr><td") +
                             kCentre + QLatin1Char('>') + font + QStringLiteral("</td></tr></table></marquee>");

@@ -260,11 +260,11 @@ QString ReplaceFirstFile(const Account& a) {
                 a.with({kAlbum, f.value(9).chopped(4), QStringLiteral(".png"), f.value(0), Picture(Qt::blue)}));
 }
 
-QString FirstBlogTime(const Account& a) {
+// The first post of the list: title, category, time.
+QStringList FirstBlog(const Account& a) {
     return PlainRows(Call(a.host("web"), QStringLiteral("webser002"), QStringLiteral("GetBlogList"),
                           a.with({QStringLiteral("20000101"), QStringLiteral("20991231")})))
-        .value(0)
-        .value(2);
+        .value(0);
 }
 
 const QList<Mutation>& Mutations() {
@@ -329,9 +329,11 @@ const QList<Mutation>& Mutations() {
          "OK_0001", {d + "blogs", d + "blog/"}},
         {"EditBlog", none,
          [](Members& m, quint16) {
-             const QString time = FirstBlogTime(m.demo);
+             // The post by its time and its title.
+             const QStringList first = FirstBlog(m.demo);
              return Call(m.demo.host("web"), QStringLiteral("webser002"), QStringLiteral("EditBlog"),
-                         m.demo.with({time, QString(), QStringLiteral("改过的标题"), QStringLiteral("旅行"), QStringLiteral("<p>改过</p>")}));
+                         m.demo.with({first.value(2), first.value(0), QStringLiteral("改过的标题"), QStringLiteral("旅行"),
+                                      QStringLiteral("<p>改过</p>")}));
          },
          "OK_0001", {d + "blogs", d + "blog/"}},
         {"DelBlog", none,

@@ -3,6 +3,7 @@
 #include "emulator/templategallery.h"
 #include "site/sitemodel.h"
 #include "support/emulatorfixture.h"
+#include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,8 @@ TEST_F(TemplateGallery, TemplatesCarryEveryRowWithRealColoursAndServedPictures) 
             const testsupport::EmulatorPage music = emulator().get(t.fields[MusicUrlRow]);
             EXPECT_EQ(music.status, 200);
             EXPECT_TRUE(music.body.startsWith("RIFF"));
+            // A song's length, not a second that loops with its player's time at "0:00".
+            EXPECT_GE(testsupport::WaveSeconds(music.body), 10.0);
         }
     }
     EXPECT_NE(templates[0].fields[HomeBackColorRow], templates[1].fields[HomeBackColorRow]);

@@ -1,18 +1,24 @@
 // The download list: fetched against a real local HTTP server.
 #include "foundation/downloads.h"
+#include "foundation/cachefiles.h"
+#include "foundation/tabletext.h"
 #include "foundation/ui/progressbarprogress.h"
 #include "foundation/shareddata.h"
 #include "platform/httpfetch.h"
+#include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/serviceconfig.h"
+#include "platform/statereset.h"
 #include "platform/vberror.h"
 #include "support/filehttpserver.h"
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 
+#include <cerrno>
 #include <optional>
 
 using testsupport::DataRootTest;
@@ -214,30 +220,27 @@ TEST_F(DownloadList, AFailedSaveKeepsTheOldFileAndAStoredTmpFile) {
         const char* name;
         const char* url;
         std::optional<paths::SafeWriteStep> fault;
-        int error;           // of the VbError raised; 0: none
         const char* result;  // column 4 afterwards
     } cases[] = {
-        {"file cannot be made", "/a.jpg", paths::SafeWriteStep::Open, VbError::PathNotFound, "kept"},
-        {"a piece cannot be written", "/a.jpg", paths::SafeWriteStep::Write, VbError::DiskFull, "kept"},
-        {"sync fails", "/a.jpg", paths::SafeWriteStep::Sync, VbError::DiskFull, "kept"},
-        {"rename fails", "/a.jpg", paths::SafeWriteStep::Rename, VbError::PathFileAccess, "kept"},
-        {"transfer breaks off midway", "/broken.jpg", std::nullopt, 0, "0"},
-        {"fetched", "/a.jpg", std::nullopt, 0, "1"},
+        {"file cannot be made", "/a.jpg", paths::SafeWriteStep::Open, "0"},
+        {"a piece cannot be written", "/a.jpg", paths::SafeWriteStep::Write, "0"},
+        {"sync fails", "/a.jpg", paths::SafeWriteStep::Sync, "0"},
+        {"rename fails", "/a.jpg", paths::SafeWriteStep::Rename, "0"},
+        {"transfer breaks off midway", "/broken.jpg", std::nullopt, "0"},
+        {"fetched", "/a.jpg", std::nullopt, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        prompts.clear();
         list().setRows(1);
         addRow(server.url(QLatin1String(c.url)), target, QString(), QString(), QStringLiteral("kept"));
         std::optional<paths::SafeWriteFault> fault;
         if (c.fault) fault.emplace(target, *c.fault);
-        int error = 0;
-        try {
-            RecordingBar bar(0, 100);
-            DownloadGridFiles(bar, 90);
-        } catch (const VbError& e) {
-            error = e.number();
-        }
-        EXPECT_EQ(error, c.error);
+        RecordingBar bar(0, 100);
+        DownloadGridFiles(bar, 90);
+        // A write that fails for a cause other than the disk's is the cache writer's box; the
+        // pass goes on.
+        EXPECT_EQ(prompts.messages(), c.fault ? QStringList{LocalFileWriteMessage(target, EIO)} : QStringList());
         EXPECT_EQ(list().value(1, 4), QLatin1String(c.result));
         EXPECT_EQ(readFile(target), QLatin1String(c.result) == QLatin1String("1") ? fresh : old);
         EXPECT_EQ(readFile(target + ".tmp"), QByteArray("a stored file of that name"));
@@ -245,11 +248,54 @@ TEST_F(DownloadList, AFailedSaveKeepsTheOldFileAndAStoredTmpFile) {
     }
 }
 
-TEST_F(DownloadList, UnwritableLocalPathRaises) {
+TEST_F(DownloadList, AMissingFolderIsMadeAndAnUnwritablePathIsToldAndNotFetched) {
     server.serve("/a.jpg", {200, picture(50)});
-    addRow(server.url("/a.jpg"), dir + "no/such/folder/a.jpg");
+    addRow(server.url("/a.jpg"), dir + "new/album/a.jpg");
+    writeFile(dir + "blocker", "a file where a folder should be");
+    addRow(server.url("/a.jpg"), dir + "blocker/a.jpg");
     RecordingBar bar(0, 100);
-    EXPECT_THROW(DownloadGridFiles(bar, 90), VbError);
+    EXPECT_FALSE(DownloadGridFiles(bar, 90));
+    EXPECT_EQ(list().value(1, 4), QStringLiteral("1"));
+    EXPECT_EQ(readFile(dir + "new/album/a.jpg"), picture(50));
+    EXPECT_EQ(list().value(2, 4), QStringLiteral("0"));
+    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(dir + "blocker/a.jpg", ENOTDIR)});
+}
+
+// On a full disk or a refused folder the thumbnail is no error: the run holds it, the readers
+// find it, and the member is told once for the whole run.
+TEST_F(DownloadList, AFileTheDiskRefusesIsHeldForTheRunAndToldOnce) {
+    const QByteArray body = picture(300, 'h');
+    server.serve("/a.jpg", {200, body});
+    server.serve("/b.jpg", {200, body});
+    for (const int error : {ENOSPC, EACCES}) {
+        SCOPED_TRACE(error);
+        ResetAllState();
+        prompts.clear();
+        QFile::remove(dir + "a.jpg");
+        QFile::remove(dir + "b.jpg");
+        list().setRows(1);
+        list().setCols(7);
+        addRow(server.url("/a.jpg"), dir + "a.jpg", QString::number(body.size()), QStringLiteral("1"));
+        addRow(server.url("/b.jpg"), dir + "b.jpg");
+        {
+            const paths::FullDiskFault full(dir, error);
+            RecordingBar bar(0, 100);
+            EXPECT_TRUE(DownloadGridFiles(bar, 90));
+        }
+        EXPECT_EQ(list().value(1, 4), QStringLiteral("1"));
+        EXPECT_EQ(list().value(2, 4), QStringLiteral("1"));
+        EXPECT_FALSE(QFileInfo::exists(dir + "a.jpg"));
+        EXPECT_EQ(ReadCacheFile(dir + "a.jpg"), body);
+        EXPECT_EQ(CacheFileSize(dir + "b.jpg"), body.size());
+        EXPECT_EQ(prompts.messages(), QStringList{paths::WriteFailureText(dir + "a.jpg", error)});
+        // A second pass finds the held copy of that size and fetches nothing.
+        const qsizetype served = server.requests().size();
+        list().setRows(1);
+        addRow(server.url("/a.jpg"), dir + "a.jpg", QString::number(body.size()), QStringLiteral("1"));
+        RecordingBar bar(0, 100);
+        EXPECT_TRUE(DownloadGridFiles(bar, 90));
+        EXPECT_EQ(server.requests().size(), served);
+    }
 }
 
 TEST_F(DownloadList, WorksWithAProgressBarWidget) {

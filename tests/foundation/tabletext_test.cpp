@@ -145,7 +145,7 @@ TEST_F(TableFileTest, WriteEncryptedTextReportsFailure) {
     EXPECT_EQ(prompts.records()[0].text, QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r找不到文件夹，无法写入文件 u1.dat。"));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
     EXPECT_EQ(prompts.records()[0].style, vbInformation);
-    // A full disk and a refused folder name their cause.
+    // A full disk and a refused folder name their cause alone: logging in again does not help them.
     const struct {
         int error;
         QString cause;
@@ -154,7 +154,6 @@ TEST_F(TableFileTest, WriteEncryptedTextReportsFailure) {
         prompts.clear();
         const paths::FullDiskFault full(QString(), d.error);
         EXPECT_FALSE(WriteEncryptedText(QStringLiteral("t"), root() + QStringLiteral("/ok.dat")));
-        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + d.cause +
-                                                  QStringLiteral("，无法写入文件 ok.dat。")});
+        EXPECT_EQ(prompts.messages(), QStringList{d.cause + QStringLiteral("，无法写入文件 ok.dat。")});
     }
 }

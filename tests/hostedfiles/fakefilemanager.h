@@ -76,22 +76,35 @@ struct FakeFileManager {
         return n;
     }
 
+    // What the window's controls hold.
+    FileManagerControls controls() const {
+        FileManagerControls c;
+        c.listTabShown = listTab;
+        c.currentListRow = listRow;
+        c.pageDownVisible = links.pageDown;
+        c.thumbnailChosen = thumbnail;
+        c.selectAllTicked = selectAll;
+        for (size_t k = 0; k < c.cellTicked.size(); ++k) {
+            c.cellTicked[k] = cells[k].ticked;
+            c.cellMemo[k] = cells[k].memo;
+        }
+        return c;
+    }
+
     // Every hook of the view.
     void wire(FileManagerView& v) {
+        v.controls = [this] { return controls(); };
         v.clearTree = [] {};
         v.addTreeNode = [](const AlbumTreeNode&) {};
         v.setAlbumName = [](const QString&) {};
         v.showNetToService = [this](bool on) { waits += on; };
         v.fillFileList = [this](const QList<QStringList>& rows) { grid = rows; };
-        v.listTabShown = [this] { return listTab; };
         v.selectFirstListRow = [this] { listRow = 1; };
         v.hideInsertButtons = [] {};
         v.showHintBox = [this](int box, int, const QString&, int, int) { hintShown[box] = 1; };
         v.hideHintBox = [this](int box) { hintShown[box] = 0; };
-        v.hintTicked = [](int) { return false; };
         v.clearHintTick = [](int) {};
         v.setMsgSN = [](const QString&) {};
-        v.pageDownVisible = [this] { return links.pageDown; };
         v.navigateAd = [](const QString&) {};
         v.setInfoBackColour = [](unsigned) {};
         v.hideInfoBox = [] {};
@@ -125,24 +138,19 @@ struct FakeFileManager {
         v.scrollToTop = [this] { ++scrolledToTop; };
         v.showLoadInfo = [this](bool on) { loadInfoShown += on; };
         v.loadProgress = [this]() -> DownloadProgress* { return &progress; };
-        v.currentListRow = [this] { return listRow; };
         v.setGridMemo = [this](const QString& s) { gridMemo = s; };
         v.setGridPicture = [this](const QImage& p) { gridPicture = p; };
         v.showGridButtons = [this](bool url, bool putIn) {
             gridUrl = url;
             gridPutIn = putIn;
         };
-        v.cellTicked = [this](int k) { return cells[k].ticked; };
         v.setCellTicked = [this](int k, bool on) { cells[k].ticked = on; };
-        v.selectAllTicked = [this] { return selectAll; };
         v.setSelectAll = [this](bool on) { selectAll = on; };
         v.removeListRow = [this](int r) { grid.removeAt(r - 1); };
         v.openReplacement = [this](int k) {
             replacements << k;
             if (replacementDoes) replacementDoes();
         };
-        v.thumbnailChosen = [this] { return thumbnail; };
-        v.cellMemo = [this](int k) { return cells[k].memo; };
         v.showInfoBox = [this](int left, int top, const InfoBoxTexts& t) {
             infoLeft = left;
             infoTop = top;

@@ -48,7 +48,6 @@ protected:
             rows = r;
             log << QStringLiteral("fill %1").arg(r.size());
         };
-        v.listTabShown = [this] { return listTab; };
         v.selectFirstListRow = [this] { log << QStringLiteral("row 1"); };
         v.hideInsertButtons = [this] { log << QStringLiteral("manage layout"); };
         v.showHintBox = [this](int box, int, const QString& text, int left, int top) {
@@ -56,14 +55,20 @@ protected:
             log << QStringLiteral("show %1 at %2,%3").arg(box).arg(left).arg(top);
         };
         v.hideHintBox = [this](int box) { log << QStringLiteral("hide %1").arg(box); };
-        v.hintTicked = [this](int box) { return ticked[box]; };
         v.clearHintTick = [this](int box) { ticked[box] = false; };
         v.setMsgSN = [this](const QString& s) { msgSN = s; };
-        v.pageDownVisible = [this] { return pageDown; };
         v.navigateAd = [this](const QString& a) { ad = a; };
         v.setInfoBackColour = [this](unsigned c) { log << QStringLiteral("colour %1").arg(c, 6, 16, QLatin1Char('0')); };
         v.hideInfoBox = [this] { log << QStringLiteral("info hidden"); };
         pages.wirePages(v);
+        // The pages' cells and rows from the fake, the tab, the hint ticks and the paging link here.
+        v.controls = [this] {
+            FileManagerControls c = pages.controls();
+            c.listTabShown = listTab;
+            c.pageDownVisible = pageDown;
+            for (size_t box = 0; box < c.hintTicked.size(); ++box) c.hintTicked[box] = ticked[box];
+            return c;
+        };
         logic.loadFileList = [this](const QString& album) {
             loads << album;
             AlbumFiles = filesOf(album == QLatin1String("空") ? 0 : 3);

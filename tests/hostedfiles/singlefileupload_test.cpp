@@ -75,7 +75,7 @@ struct FakeWindow {
         v.enableTurns = [this](bool on) { leftEnabled = rightEnabled = turnsEnabled = on; };
         v.enableTurnButton = [this](int step, bool on) { (step < 0 ? leftEnabled : rightEnabled) = on; };
         v.loadTurnSource = [this](const QString&) { return loadWorks; };
-        v.showTurned = [this](float a, const QString&) {
+        v.showTurned = [this](float a) {
             turnedAngles << a;
             return true;
         };
@@ -93,8 +93,8 @@ struct FakeWindow {
         v.enableUpload = [](bool) {};
         v.showWait = [this](bool s, const QString&) { waitShown = s; };
         v.setUploadNow = [](const QString&) {};
-        v.runComposer = [](const UploadPictureRequest&) {};
-        v.renderThumbnail = [](const QString&, const QString&, const QString&) { return false; };
+        v.runComposer = [](const UploadPictureRequest&) { return PreparedPicture{}; };
+        v.renderThumbnail = [](const QString&, const QString&) { return false; };
         v.showInFileManager = [](int, const QString&) {};
         v.clearTurnPreview = [] {};
         v.closeWindow = [] {};
@@ -438,10 +438,13 @@ TEST_F(ReplacementCacheTest, AReplyWithoutNewFileOrAnUnlistedAddressWritesNoFile
 
 TEST_F(ReplacementCacheTest, AFileListThatCannotBeWrittenLeavesBothCachesAsTheyWere) {
     frm个人网站Labels::labDownDirFlag = QStringLiteral("1");
-    // A folder where the album's cache file should be: the write fails.
+    // A folder where the album's cache file should be: the write fails, for a cause the disk is
+    // not to blame for, and the writer says so.
     QDir().mkpath(AlbumFileListPath(QStringLiteral("旅行")));
     const Table files = AlbumFiles;
-    EXPECT_THROW(RecordReplacement(Reply(), QStringLiteral("旅行"), kAddressA), VbError);
+    RecordReplacement(Reply(), QStringLiteral("旅行"), kAddressA);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r同名的文件夹已存在，无法写入文件 旅行.dat。")});
     EXPECT_EQ(AlbumFiles, files);
     EXPECT_EQ(AlbumList.value(0, 6), QStringLiteral("S1"));
     EXPECT_EQ(ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("DirInfo")).value(0, 6), QStringLiteral("S1"));

@@ -17,6 +17,7 @@
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "imaging/ui/previewbox.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
@@ -29,6 +30,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
@@ -168,7 +170,9 @@ TEST_F(SingleFileUploadTest, ChoosingFillsThePreviewAndTurnsShowTheChosenFileTur
     w.cmdRight->click();
     EXPECT_EQ(w.logic.TurnCount, 1);
     EXPECT_EQ(w.imgView->geometry(), QRect(25, 0, 50, 100));
-    EXPECT_EQ(QImage(UserFolder + QStringLiteral("/savepic.bmp")).size(), QSize(50, 100));
+    // The turned preview is shown from memory: no picture file is written for it.
+    EXPECT_FALSE(w.imgView->pixmap().isNull());
+    EXPECT_FALSE(QFileInfo::exists(UserFolder + QStringLiteral("/savepic.bmp")));
     for (int i = 0; i < 3; ++i) w.cmdRight->click();
     EXPECT_EQ(w.logic.TurnCount, 0);
     EXPECT_EQ(w.imgView->geometry(), QRect(0, 25, 100, 50));
@@ -358,6 +362,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
         QString rotation;  // the request's quarter turns, empty: the composer did not run
         QString ext;       // argument 6
         QString message;
+        QString failure = {};  // why the composer could not write temp.jpg
     } cases[] = {
         {jpg, QStringLiteral("d.jpg"), false, 0, true, {}, {}, QStringLiteral(".jpg"), kReplaceDoneMessage},
         {jpg, QStringLiteral("d.jpg"), false, 2, true, QStringLiteral("0"), QStringLiteral("2"), QStringLiteral(".jpg"),
@@ -368,6 +373,10 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
          kReplaceDoneMessage},
         {bmp, QStringLiteral("c.bmp"), true, 0, false, QStringLiteral("1"), QStringLiteral("0"), QString(),
          QStringLiteral("文件不存在，上传失败！")},
+        // The disk refused temp.jpg: said as the disk's, and nothing is sent.
+        {jpg, QStringLiteral("d.jpg"), true, 0, false, QStringLiteral("1"), QStringLiteral("0"), QString(),
+         PreparationFailedText(paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC)),
+         paths::WriteFailureText(UserFolder + QStringLiteral("/temp.jpg"), ENOSPC)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 wm=%2 turns=%3 writes=%4").arg(c.file).arg(c.watermark).arg(c.turns).arg(c.composerWrites).toStdString());
@@ -386,6 +395,7 @@ TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndT
             EXPECT_EQ(request.userFolder, UserFolder);
             QFile::remove(prepared);
             if (c.composerWrites) SaveJpeg(prepared, 60, 30);
+            return PreparedPicture{c.composerWrites, c.failure};
         };
         choose(w, c.file);
         if (c.watermark) w.cheWatermarkAndBorder->click();

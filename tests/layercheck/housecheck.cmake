@@ -3,9 +3,9 @@
 #   foundation/servicecall.*, which names each one once;
 # - a path joined onto UserFolder outside foundation/folders.cpp, where the member paths are made;
 # - a file written (a QFile write mode, open(2) write flags, fopen, streams, QSaveFile,
-#   QImageWriter, a picture saved to a path, QFile::copy) outside platform/safefile.cpp, the one
-#   writer, but for the scratch and cache writes listed in direct_writes below (in-memory QBuffers
-#   are no files);
+#   QImageWriter, a picture saved to a path, QFile::copy, a QSettings file's setValue) outside
+#   platform/safefile.cpp, the one writer, but for the writes listed in direct_writes below
+#   (in-memory QBuffers are no files);
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits.
 # Comment lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
@@ -16,21 +16,10 @@ if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "housecheck: SOURCE_ROOT is required")
 endif()
 
-# The writes that may go straight to their files: scratch and cache files that the program makes
-# again whenever it needs them, so a write cut short loses nothing that is kept. One entry per
-# write, "<file>|<a piece of its line>", each with why.
-set(direct_writes
-    # The preview pages an editor starts from, copied afresh into the member's temp folder each
-    # time an editor opens.
-    "src/mainwindow/commands.cpp|QFile::copy(MemberTempPath(sourcePage), MemberTempPath(p))"
-    # The preface editor's preview page in the member's temp folder, copied afresh at each reset.
-    "src/siteoptions/prefaceeditor.cpp|QFile::copy(page, preview)"
-    # The single-file upload's grabbed and turned bitmaps, read back at once and removed.
-    "src/hostedfiles/ui/singlefileuploadwindow.cpp|grab.Handle.save(bmpPath, \"BMP\")"
-    "src/hostedfiles/ui/singlefileuploadwindow.cpp|picPreview->Image().save(bmpPath, \"BMP\")"
-    # The file manager's local thumbnail of a hosted picture: a cache, fetched again when missing.
-    "src/hostedfiles/singlefileupload.cpp|QFile::copy(jpeg, thumbnail)"
-)
+# The writes that may go straight to their files, "<file>|<a piece of its line>", each with why.
+# None under the data folder: every write there goes through the safe writer (or the cache writer
+# on it), so the writer's full-disk seam reaches it and the full-disk sweep sees it fail.
+set(direct_writes)
 
 set(problems 0)
 macro(report file line what)
@@ -62,6 +51,13 @@ foreach(f ${sources})
         string(REGEX REPLACE "^QFile[ \t]+" "" name "${d}")
         list(APPEND files ${name})
     endforeach()
+    # And of its settings files, whose setValue() writes one.
+    string(REGEX MATCHALL "QSettings[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
+    set(settings_files)
+    foreach(d ${declared})
+        string(REGEX REPLACE "^QSettings[ \t]+" "" name "${d}")
+        list(APPEND settings_files ${name})
+    endforeach()
     foreach(line ${lines})
         if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
             continue()
@@ -92,6 +88,11 @@ foreach(f ${sources})
             elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*open[ \t]*\\([^)]*(WriteOnly|ReadWrite|Append|Truncate)")
                 list(FIND buffers "${CMAKE_MATCH_1}" at)
                 if(at EQUAL -1)
+                    set(writes TRUE)
+                endif()
+            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*(setValue|sync)[ \t]*\\(")
+                list(FIND settings_files "${CMAKE_MATCH_1}" at)
+                if(NOT at EQUAL -1)
                     set(writes TRUE)
                 endif()
             elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*copy[ \t]*\\(")

@@ -193,9 +193,8 @@ TEST_F(LoginRunTest, AFullOrRefusedDiskIsToldInChineseWithTheCause) {
             run(demo.name, demo.password);
         }
         EXPECT_EQ(events, (untilReply() + QStringList{"input password"}));
-        EXPECT_EQ(prompts.messages(), (QStringList{c.cause + "，无法保存设置。",
-                                                   "遇到意外错误！请您退出软件后重新登录本软件再试。\r\r" + c.cause +
-                                                       "，无法写入文件 u1.dat。"}));
+        // Logging in again does not help a full disk: the cause alone, no such advice.
+        EXPECT_EQ(prompts.messages(), (QStringList{c.cause + "，无法保存设置。", c.cause + "，无法写入文件 u1.dat。"}));
         EXPECT_FALSE(SiteSettings.created());
         EXPECT_FALSE(QFileInfo::exists(memberFile("u1.dat")));
     }

@@ -172,7 +172,9 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_EQ(SiteSettings(PublishColumn, HomeBackColorRow), QStringLiteral("#EEF3F8"));  // kept its "#"
     // The geometry other windows read.
     const MainWindowGeometry g = mainwindowseam::Geometry();
-    EXPECT_EQ(g.picFrameTop, 2295);
+    // The viewport's top as it stands: under the hint band while the template hint shows.
+    ASSERT_TRUE(w.picOpeMsg->isVisible());
+    EXPECT_EQ(g.picFrameTop, 2295 + Twips(w.picOpeMsg->height()));
     EXPECT_EQ(g.cmdSetUserInfoLeft, Twips(w.cmdSetUserInfo->x()));
     EXPECT_EQ(g.picToolsFrameLeft, Twips(w.picToolsFrame->x()));
 }
@@ -510,6 +512,45 @@ TEST_F(MainWindowTest, PagesScrolledWellOutOfTheViewportAreHiddenFromTheEngine) 
         if (below > 0 && below < 100) {
             EXPECT_TRUE(w.webPage[i]->inSight()) << i;
         }
+    }
+}
+
+// The pages in sight come first: every page the window sends for at its load, and the page of a box
+// the member scrolls to before those are in, is in before any page that was out of sight.
+TEST_F(MainWindowTest, PagesInSightLoadBeforeThoseOutOfSight) {
+    SetUserSetting(UcsTeachMain, QStringLiteral("3"));
+    const struct {
+        const char* name;
+        bool scrollAtOnce;  // to the site's foot, before any page is in
+    } cases[] = {{"left alone", false}, {"scrolled to the foot at once", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm个人网站& w = open();
+        QList<WebBrowser*> browsers{w.webBack, w.webMidBack, w.webPhotoBack, w.webBlogBack};
+        for (WebBrowser* b : w.webPage) browsers << b;
+        QList<WebBrowser*> first;  // in sight at the load, or once scrolled to
+        for (WebBrowser* b : browsers)
+            if (b->inSight()) first << b;
+        ASSERT_LT(first.size(), browsers.size());
+        if (c.scrollAtOnce) {
+            WebBrowser* foot = w.webPage[32];
+            ASSERT_FALSE(foot->inSight());
+            ASSERT_EQ(w.siteBrowsersLoaded(), 0);
+            w.vscWeb->setValue(w.vscWeb->maximum());
+            ASSERT_TRUE(foot->inSight());
+            for (WebBrowser* b : browsers)
+                if (b->inSight() && !first.contains(b)) first << b;
+        }
+        QList<WebBrowser*> loaded;  // in the order their first loads ended
+        for (WebBrowser* b : browsers)
+            QObject::connect(b, &WebBrowser::documentComplete, &w, [&loaded, b] {
+                if (!loaded.contains(b)) loaded << b;
+            });
+        ASSERT_TRUE(WaitFor([&] { return w.siteBrowsersLoaded() == 37; })) << w.siteBrowsersLoaded();
+        ASSERT_EQ(loaded.size(), browsers.size());
+        for (qsizetype i = 0; i < first.size(); ++i)
+            EXPECT_TRUE(first.contains(loaded[i])) << "load " << i << " of " << first.size() << " was out of sight";
+        window.reset();
     }
 }
 

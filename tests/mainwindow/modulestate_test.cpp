@@ -1,9 +1,13 @@
 // ResetAllState brings every subsystem's module state and every labels struct back to its initial
 // values, and no registered reset is left out of this table.
+#include "foundation/cachefiles.h"
 #include "foundation/cipher.h"
+#include "foundation/diskrefusal.h"
 #include "foundation/settings.h"
 #include "foundation/shareddata.h"
+#include "platform/paths.h"
 #include "platform/programend.h"
+#include "platform/safefile.h"
 #include "platform/statereset.h"
 #include "state/albumsstate.h"
 #include "state/celleditorstate.h"
@@ -169,9 +173,23 @@ std::vector<Piece> everyPiece() {
         text("login.labSavePaw", l, L::labSavePaw, QString()),
         text("login.labSysInfoURL", l, L::labSysInfoURL, QString()),
 
-        {"settings.told", &ResetUnsavedSettings, [] { SettingsNotKeptTold(); },
-         [] { return SettingsNotKeptAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
+        {"diskrefusal.told", &ResetDiskRefusalNotice, [] { DiskRefusalTold(); },
+         [] { return DiskRefusalAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
          QStringLiteral("untold")},
+        {"settings.unsaved", &ResetUnsavedSettings,
+         [] {
+             DiskRefusalTold();  // no box in this test
+             const paths::FullDiskFault full;
+             SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("7"));
+         },
+         [] { return GetGlobalSetting(GcsLoginAdIndex); }, QString()},
+        {"cachefiles.held", &ForgetHeldCaches,
+         [] {
+             DiskRefusalTold();  // no box in this test
+             const paths::FullDiskFault full;
+             WriteCacheFile(paths::InRoot(QStringLiteral("held.dat")), "x");
+         },
+         [] { return QString::fromLatin1(ReadCacheFile(paths::InRoot(QStringLiteral("held.dat")))); }, QString()},
 
         {"programend.Ended", &programend::Reset,
          [] {

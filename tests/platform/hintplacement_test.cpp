@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
@@ -114,6 +117,52 @@ TEST(HintPlacement, KeepsOffThePanelsItIsGivenAndLeavesABoxWithNoControlWhereItI
     const QRect before = w.boxRect();
     EXPECT_EQ(hintplacement::PlaceHint({w.box, nullptr, {}, {}}), Placed::Unplaced);
     EXPECT_EQ(w.boxRect(), before);
+}
+
+// A row of buttons with room under it, as a tools bar with a hint band: the box stands under the
+// button its hint names, centred on it where the row lets it, so that no other button lies nearer;
+// one planted under a neighbour is seen by the check.
+TEST(HintPlacement, UnderARowTheBoxStandsNearestItsOwnButton) {
+    QDialog dialog;
+    dialog.resize(640, 300);
+    QList<QPushButton*> row;
+    for (int i = 0; i < 6; ++i) {
+        row << new QPushButton(QStringLiteral("命令%1").arg(i), &dialog);
+        row.back()->setGeometry(10 + 100 * i, 10, 90, 28);
+    }
+    QFrame box(&dialog);
+    box.setObjectName(QStringLiteral("hintBox"));
+    box.resize(360, 100);
+    dialog.move(dialog.screen()->availableGeometry().topLeft());
+    dialog.show();
+    for (int named : {0, 3, 5}) {
+        SCOPED_TRACE(named);
+        QPushButton* control = row[named];
+        EXPECT_EQ(hintplacement::PlaceHint({&box, control, {}, {}}), Placed::Beside);
+        EXPECT_EQ(layoutchecks::NearerControlProblems(&dialog, {&box}), QStringList());
+        EXPECT_EQ(layoutchecks::Overlaps(&dialog, {&box}), QStringList());
+        EXPECT_GT(box.geometry().top(), control->geometry().bottom());
+        // Centred under it as far as the dialog's edges allow.
+        const int wanted = std::clamp(control->geometry().center().x() - 180, 0, dialog.width() - 360);
+        EXPECT_LE(std::abs(box.x() - wanted), 8) << layoutchecks::Describe(&box).toStdString();
+    }
+    // Placed for the first button, then planted under the last.
+    hintplacement::PlaceHint({&box, row[0], {}, {}});
+    box.move(row[5]->x() - 270, 42);
+    EXPECT_NE(layoutchecks::NearerControlProblems(&dialog, {&box}), QStringList());
+}
+
+// A box that finds no free place says so in the log, naming what it covers.
+TEST(HintPlacement, APlaceThatCoversAControlIsSaid) {
+    Walled w(None);
+    QStringList said;
+    static QStringList* sink = nullptr;
+    sink = &said;
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+    EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, {}}), Placed::Covering);
+    qInstallMessageHandler(before);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("covers"))) << said[0].toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "support/modalwatcher.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -42,6 +45,31 @@ TEST(StandardPrompts, MessageBoxButtonsReadInChineseAndAnswerByTheirPlace) {
         EXPECT_EQ(seen, c.texts) << c.style;
         EXPECT_EQ(answer, c.secondAnswer) << c.style;
     }
+}
+
+// The folder chooser shows the caller's text of two lines inside itself, above the folder tree (a
+// title bar would show its line break as a box), and a cancel chooses nothing.
+TEST(StandardPrompts, TheFolderChooserShowsItsTextOnTwoLinesAboveTheTree) {
+    prompts::install(nullptr);
+    const QString text = QStringLiteral("请选择要上传图片所在的文件夹：\r注：可上传的图片格式：.jpg;.gif;.png;.swf;.bmp");
+    QString title;
+    QString caption;
+    bool above = false;
+    testsupport::ModalWatcher<QDialog> watcher([&](QDialog* d) {
+        title = d->windowTitle();
+        const auto* label = d->findChild<QLabel*>(QStringLiteral("folderCaption"));
+        const auto* tree = d->findChild<QTreeView*>();
+        if (label && tree) {
+            caption = label->text();
+            above = label->geometry().bottom() < tree->geometry().top();
+        }
+        d->reject();
+    });
+    EXPECT_EQ(prompts::current().browseFolder(text, QString()), QString());
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_FALSE(title.contains(QLatin1Char('\r')) || title.contains(QLatin1Char('\n'))) << title.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("请选择要上传图片所在的文件夹：\n注：可上传的图片格式：.jpg;.gif;.png;.swf;.bmp"));
+    EXPECT_TRUE(above);
 }
 
 TEST(StandardWindows, EveryWindowShowsTheProgramIcon) {

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
+#include "platform/vberror.h"
 #include "site/publishcheck.h"
 #include "site/publishdialog.h"
 #include "site/publishsite.h"
@@ -281,8 +282,17 @@ TEST_F(Publish, ALocalFileThatCannotBeWrittenIsNeverTheServicesFailure) {
         EXPECT_EQ(DialogState, 99);
         EXPECT_FALSE(SiteHasUnpublishedChanges());
     }
-    EXPECT_EQ(SiteUpdatedUnsavedMessage(LocalWriteCause(paths::WriteFailureText(QStringLiteral("/a/1.html"), ENOSPC))),
+    // The cause is read from the error's errno, not from its text: an error of any wording that a
+    // full disk raised says so, and one raised without an errno is given as its text says it.
+    EXPECT_EQ(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(
+                  paths::WriteFailureError(QStringLiteral("/a/1.html"), ENOSPC, VbError::DiskFull))),
               QStringLiteral("网站已更新，但本机文件无法保存：磁盘空间不足。"));
+    EXPECT_EQ(paths::WriteFailureCause(VbError::LocalWrite(VbError::DiskFull, QStringLiteral("别的说法"), EACCES)),
+              QStringLiteral("没有写入权限"));
+    EXPECT_EQ(paths::WriteFailureCause(VbError(VbError::PathFileAccess, QStringLiteral("磁盘空间不足，无法写入文件 1.html。"))),
+              QStringLiteral("磁盘空间不足，无法写入文件 1.html"));
+    EXPECT_EQ(paths::WriteFailureCause(paths::WriteFailureError(QStringLiteral("/a/1.html"), EMFILE, VbError::PathFileAccess)),
+              QStringLiteral("无法写入文件 1.html（错误 %1）").arg(EMFILE));
 }
 
 class CellNoReply : public Publish, public ::testing::WithParamInterface<Trouble> {};

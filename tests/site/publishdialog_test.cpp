@@ -2,6 +2,8 @@
 // written and published, the album-list cache brought up to date, and the window around it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <QFile>
 
 #include "albums/albumcache.h"
@@ -133,7 +135,13 @@ TEST_F(PublishDialog, StampGoesToTheLoginRecordWhenTheListIsNotCurrent) {
 
         RunPublishDialogWork();
 
-        EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！前景上传成功！"), kUpdated})));
+        // A list file that fails for a cause other than the disk's is the cache writer's message,
+        // once for each stamp it could not keep.
+        QStringList said{QStringLiteral("背景上传成功！前景上传成功！"), kUpdated};
+        if (c.dataFolderBroken)
+            said = QStringList{LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO),
+                               LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO)} + said;
+        EXPECT_EQ(str(prompts.messages()), str(said));
         EXPECT_EQ(LoginField(7), lastStamp());
         EXPECT_EQ(fileManagerUnloads, 2);  // once for each upload
         EXPECT_EQ(AlbumList, listBefore);

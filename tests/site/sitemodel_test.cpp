@@ -76,9 +76,6 @@ TEST(SiteValues, ForeCodeAndStyleFormats) {
     EXPECT_FALSE(IsFlashMovie(QStringLiteral("http://x/swf.jpg")));
     EXPECT_FALSE(IsFlashMovie(QStringLiteral("swf")));
 
-    EXPECT_EQ(FormatCellTextStyle({"2", "02", "5/5/10/10/", "16", "黑体", "#FF0000", "", "2", "1", "0", "0", "1", "3"}),
-              QStringLiteral("2,02,5/5/10/10/,16,黑体,#FF0000,,2,1,0,0,1,3,,,,,,"));
-    EXPECT_EQ(FormatCellTextStyle({}), QStringLiteral(",,,,,,,,,,,,,,,,,,"));
     EXPECT_EQ(CellTextStacking(QStringLiteral("1,11,")), QStringLiteral("1"));
     EXPECT_EQ(CellTextStacking(QString()), QString());
 }

@@ -9,12 +9,14 @@
 #include "login/ui/webwindows.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 #include "platform/serviceconfig.h"
 #include "platform/ui/webbrowser.h"
 #include "site/ui/templatechooserwindow.h"
 #include "site/pagefile.h"
+#include "site/publishsite.h"
 #include "site/ui/browserselection.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
@@ -448,6 +450,35 @@ TEST_F(TemplateChooser, ApplyRefusedRestoresThePublishColumnAndStaysOpen) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(w->picNetToService->isVisible());
     EXPECT_TRUE(QFileInfo::exists(TemplateFilePath()));
+}
+
+TEST_F(TemplateChooser, ApplyOnAFullDiskSaysSoOnceAndSendsNothing) {
+    const QStringList publish = SiteSettings.column(PublishColumn);
+    // Every file the apply writes before it sends: the chosen template's, then the whole-site page.
+    const struct {
+        QString folder;
+        QString refused;
+    } cases[] = {{root(), TemplateFilePath()}, {UserFolder + QStringLiteral("/temp"), SitePagePath(QStringLiteral("view.html"))}};
+    auto w = openChooser();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused.toStdString());
+        prompts.clear();
+        pick(*w, templates[1].id);
+        {
+            const paths::FullDiskFault fault(c.folder);
+            w->cmdOK_Click();
+        }
+        EXPECT_EQ(prompts.messages(), QStringList{SiteNotSentMessage(paths::WriteFailureText(c.refused, ENOSPC))});
+        EXPECT_TRUE(publishCalls().isEmpty());
+        EXPECT_EQ(SiteSettings.column(PublishColumn), publish);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->picNetToService->isVisible());
+    }
+    // With room again the apply goes through.
+    prompts.clear();
+    w->cmdOK_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{kApplied});
+    EXPECT_EQ(publishCalls().size(), 1);
 }
 
 TEST_F(TemplateChooser, ApplyWithoutAReplyReportsTheNetworkAndStaysOpen) {

@@ -308,6 +308,8 @@ TEST_F(MusicEditor, EmulatorServesTheHelpPageAndATypeableSound) {
         EXPECT_TRUE(page.body.startsWith("RIFF"));
         EXPECT_EQ(page.body.mid(8, 8), QByteArray("WAVEfmt "));
         EXPECT_NE(page.body.mid(44, 400), QByteArray(400, char(0x80)));  // a tone, not silence
+        // Long enough for a player's time to run on while it plays.
+        EXPECT_GE(testsupport::WaveSeconds(page.body), 10.0);
     }
 }
 

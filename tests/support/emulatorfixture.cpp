@@ -187,6 +187,14 @@ void Emulator::dropAnswer(const QString& method, int count, int after) {
                                               {QStringLiteral("kept"), QStringLiteral("1")}});
 }
 
+void Emulator::endServiceDuring(const QString& method) {
+    control(QStringLiteral("drop"), QUrlQuery{{QStringLiteral("method"), method},
+                                              {QStringLiteral("kept"), QStringLiteral("1")},
+                                              {QStringLiteral("down"), QStringLiteral("1")}});
+}
+
+void Emulator::serviceBack() { control(QStringLiteral("up")); }
+
 void Emulator::hideWsdl(const QString& endpoint, bool hidden) {
     control(QStringLiteral("wsdl"), QUrlQuery{{QStringLiteral("endpoint"), endpoint},
                                               {QStringLiteral("hidden"), hidden ? QStringLiteral("1") : QStringLiteral("0")}});

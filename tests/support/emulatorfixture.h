@@ -73,6 +73,10 @@ public:
     // The next call(s) of method reach the service, which does what they ask; only their answer is
     // broken off and the connection closed.
     void dropAnswer(const QString& method, int count = 1, int after = 0);
+    // The next call of method reaches the service, which does what it asks and ends before it
+    // answers: every later service request goes unanswered until serviceBack().
+    void endServiceDuring(const QString& method);
+    void serviceBack();
     // The endpoint's WSDL answers 404 while hidden.
     void hideWsdl(const QString& endpoint, bool hidden = true);
     // Row 0..5 of the login reply's notices: on or off, with its text or address when given.

@@ -171,4 +171,12 @@ QByteArray GifBytes(int w, int h, int colour) {
     return out;
 }
 
+double WaveSeconds(const QByteArray& wav) {
+    if (wav.size() < 44 || !wav.startsWith("RIFF")) return 0;
+    const auto u32 = [&wav](int at) { return quint32(quint8(wav[at])) | quint32(quint8(wav[at + 1])) << 8 |
+                                             quint32(quint8(wav[at + 2])) << 16 | quint32(quint8(wav[at + 3])) << 24; };
+    const quint32 bytesPerSecond = u32(28);
+    return bytesPerSecond ? double(u32(40)) / bytesPerSecond : 0;
+}
+
 }  // namespace testsupport

@@ -82,5 +82,7 @@ QString testDataPath(const QString& relative);
 
 // A GIF of w × h pixels in one colour (0 to 3) of a four-colour table; Qt writes no GIF.
 QByteArray GifBytes(int w, int h, int colour);
+// How many seconds a PCM WAV file plays (its data over its bytes per second); 0 for none.
+double WaveSeconds(const QByteArray& wav);
 
 }  // namespace testsupport

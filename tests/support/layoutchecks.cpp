@@ -1,5 +1,6 @@
 #include "support/layoutchecks.h"
 
+#include "platform/ui/hintplacement.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
 
@@ -528,6 +529,18 @@ QString Describe(const QWidget* w) {
     if (!text.isEmpty()) out += QStringLiteral(" '") + text.left(40) + QLatin1Char('\'');
     const QRect r = windowgeometry::RectInWindow(w);
     return out + QStringLiteral(" at %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QStringList NearerControlProblems(const QWidget* window, const QList<const QWidget*>& boxes) {
+    QStringList out;
+    for (const QWidget* box : boxes) {
+        if (!box || !Shown(box, window) || box->visibleRegion().isEmpty()) continue;
+        const QWidget* control = hintplacement::NamedControl(box);
+        if (!control || !control->isVisible()) continue;
+        for (const QWidget* w : windowgeometry::NearerControls(box, control))
+            out << Describe(box) + QStringLiteral(" stands nearer to ") + Describe(w) + QStringLiteral(" than to ") + Describe(control);
+    }
+    return out;
 }
 
 // ---- Text boxes, trees and lists, texts over texts, scroll bars, type and free grid width.

@@ -29,6 +29,10 @@ QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes);
 // A line describing a widget for the lines above: its class, object name or text, and its place.
 QString Describe(const QWidget* w);
 
+// One line for each shown hint box among boxes that stands nearer to another enabled control than
+// to the control it names (as its window placed it): a box must be read as its own control's hint.
+QStringList NearerControlProblems(const QWidget* window, const QList<const QWidget*>& boxes);
+
 // ---- Text boxes, trees and lists, texts over texts, scroll bars, type and free grid width.
 // LayoutProblems runs each of these too.
 

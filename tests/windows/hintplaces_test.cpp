@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -130,6 +131,7 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         EXPECT_LE(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(command)), double(hintplacement::kNearPixels))
             << layoutchecks::Describe(box).toStdString();
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
+        EXPECT_EQ(layoutchecks::NearerControlProblems(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
     };
     const QRect screen = main->screen()->availableGeometry();
@@ -193,6 +195,56 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         main->cmdClosOpeMsg->click();
         ASSERT_FALSE(box->isVisible());
     }
+}
+
+// The main window's hints share one band between the tools bar's domain row and its command row:
+// made when the first shows, no taller than the box, kept while the protection hint gives way to
+// the template hint (no command moves under the member's pointer then), given back with the last.
+// Each box stands nearer its own command than any other control.
+TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoCommandMovesBetweenThem) {
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    QFrame* box = main->picOpeMsg;
+    main->setWindowState(Qt::WindowMaximized);
+    ASSERT_EVENTUALLY(main->firstTickDone() && main->isMaximized());
+    ASSERT_EVENTUALLY(box->isVisible());
+    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
+    const auto at = [main](const QWidget* w) { return w->mapTo(main, QPoint(0, 0)); };
+    const auto nearest = [&] {
+        EXPECT_EQ(layoutchecks::NearerControlProblems(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+    };
+    nearest();
+    // Without a hint: the design places.
+    main->cmdClosOpeMsg->click();
+    ASSERT_FALSE(box->isVisible());
+    const int viewportTop = main->picFrame->y();
+    const QPoint upper = at(main->cmdSetUserInfo);
+    const QPoint lower = at(main->cmdTemplate);
+
+    VisitWindows([main] { main->cmdRegDomain->click(); }, [](QWidget*) {});
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintProtection));
+    const int band = main->picFrame->y() - viewportTop;
+    EXPECT_GT(band, 0);
+    EXPECT_LE(band, box->height());
+    EXPECT_EQ(at(main->cmdSetUserInfo), upper);  // the domain row stays
+    EXPECT_EQ(at(main->cmdTemplate), lower + QPoint(0, band));
+    nearest();
+
+    const QPoint commandsWithBand = at(main->cmdTemplate);
+    main->cmdClosOpeMsg->click();
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
+    EXPECT_EQ(at(main->cmdTemplate), commandsWithBand);
+    EXPECT_EQ(main->picFrame->y(), viewportTop + band);
+    nearest();
+
+    main->cmdClosOpeMsg->click();
+    ASSERT_FALSE(box->isVisible());
+    EXPECT_EQ(main->picFrame->y(), viewportTop);
+    EXPECT_EQ(at(main->cmdTemplate), lower);
 }
 
 // The file manager's hint boxes beside the controls they name, over none (the thumbnails, the
@@ -309,6 +361,30 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             EXPECT_EQ(w->picFile->geometry(), canvas);
             EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });
+    EXPECT_EQ(seen, 1);
+}
+
+// The mouse wheel over the thumbnails moves them as their scroll bar does.
+TEST_F(FileManagerHintPlaces, TheWheelOverTheThumbnailsScrollsThem) {
+    const QString album = StoreTwoPageAlbum();
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    const int seen = VisitWindows([main] { main->cmdPicManage->click(); }, [&](QWidget* window) {
+        auto* w = dynamic_cast<FileManagerWindow*>(window);
+        ASSERT_TRUE(w);
+        const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        w->tvwDir_NodeClick(items.front());
+        ASSERT_GT(w->srcFile->maximum(), 0);
+        w->srcFile->setValue(0);
+        const QPoint over = w->picFile->rect().center();
+        QWheelEvent down(over, w->picFile->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(w->picFile, &down);
+        EXPECT_GT(w->srcFile->value(), 0);
+        EXPECT_EQ(w->picFile->y(), -twips::ToPixels(w->srcFile->value()));
+    });
     EXPECT_EQ(seen, 1);
 }
 

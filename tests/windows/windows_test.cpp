@@ -116,9 +116,9 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     f->tvwDir_NodeClick(items.front());
     EXPECT_TRUE(f->labPageDown->isVisible());
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
-    // A page number of two digits typed in the go-to box shows whole.
+    // A page number of three digits typed in the go-to box shows whole.
     const QString page = f->cobPage->currentText();
-    f->cobPage->setEditText(QStringLiteral("12"));
+    f->cobPage->setEditText(QStringLiteral("123"));
     problems << WindowProblems(f);
     f->cobPage->setEditText(page);
     // The information box of the file of the longest name, and of a short one.

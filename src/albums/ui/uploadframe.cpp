@@ -257,6 +257,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         b.cmdClosOpeMsg = button(b.picOpeMsg, QStringLiteral("&C.关闭"), 3300, 1290, 1050, 360);
         b.imgCloseOpe = button(b.picOpeMsg, QStringLiteral("×"), kHintWidth - 330, 60, 270, 270);
         b.imgCloseOpe->setFlat(true);
+        // Placed again whenever its control, the canvas or the window moves (the screen's edge
+        // may cut it elsewhere then).
+        hintplacement::FollowControl(b.picOpeMsg, [this, k] {
+            if (m_hintPlace[size_t(k)]) m_hintPlace[size_t(k)]();
+        });
     }
 
     picMsg = panel(frmUpload, QStringLiteral("正在读取本地数据，读取完成后您可以旋转图像，然后请点“上传”按钮上传图像。"), 3000, 3000, 7200, 900);
@@ -444,13 +449,6 @@ void UploadFrame::resizeEvent(QResizeEvent* e) {
     relayOut();  // which places the shown hint boxes again
 }
 
-void UploadFrame::moveEvent(QMoveEvent* e) {
-    QDialog::moveEvent(e);
-    // Where the screen's edge cuts the window changed; a window that grows is resized before it
-    // is moved, so a resize alone placed the box against the old position.
-    placeShownHints();
-}
-
 void UploadFrame::placeShownHints() {
     for (size_t k = 0; k < hintBoxes.size(); ++k)
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
@@ -562,7 +560,7 @@ void UploadFrame::showUploadReady() {
 }
 
 void UploadFrame::showScreenshotWarning() { ShowScreenshotWarning(this); }
-void UploadFrame::prepare(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture UploadFrame::prepare(const UploadPictureRequest& request) { return PrepareUploadPicture(request, this); }
 bool UploadFrame::watermarkTicked() const { return cheWatermarkAndBorder->isChecked(); }
 
 bool UploadFrame::busy() const { return m_busy || (m_run && m_run->running()); }
@@ -587,12 +585,7 @@ void UploadFrame::showRunPanel() {
     barWait->setRange(0, std::max(1, p.slotsTotal));
     barWait->setValue(p.slotsDone);
     cmdUploadFiles->setEnabled(p.cmdUploadFilesEnabled);
-    // The window takes no input while a run sends (the calls discard clicks): the buttons that
-    // would otherwise look ready are greyed for the run and given back after it.
-    const bool sending = m_run->running();
-    cmdReSelect->setEnabled(!sending);
-    cmdCloseUpload->setEnabled(!sending);
-    for (int i = 0; i < kSlotCount; ++i) cmdOperation[size_t(i)]->setEnabled(!sending && m_slots->slot[size_t(i)].cmdOperationEnabled);
+    greyForRun();
     // After a run the button starts a new batch, as "继续上传" does.
     cmdUploadFiles->setText(p.uploadPicture == QLatin1String("upload2") ? QStringLiteral("继续上传") : QStringLiteral("上 传"));
     picWait->setVisible(p.visible);
@@ -600,6 +593,26 @@ void UploadFrame::showRunPanel() {
     if (QWidget* w = namedControl(p.focus)) w->setFocus();
     // Painted now: the run holds the thread between its calls.
     picWait->repaint();
+}
+
+QList<std::pair<QWidget*, bool>> UploadFrame::runGreyedControls() const {
+    QList<std::pair<QWidget*, bool>> out;
+    for (QPushButton* b : {cmdReSelect, cmdCloseUpload, cmdEditPic, cmdViewPhoto, cmdSetWaterMark, cmdOpenTeach, cmdCloseTeach})
+        out.append({b, true});
+    out.append({cheWatermarkAndBorder, true});
+    for (size_t s = 0; m_slots && s < size_t(kSlotCount); ++s) {
+        const UploadSlot& slot = m_slots->slot[s];
+        out << std::pair<QWidget*, bool>{cmdLeft[s], slot.cmdLeftEnabled} << std::pair<QWidget*, bool>{cmdRight[s], slot.cmdRightEnabled}
+            << std::pair<QWidget*, bool>{cmdOperation[s], slot.cmdOperationEnabled}
+            << std::pair<QWidget*, bool>{cmdSearch[s], slot.cmdSearchEnabled};
+    }
+    return out;
+}
+
+void UploadFrame::greyForRun() {
+    const bool sending = m_run && m_run->running();
+    for (const auto& [w, own] : runGreyedControls())
+        if (w) w->setEnabled(own && !sending);
 }
 
 void UploadFrame::cmdUploadFiles_Click() {
@@ -629,11 +642,8 @@ void UploadFrame::showSlot(int i) {
         imgView[s]->setGeometry(twips::ToPixels(slot.thumbLeft), twips::ToPixels(slot.thumbTop),
                                 std::max(1, twips::ToPixels(slot.thumb.width())), std::max(1, twips::ToPixels(slot.thumb.height())));
     picView[s]->setVisible(slot.picViewVisible);
-    cmdLeft[s]->setEnabled(slot.cmdLeftEnabled);
-    cmdRight[s]->setEnabled(slot.cmdRightEnabled);
-    cmdOperation[s]->setEnabled(slot.cmdOperationEnabled && !m_run->running());
     cmdOperation[s]->setText(slot.cmdOperationCaption);
-    cmdSearch[s]->setEnabled(slot.cmdSearchEnabled);
+    greyForRun();
     QTableWidgetItem* cell = grdUpLoad->item(i + 1, 5);
     cell->setText(slot.status);
     cell->setToolTip(slot.status);  // the column is narrower than the longer texts

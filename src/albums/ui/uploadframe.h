@@ -131,8 +131,12 @@ protected:
     virtual QWidget* namedControl(const QString& name);
     // picWait drawn from the run's panel.
     virtual void showRunPanel();
+    // The controls a run greys, each with whether it is enabled when no run sends: the window
+    // takes no input while a run sends (its calls discard clicks), so none may look ready then.
+    virtual QList<std::pair<QWidget*, bool>> runGreyedControls() const;
+    // Greys the run's controls while it sends and gives each its own state back after it.
+    void greyForRun();
     void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the window's layout for the current size.
@@ -154,7 +158,7 @@ private:
     QImage turnedPreview(const QImage& source, int degrees);
     void showUploadReady();
     void showScreenshotWarning();
-    void prepare(const UploadPictureRequest& request);
+    PreparedPicture prepare(const UploadPictureRequest& request);
     bool watermarkTicked() const;
     void showBigView();
     // A place (window coordinates) on the big view itself, a slot's thumbnail, its turn buttons or

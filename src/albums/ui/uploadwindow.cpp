@@ -163,7 +163,8 @@ QList<const QWidget*> UploadWindow::hintKeepOff() const { return UploadFrame::hi
 
 void UploadWindow::lockPicZip(bool locked, const QString& caption) {
     if (locked) chkPicZIP->setChecked(true);
-    picPicZip->setEnabled(!locked);
+    m_picZipLocked = locked;
+    greyForRun();
     imgLock->setVisible(locked);
     chkPicZIPCaption->setText(caption);
 }
@@ -172,7 +173,10 @@ bool UploadWindow::picZipTicked() const { return chkPicZIP->isChecked(); }
 
 QString UploadWindow::chooserText() const { return cobAlbum->currentText(); }
 
-void UploadWindow::enableNewAlbum(bool enabled) { cmdNewAlbum->setEnabled(enabled); }
+void UploadWindow::enableNewAlbum(bool enabled) {
+    m_newAlbumEnabled = enabled;
+    greyForRun();
+}
 
 void UploadWindow::addChosenAlbum(const QString& album) {
     cobAlbum->addItem(album);
@@ -218,6 +222,14 @@ QWidget* UploadWindow::namedControl(const QString& name) {
 void UploadWindow::showRunPanel() {
     cmdUploadNextPage->setVisible(logic.run.panel.cmdUploadNextPageVisible);
     UploadFrame::showRunPanel();
+}
+
+QList<std::pair<QWidget*, bool>> UploadWindow::runGreyedControls() const {
+    // The next group's button is the run's own and stays.
+    return UploadFrame::runGreyedControls() << std::pair<QWidget*, bool>{cobAlbum, true}
+                                            << std::pair<QWidget*, bool>{cmdNewAlbum, m_newAlbumEnabled}
+                                            << std::pair<QWidget*, bool>{picPicZip, !m_picZipLocked}
+                                            << std::pair<QWidget*, bool>{cmdUploadFolder, true};
 }
 
 void UploadWindow::done(int result) {

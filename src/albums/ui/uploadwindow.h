@@ -66,6 +66,7 @@ protected:
     QWidget* hintTarget(int hintId) override;
     QList<const QWidget*> hintKeepOff() const override;
     void showRunPanel() override;
+    QList<std::pair<QWidget*, bool>> runGreyedControls() const override;
 
 private:
     void Form_QueryUnload() { logic.Form_QueryUnload(); }
@@ -86,5 +87,7 @@ private:
 
     bool m_teachShown = false;
     bool m_unloading = false;
+    bool m_newAlbumEnabled = true;
+    bool m_picZipLocked = false;
 };
 using frm上传 = UploadWindow;  // 上传 album upload window

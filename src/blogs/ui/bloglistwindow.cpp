@@ -1,6 +1,6 @@
 #include "blogs/ui/bloglistwindow.h"
 
-#include "blogs/ui/blogwriterwindow.h"
+#include "blogs/ui/blogs_entry.h"
 #include "platform/hookcheck.h"
 
 BlogListWindow::BlogListWindow(QWidget* parent, const QDate& today)
@@ -23,8 +23,5 @@ void BlogListWindow::showRows(const QList<QStringList>& rows) {
     grdBlogList->fitColumn(bloglist::kTimeColumn, bloglist::kTitleColumn);
 }
 
-void BlogListWindow::openWriter() {
-    BlogWriterWindow writer(this);
-    writer.exec();
-}
+void BlogListWindow::openWriter() { OpenBlogWriter(this); }
 

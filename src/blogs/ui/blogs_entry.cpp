@@ -7,7 +7,7 @@
 
 void OpenBlogWriter(QWidget* parent) {
     BlogWriterWindow window(parent);
-    window.exec();
+    if (window.opened()) window.exec();
 }
 
 void OpenBlogList(QWidget* parent) {

@@ -5,7 +5,9 @@ class QImage;
 class QString;
 class QWidget;
 
-void OpenBlogWriter(QWidget* parent);       // frm编写博客, a new post
+// frm编写博客: a new post, or the edit the labels of frmDB name; not shown when its page could not
+// be written (the window said why).
+void OpenBlogWriter(QWidget* parent);
 void OpenBlogList(QWidget* parent);         // frm博客维护
 void OpenMicroBlogWriter(QWidget* parent);  // frm编写微博
 void OpenMicroBlogList(QWidget* parent);    // frm微博维护

@@ -177,7 +177,7 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
 
     wireView();
 
-    connect(webBlog, &WebBrowser::documentComplete, this, [this] { logic.documentLoaded(); });
+    connect(webBlog, &WebBrowser::documentComplete, this, [this](bool ok) { logic.documentLoaded(ok); });
     connect(cmbFont, &QComboBox::activated, this, [this] { cmbFont_Click(); });
     connect(cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSize_Click(); });
     picNewRow->onClick = [this] { picNewRow_Click(); };
@@ -298,7 +298,7 @@ void BlogWriterWindow::updateBlogListRow(int row, const QString& title, const QS
 }
 
 void BlogWriterWindow::Form_Load() {
-    logic.Form_Load();
+    m_opened = logic.Form_Load();
     blogwindows::PlaceBelowMainWindow(this);
 }
 

@@ -59,6 +59,8 @@ public:
     BlogWriterController logic;
 
     void Form_Load();
+    // False when the load found that the window cannot open (it said why): it is not shown.
+    bool opened() const { return m_opened; }
     void tooWebTools_ButtonClick(const QString& key) { logic.tooWebTools_ButtonClick(key); }
     void cmbFont_Click();
     void cmbFontSize_Click();
@@ -109,5 +111,6 @@ private:
     static void updateBlogListRow(int row, const QString& title, const QString& category);
 
     std::unique_ptr<PleaseWait> m_wait;
+    bool m_opened = false;
 };
 using frm编写博客 = BlogWriterWindow;  // 编写博客 blog writer

@@ -267,7 +267,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     hint->addWidget(cmdClosOpeMsg, 1, 1);
     picOpeMsg->hide();
     // A tutorial panel opened or closed moves the text box; the hint follows it.
-    for (QWidget* w : {static_cast<QWidget*>(txtTxt), static_cast<QWidget*>(teachpicTeach)}) w->installEventFilter(this);
+    // The text hint follows the text box, and the tutorial panel it keeps off.
+    hintplacement::FollowControl(picOpeMsg, [this] { placeHint(); }, {teachpicTeach});
 
     connectTextHandlers();
     connectPictureHandlers();
@@ -279,18 +280,19 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
 
 CellEditorWindow::~CellEditorWindow() = default;
 
-// The controls call the logic's handlers straight. A list's Click ran for the member's choice and
-// for a position set by code alike: both are currentIndexChanged here; the logic's own sets are
-// quiet, and it runs the handler itself where a set stands for one.
+// The controls call the logic's handlers straight, each from the signal that only the member's own
+// action emits (clicked, activated, textEdited), so that every set from code is quiet by itself and
+// the logic runs a handler itself where a set stands for one. The text box alone has no such
+// signal: setText keeps it quiet.
 void CellEditorWindow::connectTextHandlers() {
-    connect(cheBackStyle, &QCheckBox::toggled, this, [this] { logic.cheBackStyle_Click(); });
-    connect(cobTX2, &QComboBox::currentIndexChanged, this, [this] { logic.cobTX2_Click(); });
+    connect(cheBackStyle, &QCheckBox::clicked, this, [this] { logic.cheBackStyle_Click(); });
+    connect(cobTX2, &QComboBox::activated, this, [this] { logic.cobTX2_Click(); });
     // The text panel's lists and boxes: mark changed, and preview once ready.
     for (QComboBox* list : {cobFont, cobFontType, cobSpeed, cobTC, cobTxtCZ, cobTxtSP})
-        connect(list, &QComboBox::currentIndexChanged, this, [this] { logic.styleChanged(); });
-    for (QCheckBox* box : {cheUnderline, cheStrikethru})
-        connect(box, &QCheckBox::toggled, this, [this] { logic.styleChanged(); });
-    connect(cobTX1, &QComboBox::currentIndexChanged, this, [this] { logic.readyChange(); });
+        connect(list, &QComboBox::activated, this, [this] { logic.styleChanged(); });
+    for (const auto& [box, flag] : styleBoxes())
+        connect(box, &QCheckBox::clicked, this, [this] { logic.styleChanged(); });
+    connect(cobTX1, &QComboBox::activated, this, [this] { logic.readyChange(); });
     connect(txtTxt, &QPlainTextEdit::textChanged, this, [this] { logic.txtTxt_Change(); });
     // Choosing a font size from the list runs its Click; typing one is checked as typed.
     connect(cobFontSize, &QComboBox::activated, this, [this] { logic.styleChanged(); });
@@ -303,22 +305,22 @@ void CellEditorWindow::connectTextHandlers() {
     connect(cmdDelTxt, &QPushButton::clicked, this, [this] { logic.cmdDelTxt_Click(); });
     // The margin boxes: 0 top (txtBJS), 1 bottom, 2 left, 3 right.
     for (int side = 0; side < 4; ++side)
-        connect(marginBox(side), &QLineEdit::textChanged, this, [this, side] { logic.marginChanged(side); });
+        connect(marginBox(side), &QLineEdit::textEdited, this, [this, side] { logic.marginChanged(side); });
     connect(chkShowViewLine, &QCheckBox::toggled, this, [this](bool on) {
         for (QWidget* l : {picViewLineS, picViewLineX, picViewLineZ, picViewLineY}) l->setVisible(on);
     });
     connect(cmdViewTxt, &QPushButton::clicked, this, [this] { logic.CreateViewHtml(); });
 }
 
-// The lists' Click is currentIndexChanged, as for the text panel's lists.
+// The member's own actions only, as for the text panel.
 void CellEditorWindow::connectPictureHandlers() {
     for (QComboBox* list : {cobQJCZ, cobQJSP})
-        connect(list, &QComboBox::currentIndexChanged, this, [this] { logic.readyChange(); });
-    connect(cheFlash, &QCheckBox::toggled, this, [this] { logic.cheFlash_Click(); });
+        connect(list, &QComboBox::activated, this, [this] { logic.readyChange(); });
+    connect(cheFlash, &QCheckBox::clicked, this, [this] { logic.cheFlash_Click(); });
     connect(cmdDelBJ, &QPushButton::clicked, this, [this] { logic.cmdDelBJ_Click(); });
     connect(cmdDelQJ, &QPushButton::clicked, this, [this] { logic.cmdDelQJ_Click(); });
-    connect(txtQJW, &QLineEdit::textChanged, this, [this] { logic.foreSizeChanged(true); });
-    connect(txtQJH, &QLineEdit::textChanged, this, [this] { logic.foreSizeChanged(false); });
+    connect(txtQJW, &QLineEdit::textEdited, this, [this] { logic.foreSizeChanged(true); });
+    connect(txtQJH, &QLineEdit::textEdited, this, [this] { logic.foreSizeChanged(false); });
     // Enter moves on: width, height, then the horizontal alignment; each move leaves a box.
     connect(txtQJW, &QLineEdit::returnPressed, this, [this] { txtQJH->setFocus(); });
     connect(txtQJH, &QLineEdit::returnPressed, this, [this] { cobQJSP->setFocus(); });
@@ -477,15 +479,9 @@ void CellEditorWindow::showCellSize(const QString& label, const QString& width, 
     labQJH->setText(QStringLiteral("≤") + height);
 }
 
-void CellEditorWindow::setForeSize(bool width, const QString& text) {
-    const QSignalBlocker block(foreSizeBox(width));
-    foreSizeBox(width)->setText(text);
-}
+void CellEditorWindow::setForeSize(bool width, const QString& text) { foreSizeBox(width)->setText(text); }
 
-void CellEditorWindow::setForeAlignment(bool vertical, int item) {
-    const QSignalBlocker block(foreAlignmentList(vertical));
-    foreAlignmentList(vertical)->setCurrentIndex(item);
-}
+void CellEditorWindow::setForeAlignment(bool vertical, int item) { foreAlignmentList(vertical)->setCurrentIndex(item); }
 
 void CellEditorWindow::focusForeSize(bool width, bool selectAll) {
     QLineEdit* box = foreSizeBox(width);
@@ -496,10 +492,7 @@ void CellEditorWindow::focusForeSize(bool width, bool selectAll) {
 
 void CellEditorWindow::showFlashBox(bool shown) { cheFlash->setVisible(shown); }
 
-void CellEditorWindow::tickFlashBox(bool ticked) {
-    const QSignalBlocker block(cheFlash);
-    cheFlash->setChecked(ticked);
-}
+void CellEditorWindow::tickFlashBox(bool ticked) { cheFlash->setChecked(ticked); }
 
 void CellEditorWindow::showForeWriteButton(bool shown) { cmdQJXZ->setVisible(shown); }
 
@@ -571,8 +564,7 @@ TextPanelState CellEditorWindow::textPanel() const {
     s.fontSize = cobFontSize->currentText();
     s.font = cobFont->currentText();
     s.fontType = cobFontType->currentIndex();
-    s.underline = cheUnderline->isChecked();
-    s.strikethru = cheStrikethru->isChecked();
+    for (const auto& [box, flag] : styleBoxes()) s.*flag = box->isChecked();
     s.art = cobTX1->currentIndex();
     s.scrolling = cobTX2->currentIndex();
     s.speed = cobSpeed->currentIndex();
@@ -583,9 +575,6 @@ TextPanelState CellEditorWindow::textPanel() const {
 }
 
 void CellEditorWindow::setTextPanel(const TextPanelState& s) {
-    const QSignalBlocker b1(cobTC), b2(cobTxtSP), b3(cobTxtCZ), b4(txtBJS), b5(txtBJX), b6(txtBJZ), b7(txtBJY),
-        b8(cobFontSize), b9(cobFont), b10(cobFontType), b11(cheUnderline), b12(cheStrikethru), b13(cobTX1),
-        b14(cobTX2), b15(cobSpeed), b16(cheBackStyle);
     cobTC->setCurrentIndex(s.layer);
     cobTxtSP->setCurrentIndex(s.alignH);
     cobTxtCZ->setCurrentIndex(s.alignV);
@@ -593,8 +582,7 @@ void CellEditorWindow::setTextPanel(const TextPanelState& s) {
     ShowListText(cobFontSize, s.fontSize);
     if (int i = cobFont->findText(s.font); i >= 0) cobFont->setCurrentIndex(i);
     cobFontType->setCurrentIndex(s.fontType);
-    cheUnderline->setChecked(s.underline);
-    cheStrikethru->setChecked(s.strikethru);
+    for (const auto& [box, flag] : styleBoxes()) box->setChecked(s.*flag);
     cobTX1->setCurrentIndex(s.art);
     cobTX2->setCurrentIndex(s.scrolling);
     cobSpeed->setCurrentIndex(s.speed);
@@ -604,17 +592,13 @@ void CellEditorWindow::setTextPanel(const TextPanelState& s) {
 }
 
 void CellEditorWindow::setFontList(const QStringList& fonts, int selected) {
-    const QSignalBlocker block(cobFont);
     cobFont->addItems(fonts);
     cobFont->setCurrentIndex(selected);
 }
 
 void CellEditorWindow::resetMargin(int side) {
     QLineEdit* box = marginBox(side);
-    {
-        const QSignalBlocker block(box);
-        box->setText(QStringLiteral("0"));
-    }
+    box->setText(QStringLiteral("0"));
     box->setFocus();
     box->selectAll();
 }
@@ -626,7 +610,6 @@ void CellEditorWindow::setFontColor(const QColor& c) { Swatch(labFontColor, c); 
 
 void CellEditorWindow::setBackColor(const QColor& c) {
     Swatch(labFontBackColor, c);
-    const QSignalBlocker block(cheBackStyle);
     cheBackStyle->setChecked(false);
 }
 
@@ -649,16 +632,7 @@ void CellEditorWindow::placeHint() {
     picFrame->move(picFrame->x(), top);
 }
 
-void CellEditorWindow::moveEvent(QMoveEvent* e) {
-    QDialog::moveEvent(e);
-    if (!picOpeMsg->isHidden()) placeHint();  // the screen's edge may cut it elsewhere now
-}
-
 bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == txtTxt || watched == teachpicTeach) && !picOpeMsg->isHidden()) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Hide) placeHint();
-    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtQJW) logic.txtQJW_LostFocus();
         else if (watched == txtQJH) logic.txtQJH_LostFocus();

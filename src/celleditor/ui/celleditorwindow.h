@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -124,7 +125,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* e) override;
 
 private:
     void connectTextHandlers();
@@ -168,6 +168,10 @@ private:
     void showSpeed(bool shown);
 
     QLineEdit* marginBox(int side) const;
+    // The text panel's style boxes and the panel's flags they show: connected, read and set as one.
+    std::array<std::pair<QCheckBox*, bool TextPanelState::*>, 2> styleBoxes() const {
+        return {{{cheUnderline, &TextPanelState::underline}, {cheStrikethru, &TextPanelState::strikethru}}};
+    }
     QLineEdit* foreSizeBox(bool width) const { return width ? txtQJW : txtQJH; }
     QComboBox* foreAlignmentList(bool vertical) const { return vertical ? cobQJCZ : cobQJSP; }
     QLineEdit* pathBox(bool foreground) const { return foreground ? txtQJ : txtBJ; }

@@ -12,6 +12,7 @@
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/wheeltoscrollbar.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -181,6 +182,8 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     srcFile->setRange(0, kThumbnailScroll);
     srcFile->setSingleStep(1500);
     srcFile->setPageStep(1500);
+    // The wheel over the thumbnails (a turn their cells leave) moves them as their bar does.
+    new WheelToScrollBar(srcFile, {Picture1, picFile});
     for (int k = 0; k < 15; ++k) buildCell(k);
     for (int i = 0; i < 2; ++i) {
         linRow[i] = new QFrame(picFile);
@@ -354,13 +357,18 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
     imgCloseOpe[i]->setToolTip(QStringLiteral("关闭"));
     moveTo(imgCloseOpe[i], 4260, 30);
     box->hide();
+    // Placed again whenever the control it names, the page or the window moves.
+    hintplacement::FollowControl(box, [this, i] {
+        if (m_placeHint[size_t(i)]) m_placeHint[size_t(i)]();
+    });
 }
 
 void FileManagerWindow::connectHandlers() {
     connect(tvwDir, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwDir_NodeClick(node); });
     connect(tabFile, &QTabWidget::currentChanged, this, [this] {
         tabFile_Click();
-        placeShownHint();
+        // The other page's controls and band: the shown boxes placed again.
+        for (QFrame* box : picOpeMsg) hintplacement::PlaceAgain(box);
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Queued: the upload window may unload this window (a new album), and the label's own mouse
@@ -428,9 +436,9 @@ void FileManagerWindow::wireTree() {
 
 void FileManagerWindow::wireHints() {
     FileManagerView& v = logic.view;
+    v.controls = MemberHook(this, &FileManagerWindow::controls);
     v.showHintBox = MemberHook(this, &FileManagerWindow::showHintBox);
     v.hideHintBox = MemberHook(this, &FileManagerWindow::hideHintBox);
-    v.hintTicked = MemberHook(this, &FileManagerWindow::hintTicked);
     v.clearHintTick = MemberHook(this, &FileManagerWindow::clearHintTick);
     v.setMsgSN = MemberHook(this, &FileManagerWindow::setMsgSN);
 }
@@ -440,14 +448,10 @@ void FileManagerWindow::wireThumbnails() {
     v.clearCell = MemberHook(this, &FileManagerWindow::clearCell);
     v.fillCell = MemberHook(this, &FileManagerWindow::fillCell);
     v.hideCell = MemberHook(this, &FileManagerWindow::hideCell);
-    v.cellMemo = MemberHook(this, &FileManagerWindow::cellMemo);
-    v.cellTicked = MemberHook(this, &FileManagerWindow::cellTicked);
     v.setCellTicked = MemberHook(this, &FileManagerWindow::setCellTicked);
-    v.selectAllTicked = MemberHook(this, &FileManagerWindow::selectAllTicked);
     v.setSelectAll = MemberHook(this, &FileManagerWindow::setSelectAll);
     v.setPageLine = MemberHook(this, &FileManagerWindow::setPageLine);
     v.setPagingLinks = MemberHook(this, &FileManagerWindow::setPagingLinks);
-    v.pageDownVisible = MemberHook(this, &FileManagerWindow::pageDownVisible);
     v.fillPageCombo = MemberHook(this, &FileManagerWindow::fillPageCombo);
     v.scrollToTop = MemberHook(this, &FileManagerWindow::scrollToTop);
 }
@@ -455,9 +459,7 @@ void FileManagerWindow::wireThumbnails() {
 void FileManagerWindow::wireFileList() {
     FileManagerView& v = logic.view;
     v.fillFileList = MemberHook(this, &FileManagerWindow::fillFileList);
-    v.listTabShown = MemberHook(this, &FileManagerWindow::listTabShown);
     v.selectFirstListRow = MemberHook(this, &FileManagerWindow::selectFirstListRow);
-    v.currentListRow = MemberHook(this, &FileManagerWindow::currentListRow);
     v.removeListRow = MemberHook(this, &FileManagerWindow::removeListRow);
     v.setGridMemo = MemberHook(this, &FileManagerWindow::setGridMemo);
     v.setGridPicture = MemberHook(this, &FileManagerWindow::setGridPicture);
@@ -470,7 +472,6 @@ void FileManagerWindow::wireInfoBox() {
     v.hideInfoBox = MemberHook(this, &FileManagerWindow::hideInfoBox);
     v.showInfoBox = MemberHook(this, &FileManagerWindow::showInfoBox);
     v.selectFromSecond = MemberHook(this, &FileManagerWindow::selectFromSecond);
-    v.thumbnailChosen = MemberHook(this, &FileManagerWindow::thumbnailChosen);
 }
 
 void FileManagerWindow::wireOtherWindows() {
@@ -525,7 +526,6 @@ void FileManagerWindow::layOutTitleRow() {
     // its text allows.
     const int room = picTitle->width() - 2 - cmdDelSelectFiles->x();
     cmdDelSelectFiles->resize(std::clamp(room, cmdDelSelectFiles->sizeHint().width(), ToPixels(1800)), cmdDelSelectFiles->height());
-    placeShownHint();
 }
 
 void FileManagerWindow::showNetToService(bool on) {
@@ -556,29 +556,32 @@ void FileManagerWindow::hideInsertButtons() {
 void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
     labOpeMsg[box]->setText(text);
     // One at a time, beside the control the hint names and off every other control.
-    m_hints.show(picOpeMsg[box], [this, box, hint, left, top] {
-        m_placeHint = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
-        m_placeHint();
-    });
+    m_placeHint[size_t(box)] = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
+    m_hints.show(picOpeMsg[box], m_placeHint[size_t(box)]);
 }
 
 void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
     QFrame* box = picOpeMsg[i];
     moveTo(box, left, top);
     QWidget* target = hintTarget(hint);
-    if (!target) return setHintRoom(0);
-    // The title row's texts stay readable too.
+    const bool inCanvas = box->parentWidget() == picFile;
+    const auto room = [this, inCanvas](int pixels, int tab) {
+        const auto [page, canvas, pageTab] = m_hintRoom;
+        if (inCanvas) setHintRoom(page, pixels, pageTab);
+        else setHintRoom(pixels, canvas, tab);
+    };
+    if (!target) return room(0, 0);
+    // The title row's texts stay readable too, and so does the other box that shows.
     QList<const QWidget*> keepOff;
     for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
-    const bool inCanvas = box->parentWidget() == picFile;
+    for (const QFrame* other : picOpeMsg)
+        if (other != box && !other->isHidden()) keepOff << other;
     // A box beside a fixed control stays off the thumbnails: scrolled, they would come under it.
     if (!inCanvas) keepOff << Picture1;
     // The band opens on the page that shows the box: the thumbnails' page for a box on it, the
     // current page for a box of the window.
     const int tab = box->parentWidget() == this ? tabFile->currentIndex() : 0;
-    hintplacement::PlaceHint({box, target, keepOff, [this, inCanvas, tab](int pixels) {
-                                  setHintRoom(inCanvas ? 0 : pixels, inCanvas ? pixels : 0, tab);
-                              }});
+    hintplacement::PlaceHint({box, target, keepOff, [room, tab](int pixels) { room(pixels, tab); }});
 }
 
 void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
@@ -592,19 +595,30 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
     srcFile->setMaximum(kThumbnailScroll + twips::FromPixels((tab == 0 ? page : 0) + canvas));
 }
 
-void FileManagerWindow::placeShownHint() {
-    if (!m_placeHint) return;
-    for (const QFrame* box : picOpeMsg)
-        if (box && !box->isHidden()) return m_placeHint();
-}
-
 void FileManagerWindow::hideHintBox(int box) {
+    // The band made for it goes with it, before the box waiting next makes its own: the canvas's
+    // with the insert hint, the page's with the last box of the window's.
+    picOpeMsg[box]->hide();
+    const auto [page, canvas, tab] = m_hintRoom;
+    const bool pageBox = !picOpeMsg[1]->isHidden() || !picOpeMsg[2]->isHidden();
+    setHintRoom(pageBox ? page : 0, picOpeMsg[0]->isHidden() ? 0 : canvas, tab);
     m_hints.hide(picOpeMsg[box]);
-    // The room made for it goes with it; a box shown next has made its own.
-    if (std::all_of(std::begin(picOpeMsg), std::end(picOpeMsg), [](const QFrame* b) { return b->isHidden(); })) setHintRoom(0);
 }
 
-bool FileManagerWindow::hintTicked(int box) const { return chkIKnowOpe[box]->isChecked(); }
+FileManagerControls FileManagerWindow::controls() const {
+    FileManagerControls c;
+    c.listTabShown = tabFile->currentIndex() == 1;
+    c.currentListRow = grdFile->row();
+    c.pageDownVisible = labPageDown->isVisibleTo(this);
+    c.thumbnailChosen = optSLT->isChecked();
+    c.selectAllTicked = cheSelectAll->isChecked();
+    for (size_t box = 0; box < c.hintTicked.size(); ++box) c.hintTicked[box] = chkIKnowOpe[box]->isChecked();
+    for (size_t k = 0; k < size_t(kCellsPerPage); ++k) {
+        c.cellTicked[k] = cheSelect[k]->isChecked();
+        c.cellMemo[k] = txtMemo[k]->text();
+    }
+    return c;
+}
 
 void FileManagerWindow::clearHintTick(int box) { chkIKnowOpe[box]->setChecked(false); }
 
@@ -627,13 +641,7 @@ void FileManagerWindow::hideCell(int k) {
     txtMemo[k]->clear();
 }
 
-QString FileManagerWindow::cellMemo(int k) const { return txtMemo[k]->text(); }
-
-bool FileManagerWindow::cellTicked(int k) const { return cheSelect[k]->isChecked(); }
-
 void FileManagerWindow::setCellTicked(int k, bool on) { cheSelect[k]->setChecked(on); }
-
-bool FileManagerWindow::selectAllTicked() const { return cheSelectAll->isChecked(); }
 
 void FileManagerWindow::setSelectAll(bool on) { cheSelectAll->setChecked(on); }
 
@@ -657,14 +665,14 @@ void FileManagerWindow::placePageLine() {
 }
 
 void FileManagerWindow::placeGotoLine() {
-    // The box lies over the caption's blanks and shows two digits whole beside its arrow.
+    // The box lies over the caption's blanks and shows a page number of three digits whole beside its arrow.
     QStyleOptionComboBox opt;
     opt.initFrom(cobPage);
     opt.editable = true;
     opt.frame = cobPage->hasFrame();
     opt.rect = cobPage->rect();
     const int field = cobPage->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cobPage).width();
-    const int needed = int(std::ceil(QFontMetricsF(cobPage->font()).horizontalAdvance(QStringLiteral("88")))) + 4;
+    const int needed = int(std::ceil(QFontMetricsF(cobPage->font()).horizontalAdvance(QStringLiteral("888")))) + 4;
     cobPage->resize(cobPage->width() + std::max(0, needed - field), cobPage->height());
     // The old runtime's font had wider blanks; the text layout leaves a font's word spacing off
     // blanks among Chinese characters, so the caption's characters are spaced out by what each
@@ -693,8 +701,6 @@ void FileManagerWindow::setPagingLinks(const PagingLinks& l) {
 }
 
 // Visible within its window, as the old runtime's Visible reads while the window is loaded.
-bool FileManagerWindow::pageDownVisible() const { return labPageDown->isVisibleTo(this); }
-
 void FileManagerWindow::fillPageCombo(int pages, const QString& text) {
     cobPage->clear();
     for (int i = 1; i <= pages; ++i) cobPage->addItem(QString::number(i));
@@ -718,14 +724,10 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->fitColumn(kFileListShownColumns - 1);
 }
 
-bool FileManagerWindow::listTabShown() const { return tabFile->currentIndex() == 1; }
-
 void FileManagerWindow::selectFirstListRow() {
     grdFile->setTopRow(1);
     grdFile->setRow(1);
 }
-
-int FileManagerWindow::currentListRow() const { return grdFile->row(); }
 
 void FileManagerWindow::removeListRow(int row) { grdFile->removeItem(row); }
 
@@ -776,8 +778,6 @@ void FileManagerWindow::selectFromSecond(int box) {
     e->setSelection(1, int(e->text().size()) - 1);
 }
 
-bool FileManagerWindow::thumbnailChosen() const { return optSLT->isChecked(); }
-
 void FileManagerWindow::openReplacement(int k) {
     const QLabel* shown = k == 15 ? imgFileView : imgView[k];
     OpenSingleFileUpload(this, shown->pixmap().toImage(), shown->geometry());
@@ -825,8 +825,6 @@ void FileManagerWindow::cmdGotoPage_Click() { logic.cmdGotoPage_Click(cobPage->c
 void FileManagerWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_loaded) Form_Load();
-    // The hint shown by the load was placed before the tab pages had their sizes.
-    QTimer::singleShot(0, this, [this] { placeShownHint(); });
 }
 
 void FileManagerWindow::Form_Load() {
@@ -854,7 +852,6 @@ bool FileManagerWindow::eventFilter(QObject* watched, QEvent* e) {
             const QVariant design = row->property(kDesignWidth);
             if (design.isValid()) row->resize(std::min(design.toInt(), page->width() - row->x()), row->height());
         }
-        placeShownHint();
     }
     if (watched == imgFileView && e->type() == QEvent::MouseButtonRelease) logic.ViewListRow();
     if (e->type() == QEvent::MouseMove && picFileInfo && picFileInfo->isVisibleTo(this)) logic.HideInfoBox();

@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -146,7 +147,6 @@ private:
     // The page line's parts one after another on one baseline.
     void placePageLine();
     // The shown hint box placed again, against the window as it is laid out now.
-    void placeShownHint();
     // Box placed beside the control its hint names, off every other control and the title row's
     // texts; a box of the window or a page keeps off the thumbnails, which scroll under it. Where
     // no such place lies near, the window makes room for it: the tab page that shows the box, or
@@ -176,31 +176,26 @@ private:
     DownloadProgress* loadProgress();
     void navigateAd(const QString& address);
     void hideInsertButtons();
+    // Every control the logic reads.
+    FileManagerControls controls() const;
     // ---- hint boxes
     void showHintBox(int box, int hint, const QString& text, int left, int top);
     void hideHintBox(int box);
-    bool hintTicked(int box) const;
     void clearHintTick(int box);
     void setMsgSN(const QString& s);
     // ---- thumbnail pages
     void clearCell(int k);
     void fillCell(int k, const QString& memo, const QImage& picture);
     void hideCell(int k);
-    QString cellMemo(int k) const;
-    bool cellTicked(int k) const;
     void setCellTicked(int k, bool on);
-    bool selectAllTicked() const;
     void setSelectAll(bool on);
     void setPageLine(int page, int pages);
     void setPagingLinks(const PagingLinks& l);
-    bool pageDownVisible() const;
     void fillPageCombo(int pages, const QString& text);
     void scrollToTop();
     // ---- the list tab
     void fillFileList(const QList<QStringList>& rows);
-    bool listTabShown() const;
     void selectFirstListRow();
-    int currentListRow() const;
     void removeListRow(int row);
     void setGridMemo(const QString& s);
     void setGridPicture(const QImage& picture);
@@ -210,7 +205,6 @@ private:
     void hideInfoBox();
     void showInfoBox(int left, int top, const InfoBoxTexts& t);
     void selectFromSecond(int box);
-    bool thumbnailChosen() const;
     // ---- other windows
     void openReplacement(int k);
     void viewThroughPage(const QString& address);
@@ -220,7 +214,7 @@ private:
 
     std::unique_ptr<ProgressBarProgress> m_progress;
     HintBoxQueue m_hints;
-    std::function<void()> m_placeHint;  // the shown hint box's placing
+    std::array<std::function<void()>, 3> m_placeHint;  // each hint box's placing, for the hint it shows
     std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
     struct RoomRow {
         QWidget* widget;

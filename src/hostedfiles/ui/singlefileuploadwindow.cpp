@@ -1,6 +1,7 @@
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 
 #include "albums/ui/albums_entry.h"
+#include "hostedfiles/thumbnailcache.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
@@ -171,8 +172,9 @@ void SingleFileUploadWindow::setPreviewPicture(const QImage& picture, const QRec
     imgView->setGeometry(where);
 }
 
-bool SingleFileUploadWindow::fitPreview(const QString& path) {
-    const QImage picture = ReadPicture(path);
+bool SingleFileUploadWindow::fitPreview(const QString& path) { return fitPicture(ReadPicture(path)); }
+
+bool SingleFileUploadWindow::fitPicture(const QImage& picture) {
     if (picture.isNull()) return false;
     const TwipsRect r = PreviewFit(twips::FromPixels(picture.width()), twips::FromPixels(picture.height()));
     place(imgView, r.left, r.top, r.width, r.height);
@@ -180,18 +182,16 @@ bool SingleFileUploadWindow::fitPreview(const QString& path) {
     return true;
 }
 
-bool SingleFileUploadWindow::renderThumbnail(const QString& path, const QString& bmpPath, const QString& jpegPath) {
+bool SingleFileUploadWindow::renderThumbnail(const QString& path, const QString& jpegPath) {
     if (!fitPreview(path)) return false;
     QApplication::processEvents();
     const QRect r = imgView->geometry();
+    // The grab is turned into the JPEG as it is, with no picture file between.
     const StdPicture grab = GrabWindowPicture(picView, false, r.x(), r.y(), r.width(), r.height());
-    if (grab.Type() == StdPicture::vbPicTypeNone || !grab.Handle.save(bmpPath, "BMP")) return false;
+    if (grab.Type() == StdPicture::vbPicTypeNone) return false;
     QApplication::processEvents();
-    StdPicture loaded;
-    loaded.Handle = QImage(bmpPath);
-    if (loaded.Type() == StdPicture::vbPicTypeNone) return false;
     cDIBSection dib;
-    dib.CreateFromPicture(loaded);
+    dib.CreateFromPicture(grab);
     return WriteJpegFile(dib, jpegPath, kPreparedJpegQuality);
 }
 
@@ -257,10 +257,9 @@ bool SingleFileUploadWindow::loadTurnSource(const QString& path) {
     return true;
 }
 
-bool SingleFileUploadWindow::showTurned(float angle, const QString& bmpPath) {
+bool SingleFileUploadWindow::showTurned(float angle) {
     preview->ShowRotatedPreview(angle, picBackColor->BackColor());
-    if (!picPreview->Image().save(bmpPath, "BMP")) return false;
-    return fitPreview(bmpPath);
+    return fitPicture(picPreview->Image());
 }
 
 void SingleFileUploadWindow::clearTurnPreview() { picPreview->Cls(); }
@@ -294,15 +293,17 @@ void SingleFileUploadWindow::showWait(bool shown, const QString& caption) {
 
 void SingleFileUploadWindow::setUploadNow(const QString& text) { labUploadNow->setText(text); }
 
-void SingleFileUploadWindow::runComposer(const UploadPictureRequest& request) { PrepareUploadPicture(request, this); }
+PreparedPicture SingleFileUploadWindow::runComposer(const UploadPictureRequest& request) {
+    return PrepareUploadPicture(request, this);
+}
 
 void SingleFileUploadWindow::showInFileManager(int index, const QString& thumbnail) {
     FileManagerWindow* manager = FileManagerWindow::loaded();
     if (!manager || index < 0 || index > 15) return;
     if (index == 15)
-        FileManagerWindow::ShowCentred(manager->imgFileView, manager->picGrdView, QImage(thumbnail));
+        FileManagerWindow::ShowCentred(manager->imgFileView, manager->picGrdView, LoadPictureFile(thumbnail));
     else
-        FileManagerWindow::ShowCentred(manager->imgView[index], manager->picView[index], QImage(thumbnail));
+        FileManagerWindow::ShowCentred(manager->imgView[index], manager->picView[index], LoadPictureFile(thumbnail));
 }
 
 void OpenSingleFileUpload(QWidget* parent, const QImage& picture, const QRect& where) {

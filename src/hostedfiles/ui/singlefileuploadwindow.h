@@ -77,11 +77,12 @@ private:
     void showListPicture(ChosenShow kind);
     // imgView shows the picture file by PreviewFit; false when it does not read.
     bool fitPreview(const QString& path);
+    bool fitPicture(const QImage& picture);
     void clearPreview();
     void enableTurns(bool on);
     void enableTurnButton(int step, bool on);
     bool loadTurnSource(const QString& path);
-    bool showTurned(float angle, const QString& bmpPath);
+    bool showTurned(float angle);
     void clearTurnPreview();
     void setSelectInfo(const QString& text);
     bool watermarkTicked() const;
@@ -93,8 +94,8 @@ private:
     void enableUpload(bool on);
     void showWait(bool shown, const QString& caption);
     void setUploadNow(const QString& text);
-    void runComposer(const UploadPictureRequest& request);
-    bool renderThumbnail(const QString& path, const QString& bmpPath, const QString& jpegPath);
+    PreparedPicture runComposer(const UploadPictureRequest& request);
+    bool renderThumbnail(const QString& path, const QString& jpegPath);
     static void showInFileManager(int index, const QString& thumbnail);
 };
 using frm上传单个文件 = SingleFileUploadWindow;  // 上传单个文件 single-file replacement

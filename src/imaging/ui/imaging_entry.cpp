@@ -14,7 +14,8 @@ void OpenCropDialog(QWidget* parent) {
     dialog.exec();
 }
 
-bool PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent) {
+PreparedPicture PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent) {
     frm图像压缩 worker(request, parent);
-    return worker.exec() == QDialog::Accepted;
+    worker.exec();
+    return worker.result();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How other windows open the image library's dialogs.
 class QWidget;
+struct PreparedPicture;
 struct UploadPictureRequest;
 
 // frm水印设置, the member's watermark and border settings, shown modally; nothing is read back.
@@ -10,5 +11,5 @@ void OpenWatermarkSettings(QWidget* parent);
 void OpenCropDialog(QWidget* parent);
 
 // frm图像压缩, shown modally: prepares the picture of the request (UploadPictureRequestFor,
-// imaging/picturepreparation.h) as the member's temp.jpg. True when temp.jpg was written.
-bool PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent);
+// imaging/picturepreparation.h) as the member's temp.jpg: whether it was written, and why not.
+PreparedPicture PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent);

@@ -49,11 +49,10 @@ void PicturePreparationWindow::showComposition(const QImage& composition) {
 // Whatever the work gives, the tick closes the window.
 void PicturePreparationWindow::Timer1_Timer() {
     Timer1->stop();
-    bool written = false;
     try {
-        written = m_preparation.Finish();
+        m_result = m_preparation.Finish();
     } catch (const std::exception&) {
-        written = false;
+        m_result = {};
     }
-    done(written ? QDialog::Accepted : QDialog::Rejected);
+    done(m_result.written ? QDialog::Accepted : QDialog::Rejected);
 }

@@ -22,6 +22,8 @@ public:
     QTimer* Timer1 = nullptr;
 
     const PicturePreparationView& view() const { return m_view; }
+    // What the tick left (nothing written before it ran).
+    const PreparedPicture& result() const { return m_result; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,6 +35,7 @@ private:
 
     PicturePreparationView m_view;
     PicturePreparationController m_preparation;
+    PreparedPicture m_result;
     bool m_loaded = false;
 };
 using frm图像压缩 = PicturePreparationWindow;  // 图像压缩 picture-preparation worker

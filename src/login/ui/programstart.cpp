@@ -1,6 +1,7 @@
 #include "login/ui/programstart.h"
 
 #include "foundation/cipher.h"
+#include "foundation/diskrefusal.h"
 #include "foundation/folders.h"
 #include "foundation/machine.h"
 #include "foundation/settings.h"
@@ -52,7 +53,7 @@ bool Main() {
         setting = GetGlobalSetting(GcsFirstLogin);
     } catch (const VbError& e) {
         reportStepFailure(e);
-        SettingsNotKeptTold();
+        DiskRefusalTold();
     }
     QString serial;
     if (!setting.isEmpty()) serial = QString::number(GetVolumeSerial(QStringLiteral("c:\\")));

@@ -38,7 +38,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
@@ -469,6 +468,9 @@ void SiteWindow::buildToolsBar() {
     webAD2->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     SetTwips(webAD2, 7620, 930, 7380, 330);
 
+    for (QWidget* w : picToolsFrame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->y() >= P(465)) m_belowHintBand.append({w, w->y()});
+
     connect(cmdOpenTeach, &QPushButton::clicked, this, [this] { cmdOpenTeach_Click(); });
     connect(cmdCloseTeach, &QPushButton::clicked, this, [this] { cmdCloseTeach_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
@@ -617,6 +619,7 @@ void SiteWindow::buildHintBox() {
     imgCloseOpe->onClick = [this] { imgCloseOpe_Click(); };
     connect(cmdClosOpeMsg, &QPushButton::clicked, this, [this] { cmdClosOpeMsg_Click(); });
     picOpeMsg->hide();
+    hintplacement::FollowControl(picOpeMsg, [this] { placeHint(); });
 }
 
 void SiteWindow::buildPleaseWaitBox() {
@@ -685,12 +688,6 @@ void SiteWindow::Form_Load() {
     SetBackColor(picMidBack, ColorOf(SiteSettings.value(LocalColumn, MiddleBackColorRow)));
     SetBackColor(picPhotoBack, ColorOf(SiteSettings.value(LocalColumn, AlbumBackColorRow)));
     SetBackColor(picBlogBack, ColorOf(SiteSettings.value(LocalColumn, BlogBackColorRow)));
-    // Every cell and background browser on its page file.
-    for (int i = 0; i < kCells; ++i) webPage[i]->Navigate(MemberTempPath(QString::number(i) + QStringLiteral(".html")));
-    webBack->Navigate(MemberTempPath(QStringLiteral("b.html")));
-    webMidBack->Navigate(MemberTempPath(QStringLiteral("b1.html")));
-    webPhotoBack->Navigate(MemberTempPath(QStringLiteral("b2.html")));
-    webBlogBack->Navigate(MemberTempPath(QStringLiteral("b3.html")));
     // The first web views replace the window's native window (a surface the engine can draw on),
     // and the replacement opens at the normal size under a window manager: maximised again.
     if (SmallScreen) QTimer::singleShot(0, this, [this] { maximiseAgain(); });
@@ -710,6 +707,8 @@ void SiteWindow::Form_Load() {
     labSpaceInfo->setToolTip(fee.text);
     imgMF->setVisible(fee.showMF);
     imgXF->setVisible(fee.showXF);
+    // Once the window is laid out (the tutorial panel and the hint take room from the viewport).
+    navigateSiteBrowsers();
     // The week's advertisement strip and information line.
     const QString pages = QStringLiteral("http://") + serviceconfig::current().hostName(ServiceHost::Advertising) +
                           QStringLiteral("/pwtd/") + WeeklyFolderName(QDate::currentDate());
@@ -718,6 +717,37 @@ void SiteWindow::Form_Load() {
     webAD2->Navigate(pages + QStringLiteral("/softmainad2.html") + keys);
 
     Timer1->start();
+}
+
+void SiteWindow::navigateSiteBrowsers() {
+    QList<std::pair<WebBrowser*, QString>> pages;
+    for (int i = 0; i < kCells; ++i) pages.append({webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html"))});
+    const std::pair<WebBrowser*, const char*> backgrounds[] = {
+        {webBack, "b"}, {webMidBack, "b1"}, {webPhotoBack, "b2"}, {webBlogBack, "b3"}};
+    for (const auto& [browser, page] : backgrounds)
+        pages.append({browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html"))});
+    // The pages in sight first: the others would share the engine's renderers and this thread with
+    // them. Each of the others goes as soon as it comes near the viewport, and the rest once every
+    // page sent for so far is in.
+    for (const auto& [browser, page] : std::as_const(pages)) {
+        if (browser->inSight()) {
+            browser->Navigate(page);
+            continue;
+        }
+        m_waitingPages.append({browser, page});
+        connect(browser, &WebBrowser::inSightChanged, this, [this, b = browser](bool inSight) {
+            if (inSight) navigateWaiting(b);
+        });
+    }
+}
+
+void SiteWindow::navigateWaiting(WebBrowser* browser) {
+    const auto it = std::find_if(m_waitingPages.cbegin(), m_waitingPages.cend(),
+                                 [browser](const auto& waiting) { return waiting.first == browser; });
+    if (it == m_waitingPages.cend()) return;
+    const QString page = it->second;
+    m_waitingPages.erase(it);
+    browser->Navigate(page);
 }
 
 void SiteWindow::maximiseAgain() {
@@ -801,9 +831,9 @@ void SiteWindow::Form_Resize() {
     setLeft(picADPage, Twips(picAD->width()) - 330);
     // The viewport down to the window's bottom.
     setWidth(picFrame, Twips(picTools->width()));
-    // Room made for a hint box moves it down and shortens it.
-    applyHintRoom();
-    setHeight(picFrame, (teachpicTeach->isHidden() ? H - 2805 : H - 4950) - Twips(m_hintRoom.first + m_hintRoom.second));
+    // The hint band moves it down and shortens it.
+    applyHintBand();
+    setHeight(picFrame, (teachpicTeach->isHidden() ? H - 2805 : H - 4950) - Twips(m_hintBand));
     // The scroll bar along the viewport's right edge.
     const int viewport = Twips(picFrame->height());
     setHeight(vscWeb, viewport - 60);
@@ -812,8 +842,6 @@ void SiteWindow::Form_Resize() {
     vscWeb->setMaximum(std::max(0, kCanvasHeight - viewport));
     // The canvas centred left of the scroll bar.
     setLeft(picWeb, (Twips(picFrame->width()) - 315 - kCanvasWidth) / 2.0);
-    // A hint shown while the window was still being laid out follows its command.
-    placeHint();
 }
 
 void SiteWindow::vscWeb_Change() { picWeb->move(picWeb->x(), P(-vscWeb->value())); }
@@ -893,6 +921,7 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);
     picOpeMsg->show();
     picOpeMsg->raise();
+    setHintBand(picOpeMsg->height());
     placeHint();
 }
 
@@ -905,35 +934,34 @@ QWidget* SiteWindow::hintControl(int hintId) const {
 }
 
 void SiteWindow::placeHint() {
-    if (!picOpeMsg || picOpeMsg->isHidden() || m_placingHint) return;
-    const QScopedValueRollback guard(m_placingHint, true);
+    if (!picOpeMsg || picOpeMsg->isHidden()) return;
     const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + m_hintDesignPlace.x();
     const int top = Twips(picTools->y()) + m_hintDesignPlace.y();
     picOpeMsg->move(P(left), P(top));
     QWidget* control = hintControl(labMsgSN->text().toInt());
-    if (!control || !control->isVisibleTo(this)) return setHintRoom(0, 0);
+    if (!control || !control->isVisibleTo(this)) return;
     // The commands stay put while the site scrolls: the box keeps off the viewport (any scroll
-    // position would bring a cell's button under it) and off the tools bar's texts.
+    // position would bring a cell's button under it) and off the tools bar's texts. It stands in
+    // the band, under the domain row or over the command row, beside its command.
     QList<const QWidget*> keepOff{teachpicTeach, labSpaceInfo, picFrame, webAD2};
     for (const QLabel* l : picToolsFrame->findChildren<QLabel*>()) keepOff << l;
-    // Room opens above the tools bar for a command of its upper row, below it for the lower one.
-    const bool upper = control->mapTo(picTools, QPoint(0, control->height() / 2)).y() < picTools->height() / 2;
-    hintplacement::PlaceHint({picOpeMsg, control, keepOff, [this, upper](int pixels) {
-                                  setHintRoom(upper ? pixels : 0, upper ? 0 : pixels);
-                              }});
+    hintplacement::PlaceHint({picOpeMsg, control, keepOff, {}});
 }
 
-void SiteWindow::setHintRoom(int above, int below) {
-    if (m_hintRoom == std::pair(above, below)) return;
-    m_hintRoom = {above, below};
+void SiteWindow::setHintBand(int pixels) {
+    if (m_hintBand == pixels) return;
+    m_hintBand = pixels;
     Form_Resize();
 }
 
-void SiteWindow::applyHintRoom() {
+void SiteWindow::applyHintBand() {
     const bool teach = !teachpicTeach->isHidden();
-    const auto [above, below] = m_hintRoom;
-    picTools->move(picTools->x(), P(teach ? kToolsTopTeach : kToolsTop) + above);
-    picFrame->move(picFrame->x(), P(teach ? kFrameTopTeach : kFrameTop) + above + below);
+    const int toolsHeight = P(1275) + m_hintBand;
+    picTools->resize(picTools->width(), toolsHeight);
+    picToolsFrame->resize(picToolsFrame->width(), toolsHeight);
+    for (const auto& [w, top] : m_belowHintBand) w->move(w->x(), top + m_hintBand);
+    picTools->move(picTools->x(), P(teach ? kToolsTopTeach : kToolsTop));
+    picFrame->move(picFrame->x(), P(teach ? kFrameTopTeach : kFrameTop) + m_hintBand);
 }
 
 void SiteWindow::showHint10() {
@@ -947,8 +975,9 @@ void SiteWindow::cmdClosOpeMsg_Click() {
     const QString id = labMsgSN->text();
     if (chkIKnowOpe->isChecked()) SetUserSetting(id.toInt(), QStringLiteral("1"));
     picOpeMsg->hide();
-    setHintRoom(0, 0);  // the room made for it goes with it
     if (id == QLatin1String("26") && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
+    // The band stays while the next hint takes the box, and goes with the last.
+    if (picOpeMsg->isHidden()) setHintBand(0);
 }
 
 void SiteWindow::cmdOpenTeach_Click() {
@@ -986,6 +1015,8 @@ void SiteWindow::countSiteBrowserLoad(WebBrowser* browser) {
     if (browser->property("tavolinSiteLoaded").toBool()) return;
     browser->setProperty("tavolinSiteLoaded", true);
     ++m_siteBrowsersLoaded;
+    if (m_siteBrowsersLoaded == kCells + 4 - m_waitingPages.size())
+        for (const auto& [waiting, page] : std::exchange(m_waitingPages, {})) waiting->Navigate(page);
     if (m_siteBrowsersLoaded == kCells + 4 && SmallScreen) maximiseAgain();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/defaultinstance.h"
 #include "state/sitewindowlabels.h"
 
+#include <QList>
 #include <QMap>
 #include <QWidget>
 
@@ -179,15 +180,21 @@ private:
     void showAdStrip();
     void showHint10();
     // Puts the shown hint box beside the command its hint names (its design place when it names
-    // none), against the window as it is laid out now.
+    // none), against the window as it is laid out now; runs again whenever the command or the
+    // window moves.
     void placeHint();
     // The command a hint names, by the hint's id; null for a hint that names none.
     QWidget* hintControl(int hintId) const;
-    // Room (pixels) for the hint box above and below the tools bar; the viewport moves down by it.
-    void setHintRoom(int above, int below);
-    // The tools bar and the viewport moved down by the room made.
-    void applyHintRoom();
+    // The band (pixels) the hint boxes stand in, between the tools bar's domain row and its
+    // command row: made once while a hint shows, kept while one gives way to the next.
+    void setHintBand(int pixels);
+    // The tools bar's lower rows and the viewport moved down by the band.
+    void applyHintBand();
     void placeBrowsersInBoxes();
+    // Sends the site's browsers to their page files, those in sight first.
+    void navigateSiteBrowsers();
+    // A browser held back out of sight goes to its page file now.
+    void navigateWaiting(WebBrowser* browser);
     void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
     MainWindowGeometry geometryForOtherWindows() const;
@@ -197,9 +204,12 @@ private:
     bool m_firstTick = false;   // the first tick's work is done or under way
     qint16 m_tickCount = 0;
     int m_siteBrowsersLoaded = 0;
+    // Browsers out of sight not yet sent to their page files, with their files.
+    QList<std::pair<WebBrowser*, QString>> m_waitingPages;
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
-    std::pair<int, int> m_hintRoom;  // pixels made for the hint box: above and below the tools bar
-    bool m_placingHint = false;
+    int m_hintBand = 0;        // pixels made for the hint boxes inside the tools bar
+    // The tools bar's rows under its domain row, with their design tops (pixels); the band moves them.
+    QList<std::pair<QWidget*, int>> m_belowHintBand;
 };
 using frm个人网站 = SiteWindow;  // 个人网站 main window
 

@@ -2,6 +2,12 @@
 
 #include "platform/ui/windowgeometry.h"
 
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -16,9 +22,85 @@ constexpr int kRoomMost = 48;
 // The property in which a placed box keeps the control it names.
 constexpr char kNamedControl[] = "tavolinNamedControl";
 
-bool FreeAndNear(const HintPlace& h) {
-    return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) && LiesNear(h.box, h.control);
+Q_LOGGING_CATEGORY(lcHints, "tavolin.hints")
+
+Placed Said(const HintPlace& h, Placed placed) {
+    if (placed == Placed::Covering) {
+        QStringList covered;
+        for (const QWidget* w : windowgeometry::ControlsUnder(h.box->window(), windowgeometry::ShownRect(h.box, h.box->window()), h.box))
+            covered << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+        qCWarning(lcHints) << "the hint box for" << h.control << "found no free place and covers" << covered.join(QStringLiteral(", "));
+    }
+    return placed;
 }
+
+// Runs a box's placing again when what it stands beside moves; a child of the box, so it goes with it.
+class Follower : public QObject {
+public:
+    Follower(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels)
+        : QObject(box), m_box(box), m_place(std::move(place)) {
+        for (QWidget* p : panels) m_panels << p;
+        watch();
+    }
+
+    // Set while the box is being placed, by whichever way: the room its placing makes moves what
+    // the follower watches, and a placing begun then would undo the room mid-way.
+    bool& placing() { return m_placing; }
+
+    void placeNow() {
+        if (m_placing || !m_box || m_box->isHidden() || !m_place) return;
+        {
+            const QScopedValueRollback guard(m_placing, true);
+            m_place();
+        }
+        watch();
+    }
+
+    // The window, the named control and the control's parents up to the window.
+    void watch() {
+        QList<QPointer<QObject>> now;
+        now << m_box->window();
+        for (const QPointer<QWidget>& p : m_panels)
+            if (p) now << p.data();
+        for (const QWidget* w = NamedControl(m_box); w && w != m_box->window(); w = w->parentWidget()) now << const_cast<QWidget*>(w);
+        for (const QPointer<QObject>& o : m_watched)
+            if (o && !now.contains(o)) o->removeEventFilter(this);
+        for (const QPointer<QObject>& o : now)
+            if (!m_watched.contains(o)) o->installEventFilter(this);
+        m_watched = now;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (m_placing || m_box->isHidden()) break;
+            placeNow();
+            if (!m_later) {
+                m_later = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_later = false;
+                    placeNow();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QPointer<QWidget> m_box;
+    std::function<void()> m_place;
+    QList<QPointer<QWidget>> m_panels;
+    QList<QPointer<QObject>> m_watched;
+    bool m_placing = false;
+    bool m_later = false;
+};
 
 }  // namespace
 
@@ -30,16 +112,44 @@ const QWidget* NamedControl(const QWidget* box) {
     return box ? qobject_cast<const QWidget*>(box->property(kNamedControl).value<QObject*>()) : nullptr;
 }
 
+void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels) {
+    if (box) new Follower(box, std::move(place), panels);
+}
+
 Placed PlaceHint(const HintPlace& h) {
     if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
+    Follower* follower = nullptr;
+    if (h.box)
+        for (QObject* child : h.box->children())
+            if (auto* f = dynamic_cast<Follower*>(child)) follower = f;
+    bool unfollowed = false;
+    const QScopedValueRollback placing(follower ? follower->placing() : unfollowed, true);
+    // A box that names another control now follows that one.
+    if (follower) follower->watch();
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
+    // Free and near, and nearest its control; or free and near only (a neighbour as near or
+    // nearer), which is still its control's hint when nothing better comes.
+    const auto look = [&h] {
+        if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) || !LiesNear(h.box, h.control)) return 0;
+        return windowgeometry::NearerControls(h.box, h.control).isEmpty() ? 2 : 1;
+    };
     // Room made before (for another hint, or a smaller window) goes first.
     if (h.makeRoom) h.makeRoom(0);
-    if (FreeAndNear(h)) return Placed::Beside;
+    int found = look();
+    if (found == 2) return Placed::Beside;
+    int nearRoom = found == 1 ? 0 : -1;
     if (h.makeRoom) {
         for (int extra = kRoomStep; extra <= kRoomMost; extra += kRoomStep) {
-            h.makeRoom(h.box->height() + extra);
-            if (FreeAndNear(h)) return Placed::BesideWithRoom;
+            const int room = h.box->height() + extra;
+            h.makeRoom(room);
+            found = look();
+            if (found == 2) return Placed::BesideWithRoom;
+            if (found == 1 && nearRoom < 0) nearRoom = room;
+        }
+        if (nearRoom >= 0) {
+            h.makeRoom(nearRoom);
+            windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
+            return nearRoom > 0 ? Placed::BesideWithRoom : Placed::Beside;
         }
         // Room did not bring a free place near: none is kept unless the box would cover a
         // control without it.
@@ -48,8 +158,18 @@ Placed PlaceHint(const HintPlace& h) {
         h.makeRoom(h.box->height() + kRoomStep);
         if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
         h.makeRoom(0);
+    } else if (nearRoom == 0) {
+        windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
+        return Placed::Beside;
     }
-    return windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) ? Placed::Farther : Placed::Covering;
+    if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Said(h, Placed::Covering);
+    return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
+}
+
+void PlaceAgain(QWidget* box) {
+    if (!box) return;
+    for (QObject* child : box->children())
+        if (auto* f = dynamic_cast<Follower*>(child)) f->placeNow();
 }
 
 }  // namespace hintplacement

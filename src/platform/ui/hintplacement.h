@@ -3,6 +3,8 @@
 // read as that control's hint. Every window with hint boxes places them through PlaceHint, so the
 // rule, the room a window makes when it has no free place near, and the fallback are the same
 // everywhere.
+#include "platform/ui/windowgeometry.h"
+
 #include <QList>
 
 #include <functional>
@@ -11,11 +13,7 @@ class QWidget;
 
 namespace hintplacement {
 
-// How far (pixels) a hint box may lie off the control it names and still be read as its hint.
-// The windows place within it and the checks accept no more. On a 1024-pixel screen the upload
-// window's slot table and command column leave the start hint no free place nearer 上传 than under
-// the table's end, about 60 pixels off.
-inline constexpr int kNearPixels = 64;
+using windowgeometry::kNearPixels;
 
 // Whether box lies within kNearPixels of control.
 bool LiesNear(const QWidget* box, const QWidget* control);
@@ -44,9 +42,21 @@ enum class Placed {
 // The control a placed box names (remembered by PlaceHint), for the checks; null when none.
 const QWidget* NamedControl(const QWidget* box);
 
-// Places h.box: beside its control when a free place lies near; else asks the window for room in
-// steps, as high as the box and a little more each time; else at the nearest free place (without
-// room, or with the smallest room when only room makes one), or where it covers the fewest.
+// Places h.box: beside its control when a free place lies near and nearer to it than to any other
+// control; else asks the window for room in steps, as high as the box and a little more each time;
+// else at the nearest free place (without room, or with the smallest room when only room makes
+// one), or where it covers the fewest. A place that covers a control is said in the log, naming the
+// box and its control.
 Placed PlaceHint(const HintPlace& h);
+
+// Keeps a box where its window places it: place runs again (at once, and once more when the events
+// of the moment have run and the window's layout has followed) whenever the box shows and its
+// window, the control it names, one of that control's parents or one of panels (what the box
+// keeps off besides controls) moves, resizes, shows or hides. A placing that moves what it watches
+// starts no other. The one way every window follows its controls with its hint boxes.
+void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels = {});
+// Runs a followed box's placing now, when it shows: for a change of its window that moves none of
+// what it follows (another page shown, controls that came under it).
+void PlaceAgain(QWidget* box);
 
 }  // namespace hintplacement

@@ -282,6 +282,7 @@ void WebBrowser::setInSight(bool inSight) {
     // the page with (its surface's image and its copy of the engine's last frame).
     m_view->setVisible(inSight);
     if (!inSight || m_view->isVisible()) m_page->setVisible(inSight);
+    emit inSightChanged(inSight);
 }
 
 void WebBrowser::watchSurface(QObject* filter) {
@@ -369,16 +370,20 @@ bool WebBrowser::needsLocalLoad(const QUrl& url) const {
 
 void WebBrowser::loadLocalPage(const QUrl& url) {
     m_loading = true;
-    // The file is read again here: it may have changed since needsLocalLoad looked at it.
+    // The file is read again there: it may have changed since needsLocalLoad looked at it.
+    LoadPageFile(m_page, url);
+}
+
+void LoadPageFile(QWebEnginePage* page, const QUrl& url) {
     QFile f(url.toLocalFile());
     const QByteArray bytes =
-        f.open(QIODevice::ReadOnly) && f.size() <= kMaxLocalContentBytes ? f.readAll() : QByteArray();
-    if (bytes.isEmpty() || DeclaresCharset(bytes.left(kCharsetPrescanBytes))) {
-        m_page->load(url);
+        f.open(QIODevice::ReadOnly) && f.size() <= WebBrowser::kMaxLocalContentBytes ? f.readAll() : QByteArray();
+    if (bytes.isEmpty() || DeclaresCharset(bytes.left(WebBrowser::kCharsetPrescanBytes))) {
+        page->load(url);
         return;
     }
     // The file's address stays the document's address, so its relative links and pictures resolve.
-    m_page->setContent(bytes, "text/html;charset=GBK", url);
+    page->setContent(bytes, "text/html;charset=GBK", url);
 }
 
 QString WebBrowser::LocationURL() const { return (m_address.isEmpty() ? m_page->url() : m_address).toString(); }

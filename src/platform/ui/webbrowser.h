@@ -132,12 +132,15 @@ signals:
     // The page asks to open a new window. Setting *cancel refuses it; left unset, the page opens
     // in a separate browser window.
     void newWindow2(bool* cancel);
+    // setInSight changed whether the browser is in sight.
+    void inSightChanged(bool inSight);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class BrowserPage;
+    friend void LoadPageFile(QWebEnginePage* page, const QUrl& url);
     QWebEnginePage* createNewWindow();
     bool needsLocalLoad(const QUrl& url) const;
     void loadLocalPage(const QUrl& url);
@@ -171,6 +174,11 @@ private:
     FramePacer* m_pacer = nullptr;
     QList<QPointer<QObject>> m_surfaceFilters;
 };
+
+// Starts loading a local page file into page as every browser does: a page that declares no code
+// page is read here and handed over as GBK (the engine guesses wrong for short texts), any other
+// loads by its address.
+void LoadPageFile(QWebEnginePage* page, const QUrl& url);
 
 // Tells the browsers on a scrolling canvas whether they are in sight: a browser whose box lies
 // wholly outside the viewport, beyond a margin, is out of sight (WebBrowser::setInSight). Follows

@@ -8,6 +8,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
@@ -30,6 +38,43 @@ QString forDisplay(QString text) {
 }
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// The folder chooser: the caller's text (it may run over two lines) inside the dialog above the
+// folder tree, as the platform's folder browser shows it; a title bar shows one line only.
+QString chooseFolder(const QString& text, const QString& dir) {
+    QDialog dialog(parentWindow());
+    dialog.setObjectName(QStringLiteral("folderChooser"));
+    dialog.setWindowTitle(QStringLiteral("浏览文件夹"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* caption = new QLabel(forDisplay(text), &dialog);
+    caption->setObjectName(QStringLiteral("folderCaption"));
+    caption->setWordWrap(true);
+    layout->addWidget(caption);
+    auto* model = new QFileSystemModel(&dialog);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    model->setRootPath(QDir::rootPath());
+    auto* tree = new QTreeView(&dialog);
+    tree->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column) tree->hideColumn(column);
+    tree->setHeaderHidden(true);
+    const QString start = dir.isEmpty() ? QDir::homePath() : dir;
+    const QModelIndex at = model->index(start);
+    tree->setCurrentIndex(at);
+    tree->scrollTo(at);
+    tree->expand(at);
+    layout->addWidget(tree, 1);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(420, 460);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QModelIndex chosen = tree->currentIndex();
+    return chosen.isValid() ? model->filePath(chosen) : QString();
+}
 
 class QtPrompts final : public Prompts {
 public:
@@ -87,9 +132,7 @@ public:
     QString saveFile(const QString& title, const QString& filter, const QString& dir) override {
         return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
     }
-    QString browseFolder(const QString& title, const QString& dir) override {
-        return QFileDialog::getExistingDirectory(parentWindow(), title, dir);
-    }
+    QString browseFolder(const QString& title, const QString& dir) override { return chooseFolder(title, dir); }
     QColor chooseColor(const QColor& initial, const QString& title) override {
         return QColorDialog::getColor(initial, parentWindow(), title);
     }

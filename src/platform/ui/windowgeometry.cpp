@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <compare>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,44 @@ double Gap(const QRect& a, const QRect& b) {
     return std::hypot(double(dx), double(dy));
 }
 
+namespace {
+
+// How far another control may lie nearer than the named one and still count as no nearer: the
+// gaps are measured between whole pixels.
+constexpr double kNearerSlack = 1.0;
+
+// The control a box names and everything that belongs to it (a combo box's text box, a view's
+// scroll bars), which count as that control.
+bool PartOf(const QWidget* w, const QWidget* control) {
+    return w == control || control->isAncestorOf(w) || w->isAncestorOf(control);
+}
+
+// The shown, enabled controls of window but box's own and control's, in window coordinates.
+QList<QRect> OtherControls(const QWidget* window, const QWidget* box, const QWidget* control) {
+    QList<QRect> out;
+    for (QWidget* w : ControlsUnder(window, window->rect(), box))
+        if (!PartOf(w, control)) out << ShownRect(w, window);
+    return out;
+}
+
+int NearerCount(const QRect& r, const QRect& control, const QList<QRect>& others) {
+    const double own = Gap(r, control);
+    return int(std::count_if(others.cbegin(), others.cend(), [&](const QRect& o) { return Gap(r, o) + kNearerSlack < own; }));
+}
+
+}  // namespace
+
+QList<QWidget*> NearerControls(const QWidget* box, const QWidget* control) {
+    QList<QWidget*> out;
+    if (!box || !control) return out;
+    const QWidget* window = box->window();
+    const QRect r = ShownRect(box, window);
+    const double own = Gap(r, RectInWindow(control));
+    for (QWidget* w : ControlsUnder(window, window->rect(), box))
+        if (!PartOf(w, control) && Gap(r, ShownRect(w, window)) + kNearerSlack < own) out << w;
+    return out;
+}
+
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
     QWidget* parent = box->parentWidget();
     if (!parent || !control) return false;
@@ -86,34 +125,50 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
     for (QWidget* w : ControlsUnder(window, allowed, box)) controls << ShownRect(w, window);
     for (const QWidget* w : keepOff)
         if (w && w != box && Shown(w, window)) controls << ShownRect(w, window);
+    const QList<QRect> others = OtherControls(window, box, control);
     const auto covered = [&](const QRect& r) {
         return int(std::count_if(controls.cbegin(), controls.cend(), [&](const QRect& k) { return k.intersects(r); }));
     };
-    const auto distance = [&](const QRect& r) { return Gap(r, c); };
 
+    // The box keeps kGap off its control; where a band a window made is just as high as the box,
+    // it may come closer, down to a pixel, to lie as near its control as the row across the band.
     constexpr int kGap = 4;
     constexpr int kStep = 8;
     QList<QPoint> candidates;
-    for (int y = allowed.top(); y + s.height() - 1 <= allowed.bottom(); y += kStep) {
-        candidates << QPoint(c.right() + 1 + kGap, y) << QPoint(c.left() - kGap - s.width(), y);
+    for (int gap = kGap; gap >= 1; --gap) {
+        for (int y = allowed.top(); y + s.height() - 1 <= allowed.bottom(); y += kStep)
+            candidates << QPoint(c.right() + 1 + gap, y) << QPoint(c.left() - gap - s.width(), y);
+        for (int x = allowed.left(); x + s.width() - 1 <= allowed.right(); x += kStep)
+            candidates << QPoint(x, c.bottom() + 1 + gap) << QPoint(x, c.top() - gap - s.height());
     }
-    for (int x = allowed.left(); x + s.width() - 1 <= allowed.right(); x += kStep) {
-        candidates << QPoint(x, c.bottom() + 1 + kGap) << QPoint(x, c.top() - kGap - s.height());
-    }
+    // Better first: covering fewer, near enough to be read as its hint, nearer the control than
+    // any other, closer to it (a gap up to kGap counts as close), then with its middle nearest the
+    // control's (centred on it, not off at a corner); the first such place found wins a tie.
+    struct Score {
+        int covered;
+        bool far;
+        int nearer;
+        double distance;
+        double apart;  // between the box's middle and the control's
+        auto operator<=>(const Score&) const = default;
+    };
     QRect best;
-    int bestCovered = std::numeric_limits<int>::max();
-    double bestDistance = 0;
+    Score bestScore{std::numeric_limits<int>::max(), true, 0, 0, 0};
     for (const QPoint& p : candidates) {
         const QRect r(p, s);
         if (!allowed.contains(r)) continue;
         const int n = covered(r);
-        const double d = distance(r);
-        if (n < bestCovered || (n == bestCovered && d < bestDistance)) {
+        if (n > bestScore.covered) continue;
+        const double d = Gap(r, c);
+        const QPoint apart = r.center() - c.center();
+        const Score score{n, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)),
+                          std::hypot(double(apart.x()), double(apart.y()))};
+        if (score < bestScore) {
             best = r;
-            bestCovered = n;
-            bestDistance = d;
+            bestScore = score;
         }
     }
+    int bestCovered = bestScore.covered;
     if (best.isNull()) {
         // Too little room anywhere: kept inside what shows, as far as it goes.
         QRect r = box->geometry().translated(parentOrigin);

@@ -14,6 +14,12 @@ class QWidget;
 
 namespace windowgeometry {
 
+// How far (pixels) a hint box may lie off the control it names and still be read as its hint.
+// The windows place within it and the checks accept no more. On a 1024-pixel screen the upload
+// window's slot table and command column leave the start hint no free place nearer 上传 than under
+// the table's end, about 60 pixels off.
+inline constexpr int kNearPixels = 64;
+
 // A widget the member works with: buttons, text boxes, lists, tables, scroll bars, sliders and
 // the labels that take clicks (or show the hand over them).
 bool IsControl(const QWidget* w);
@@ -25,10 +31,16 @@ QRect ShownRect(const QWidget* w, const QWidget* window);
 // The shown, enabled controls of window that rect (window coordinates) overlaps, leaving out box
 // and whatever lies inside it, and the controls of the windows it owns.
 QList<QWidget*> ControlsUnder(const QWidget* window, const QRect& rect, const QWidget* box);
-// Moves box (a child widget) beside control: to its right, left, below or above, at the first
-// place that lies inside the part of the window box's parent shows, inside the screen, and covers
-// no control and none of keepOff (panels that are not controls themselves); when there is none,
-// where it covers the fewest. True when the place covers nothing.
+// The shown, enabled controls of box's window (control, its parts and the box's own left out) that
+// lie nearer to the box, by the gap between their rectangles, than control does: empty when the
+// box stands nearest the control it names. A box under a row of buttons lies as near the
+// neighbours it spans as its own, so an equal gap counts as no nearer.
+QList<QWidget*> NearerControls(const QWidget* box, const QWidget* control);
+// Moves box (a child widget) beside control: to its right, left, below or above, at a place that
+// lies inside the part of the window box's parent shows, inside the screen, and covers no control
+// and none of keepOff (panels that are not controls themselves); of those, one nearer to control
+// than to any other control, close by, centred on it as far as the room allows. When no place
+// covers nothing, where it covers the fewest. True when the place covers nothing.
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);

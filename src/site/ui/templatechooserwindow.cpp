@@ -151,8 +151,8 @@ TemplateKeepRules TemplateChooserWindow::keepRules() const {
     return keep;
 }
 
-bool TemplateChooserWindow::LoadChosenTemplate(const QString& nothingChosenMessage) {
-    return ::LoadChosenTemplate(PageSelectionText(webMB), nothingChosenMessage, keepRules());
+bool TemplateChooserWindow::LoadChosenTemplate(const QString& nothingChosenMessage, QString* writeFailure) {
+    return ::LoadChosenTemplate(PageSelectionText(webMB), nothingChosenMessage, keepRules(), writeFailure);
 }
 
 void TemplateChooserWindow::cmdCancel_Click() { close(); }
@@ -179,7 +179,13 @@ void TemplateChooserWindow::cmdOK_Click() {
                vbInformation, kTitle);
         return;
     }
-    if (!LoadChosenTemplate(QStringLiteral("您尚未选择要调用的模板，请您先选择模板再继续..."))) return;
+    // The apply's own file first: a disk that refuses it stops the apply with one message, before
+    // anything is sent.
+    QString writeFailure;
+    if (!LoadChosenTemplate(QStringLiteral("您尚未选择要调用的模板，请您先选择模板再继续..."), &writeFailure)) {
+        if (!writeFailure.isEmpty()) MsgBox(SiteNotSentMessage(writeFailure), vbInformation, kTitle);
+        return;
+    }
     ApplyTemplateToSite();
 }
 

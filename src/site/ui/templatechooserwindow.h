@@ -54,7 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    bool LoadChosenTemplate(const QString& nothingChosenMessage);
+    bool LoadChosenTemplate(const QString& nothingChosenMessage, QString* writeFailure = nullptr);
     void ApplyTemplateToSite();
     // The template apply's view hooks.
     void showWait();

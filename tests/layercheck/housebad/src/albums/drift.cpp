@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QSettings>
 
 bool Sent(const QString& reply) { return reply.left(8).toUpper() == QLatin1String("OK_0001_"); }
 
@@ -26,4 +27,10 @@ void Shoot(const QImage& shot, const QString& path) {
     QFile::copy(path, Scratch());
     QFile picture(path);
     picture.copy(Scratch());
+}
+
+void Remember(const QString& path) {
+    QSettings ini(path, QSettings::IniFormat);
+    ini.value(QStringLiteral("read"));
+    ini.setValue(QStringLiteral("host"), QStringLiteral("x"));
 }

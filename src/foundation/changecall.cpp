@@ -1,0 +1,75 @@
+#include "foundation/changecall.h"
+
+#include "platform/soapclient.h"
+
+#include <algorithm>
+
+QDateTime ToTheSecond(QDateTime t) {
+    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
+    return t;
+}
+
+namespace {
+QString OneKindOfBreak(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+}  // namespace
+
+bool SameTextAsSent(const QString& listed, const QString& sent) { return OneKindOfBreak(listed) == OneKindOfBreak(sent); }
+
+bool ChangeCall::NoAnswer(const VbError& e) { return SoapClient::NoAnswer(e); }
+
+void ChangeCall::forget() {
+    m_since.reset();
+    m_error.reset();
+}
+
+ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
+    Result r;
+    if (m_since) {
+        switch (look(*m_since)) {
+        case ChangeSeen::Found:
+            forget();
+            r.kind = Result::Kind::Found;
+            return r;
+        case ChangeSeen::Unknown:
+            // Sending blind could do it twice.
+            r.error = m_error;
+            return r;
+        case ChangeSeen::Absent:
+            break;
+        }
+    }
+    const QDateTime start = ToTheSecond(QDateTime::currentDateTime());
+    try {
+        r.reply = call();
+        r.kind = Result::Kind::Answered;
+        forget();
+        return r;
+    } catch (const VbError& e) {
+        r.error = e;
+        if (!NoAnswer(e)) return r;
+        if (!m_since) m_since = start;
+        m_error = e;
+    }
+    if (look(*m_since) == ChangeSeen::Found) {
+        forget();
+        r.kind = Result::Kind::Found;
+        r.error.reset();
+    }
+    return r;
+}
+
+void KnownChanges::add(const QStringList& look, const QDateTime& at) { m_known.append({look, at}); }
+
+QDateTime KnownChanges::countFrom(const QStringList& look, const QDateTime& since) const {
+    QDateTime from = since;
+    for (const Known& k : m_known)
+        if (k.look == look && k.at < from) from = k.at;
+    return from;
+}
+
+ChangeSeen KnownChanges::seen(int listed, const QStringList& look) const {
+    const auto known = std::count_if(m_known.begin(), m_known.end(), [&](const Known& k) { return k.look == look; });
+    return listed > known ? ChangeSeen::Found : ChangeSeen::Absent;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// A call that changes the member's things on the service (an upload, a replacement, a post, an
+// edit) can go out and get no answer: its time-out passed, or the connection closed after the whole
+// request was written. The service may have done it all the same, so such a failure is no refusal:
+// the change is looked for in what the service lists, and when it is there it counts as answered.
+// One that is not found, or could not be looked for, is looked for again before it is sent again,
+// so a retry never does it twice. Every call of this kind goes through ChangeCall.
+//
+//     ChangeCall::Result r = m_change.send([&] { return ServiceCall(...); },
+//                                          [&](const QDateTime& since) { return LookForIt(since); });
+//     if (r.failed()) { ReportServiceError(*r.error); return; }
+//     const QString reply = r.found() ? kOK_0001 : r.reply;
+#include "platform/vberror.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What a look on the service made of a change.
+enum class ChangeSeen {
+    Found,     // the change is there
+    Absent,    // the list was read and the change is not in it
+    Unknown,   // the list could not be read
+};
+
+// The service keeps times to the second.
+QDateTime ToTheSecond(QDateTime t);
+// Whether a text the service gives back is a text that was sent: line breaks of any kind count as
+// one (an XML reader makes every one a line feed).
+bool SameTextAsSent(const QString& listed, const QString& sent);
+
+class ChangeCall {
+public:
+    // Sends the change: its reply, or a VbError when the call failed.
+    using Send = std::function<QString()>;
+    // Looks on the service for the change, made at or after since.
+    using LookUp = std::function<ChangeSeen(const QDateTime& since)>;
+
+    struct Result {
+        enum class Kind { Answered, Found, Failed };
+        Kind kind = Kind::Failed;
+        QString reply;                 // Answered: the service's reply, whatever it says
+        std::optional<VbError> error;  // Failed: what failed
+        bool answered() const { return kind == Kind::Answered; }
+        bool found() const { return kind == Kind::Found; }
+        bool failed() const { return kind == Kind::Failed; }
+    };
+
+    // After an earlier send of this change got no answer, the change is looked for first: found,
+    // nothing is sent; the list unreadable, nothing is sent and the send fails. Otherwise the
+    // change is sent; a refusal fails as it came; no answer is followed by a look back to the
+    // first unanswered send (it may still have landed): found, the change counts as done.
+    Result send(const Send& call, const LookUp& look);
+
+    // Whether an earlier send got no answer and was not found since.
+    bool unanswered() const { return m_since.has_value(); }
+    // The change is another one now (a new batch): an earlier send is no longer looked for.
+    void forget();
+
+    // Whether a failed call went out and got no answer, as opposed to a refusal (an HTTP error, a
+    // SOAP fault, a connection never made).
+    static bool NoAnswer(const VbError& e);
+
+private:
+    std::optional<QDateTime> m_since;  // the start of the first unanswered send
+    std::optional<VbError> m_error;    // its error, for a retry that cannot look
+};
+
+// The changes of one window known to be on the service, each by what the service's list shows of
+// it and when it was done here. The list holds them too, so a look for an unanswered change of the
+// same look counts them out. The service may list a change a little later than it was done here
+// (its clock, or times it keeps apart), so the list is counted from the first known change of the
+// look, where that is earlier than the send: every known one is then in the count.
+class KnownChanges {
+public:
+    void add(const QStringList& look, const QDateTime& at = ToTheSecond(QDateTime::currentDateTime()));
+    // Where to count the list from for a look at a send begun at since.
+    QDateTime countFrom(const QStringList& look, const QDateTime& since) const;
+    // Found when the list holds more entries of this look from countFrom than are known.
+    ChangeSeen seen(int listed, const QStringList& look) const;
+
+private:
+    struct Known {
+        QStringList look;
+        QDateTime at;
+    };
+    QList<Known> m_known;
+};

@@ -1,0 +1,441 @@
+// A change whose answer never came, through every place that changes the member's things: the
+// service kept it, so it is told as done and stored once, whether the answer was held back past
+// the time-out, dropped, or lost with the service itself (then the next try finds it).
+#include <gtest/gtest.h>
+
+#include "albums/loadalbumlist.h"
+#include "albums/uploadrun.h"
+#include "albums/uploadslots.h"
+#include "blogs/blogwriter.h"
+#include "blogs/microblogwriter.h"
+#include "emulator/memberstore.h"
+#include "foundation/changecall.h"
+#include "foundation/servicecall.h"
+#include "foundation/settings.h"
+#include "foundation/shareddata.h"
+#include "hostedfiles/singlefileupload.h"
+#include "hostedfiles/ui/singlefileuploadwindow.h"
+#include "platform/hookcheck.h"
+#include "platform/serviceconfig.h"
+#include "state/albumsstate.h"
+#include "state/loginstate.h"
+#include "state/singlefileuploadlabels.h"
+#include "state/sitestate.h"
+#include "state/sitewindowlabels.h"
+#include "state/sizeduploadwindowlabels.h"
+#include "support/publishfixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#ifdef TAVOLIN_HAVE_EMULATOR
+
+using namespace testsupport;
+
+namespace {
+
+const QString kAlbum = QStringLiteral("旅行");
+const QString kLost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
+
+// The look itself, on a scripted send and look: what is sent, looked for and told.
+TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSends) {
+    const VbError unanswered(1, QStringLiteral("超时"), QLatin1String(SoapClient::kUnansweredSource));
+    const VbError dropped(1, QStringLiteral("断开"), QLatin1String(SoapClient::kDroppedSource));
+    const VbError refused(1, QStringLiteral("HTTP 500"));
+    using Kind = ChangeCall::Result::Kind;
+    const struct {
+        const char* name;
+        std::optional<VbError> failure;  // of the send; none: answered
+        ChangeSeen seen;                 // what a look finds
+        Kind kind;
+        int looks;
+        bool unansweredAfter;
+    } cases[] = {
+        {"answered", std::nullopt, ChangeSeen::Found, Kind::Answered, 0, false},
+        {"refused", refused, ChangeSeen::Found, Kind::Failed, 0, false},
+        {"timed out, found", unanswered, ChangeSeen::Found, Kind::Found, 1, false},
+        {"dropped, found", dropped, ChangeSeen::Found, Kind::Found, 1, false},
+        {"dropped, absent", dropped, ChangeSeen::Absent, Kind::Failed, 1, true},
+        {"dropped, list unreadable", dropped, ChangeSeen::Unknown, Kind::Failed, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeCall call;
+        int sends = 0, looks = 0;
+        QDateTime lookedSince;
+        const auto send = [&]() -> QString {
+            ++sends;
+            if (c.failure) throw *c.failure;
+            return QStringLiteral("OK_0001");
+        };
+        const auto look = [&](const QDateTime& since) {
+            ++looks;
+            lookedSince = since;
+            return c.seen;
+        };
+        const QDateTime before = ToTheSecond(QDateTime::currentDateTime());
+        const ChangeCall::Result r = call.send(send, look);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(r.failed(), r.error.has_value());
+        EXPECT_EQ(call.unanswered(), c.unansweredAfter);
+        if (looks) {
+            EXPECT_GE(lookedSince, before);
+        }
+        if (!c.unansweredAfter) continue;
+        // The retry looks back to the first send before anything goes out.
+        const QDateTime first = lookedSince;
+        looks = 0;
+        const ChangeCall::Result again = call.send(send, look);
+        EXPECT_EQ(lookedSince, first);
+        EXPECT_EQ(sends, c.seen == ChangeSeen::Absent ? 2 : 1);
+        EXPECT_TRUE(again.failed());
+        ASSERT_TRUE(again.error.has_value());
+        EXPECT_EQ(again.error->description(), dropped.description());
+    }
+}
+
+// A known change may be listed a little later than it was made here: the count starts at the
+// first known change of the look, so each is counted out wherever the list puts it.
+TEST(ChangeCallRules, KnownChangesOfTheSameLookAreCountedOut) {
+    KnownChanges known;
+    const QStringList a{QStringLiteral("a"), QStringLiteral("1")}, b{QStringLiteral("b"), QStringLiteral("1")};
+    const QDateTime t = ToTheSecond(QDateTime::currentDateTime());
+    known.add(a, t);
+    EXPECT_EQ(known.countFrom(a, t.addSecs(5)), t);
+    EXPECT_EQ(known.countFrom(b, t.addSecs(5)), t.addSecs(5));
+    EXPECT_EQ(known.countFrom(a, t.addSecs(-5)), t.addSecs(-5));
+    EXPECT_EQ(known.seen(1, a), ChangeSeen::Absent);
+    EXPECT_EQ(known.seen(2, a), ChangeSeen::Found);
+    EXPECT_EQ(known.seen(1, b), ChangeSeen::Found);
+    EXPECT_TRUE(SameTextAsSent(QStringLiteral("a\nb"), QStringLiteral("a\r\nb")));
+    EXPECT_FALSE(SameTextAsSent(QStringLiteral("a b"), QStringLiteral("a\nb")));
+}
+
+// One place that changes the member's things, ready for one change.
+struct Place {
+    const char* name;
+    QString method;                  // the call that changes
+    std::function<void()> begin;     // a fresh window with the change made ready
+    std::function<void()> act;       // the member's click that sends it
+    std::function<QString()> told;   // what the member was told last
+    std::function<int()> stored;     // how often the change is on the service
+    QString done;                    // told after the change
+    QString failed;                  // told while the service cannot be asked
+};
+
+class ChangeLookup : public PublishTest {
+protected:
+    void SetUp() override {
+        PublishTest::SetUp();
+        WithoutDemoSamples(member());
+        SetUserSetting(UcsHintScreenshotSized, QStringLiteral("1"));
+        SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
+        emu::MemberStore& store = emulator().server().store();
+        store.storeFile(member(), kAlbum, QStringLiteral("a.jpg"), Jpeg(20, 10), QStringLiteral("旧图"), store.newStamp());
+        SetLoginField(7, member().albumStamp);
+        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+        ASSERT_TRUE(LoadAlbumList());
+        LoadAlbumFileList(kAlbum);
+        QDir().mkpath(folder());
+        DialogState = 0;
+    }
+    void TearDown() override {
+        replacement.reset();
+        PublishTest::TearDown();
+    }
+    QString folder() const { return root() + QStringLiteral("/pictures"); }
+    static QByteArray Jpeg(int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        return bytes;
+    }
+    QString picture(const QString& name, int w, int h) {
+        const QString path = folder() + QLatin1Char('/') + name;
+        writeFile(path, Jpeg(w, h));
+        return path;
+    }
+    const emu::StoredFile* storedFile(const QString& name) {
+        const emu::Album* a = member().album(kAlbum);
+        return a ? a->file(name) : nullptr;
+    }
+    static QString told(const ScriptedPrompts& p) { return p.messages().value(p.messages().size() - 1); }
+
+    // The sized upload window's logic, one slot.
+    std::unique_ptr<UploadSlotsController> uploadSlots;
+    std::unique_ptr<UploadRunController> run;
+    QString photo;
+    int round = 0;  // each change of a place is another
+    Place upload() {
+        return {"upload", QStringLiteral("UploadFile01"),
+                [this] {
+                    uploadSlots = std::make_unique<UploadSlotsController>(UploadVariant::Sized);
+                    uploadSlots->view = UploadSlotsView::Windowless(UploadVariant::Sized);
+                    run = std::make_unique<UploadRunController>(*uploadSlots);
+                    run->view.showPanel = [] {};
+                    run->view.showScreenshotWarning = [] {};
+                    run->view.prepare = [](const UploadPictureRequest&) {};
+                    run->view.watermarkTicked = [] { return false; };
+                    frm上传特定Labels::labWebDir = kAlbum;
+                    photo = QStringLiteral("照片%1.jpg").arg(++round);
+                    uploadSlots->slot[0].txtPath = picture(photo, 64, 32);
+                    uploadSlots->slot[0].cmdOperationEnabled = true;
+                    uploadSlots->slot[0].picViewVisible = true;
+                },
+                [this] {
+                    if (uploadSlots->slot[0].cmdOperationCaption == uploadrun::kRetryCaption)
+                        run->cmdOperation_Click(0);
+                    else
+                        run->cmdUploadFiles_Click();
+                },
+                [this] { return uploadSlots->slot[0].status; },
+                [this] {
+                    const emu::Album* a = member().album(kAlbum);
+                    return int(std::count_if(a->files.begin(), a->files.end(),
+                                             [this](const emu::StoredFile& f) { return f.description == photo; }));
+                },
+                uploadrun::kSent, kLost};
+    }
+
+    // The replacement window on the album's a.jpg.
+    std::unique_ptr<SingleFileUploadWindow> replacement;
+    QByteArray replacementBytes;
+    Place replace() {
+        return {"replacement", QStringLiteral("UploadFile02"),
+                [this] {
+                    // a.jpg as it was, and the caches as a login reads them.
+                    emu::MemberStore& store = emulator().server().store();
+                    store.storeFile(member(), kAlbum, QStringLiteral("a.jpg"), Jpeg(20, 10), QStringLiteral("旧图"),
+                                    store.newStamp());
+                    SetLoginField(7, member().albumStamp);
+                    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+                    LoadAlbumList();
+                    LoadAlbumFileList(kAlbum);
+                    QString address;
+                    for (int r = 0; r < AlbumFiles.rows(); ++r)
+                        if (AlbumFiles.value(r, 9) == QLatin1String("a.jpg")) address = AlbumFiles.value(r, 0);
+                    FillReplacementLabels(3, kAlbum, QStringLiteral("a.jpg"), address);
+                    replacement = std::make_unique<SingleFileUploadWindow>();
+                    // As small as a.jpg: the list shows both at 0 KB.
+                    const QString path = picture(QStringLiteral("换.jpg"), 30, 20);
+                    replacementBytes = readFile(path);
+                    prompts.answerText(path);
+                    replacement->cmdSearch_Click();
+                },
+                [this] { replacement->cmdUploadFiles_Click(); },
+                [this] { return told(prompts); },
+                [this] {
+                    const emu::StoredFile* f = storedFile(QStringLiteral("a.jpg"));
+                    return f && f->size == replacementBytes.size() ? 1 : 0;
+                },
+                kReplaceDoneMessage, kLost};
+    }
+
+    // The blog writer on a new post or on the edit of one.
+    std::unique_ptr<BlogWriterController> writer;
+    QString title, category, document;
+    void openWriter() {
+        writer = std::make_unique<BlogWriterController>();
+        BlogWriterView& v = writer->view;
+        v.execCommand = [](const QString&, const QString&) {};
+        v.documentText = [this] { return document; };
+        v.openPage = [](const QString&) {};
+        v.shownPage = [] { return QString(); };
+        v.refreshEditor = v.focusEditor = v.focusTitle = v.showFontPrompts = v.hideAlbumChooser = [] {};
+        v.title = [this] { return title; };
+        v.setTitle = [this](const QString& t) { title = t; };
+        v.category = [this] { return category; };
+        v.setCategory = [this](const QString& c) { category = c; };
+        v.showFileButtons = [](bool) {};
+        v.showAlbumChooser = [](const QStringList&) {};
+        v.selectedAlbum = [] { return QString(); };
+        v.centred = [] { return false; };
+        v.showWait = v.hideWait = v.openFileManager = v.openUploadWindow = v.openPreview = [] {};
+        ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+        writer->Form_Load();
+    }
+    int postsLike(const QString& t, const QString& body) {
+        return int(std::count_if(member().blogs.begin(), member().blogs.end(),
+                                 [&](const emu::BlogPost& b) { return b.title == t && b.body == body; }));
+    }
+    Place newPost() {
+        return {"new post", QStringLiteral("UploadBlog"),
+                [this] {
+                    SharedData::labBlogType.clear();
+                    openWriter();
+                    title = QStringLiteral("新文章%1").arg(++round);
+                    category = QStringLiteral("旅游户外");
+                    document = QStringLiteral("<html><body>去了海边</body></html>");
+                },
+                [this] { writer->cmdUpload_Click(); },
+                [this] { return told(prompts); },
+                [this] { return postsLike(blogwriter::EscapeTitle(title), document); },
+                QStringLiteral("博客提交成功！"), kServiceErrorMessage};
+    }
+    Place editedPost() {
+        return {"edited post", QStringLiteral("EditBlog"),
+                [this] {
+                    emu::MemberStore& store = emulator().server().store();
+                    const QString time = store.newStamp();
+                    store.storeBlog(member(), emu::BlogPost{time, QStringLiteral("旧题"), QStringLiteral("生活日记"),
+                                                            QStringLiteral("<p>旧文</p>")});
+                    SharedData::labBlogRow = QStringLiteral("1");
+                    SharedData::labBlogDate = time;
+                    SharedData::labBlogTitle = QStringLiteral("旧题");
+                    SharedData::labBlogType = QStringLiteral("生活日记");
+                    openWriter();
+                    member().blogs.removeIf([](const emu::BlogPost& b) { return b.title != QStringLiteral("旧题"); });
+                    title = QStringLiteral("新题");
+                    document = QStringLiteral("<html><body>改过的文章</body></html>");
+                },
+                [this] { writer->cmdUpload_Click(); },
+                [this] { return told(prompts); },
+                [this] { return postsLike(title, document); },
+                QStringLiteral("博客修改成功！"), kServiceErrorMessage};
+    }
+
+    // The micro-blog writer with a text and a picture.
+    std::unique_ptr<MicroBlogWriterController> micro;
+    QString microText;
+    bool microClosed = false;
+    Place microPost() {
+        return {"micro-blog post", QStringLiteral("UploadTBlog"),
+                [this] {
+                    micro = std::make_unique<MicroBlogWriterController>();
+                    MicroBlogWriterView& v = micro->view;
+                    v.text = [this] { return microText; };
+                    v.setText = v.setCharsLeft = v.viewThroughPage = [](const QString&) {};
+                    v.setPicture = [](const QImage&) {};
+                    v.showPicture = v.showCancelPic = [](bool) {};
+                    v.showWait = v.hideWait = v.openFileManager = v.openUploadWindow = [] {};
+                    v.close = [this] { microClosed = true; };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                    microClosed = false;
+                    microText = QStringLiteral("第%1天 <晴>\n出门").arg(++round);
+                    micro->AttachPicture(QImage(), QStringLiteral("http://img1.x.test/旅行/a.jpg"));
+                },
+                [this] { micro->cmdUpload_Click(); },
+                [this] { return told(prompts); },
+                [this] {
+                    return int(std::count_if(member().microBlogs.begin(), member().microBlogs.end(),
+                                             [&](const emu::MicroBlogPost& p) {
+                                                 return p.text == microblogwriter::EscapeText(microText);
+                                             }));
+                },
+                QStringLiteral("微博提交成功！"), kServiceErrorMessage};
+    }
+};
+
+}  // namespace
+
+// Every place × every way the answer can be lost: stored once, told as done, and done as an
+// answered change is (DialogState, the micro-blog writer closed).
+TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
+    enum class Loss { TimeOut, Dropped, ServiceEnded };
+    const struct {
+        const char* name;
+        Loss loss;
+    } losses[] = {{"answer past the time-out", Loss::TimeOut},
+                  {"answer dropped", Loss::Dropped},
+                  {"service ended during the call", Loss::ServiceEnded}};
+    for (const Place& place : {upload(), replace(), newPost(), editedPost(), microPost()}) {
+        for (const auto& loss : losses) {
+            SCOPED_TRACE(std::string(place.name) + ", " + loss.name);
+            place.begin();
+            prompts.clear();
+            emulator().clearCalls();
+            DialogState = 0;
+            switch (loss.loss) {
+            case Loss::TimeOut: {
+                ServiceConfig c = emulator().config();
+                c.timeoutSeconds = 2;
+                serviceconfig::set(c, false);
+                emulator().setLatency(4000, place.method);
+                break;
+            }
+            case Loss::Dropped: emulator().dropAnswer(place.method); break;
+            case Loss::ServiceEnded: emulator().endServiceDuring(place.method); break;
+            }
+            place.act();
+            emulator().setLatency(0, place.method);
+            serviceconfig::set(emulator().config(), false);
+            EXPECT_EQ(place.stored(), 1);
+            if (loss.loss == Loss::ServiceEnded) {
+                // Nothing can be asked: told as it failed. Once the service is back, the next try
+                // finds the change and sends nothing.
+                EXPECT_EQ(place.told(), place.failed);
+                EXPECT_EQ(DialogState, 0);
+                emulator().serviceBack();
+                place.act();
+            }
+            EXPECT_EQ(place.told(), place.done);
+            EXPECT_EQ(place.stored(), 1);
+            EXPECT_EQ(emulator().calls(place.method).size(), 1);
+            EXPECT_EQ(DialogState, 99);
+            if (place.method == QLatin1String("UploadTBlog")) {
+                EXPECT_TRUE(microClosed);
+            }
+        }
+    }
+}
+
+// An edit whose answer was lost with the service, edited further before it is sent again: the
+// retry finds the post under the title the lost edit gave it, and names it so; a later edit in the
+// same window names it by the title the last one gave.
+TEST_F(ChangeLookup, AnEditSentAgainNamesThePostAsTheServiceHoldsIt) {
+    const Place edit = editedPost();
+    edit.begin();
+    emulator().endServiceDuring(QStringLiteral("EditBlog"));
+    edit.act();
+    EXPECT_EQ(told(prompts), kServiceErrorMessage);
+    ASSERT_EQ(member().blogs.size(), 1);
+    EXPECT_EQ(member().blogs[0].title, QStringLiteral("新题"));
+    emulator().serviceBack();
+
+    const QString key = member().blogs[0].time;
+    document = QStringLiteral("<html><body>又改了一句</body></html>");
+    edit.act();
+    EXPECT_EQ(told(prompts), QStringLiteral("博客修改成功！"));
+    title = QStringLiteral("第三个题目");
+    edit.act();
+    EXPECT_EQ(told(prompts), QStringLiteral("博客修改成功！"));
+    const QList<EmulatorCall> edits = emulator().calls(QStringLiteral("EditBlog"));
+    ASSERT_EQ(edits.size(), 3);
+    EXPECT_EQ(edits[1].args.mid(3, 3), (QStringList{key, QStringLiteral("新题"), QStringLiteral("新题")}));
+    EXPECT_EQ(edits[2].args.mid(3, 3), (QStringList{key, QStringLiteral("新题"), QStringLiteral("第三个题目")}));
+    ASSERT_EQ(member().blogs.size(), 1);
+    EXPECT_EQ(member().blogs[0].title, QStringLiteral("第三个题目"));
+    EXPECT_EQ(member().blogs[0].body, document);
+}
+
+// A change that never reached the service is not taken for done, even where the list shows the
+// same figures as before (a replacement of the same size in KB, an edit that keeps title and
+// category):
+// told as failed, and the next try sends it.
+TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
+    for (const Place& place : {replace(), editedPost()}) {
+        SCOPED_TRACE(place.name);
+        place.begin();
+        if (place.method == QLatin1String("EditBlog")) title = QStringLiteral("旧题");
+        emulator().clearCalls();
+        emulator().dropConnection(place.method);
+        place.act();
+        EXPECT_EQ(place.told(), place.failed);
+        EXPECT_EQ(place.stored(), 0);
+        place.act();
+        EXPECT_EQ(place.told(), place.done);
+        EXPECT_EQ(place.stored(), 1);
+        EXPECT_EQ(emulator().calls(place.method).size(), 2);
+    }
+}
+
+#endif  // TAVOLIN_HAVE_EMULATOR

@@ -1,0 +1,275 @@
+// A member whose disk fills up while the program runs, swept over every place that writes under
+// the data folder: one table, one row per place, each driven with the safe writer's full-disk
+// seam failing every write there. For every row the program runs on; whatever the member is told
+// of the disk is in the one wording (paths::WriteFailureText / WriteFailureCause) and never the
+// advice to quit and log in again; the settings and the caches say it at most once in the whole
+// run; and no call that depends on a failed write reaches the service.
+#include "albums/albumcache.h"
+#include "albums/loadalbumlist.h"
+#include "albums/ui/uploadwindow.h"
+#include "foundation/cachefiles.h"
+#include "foundation/downloads.h"
+#include "foundation/folders.h"
+#include "foundation/settings.h"
+#include "foundation/shareddata.h"
+#include "foundation/tabletext.h"
+#include "hostedfiles/thumbnailcache.h"
+#include "hostedfiles/ui/filemanagerwindow.h"
+#include "imaging/watermarkdialog.h"
+#include "imaging/watermarksettings.h"
+#include "login/loginlist.h"
+#include "mainwindow/ui/sitewindow.h"
+#include "platform/paths.h"
+#include "platform/programend.h"
+#include "platform/safefile.h"
+#include "platform/serviceconfig.h"
+#include "platform/vberror.h"
+#include "site/pageselection.h"
+#include "site/publishsite.h"
+#include "site/sitemodel.h"
+#include "site/templateload.h"
+#include "siteoptions/webmastercertificate.h"
+#include "state/albumsstate.h"
+#include "state/loginstate.h"
+#include "state/sitestate.h"
+#include "state/sitewindowlabels.h"
+#include "support/emulatorfixture.h"
+#include "support/eventually.h"
+#include "support/rendererlimit.h"
+#include "support/windowtour.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+[[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
+
+const QString kQuitAdvice = QStringLiteral("请您退出软件后重新登录");
+
+// How the member hears of a refused write at a place.
+enum class Told {
+    OncePerRun,  // a setting or a cache: the run's one notice, shared by all of them
+    EachTime,    // a file the member asked for: this action's own message names the disk
+    Silent,      // the member is told elsewhere (see the row)
+};
+
+struct Place {
+    const char* name;
+    Told told;
+    // Service methods that must not be called while the disk refuses (what depends on the write).
+    QStringList unsent;
+    std::function<void()> act;                       // run with the disk refusing every write
+    std::function<void()> check = [] {};             // after it, the disk still refusing
+};
+
+// A download list of one thumbnail of the member's album, as the file manager makes it.
+struct NoBar : DownloadProgress {
+    double v = 0;
+    double value() const override { return v; }
+    double maximum() const override { return 100; }
+    void setValue(double x) override { v = x; }
+    void setVisible(bool) override {}
+    void refresh() override {}
+};
+
+class FullDiskSweep : public MainWindowTest {};
+
+TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWording) {
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(LoadAlbumList());
+    ASSERT_FALSE(AlbumList.isNull());
+    const QString album = QStringLiteral("我的相册");  // the demo member's album of six pictures
+    prompts.clear();
+    const QString diskFull = paths::WriteFailureCause(ENOSPC);
+
+    const std::vector<Place> places = {
+        // ---- the settings
+        {"global settings (data/g0.dat)", Told::OncePerRun, {},
+         [] { EXPECT_FALSE(SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("3"))); },
+         [] { EXPECT_EQ(GetGlobalSetting(GcsLoginAdIndex), QStringLiteral("3")); }},
+        {"member settings (u0.dat)", Told::OncePerRun, {},
+         [] { EXPECT_FALSE(SetUserSetting(UcsHintRefresh, QStringLiteral("1"))); },
+         [] { EXPECT_EQ(GetUserSetting(UcsHintRefresh), QStringLiteral("1")); }},
+        {"remembered logins (data/g1.dat)", Told::OncePerRun, {},
+         [] { StoreLoginEntry(CurrentUserName, QStringLiteral("token"), UserServerPrefix); }},
+
+        // ---- the caches: served from memory for the run
+        {"album list and its stamp (F01.dat, F02.dat)", Told::OncePerRun, {},
+         [] {
+             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+             EXPECT_TRUE(LoadAlbumList());
+         },
+         [this] {
+             // The next load reads the copy the run holds, not the service.
+             const int before = int(emulator().calls(QStringLiteral("GetDirInfo")).size());
+             const Table list = AlbumList;
+             EXPECT_FALSE(LoadAlbumList());
+             EXPECT_EQ(AlbumList, list);
+             EXPECT_EQ(emulator().calls(QStringLiteral("GetDirInfo")).size(), before);
+         }},
+        {"album file list and its stamps (<album>.dat, F03.dat)", Told::OncePerRun, {},
+         [&album] { EXPECT_TRUE(LoadAlbumFileList(album)); },
+         [this, &album] {
+             const int before = int(emulator().calls(QStringLiteral("GetDirFileInfo")).size());
+             EXPECT_FALSE(LoadAlbumFileList(album));
+             EXPECT_FALSE(AlbumFiles.isNull());
+             EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).size(), before);
+         }},
+        {"album stamp after an upload (F01.dat)", Told::OncePerRun, {},
+         [&album] { EXPECT_TRUE(RecordAlbumStamp(album, QStringLiteral("sweep-stamp"))); },
+         [&album] {
+             const Table cached = ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("DirInfo"));
+             int row = -1;
+             for (int r = 0; r < cached.rows() && row < 0; ++r)
+                 if (cached.value(r, AlbumListField::Name) == album) row = r;
+             EXPECT_EQ(cached.value(row, AlbumListField::Stamp), QStringLiteral("sweep-stamp"));
+         }},
+        {"home-page albums (F01.dat)", Told::OncePerRun, {}, [] { RewriteHomeAlbumFile(); }},
+        {"file manager thumbnails (UpLoadPicture/<album>/*.thumb)", Told::OncePerRun, {},
+         [&album] {
+             ASSERT_FALSE(AlbumFiles.isNull());
+             // The picture itself is fetched as the thumbnail would be, into the thumbnail cache.
+             const QString address = AlbumFiles.value(0, 0);
+             const QString cacheFile = PageThumbnailPath(album, QFileInfo(address).fileName());
+             QDir().mkpath(QFileInfo(cacheFile).path());
+             Grid& list = frmDB::grdT[0];
+             list.setRows(2);
+             list.setCols(7);
+             list.clear();
+             list.set(1, 0, address);
+             list.set(1, 1, cacheFile);
+             NoBar bar;
+             DownloadGridFiles(bar, 100);
+             EXPECT_EQ(list.value(1, 4), QStringLiteral("1"));
+             EXPECT_FALSE(QFileInfo::exists(cacheFile));
+             EXPECT_FALSE(LoadPictureFile(cacheFile).isNull()) << "the thumbnail is served from memory";
+         }},
+        {"chosen template (mb.dat)", Told::OncePerRun, {},
+         [] {
+             const PageSelection chosen{PageSelection::Selected, QStringLiteral("满盘模板{/F}a{/F}{//R}SiteInfo{///T}")};
+             EXPECT_TRUE(LoadChosenTemplate(chosen, QString(), TemplateKeepRules{}));
+             EXPECT_EQ(SiteSettings(TemplateColumn, 0), QStringLiteral("满盘模板"));
+         }},
+        {"upload window's album list (F01.dat, F02.dat)", Told::OncePerRun, {},
+         [main] {
+             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+             EXPECT_EQ(VisitWindows([main] { main->cmdUploadPic->click(); },
+                                    [](QWidget* window) { EXPECT_TRUE(dynamic_cast<UploadWindow*>(window)); }),
+                       1);
+         }},
+        {"file manager (F01.dat, <album>.dat, thumbnails)", Told::OncePerRun, {},
+         [main, &album] {
+             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+             AlbumFiles = Table::null();
+             EXPECT_EQ(VisitWindows([main] { main->cmdPicManage->click(); },
+                                    [&album](QWidget* window) {
+                                        auto* w = dynamic_cast<FileManagerWindow*>(window);
+                                        ASSERT_TRUE(w);
+                                        // The member opens the album, as in the tree.
+                                        w->logic.tvwDir_NodeClick(QStringLiteral("ML1"), album);
+                                        // The thumbnails are not left blank: they come from memory.
+                                        EXPECT_EVENTUALLY(!w->imgView[0]->pixmap().isNull());
+                                    }),
+                       1);
+         }},
+
+        // ---- files the member asked for, and the pages of the site
+        {"watermark settings (wab.dat)", Told::EachTime, {},
+         [] {
+             bool saveEnabled = true;
+             WatermarkDialogView v;
+             v.settings = [] { return WatermarkSettings{}; };
+             v.pictureWatermarkPath = [] { return QString(); };
+             v.borderPath = [] { return QString(); };
+             v.saveEnabled = [&saveEnabled] { return saveEnabled; };
+             v.setSaveEnabled = [&saveEnabled](bool on) { saveEnabled = on; };
+             EXPECT_FALSE(SaveWatermarkDialog(v));
+             EXPECT_TRUE(saveEnabled);  // the choice is still there to save
+         }},
+        {"webmaster certificate's scratch picture (data/~temp.tmp)", Told::EachTime, {},
+         [] {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::white);
+             try {
+                 WriteScratchBitmap(CertificateScratchPath(), picture);
+                 ADD_FAILURE() << "the write went through";
+             } catch (const VbError& e) {
+                 ShowCertificateSaveError(e);
+             }
+         }},
+        {"publish: the whole-site page (view.html) before the call", Told::EachTime, {QStringLiteral("UploadWebsite2")},
+         [] {
+             PublishVariant v;
+             v.domainTest = false;
+             v.writeChanges = [] { SiteSettings(PublishColumn, 0) = QStringLiteral("满盘"); };
+             EXPECT_EQ(PublishSiteSettings(v), PublishOutcome::Failed);
+         }},
+        {"service configuration (data/service.ini)", Told::Silent, {},
+         // Written at the start only, where the start's own box says the disk is full; in the run
+         // the configuration in force holds in memory.
+         [] {
+             const ServiceConfig before = serviceconfig::current();
+             serviceconfig::set(before, true);
+             EXPECT_EQ(serviceconfig::current().domain, before.domain);
+         }},
+
+        // ---- places mended on another branch, to be added here once they pass:
+        // {"blog writer's editing page (data/Temp001.html)", Told::EachTime, {"AddBlog", ...}, ...},
+        // {"micro-blog writer's editing page", ...},
+        // {"prepared photo's scratch file (upload window)", Told::EachTime, {"UploadFile"}, ...},
+        // {"editing a blog post (EditBlog)", Told::EachTime, {"EditBlog"}, ...},
+        // {"blog file save and open (*.vymblog)", Told::EachTime, {}, ...},
+        // {"apply with a new picture (cell editor, template chooser, publish dialog)", Told::EachTime,
+        //  {"UploadWebsite2", "UploadFile"}, ...},
+        // {"image editor's save (*.jpg)", Told::EachTime, {}, ...},
+    };
+
+    int diskNotices = 0;  // the settings' and caches' messages over the whole run
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        prompts.clear();
+        QHash<QString, qsizetype> callsBefore;
+        for (const QString& method : place.unsent) callsBefore[method] = emulator().calls(method).size();
+        {
+            const paths::FullDiskFault full(paths::DataRoot());
+            place.act();
+            place.check();
+        }
+        // The program runs on.
+        EXPECT_EQ(frm个人网站::loaded(), main);
+        EXPECT_FALSE(programend::Ended());
+        // What it says of the disk is the one wording, never the advice to log in again.
+        const QStringList said = prompts.messages();
+        for (const QString& text : said) EXPECT_FALSE(text.contains(kQuitAdvice)) << text.toStdString();
+        const auto namesTheDisk = [&diskFull](const QString& text) { return text.contains(diskFull); };
+        const qsizetype aboutTheDisk = std::count_if(said.cbegin(), said.cend(), namesTheDisk);
+        switch (place.told) {
+        case Told::OncePerRun:
+            EXPECT_EQ(aboutTheDisk, said.size()) << said.join(u'|').toStdString();
+            diskNotices += int(aboutTheDisk);
+            break;
+        case Told::EachTime: EXPECT_GE(aboutTheDisk, 1) << said.join(u'|').toStdString(); break;
+        case Told::Silent: EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString(); break;
+        }
+        // Nothing that depended on the write reached the service.
+        for (const QString& method : place.unsent)
+            EXPECT_EQ(emulator().calls(method).size(), callsBefore[method]) << method.toStdString();
+    }
+    EXPECT_EQ(diskNotices, 1) << "the settings and the caches say it once in the run";
+}
+
+}  // namespace
