@@ -24,10 +24,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -276,7 +279,9 @@ TEST_F(MemberInformation, LoadShowsTheSpaceAndArrangesTheButtonsByTheRealNameNot
         EXPECT_EQ(w.labSpace->text(), "1.5M");
         EXPECT_EQ(w.labUseSpace->text(), "1.5000M");
         EXPECT_EQ(w.labDateEnd->text(), "2010-9-3");
-        EXPECT_EQ(w.pos(), QPoint(twips::ToPixels(1500 + 600 + 9870 - 2000), twips::ToPixels(3000 + 2295)));
+        // Beside the button, but no farther right than the screen holds the window and its frame.
+        const int right = w.screen()->availableGeometry().right() - 4 - w.width() + 1;
+        EXPECT_EQ(w.pos(), QPoint(std::min(twips::ToPixels(1500 + 600 + 9870 - 2000), right), twips::ToPixels(3000 + 2295)));
         EXPECT_EQ(w.EditPsw->x(), twips::ToPixels(realName ? 360 : 990));
         EXPECT_EQ(w.EditUserInfo->x(), twips::ToPixels(realName ? 2100 : 3075));
         EXPECT_EQ(w.cmdRealName->isVisibleTo(&w), realName);

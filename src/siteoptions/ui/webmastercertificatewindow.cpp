@@ -59,10 +59,15 @@ void FitToWidth(QLabel* label, const QString& text) {
     QString shown = text;
     if (width(font, text) > room) {
         // Two lines, as large as both fit, the break after the dot that lets them.
-        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= kSmallestTwoLinePoints; font.setPointSizeF(font.pointSizeF() - 0.5))
+        // A label of wide letters has no dot to break at in the room: it breaks inside the label.
+        const auto breakAt = [&](qsizetype at) {
+            if (width(font, text.left(at)) <= room && width(font, text.mid(at)) <= room) shown = text.left(at) + QLatin1Char('\n') + text.mid(at);
+        };
+        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= kSmallestTwoLinePoints; font.setPointSizeF(font.pointSizeF() - 0.5)) {
             for (qsizetype dot = text.lastIndexOf(QLatin1Char('.')); dot > 0 && shown == text; dot = text.lastIndexOf(QLatin1Char('.'), dot - 1))
-                if (width(font, text.left(dot + 1)) <= room && width(font, text.mid(dot + 1)) <= room)
-                    shown = text.left(dot + 1) + QLatin1Char('\n') + text.mid(dot + 1);
+                breakAt(dot + 1);
+            for (qsizetype at = text.size() - 1; at > 0 && shown == text; --at) breakAt(at);
+        }
         if (shown != text) font.setPointSizeF(font.pointSizeF() + 0.5);
     }
     if (font.pointSizeF() != design) label->setFont(font);
