@@ -132,20 +132,19 @@ void RunUpload(const QString& root, ServiceProcess& service, Figures& f) {
     QElapsedTimer clock;
     r.prepare = [&](const UploadPictureRequest& request) {
         clock.start();
-        PrepareUploadPicture(request, nullptr);
+        const PreparedPicture prepared = PrepareUploadPicture(request, nullptr);
         f.prepareMs += double(clock.nsecsElapsed()) / 1e6;
         ++f.prepared;
+        return prepared;
     };
     QStringList peerFiles;
-    r.send = [&](const QString& path, const QString& album, const QString& memo, const std::function<void(qint64, qint64)>& progress,
-                  bool& unanswered) {
+    r.send = [&](const QString& path, const QString& album, const QString& memo, const std::function<void(qint64, qint64)>& progress) {
         // The same bytes for the peer.
         const QString copy = sentCopies + QStringLiteral("/%1.jpg").arg(f.sent, 2, 10, QLatin1Char('0'));
         QFile::copy(path, copy);
         peerFiles << copy;
         clock.start();
-        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), memo, progress,
-                                                &unanswered);
+        const QString reply = UploadPictureFile(path, album, QStringLiteral("0"), QStringLiteral("www"), memo, progress);
         f.sendMs += double(clock.nsecsElapsed()) / 1e6;
         ++f.sent;
         if (reply.startsWith(QStringLiteral("OK_0001_"))) ++f.succeeded;

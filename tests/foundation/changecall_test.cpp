@@ -183,7 +183,7 @@ protected:
                     run = std::make_unique<UploadRunController>(*uploadSlots);
                     run->view.showPanel = [] {};
                     run->view.showScreenshotWarning = [] {};
-                    run->view.prepare = [](const UploadPictureRequest&) {};
+                    run->view.prepare = [](const UploadPictureRequest&) { return PreparedPicture{}; };
                     run->view.watermarkTicked = [] { return false; };
                     frm上传特定Labels::labWebDir = kAlbum;
                     photo = QStringLiteral("照片%1.jpg").arg(++round);

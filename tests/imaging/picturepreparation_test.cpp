@@ -128,7 +128,8 @@ protected:
     // worker; temp.jpg as read back.
     QImage prepare(const QString& path, const QString& overlays, const QString& rotation, bool expectWritten = true) {
         const bool written =
-            PrepareUploadPicture(UploadPictureRequestFor(path, overlays == QLatin1String("1"), rotation.toInt()), nullptr);
+            PrepareUploadPicture(UploadPictureRequestFor(path, overlays == QLatin1String("1"), rotation.toInt()), nullptr)
+                .written;
         EXPECT_EQ(written, expectWritten);
         EXPECT_EQ(QFile::exists(inFolder(kPreparedPictureFile)), expectWritten);
         return QImage(inFolder(kPreparedPictureFile));
