@@ -176,20 +176,20 @@ QString PreselectedFont(const QStringList& fonts) {
 namespace {
 // The row's fields in their stored order, its separator, and the row's length in separators (the
 // fields past the last one stay empty).
-constexpr std::array<QString CellTextStyle::*, 13> kCellTextStyleOrder = {
+constexpr auto kCellTextStyleOrder = std::to_array<QString CellTextStyle::*>({
     &CellTextStyle::stacking,  &CellTextStyle::alignment, &CellTextStyle::margins,       &CellTextStyle::fontSize,
     &CellTextStyle::fontName,  &CellTextStyle::fontColor, &CellTextStyle::backColor,     &CellTextStyle::fontStyle,
     &CellTextStyle::underline, &CellTextStyle::strikeThrough, &CellTextStyle::artText,   &CellTextStyle::scrolling,
-    &CellTextStyle::scrollSpeed};
+    &CellTextStyle::scrollSpeed});
 constexpr QChar kCellTextStyleSeparator = u',';
 constexpr qsizetype kCellTextStyleSeparators = 18;
 static_assert(kCellTextStyleOrder.size() <= kCellTextStyleSeparators);
 
 // The style's flags and the panel's boxes that show them, "1" for a ticked box.
-constexpr std::array<std::pair<QString CellTextStyle::*, bool TextPanelState::*>, 2> kCellTextStyleFlags = {{
+constexpr auto kCellTextStyleFlags = std::to_array<std::pair<QString CellTextStyle::*, bool TextPanelState::*>>({
     {&CellTextStyle::underline, &TextPanelState::underline},
     {&CellTextStyle::strikeThrough, &TextPanelState::strikethru},
-}};
+});
 }  // namespace
 
 CellTextStyle CellTextStyle::read(const QString& row) {

@@ -242,14 +242,15 @@ protected:
 
     // The blog writer on a new post or on the edit of one.
     std::unique_ptr<BlogWriterController> writer;
-    QString title, category, document;
+    QString title, category, document, shownPage;
     void openWriter() {
         writer = std::make_unique<BlogWriterController>();
         BlogWriterView& v = writer->view;
         v.execCommand = [](const QString&, const QString&) {};
         v.documentText = [this] { return document; };
-        v.openPage = [](const QString&) {};
-        v.shownPage = [] { return QString(); };
+        // The editor shows the page the writer opened, loaded whole.
+        v.openPage = [this](const QString& path) { shownPage = path; };
+        v.shownPage = [this] { return shownPage; };
         v.refreshEditor = v.focusEditor = v.focusTitle = v.showFontPrompts = v.hideAlbumChooser = [] {};
         v.title = [this] { return title; };
         v.setTitle = [this](const QString& t) { title = t; };
@@ -262,6 +263,7 @@ protected:
         v.showWait = v.hideWait = v.openFileManager = v.openUploadWindow = v.openPreview = [] {};
         ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
         writer->Form_Load();
+        writer->documentLoaded(true);
     }
     int postsLike(const QString& t, const QString& body) {
         return int(std::count_if(member().blogs.begin(), member().blogs.end(),

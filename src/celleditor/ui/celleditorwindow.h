@@ -169,8 +169,9 @@ private:
 
     QLineEdit* marginBox(int side) const;
     // The text panel's style boxes and the panel's flags they show: connected, read and set as one.
-    std::array<std::pair<QCheckBox*, bool TextPanelState::*>, 2> styleBoxes() const {
-        return {{{cheUnderline, &TextPanelState::underline}, {cheStrikethru, &TextPanelState::strikethru}}};
+    auto styleBoxes() const {
+        return std::to_array<std::pair<QCheckBox*, bool TextPanelState::*>>(
+            {{cheUnderline, &TextPanelState::underline}, {cheStrikethru, &TextPanelState::strikethru}});
     }
     QLineEdit* foreSizeBox(bool width) const { return width ? txtQJW : txtQJH; }
     QComboBox* foreAlignmentList(bool vertical) const { return vertical ? cobQJCZ : cobQJSP; }
