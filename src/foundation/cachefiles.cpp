@@ -92,4 +92,3 @@ void RemoveCacheFile(const QString& path) {
     QFile::remove(path);
 }
 
-void ForgetHeldCaches() { ForgetHeldFiles(); }

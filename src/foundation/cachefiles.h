@@ -34,6 +34,3 @@ QByteArray ReadCacheFile(const QString& path);
 const QByteArray* HeldCacheCopy(const QString& path);
 // Removes the file and forgets the copy held in memory.
 void RemoveCacheFile(const QString& path);
-
-// A new run holds no copies.
-void ForgetHeldCaches();

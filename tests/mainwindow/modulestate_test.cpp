@@ -5,6 +5,7 @@
 #include "foundation/diskrefusal.h"
 #include "foundation/settings.h"
 #include "foundation/shareddata.h"
+#include "platform/heldfiles.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/safefile.h"
@@ -183,7 +184,7 @@ std::vector<Piece> everyPiece() {
              SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("7"));
          },
          [] { return GetGlobalSetting(GcsLoginAdIndex); }, QString()},
-        {"cachefiles.held", &ForgetHeldCaches,
+        {"heldfiles.held", &ForgetHeldFiles,
          [] {
              DiskRefusalTold();  // no box in this test
              const paths::FullDiskFault full;
