@@ -555,9 +555,12 @@ void FileManagerWindow::hideInsertButtons() {
 
 void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
     labOpeMsg[box]->setText(text);
-    // One at a time, beside the control the hint names and off every other control.
+    // Beside the control the hint names, off every other control and the other box that shows:
+    // the delete hint and the insert hint show together, each by its own control.
     m_placeHint[size_t(box)] = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
-    m_hints.show(picOpeMsg[box], m_placeHint[size_t(box)]);
+    picOpeMsg[box]->show();
+    picOpeMsg[box]->raise();
+    m_placeHint[size_t(box)]();
 }
 
 void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
@@ -596,13 +599,12 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
-    // The band made for it goes with it, before the box waiting next makes its own: the canvas's
-    // with the insert hint, the page's with the last box of the window's.
+    // The band made for it goes with it: the canvas's with the insert hint, the page's with the
+    // last box of the window's.
     picOpeMsg[box]->hide();
     const auto [page, canvas, tab] = m_hintRoom;
     const bool pageBox = !picOpeMsg[1]->isHidden() || !picOpeMsg[2]->isHidden();
     setHintRoom(pageBox ? page : 0, picOpeMsg[0]->isHidden() ? 0 : canvas, tab);
-    m_hints.hide(picOpeMsg[box]);
 }
 
 FileManagerControls FileManagerWindow::controls() const {
