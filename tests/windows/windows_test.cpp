@@ -204,9 +204,17 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     if (!u) return;
     const QString photo = LargePhoto(root() + QStringLiteral("/large.jpg"));
     ASSERT_GT(QFileInfo(photo).size(), 500 * 1024);
+    // The slot just chosen stays in sight: the start hint that shows after the choice (the
+    // tutorial open, so the viewport is low) does not scroll it away.
+    const auto chosenInSight = [&](const char* when) {
+        EXPECT_TRUE(u->hintBoxes[1].picOpeMsg->isVisible()) << when;
+        for (const QString& p : ScreenProblems(u->txtPath[0]))
+            problems << w->windowTitle() + QStringLiteral(": the slot just chosen, ") + QLatin1String(when) + QStringLiteral(": ") + p;
+    };
     prompts.answerText(photo);
     u->cmdSearch[0]->click();
     EXPECT_EQ(u->grdUpLoad->item(1, 5)->text(), uploadslots::ConversionNote());
+    chosenInSight("first");
     problems << WindowProblems(w);
     UploadSlotsController& frame = u->logic.frame;
     const QStringList statuses = uploadrun::SlotStatusTexts();
@@ -219,6 +227,13 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     };
     for (const QString& status : statuses) show([&](int) { return status; });
     show([&](int i) { return statuses.value(i); });
+    frame.cmdReSelect_Click();
+    // Chosen again from the bottom of the canvas, where the member last looked.
+    u->vscPicBox->setValue(u->vscPicBox->maximum());
+    prompts.answerText(photo);
+    u->cmdSearch[0]->click();
+    chosenInSight("again");
+    problems << WindowProblems(w);
     frame.cmdReSelect_Click();
 }
 

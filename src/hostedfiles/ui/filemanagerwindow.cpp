@@ -568,10 +568,17 @@ void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
     moveTo(box, left, top);
     QWidget* target = hintTarget(hint);
     const bool inCanvas = box->parentWidget() == picFile;
-    const auto room = [this, inCanvas](int pixels, int tab) {
+    const int memberScroll = srcFile->value();
+    const auto room = [this, inCanvas, memberScroll](int pixels, int tab) {
         const auto [page, canvas, pageTab] = m_hintRoom;
-        if (inCanvas) setHintRoom(page, pixels, pageTab);
-        else setHintRoom(pixels, canvas, tab);
+        if (!inCanvas) return setHintRoom(pixels, canvas, tab);
+        setHintRoom(page, pixels, pageTab);
+        // The band under the first row in sight, its insert buttons with it: the thumbnails move
+        // from where the member had them as little as shows it (a page band of the other box may
+        // have made their viewport lower than the row and the band).
+        const int bandBottom = picPicInfo[5]->y() - Picture1->height();
+        const int firstButtons = imgPutIn[0]->mapTo(picFile, QPoint(0, 0)).y();
+        srcFile->setValue(pixels == 0 ? memberScroll : twips::FromPixels(std::min(std::max(ToPixels(memberScroll), bandBottom), firstButtons)));
     };
     if (!target) return room(0, 0);
     // The title row's texts stay readable too, and so does the other box that shows.

@@ -74,6 +74,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::Move:
+            // A scrolled area that carries the box with its control moves both alike: the box
+            // stays beside its control, and a placing then would fight the member's scrolling.
+            if (watched != m_box->window() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(m_box)) break;
+            [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:

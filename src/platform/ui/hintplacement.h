@@ -52,8 +52,9 @@ Placed PlaceHint(const HintPlace& h);
 // Keeps a box where its window places it: place runs again (at once, and once more when the events
 // of the moment have run and the window's layout has followed) whenever the box shows and its
 // window, the control it names, one of that control's parents or one of panels (what the box
-// keeps off besides controls) moves, resizes, shows or hides. A placing that moves what it watches
-// starts no other. The one way every window follows its controls with its hint boxes.
+// keeps off besides controls) moves, resizes, shows or hides; a parent that carries the box as well
+// (a scrolled canvas) moves both alike, and its move starts none. A placing that moves what it
+// watches starts no other. The one way every window follows its controls with its hint boxes.
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels = {});
 // Runs a followed box's placing now, when it shows: for a change of its window that moves none of
 // what it follows (another page shown, controls that came under it).
