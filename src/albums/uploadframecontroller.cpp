@@ -19,17 +19,6 @@ UploadLayout LayOutUploadViewport(int clientHeight, int bandHeight, int viewport
     return l;
 }
 
-int HintScrollValue(int from, int viewport, int maximum, CanvasSpan box, const CanvasSpan* chosenSlot) {
-    // As little as shows span, from value: its top wins where it is higher than the viewport.
-    const auto showing = [viewport](int value, CanvasSpan span) {
-        if (span.bottom - value > viewport) value = span.bottom - viewport;
-        return std::min(value, span.top);
-    };
-    int value = showing(from, box);
-    if (chosenSlot) value = showing(value, *chosenSlot);
-    return std::clamp(value, 0, std::max(0, maximum));
-}
-
 namespace uploadhints {
 QString CloseHint() {
     return QStringLiteral("提示：") + QLatin1Char('\r') + QStringLiteral("    您可以在“图片管理”功能中删除已经上传的图片。");

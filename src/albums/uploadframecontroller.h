@@ -35,17 +35,6 @@ struct UploadLayout {
 // while the canvas is higher than the viewport.
 UploadLayout LayOutUploadViewport(int clientHeight, int bandHeight, int viewportWidth, int frameHeight);
 
-// A stretch of the canvas, in pixels from its top: from top to bottom, bottom left out.
-struct CanvasSpan {
-    int top = 0;
-    int bottom = 0;
-};
-// Where the viewport (viewport pixels high, scrolled from 0 to maximum) stands when a hint box of
-// the canvas shows: from where the member had it (from), moved as little as shows the box whole,
-// but never so far that the first slot the member chose (when one is) leaves it: where both do not
-// fit, the slot stays whole and the box shows as far as it can.
-int HintScrollValue(int from, int viewport, int maximum, CanvasSpan box, const CanvasSpan* chosenSlot);
-
 namespace uploadhints {
 QString CloseHint();  // hint 11, in the main window's box, as either upload window closes
 }  // namespace uploadhints

@@ -87,32 +87,6 @@ TEST(UploadLayoutRule, ViewportUnderTheBandAndScrollBarWhenTheCanvasDoesNotFit) 
     }
 }
 
-// Where the viewport stands when a hint box of the canvas shows: moved from the member's place as
-// little as shows the box, the first chosen slot kept whole where both do not fit.
-TEST(UploadHintScroll, ShowsTheBoxAsFarAsTheChosenSlotStaysInSight) {
-    const CanvasSpan slot{139, 161};
-    const struct {
-        const char* name;
-        int from;
-        CanvasSpan box;
-        bool chosen;
-        int expected;
-    } cases[] = {
-        {"box in sight: the viewport stays", 40, {300, 425}, true, 40},
-        {"box below: down just so far", 0, {480, 605}, false, 105},
-        {"box above: up just so far", 200, {60, 185}, false, 60},
-        {"box below and slot above: both fit", 0, {500, 625}, true, 125},
-        {"both do not fit: the slot stays whole", 0, {561, 686}, true, 139},
-        {"from below the slot: back up to it", 200, {300, 425}, true, 139},
-        {"no slot chosen: the box alone", 0, {561, 686}, false, 186},
-        {"never past the scroll's end", 0, {700, 825}, false, 250},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(HintScrollValue(c.from, 500, 250, c.box, c.chosen ? &slot : nullptr), c.expected);
-    }
-}
-
 // The controller on a recording view.
 class UploadControllerTest : public PublishTest {
 protected:

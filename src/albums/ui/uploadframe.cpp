@@ -424,12 +424,12 @@ void UploadFrame::keepChosenSlotsInSight(const QWidget* box, int memberScroll) {
     if (vscPicBox->isHidden()) return;
     const auto span = [this](const QWidget* w) {
         const int top = w->mapTo(picFrame, QPoint(0, 0)).y();
-        return CanvasSpan{top, top + w->height()};
+        return hintplacement::Span{top, top + w->height()};
     };
     const auto chosen = std::find_if(txtPath.cbegin(), txtPath.cend(), [](const QLineEdit* p) { return !p->text().trimmed().isEmpty(); });
-    const CanvasSpan slot = chosen != txtPath.cend() ? span(*chosen) : CanvasSpan{};
-    vscPicBox->setValue(HintScrollValue(memberScroll, picBox->height(), vscPicBox->maximum(), span(box),
-                                        chosen != txtPath.cend() ? &slot : nullptr));
+    const hintplacement::Span slot = chosen != txtPath.cend() ? span(*chosen) : hintplacement::Span{};
+    vscPicBox->setValue(hintplacement::ScrollShowing(memberScroll, picBox->height(), vscPicBox->maximum(), span(box),
+                                                     chosen != txtPath.cend() ? &slot : nullptr));
 }
 
 void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {

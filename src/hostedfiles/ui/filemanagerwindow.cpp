@@ -573,12 +573,15 @@ void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
         const auto [page, canvas, pageTab] = m_hintRoom;
         if (!inCanvas) return setHintRoom(pixels, canvas, tab);
         setHintRoom(page, pixels, pageTab);
-        // The band under the first row in sight, its insert buttons with it: the thumbnails move
-        // from where the member had them as little as shows it (a page band of the other box may
-        // have made their viewport lower than the row and the band).
-        const int bandBottom = picPicInfo[5]->y() - Picture1->height();
-        const int firstButtons = imgPutIn[0]->mapTo(picFile, QPoint(0, 0)).y();
-        srcFile->setValue(pixels == 0 ? memberScroll : twips::FromPixels(std::min(std::max(ToPixels(memberScroll), bandBottom), firstButtons)));
+        // The band under the first row in sight, the insert button with it: the thumbnails move
+        // from where the member had them as little as shows it (the other box's band on the page
+        // may have made their viewport lower than the row and the band).
+        if (pixels == 0) return srcFile->setValue(memberScroll);
+        const int buttonTop = imgPutIn[0]->mapTo(picFile, QPoint(0, 0)).y();
+        const hintplacement::Span button{buttonTop, buttonTop + imgPutIn[0]->height()};
+        const hintplacement::Span band{picPicInfo[0]->geometry().bottom() + 1, picPicInfo[5]->y()};
+        srcFile->setValue(twips::FromPixels(hintplacement::ScrollShowing(ToPixels(memberScroll), Picture1->height(),
+                                                                         ToPixels(srcFile->maximum()), band, &button)));
     };
     if (!target) return room(0, 0);
     // The title row's texts stay readable too, and so does the other box that shows.
