@@ -71,6 +71,12 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             // placed again when it has.
             EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
             EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+            // The member scrolls while it shows: the viewport stays where the member puts it.
+            for (const int value : {0, w->vscPicBox->maximum() / 2, w->vscPicBox->maximum()}) {
+                w->vscPicBox->setValue(value);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(w->vscPicBox->value(), value);
+            }
             w->hintBoxes[1].cmdClosOpeMsg->click();
             EXPECT_FALSE(startHint->isVisible());
             ASSERT_TRUE(scrollHint->isVisible());
