@@ -4,21 +4,15 @@
 #include "imaging/dibsection.h"
 #include "platform/vberror.h"
 
+#include "fuzzfile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir folder;
-    if (!folder.isValid()) return 0;
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("input.pic"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-    }
+    const QString path = FuzzInputFile(data, size);
+    if (path.isEmpty()) return 0;
     try {
         cDIBSection1 picture;
         if (picture.CreateFromFile(path)) {
@@ -29,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     section.LoadPictureBlt(picture.hDC(), 0, 0, -1, -1);
                     if (picture.Width() >= 2 && picture.Height() >= 2) (void)section.Resample(7, 5);
                 }
-                (void)picture.SaveBitmap(QDir(folder.path()).filePath(QStringLiteral("out.bmp")));
+                (void)picture.SaveBitmap(QDir(FuzzFolder()).filePath(QStringLiteral("out.bmp")));
             }
         }
         cDIBSection1 packed;

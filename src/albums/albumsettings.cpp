@@ -112,7 +112,7 @@ void AlbumSettingsController::cmdAddAlbum_Click() {
         return;
     }
 
-    const std::optional<QString> reply = CallImageService(QStringLiteral("BuildAlbumDir"), {name}, view.showWait, view.hideWait);
+    const std::optional<QString> reply = BuildAlbumOnService(m_creation, name, view.showWait, view.hideWait);
     if (!reply) return;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
         Say(AlbumCreationRefusal(*reply, name));
@@ -215,7 +215,7 @@ void AlbumSettingsController::deleteAlbum(int row) {
     if (MsgBox(QStringLiteral("您真的确认要删除相册“") + name + QStringLiteral("”及其里面所有的文件？\r\r注：一但删除将无法恢复。"),
                vbQuestion | vbYesNo, kHint) != vbYes)
         return;
-    const std::optional<QString> reply = CallImageService(QStringLiteral("DelDir"), {name}, view.showWait, view.hideWait);
+    const std::optional<QString> reply = DeleteAlbumOnService(m_deletion, name, view.showWait, view.hideWait);
     if (!reply) return;
     if (*reply != kOK_0001) {
         Say(DeletionRefusal(*reply), kHint);

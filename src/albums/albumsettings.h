@@ -4,6 +4,7 @@
 // one step that stores the frame on the service. Positions are twips.
 #include "albums/albumgrid.h"
 #include "albums/homealbumframe.h"
+#include "foundation/changecall.h"
 
 #include <QString>
 
@@ -95,4 +96,7 @@ private:
     void show();
 
     bool m_unsaved = false;
+    // Each sent again after a lost answer is looked for first.
+    ChangeCall m_creation;
+    ChangeCall m_deletion;
 };

@@ -24,7 +24,7 @@ QStringList ListedAlbums() {
 void Say(const AlbumMessage& m) { MsgBox(m.text, vbInformation, m.title); }
 
 // The creation itself; the caller enables the button again whatever happens here.
-void CreateAlbum(const UploadNewAlbumView& view) {
+void CreateAlbum(const UploadNewAlbumView& view, ChangeCall& creation) {
     const QString name = vb::Trim(prompts::current().inputBox(
         QStringLiteral("请输入相册的名称：\r\r（注：若要把创建的相册显示在网站首页中则请在网站设置主界面中点击“20.相册设置”按钮进行设置）"),
         QStringLiteral("新建相册"), QString()));
@@ -36,7 +36,7 @@ void CreateAlbum(const UploadNewAlbumView& view) {
         Say(*refusal);
         return;
     }
-    const std::optional<QString> reply = CallImageService(QStringLiteral("BuildAlbumDir"), {name}, view.showWait, view.hideWait);
+    const std::optional<QString> reply = BuildAlbumOnService(creation, name, view.showWait, view.hideWait);
     if (!reply) return;
     if (!ReplyStartsWith(*reply, kOK_0001Stamp)) {
         Say(AlbumCreationRefusal(*reply, name));
@@ -57,9 +57,9 @@ void CreateAlbum(const UploadNewAlbumView& view) {
 }
 }  // namespace
 
-void CreateAlbumFromUploadWindow(const UploadNewAlbumView& view) {
+void CreateAlbumFromUploadWindow(const UploadNewAlbumView& view, ChangeCall& creation) {
     CALL_REQUIRED_HOOK(view.enableNewAlbum, false);
-    CreateAlbum(view);
+    CreateAlbum(view, creation);
     // Enabled again whatever the answer: a refused name asks for another one.
     CALL_REQUIRED_HOOK(view.enableNewAlbum, true);
 }

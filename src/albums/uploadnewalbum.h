@@ -2,6 +2,8 @@
 // The album creation of the upload window frm上传 (its cmdNewAlbum): a name asked for, tested
 // against the album-name rules, the album created on the service and chosen as the upload's
 // target.
+#include "foundation/changecall.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,5 +30,6 @@ struct UploadNewAlbumView {
     }
 };
 
-// cmdNewAlbum_Click: the button is disabled while it runs and enabled again afterwards.
-void CreateAlbumFromUploadWindow(const UploadNewAlbumView& view);
+// cmdNewAlbum_Click: the button is disabled while it runs and enabled again afterwards. creation is
+// the window's own, so that a creation sent again after a lost answer is looked for first.
+void CreateAlbumFromUploadWindow(const UploadNewAlbumView& view, ChangeCall& creation);

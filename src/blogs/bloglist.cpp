@@ -98,13 +98,19 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
     return ReplyPayload(*reply, kOK_0001);
 }
 
+namespace {
+QString Call(const QString& method, const QStringList& args) {
+    QList<SoapArgument> all{CurrentUserName, LoginField(5), LoginField(6)};
+    for (const QString& a : args) all.append(a);
+    return ServiceCall(kEndpoint, method, all);
+}
+}  // namespace
+
 std::optional<QString> CallBlogService(const DateSearchView& view, const QString& method, const QStringList& args) {
     CALL_REQUIRED_HOOK(view.showWait);
     QString reply;
     try {
-        QList<SoapArgument> all{CurrentUserName, LoginField(5), LoginField(6)};
-        for (const QString& a : args) all.append(a);
-        reply = ServiceCall(kEndpoint, method, all);
+        reply = Call(method, args);
     } catch (const VbError& e) {
         CALL_REQUIRED_HOOK(view.hideWait);
         ReportServiceError(e);
@@ -112,6 +118,19 @@ std::optional<QString> CallBlogService(const DateSearchView& view, const QString
     }
     CALL_REQUIRED_HOOK(view.hideWait);
     return reply;
+}
+
+std::optional<QString> DeletePostOnBlogService(const DateSearchView& view, ChangeCall& deletion, const QString& method,
+                                               const QStringList& args, const QString& key, const QString& listMethod,
+                                               const QString& table,
+                                               const std::function<bool(const Table& list, int row)>& matches) {
+    const auto look = [&](const QDateTime&) {
+        const std::optional<QDateTime> time = vb::DateTimeFromText(key);
+        if (!time) return ChangeSeen::Unknown;
+        return SeenInList(blogwriter::PostsSince(listMethod, table, *time), ChangeLeaves::NoRow, matches);
+    };
+    return SendChange(deletion, [&] { return Call(method, args); }, look, [] { return kOK_0001; }, view.showWait,
+                      view.hideWait);
 }
 
 void ReportUnreadableTime() { ReportServiceError(VbError(13, QStringLiteral("类型不匹配"))); }
@@ -183,7 +202,11 @@ void BlogListController::deletePost(int row) {
         ReportUnreadableTime();
         return;
     }
-    const std::optional<QString> reply = CallBlogService(view, QStringLiteral("DelBlog"), {*key, title});
+    const std::optional<QString> reply = DeletePostOnBlogService(
+        view, m_deletion, QStringLiteral("DelBlog"), {*key, title}, *key, QStringLiteral("GetBlogList"),
+        QStringLiteral("BlogList"), [&](const Table& posts, int r) {
+            return TimeKey(posts.value(r, 2)) == key && posts.value(r, 0) == title;
+        });
     if (!reply) return;
     if (*reply != kOK_0001) {
         MsgBox(ListErrorMessage(*reply), vbInformation);

@@ -2,6 +2,8 @@
 // The work of the blog list frm博客维护 apart from its window: the date range, the search on the
 // blog web service, the rows of its grid, and the edit, delete and new-post commands. The date
 // range, the search and the calls behind the please-wait picture serve the micro-blog list too.
+#include "foundation/changecall.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -69,6 +71,13 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
 // One call of the blog web service, the member's credentials before args, behind the please-wait
 // picture and under the service error trap: the reply, or nothing once the failure was reported.
 std::optional<QString> CallBlogService(const DateSearchView& view, const QString& method, const QStringList& args);
+// A deletion of the post of the time key through CallBlogService's frame, sent through deletion
+// (SendChange): after a lost answer it counts as done when `method`'s list (table `table`) from the
+// key's time holds no row that matches the post.
+std::optional<QString> DeletePostOnBlogService(const DateSearchView& view, ChangeCall& deletion, const QString& method,
+                                               const QStringList& args, const QString& key, const QString& listMethod,
+                                               const QString& table,
+                                               const std::function<bool(const Table& list, int row)>& matches);
 // What a grid's time that cannot be read as a date and time does: the service error trap's message.
 void ReportUnreadableTime();
 
@@ -111,4 +120,5 @@ private:
     void editPost(int row);
     void deletePost(int row);
     QList<QStringList> m_rows{bloglist::EmptyRow()};
+    ChangeCall m_deletion;  // looked for after a lost answer
 };

@@ -406,12 +406,12 @@ void BlogWriterController::cmdUpload_Click() {
     }
     const QString document = view.documentText ? view.documentText() : QString();
     const QString body = IframesToEffectImages(QString(document));
-    CALL_REQUIRED_HOOK(view.showWait);
     const QString sentTitle = EscapeTitle(title);
     const QString newTitle = vb::Trim(title);
     // Sent again after no answer, the post is looked for first: a new post must not go up twice,
     // and an edit must name the post by the title the service gives it now.
-    const ChangeCall::Result r = m_publication.send(
+    const std::optional<QString> answer = SendChange(
+        m_publication,
         [&] {
             if (!m_editMode)
                 return ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
@@ -422,13 +422,10 @@ void BlogWriterController::cmdUpload_Click() {
         },
         [&](const QDateTime& since) {
             return m_editMode ? editWentUp(newTitle, category, body) : newPostWentUp(sentTitle, category, since);
-        });
-    CALL_REQUIRED_HOOK(view.hideWait);
-    if (r.failed()) {
-        ReportServiceError(*r.error);
-        return;
-    }
-    const QString reply = r.found() ? kOK_0001 : r.reply;
+        },
+        [] { return kOK_0001; }, view.showWait, view.hideWait);
+    if (!answer) return;
+    const QString reply = *answer;
     if (reply == kOK_0001) {
         if (m_editMode)
             m_oldTitle = newTitle;  // the post's name on the service from now on

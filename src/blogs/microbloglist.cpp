@@ -59,7 +59,9 @@ void MicroBlogListController::grdBlogList_Click(int row, int column) {
         return;
     }
     // A failed deletion leaves the row highlighted.
-    const std::optional<QString> reply = bloglist::CallBlogService(view, QStringLiteral("DelTBlog"), {key});
+    const std::optional<QString> reply = bloglist::DeletePostOnBlogService(
+        view, m_deletion, QStringLiteral("DelTBlog"), {key}, key, QStringLiteral("GetTBlogList"),
+        QStringLiteral("TBlogList"), [&](const Table& posts, int r) { return posts.value(r, 0) == key; });
     if (!reply) return;
     if (*reply != kOK_0001) {
         MsgBox(bloglist::ListErrorMessage(*reply), vbInformation);

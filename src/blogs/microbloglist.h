@@ -72,4 +72,5 @@ public:
 
 private:
     QList<QStringList> m_rows{microbloglist::EmptyRow()};
+    ChangeCall m_deletion;  // looked for after a lost answer
 };

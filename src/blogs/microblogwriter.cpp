@@ -107,22 +107,19 @@ ChangeSeen MicroBlogWriterController::postWentUp(const QString& text, const QStr
 
 void MicroBlogWriterController::cmdUpload_Click() {
     const QString text = AskRequiredHook(view.text);
-    CALL_REQUIRED_HOOK(view.showWait);
     const QString sent = EscapeText(text);
     // Posted again after no answer, the post is looked for first: it must not go up twice.
-    const ChangeCall::Result r = m_post.send(
+    const std::optional<QString> answer = SendChange(
+        m_post,
         [&] {
             return ServiceCall(QStringLiteral("webser002"), QStringLiteral("UploadTBlog"),
                                {CurrentUserName, LoginField(5), LoginField(6), sent, labImgURL,
                                 labImgURL.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")});
         },
-        [&](const QDateTime& since) { return postWentUp(text, sent, since); });
-    CALL_REQUIRED_HOOK(view.hideWait);
-    if (r.failed()) {
-        ReportServiceError(*r.error);
-        return;
-    }
-    const QString reply = r.found() ? kOK_0001 : r.reply;
+        [&](const QDateTime& since) { return postWentUp(text, sent, since); }, [] { return kOK_0001; }, view.showWait,
+        view.hideWait);
+    if (!answer) return;
+    const QString reply = *answer;
     const bool posted = reply == kOK_0001;
     if (posted) {
         DialogState = 99;

@@ -3,15 +3,13 @@
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
 #include "foundation/tabletext.h"
+#include "platform/heldfiles.h"
 #include "platform/paths.h"
-#include "platform/statereset.h"
 #include "state/loginstate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -19,50 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Held copies beyond this many bytes are not kept, so a long run on a full disk does not fill the
-// memory too: the oldest goes, and its cache reads as missing (never as the older file the disk
-// may still hold) until it is written again.
-constexpr qint64 kHeldBytesLimit = 64 * 1024 * 1024;
-
-struct Held {
-    QHash<QString, QByteArray> copies;
-    QList<QString> order;  // oldest first
-    qint64 bytes = 0;
-    QSet<QString> dropped;  // caches whose file is older than the copy that went
-};
-Held& held() {
-    static Held h;
-    return h;
-}
-const bool heldRegistered = RegisterStateReset(&ForgetHeldCaches);
-
-QString key(const QString& path) { return QDir::cleanPath(path); }
-
-void forget(const QString& k) {
-    held().dropped.remove(k);
-    const auto it = held().copies.constFind(k);
-    if (it == held().copies.cend()) return;
-    held().bytes -= it->size();
-    held().copies.erase(it);
-    held().order.removeOne(k);
-}
-
-void drop(const QString& k) {
-    forget(k);
-    held().dropped.insert(k);
-}
-
-void hold(const QString& k, const QByteArray& bytes) {
-    forget(k);
-    if (bytes.size() > kHeldBytesLimit) return drop(k);
-    while (held().bytes + bytes.size() > kHeldBytesLimit && !held().order.isEmpty()) drop(held().order.first());
-    held().copies.insert(k, bytes);
-    held().order.append(k);
-    held().bytes += bytes.size();
-}
-
-const QByteArray kNone;
 
 // Makes the cache's folder when it is missing (an album's thumbnail folder): 0, or the errno of the
 // first folder that could not be made, so that a full disk, which refuses a new folder before any
@@ -89,15 +43,15 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
                           ? folderError
                           : paths::WriteFileSafelyOrError(path, bytes, paths::Durability::Scratch);
     if (error == 0) {
-        forget(key(path));
+        ForgetHeldFile(path);
         return true;
     }
     if (!paths::IsDiskRefusal(error)) {
-        forget(key(path));
+        ForgetHeldFile(path);
         ReportLocalFileWriteFailure(path, error);
         return false;
     }
-    hold(key(path), bytes);
+    HoldFileCopy(path, bytes);
     // Not the program's own line: a verbose run shows it, a quiet one does not.
     qInfo("cache kept in memory, not written: %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
           std::strerror(error));
@@ -113,20 +67,15 @@ bool WriteCacheTable(const Table& table, const QString& path, const QString& tab
     return WriteCacheText(TableToText(table, tableName), path);
 }
 
-const QByteArray* HeldCacheCopy(const QString& path) {
-    const QString k = key(path);
-    if (held().dropped.contains(k)) return &kNone;
-    const auto it = held().copies.constFind(k);
-    return it == held().copies.cend() ? nullptr : &*it;
-}
+const QByteArray* HeldCacheCopy(const QString& path) { return HeldFileCopy(path); }
 
 bool CacheFileExists(const QString& path) {
-    if (const QByteArray* copy = HeldCacheCopy(path)) return copy != &kNone;
+    if (const QByteArray* copy = HeldCacheCopy(path)) return !MissingHeldCopy(copy);
     return QFileInfo(path).isFile();
 }
 
 qint64 CacheFileSize(const QString& path) {
-    if (const QByteArray* copy = HeldCacheCopy(path)) return copy == &kNone ? -1 : copy->size();
+    if (const QByteArray* copy = HeldCacheCopy(path)) return MissingHeldCopy(copy) ? -1 : copy->size();
     const QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
 }
@@ -139,8 +88,8 @@ QByteArray ReadCacheFile(const QString& path) {
 }
 
 void RemoveCacheFile(const QString& path) {
-    forget(key(path));
+    ForgetHeldFile(path);
     QFile::remove(path);
 }
 
-void ForgetHeldCaches() { held() = Held(); }
+void ForgetHeldCaches() { ForgetHeldFiles(); }

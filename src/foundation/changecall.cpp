@@ -1,5 +1,7 @@
 #include "foundation/changecall.h"
 
+#include "foundation/servicecall.h"
+#include "platform/hookcheck.h"
 #include "platform/soapclient.h"
 
 #include <algorithm>
@@ -58,6 +60,27 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
         r.error.reset();
     }
     return r;
+}
+
+std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
+                                  const std::function<QString()>& found, const std::function<void()>& showWait,
+                                  const std::function<void()>& hideWait) {
+    CALL_REQUIRED_HOOK(showWait);
+    const ChangeCall::Result r = change.send(call, look);
+    CALL_REQUIRED_HOOK(hideWait);
+    if (r.failed()) {
+        ReportServiceError(*r.error);
+        return std::nullopt;
+    }
+    return r.found() ? found() : r.reply;
+}
+
+ChangeSeen SeenInList(const std::optional<Table>& list, ChangeLeaves leaves,
+                      const std::function<bool(const Table& list, int row)>& matches) {
+    if (!list) return ChangeSeen::Unknown;
+    bool listed = false;
+    for (int r = 0; r < list->rows() && !list->isNull() && !listed; ++r) listed = matches(*list, r);
+    return listed == (leaves == ChangeLeaves::Row) ? ChangeSeen::Found : ChangeSeen::Absent;
 }
 
 void KnownChanges::add(const QStringList& look, const QDateTime& at) { m_known.append({look, at}); }

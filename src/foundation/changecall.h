@@ -6,10 +6,11 @@
 // One that is not found, or could not be looked for, is looked for again before it is sent again,
 // so a retry never does it twice. Every call of this kind goes through ChangeCall.
 //
-//     ChangeCall::Result r = m_change.send([&] { return ServiceCall(...); },
-//                                          [&](const QDateTime& since) { return LookForIt(since); });
-//     if (r.failed()) { ReportServiceError(*r.error); return; }
-//     const QString reply = r.found() ? kOK_0001 : r.reply;
+//     const std::optional<QString> reply = SendChange(m_change, [&] { return ServiceCall(...); },
+//         [&](const QDateTime& since) { return LookForIt(since); }, [] { return kOK_0001; }, showWait, hideWait);
+//     if (!reply) return;  // reported
+//     ... the reply handled as always; a found change gave the reply its answer would have carried
+#include "foundation/table.h"
 #include "platform/vberror.h"
 
 #include <QDateTime>
@@ -69,6 +70,23 @@ private:
     std::optional<QDateTime> m_since;  // the start of the first unanswered send
     std::optional<VbError> m_error;    // its error, for a retry that cannot look
 };
+
+// A change in a window's call frame: showWait and hideWait (required hooks) around the send and any
+// look, a failure reported by the error convention (ReportServiceError) and nothing returned. The
+// service's reply; for a change found on the service, found(): the reply its answer would have
+// carried, so that the caller handles it exactly as an answered one.
+std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
+                                  const std::function<QString()>& found, const std::function<void()>& showWait,
+                                  const std::function<void()>& hideWait);
+
+// What a change leaves in a list the service gives: a row (a thing made or edited, matched by what
+// was sent), or none of the rows it removed.
+enum class ChangeLeaves { Row, NoRow };
+// The look by one list read from the service (none: it could not be read): Found when a row matches
+// and the change leaves one, or when none matches and the change removes them. A "null" table is a
+// list without rows.
+ChangeSeen SeenInList(const std::optional<Table>& list, ChangeLeaves leaves,
+                      const std::function<bool(const Table& list, int row)>& matches);
 
 // The changes of one window known to be on the service, each by what the service's list shows of
 // it and when it was done here. The list holds them too, so a look for an unanswered change of the

@@ -1,5 +1,6 @@
 #include "foundation/htmltext.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/shareddata.h"
 #include "platform/ansi.h"
 #include "platform/paths.h"
@@ -38,12 +39,9 @@ QString GetFileNameFromPath(const QString& path) {
 QString WriteBlankPage() {
     const QString path = paths::InRoot(QStringLiteral("data/Temp.html"));
     const QString page = QStringLiteral("<html>\r<head>\r<title></title>\r</head>\r<body>\r</body>\r</html>");
-    try {
-        // The safe write replaces any existing page in one step.
-        paths::WriteFileSafely(path, AnsiCodec::encode(page));
-    } catch (const VbError&) {
-        // The caller gets the path whether or not the page could be written.
-    }
+    // A page the program shows and makes again whenever it needs it: a disk that refuses it keeps it
+    // in memory for the run, where the web views find it.
+    WriteCacheFile(path, AnsiCodec::encode(page));
     return path;
 }
 

@@ -41,18 +41,23 @@ void DescriptionEditorController::txtMemo_Change() {
 
 void DescriptionEditorController::cmdOK_Click() {
     const QString description = vb::Trim(AskRequiredHook(view.memoText));
-    QString reply;
-    CALL_REQUIRED_HOOK(view.showWait, true);
-    try {
-        reply = ServiceCall(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"),
-                            {CurrentUserName, LoginField(5), LoginField(6), labWebDir, labFileName + labWebPath.right(4),
-                             description});
-    } catch (const VbError& e) {
-        CALL_REQUIRED_HOOK(view.showWait, false);
-        ReportServiceError(e);
-        return;
-    }
-    CALL_REQUIRED_HOOK(view.showWait, false);
+    // After a lost answer the edit is done when the file is listed with the description sent.
+    const auto look = [&](const QDateTime&) {
+        return SeenInList(ServiceAlbumFiles(labWebDir), ChangeLeaves::Row, [&](const Table& files, int r) {
+            return files.value(r, 0) == labWebPath && SameTextAsSent(files.value(r, 1), description);
+        });
+    };
+    const std::optional<QString> answer = SendChange(
+        m_edit,
+        [&] {
+            return ServiceCall(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"),
+                               {CurrentUserName, LoginField(5), LoginField(6), labWebDir,
+                                labFileName + labWebPath.right(4), description});
+        },
+        look, [] { return kOK_0001; }, [this] { CALL_REQUIRED_HOOK(view.showWait, true); },
+        [this] { CALL_REQUIRED_HOOK(view.showWait, false); });
+    if (!answer) return;
+    const QString reply = *answer;
     if (reply != kOK_0001) {
         MsgBox(QStringLiteral("意外错误，请您稍后再试。"), vbInformation, QStringLiteral("提示"));
         return;

@@ -2,6 +2,8 @@
 // The description editor frm修改描述信息 apart from its window: the 30-byte limit while typing and
 // storing the new description on the service, in the open file manager's cell and in the album's
 // cached file list.
+#include "foundation/changecall.h"
+
 #include <QString>
 
 #include <functional>
@@ -46,4 +48,7 @@ public:
     void txtMemo_Change();
     // Stores the trimmed description: EditPicMemo, then DialogState 99, the cell, the cache, close.
     void cmdOK_Click();
+
+private:
+    ChangeCall m_edit;  // looked for after a lost answer
 };

@@ -4,6 +4,7 @@
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
 #include "foundation/cachefiles.h"
+#include "foundation/changecall.h"
 #include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "platform/hookcheck.h"
@@ -29,6 +30,22 @@ Table WithoutFiles(const Table& files, const QStringList& addresses) {
     for (int i = 0; i < kept.size(); ++i)
         for (int c = 0; c < files.cols(); ++c) out.set(i, c, files.value(kept[i], c));
     return out;
+}
+
+// After a lost answer: the deletion is done when the album is listed and none of the addresses is
+// in its file list any more; stamp receives the album's stamp, as the answer would have given it.
+ChangeSeen FilesGone(const QString& album, const QStringList& addresses, QString* stamp) {
+    const std::optional<Table> albums = ServiceAlbumList();
+    if (!albums) return ChangeSeen::Unknown;
+    // An album gone as well cannot tell: the deletion is sent again, and refused as it would be.
+    if (SeenInList(albums, ChangeLeaves::Row, [&](const Table& list, int r) {
+            if (list.value(r, AlbumListField::Name) != album) return false;
+            *stamp = list.value(r, AlbumListField::Stamp);
+            return true;
+        }) != ChangeSeen::Found)
+        return ChangeSeen::Absent;
+    return SeenInList(ServiceAlbumFiles(album), ChangeLeaves::NoRow,
+                      [&](const Table& files, int r) { return addresses.contains(files.value(r, 0)); });
 }
 
 }  // namespace
@@ -85,17 +102,20 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     if (MsgBox(question, vbOKCancel | vbQuestion, QStringLiteral("提示")) != vbOK) return;
 
     const QString album = m_openAlbum;
-    QString reply;
-    CALL_REQUIRED_HOOK(view.showNetToService, true);
-    try {
-        reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"),
-                            {CurrentUserName, LoginField(5), LoginField(6), album, names});
-    } catch (const VbError& e) {
-        CALL_REQUIRED_HOOK(view.showNetToService, false);
-        ReportServiceError(e);
-        return;
-    }
-    CALL_REQUIRED_HOOK(view.showNetToService, false);
+    QStringList addresses;
+    for (int k : chosen) addresses << m_cells[k].labURL;
+    QString stampFound;
+    const std::optional<QString> answer = SendChange(
+        m_deletion,
+        [&] {
+            return ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"),
+                               {CurrentUserName, LoginField(5), LoginField(6), album, names});
+        },
+        [&](const QDateTime&) { return FilesGone(album, addresses, &stampFound); },
+        [&] { return kOK_0001Stamp + stampFound; }, [this] { CALL_REQUIRED_HOOK(view.showNetToService, true); },
+        [this] { CALL_REQUIRED_HOOK(view.showNetToService, false); });
+    if (!answer) return;
+    const QString reply = *answer;
     if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
         MsgBox(QStringLiteral("遇到错误：无法返回服务器的操作结果，请您稍后再试。"), vbInformation, QStringLiteral("提示"));
         return;
@@ -105,10 +125,8 @@ void FileManagerController::cmdDelSelectFiles_Click() {
 
     // Only the cells that took part: a deleted cell stays ticked but hidden, with its labels
     // emptied, and must not match the empty address of a cleared grid at the next deletion.
-    QStringList deleted;
     for (int k : chosen) {
         const QString address = m_cells[k].labURL;
-        deleted << address;
         for (int r = int(m_rows.size()); r >= 1; --r) {
             if (ListCell(r, kAddressColumn) != address) continue;
             if (ListRows() < 3) {
@@ -127,7 +145,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     // the grid from them (a description edit, a replacement) does not bring them back. The cache
     // keeps its old stamp, so the next opening still reads the service; a cache that cannot be
     // rewritten is read again then anyway.
-    AlbumFiles = WithoutFiles(AlbumFiles, deleted);
+    AlbumFiles = WithoutFiles(AlbumFiles, addresses);
     const QString listFile = AlbumFileListPath(album);
     if (!listFile.isEmpty() && CacheFileExists(listFile)) WriteCacheTable(AlbumFiles, listFile, QStringLiteral("FileInfo"));
     try {

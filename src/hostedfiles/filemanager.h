@@ -2,6 +2,7 @@
 // The work of the file manager frmMyUploadFiles, apart from its window: the album tree, opening
 // an album into the list grid, the mode, the hint boxes, the copy target and the advertisement
 // page. The window reaches it through FileManagerView.
+#include "foundation/changecall.h"
 #include "foundation/table.h"
 #include "platform/hookcheck.h"
 
@@ -330,4 +331,5 @@ private:
     bool m_albumOpened = false;
     QString m_openAlbum;
     int m_hintInBox[3] = {0, 0, 0};
+    ChangeCall m_deletion;  // looked for after a lost answer
 };

@@ -1,9 +1,9 @@
 #include "hostedfiles/viewpage.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/htmltext.h"
 #include "platform/ansi.h"
 #include "platform/paths.h"
-#include "platform/safefile.h"
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
 
@@ -85,15 +85,14 @@ QString ViewerPagePath() { return paths::InRoot(QStringLiteral("data/VievPhoto.h
 QString WriteViewerPage(const QString& address) {
     const QString path = ViewerPagePath();
     RemoveViewerPage();
-    try {
-        paths::WriteFileSafely(path, ViewerPageBytes(address));
-    } catch (const VbError&) {
-    }
+    // Made again for every picture shown: a disk that refuses it keeps it in memory for the run,
+    // where the viewer's web view finds it.
+    WriteCacheFile(path, ViewerPageBytes(address));
     return path;
 }
 
 void RemoveViewerPage() {
-    if (QFile::exists(ViewerPagePath())) QFile::remove(ViewerPagePath());
+    RemoveCacheFile(ViewerPagePath());
 }
 
 ViewerLayout LayoutViewer(int windowWidth, int windowHeight) {

@@ -1,5 +1,6 @@
 #include "siteoptions/domainregistration.h"
 
+#include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/servicecall.h"
 #include "platform/ansi.h"
@@ -123,8 +124,9 @@ QString CongratulationPage(const QString& user) {
 QString CongratulationPagePath() { return paths::InRoot(QStringLiteral("data/Congratulation.html")); }
 
 void WriteCongratulationPage(const QString& user) {
-    // The safe write replaces the old page in one step.
-    paths::WriteFileSafely(CongratulationPagePath(), AnsiCodec::encode(CongratulationPage(user)));
+    // A disk that refuses the page keeps it in memory for the run, where the certificate's web view
+    // finds it.
+    WriteCacheFile(CongratulationPagePath(), AnsiCodec::encode(CongratulationPage(user)));
     // The page plays the shipped movie from its own folder; a build without it leaves the box empty.
     QFile shipped(paths::SharedFile(QString::fromLatin1(kCongratulationMovieName)));
     if (!shipped.open(QIODevice::ReadOnly)) return;
@@ -132,7 +134,8 @@ void WriteCongratulationPage(const QString& user) {
     const QByteArray movie = shipped.readAll();
     QFile old(beside);
     if (old.open(QIODevice::ReadOnly) && old.readAll() == movie) return;
-    paths::WriteFileSafely(beside, movie);
+    // A disk that refuses the movie leaves the box empty, as a build without it does.
+    WriteCacheFile(beside, movie);
 }
 
 QString DomainAgreementUrl() {
@@ -232,12 +235,8 @@ void DomainRegistrationController::registered(const QString& label) {
     CALL_REQUIRED_HOOK(view.showRegisteredDomain);
     for (int cell : kDomainCells) CALL_REQUIRED_HOOK(view.refreshCell, cell);
     CALL_REQUIRED_HOOK(view.close);
-    // The domain is the member's now; a page that cannot be written leaves the certificate
-    // without its page, as a failing step of its load does.
-    try {
-        WriteCongratulationPage(CurrentUserName);
-    } catch (const VbError&) {
-    }
+    // The domain is the member's now; a page the disk refuses is shown from memory.
+    WriteCongratulationPage(CurrentUserName);
     CALL_REQUIRED_HOOK(view.showCertificate);
 }
 

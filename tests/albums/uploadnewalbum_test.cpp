@@ -48,11 +48,12 @@ protected:
         log.clear();
         prompts.clear();
         prompts.answerText(typed);
-        CreateAlbumFromUploadWindow(view);
+        CreateAlbumFromUploadWindow(view, creation);
     }
     int builds() { return int(emulator().calls(QStringLiteral("BuildAlbumDir")).size()); }
 
     UploadNewAlbumView view;
+    ChangeCall creation;
     QStringList log;
 };
 

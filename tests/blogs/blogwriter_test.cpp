@@ -238,7 +238,9 @@ TEST_F(BlogWriter, APageTheDiskRefusesIsToldOnceAndNothingElseIsShownOrSent) {
         SCOPED_TRACE(place.name);
         BlogWriterController w;
         w.view = writer.view;
-        if (QString::fromUtf8(place.name) != QLatin1String("new post")) ASSERT_TRUE(w.Form_Load());
+        if (QString::fromUtf8(place.name) != QLatin1String("new post")) {
+            ASSERT_TRUE(w.Form_Load());
+        }
         // What the page file held before: an older post's page, which nothing may show.
         const QByteArray older = AnsiCodec::encode(QStringLiteral("<html><body>旧文</body></html>"));
         testsupport::writeFile(blogwriter::PagePath(place.page), older);

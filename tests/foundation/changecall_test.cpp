@@ -3,16 +3,22 @@
 // the time-out, dropped, or lost with the service itself (then the next try finds it).
 #include <gtest/gtest.h>
 
+#include "albums/albumsettings.h"
 #include "albums/loadalbumlist.h"
 #include "albums/uploadrun.h"
+#include "albums/uploadnewalbum.h"
 #include "albums/uploadslots.h"
+#include "blogs/bloglist.h"
 #include "blogs/blogwriter.h"
+#include "blogs/microbloglist.h"
 #include "blogs/microblogwriter.h"
 #include "emulator/memberstore.h"
 #include "foundation/changecall.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "foundation/shareddata.h"
+#include "hostedfiles/descriptioneditor.h"
+#include "hostedfiles/fakefilemanager.h"
 #include "hostedfiles/singlefileupload.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "platform/hookcheck.h"
@@ -23,6 +29,7 @@
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "state/sizeduploadwindowlabels.h"
+#include "state/uploadwindowlabels.h"
 #include "support/publishfixture.h"
 
 #include <QBuffer>
@@ -127,6 +134,7 @@ struct Place {
     std::function<int()> stored;     // how often the change is on the service
     QString done;                    // told after the change
     QString failed;                  // told while the service cannot be asked
+    std::function<void()> handled;   // checks that the window did what an answered change does
 };
 
 class ChangeLookup : public PublishTest {
@@ -147,6 +155,11 @@ protected:
     }
     void TearDown() override {
         replacement.reset();
+        manager.reset();
+        settings.reset();
+        blogs.reset();
+        microPosts.reset();
+        editor.reset();
         PublishTest::TearDown();
     }
     QString folder() const { return root() + QStringLiteral("/pictures"); }
@@ -203,7 +216,8 @@ protected:
                     return int(std::count_if(a->files.begin(), a->files.end(),
                                              [this](const emu::StoredFile& f) { return f.description == photo; }));
                 },
-                uploadrun::kSent, kLost};
+                uploadrun::kSent, kLost,
+                [] { EXPECT_EQ(DialogState, 99); }};
     }
 
     // The replacement window on the album's a.jpg.
@@ -237,7 +251,8 @@ protected:
                     const emu::StoredFile* f = storedFile(QStringLiteral("a.jpg"));
                     return f && f->size == replacementBytes.size() ? 1 : 0;
                 },
-                kReplaceDoneMessage, kLost};
+                kReplaceDoneMessage, kLost,
+                [] { EXPECT_EQ(DialogState, 99); }};
     }
 
     // The blog writer on a new post or on the edit of one.
@@ -281,7 +296,8 @@ protected:
                 [this] { writer->cmdUpload_Click(); },
                 [this] { return told(prompts); },
                 [this] { return postsLike(blogwriter::EscapeTitle(title), document); },
-                QStringLiteral("博客提交成功！"), kServiceErrorMessage};
+                QStringLiteral("博客提交成功！"), kServiceErrorMessage,
+                [] { EXPECT_EQ(DialogState, 99); }};
     }
     Place editedPost() {
         return {"edited post", QStringLiteral("EditBlog"),
@@ -302,7 +318,8 @@ protected:
                 [this] { writer->cmdUpload_Click(); },
                 [this] { return told(prompts); },
                 [this] { return postsLike(title, document); },
-                QStringLiteral("博客修改成功！"), kServiceErrorMessage};
+                QStringLiteral("博客修改成功！"), kServiceErrorMessage,
+                [] { EXPECT_EQ(DialogState, 99); }};
     }
 
     // The micro-blog writer with a text and a picture.
@@ -333,14 +350,264 @@ protected:
                                                  return p.text == microblogwriter::EscapeText(microText);
                                              }));
                 },
-                QStringLiteral("微博提交成功！"), kServiceErrorMessage};
+                QStringLiteral("微博提交成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_TRUE(microClosed);
+                }};
+    }
+    // Reads the album list again as a login does, after the service's albums changed.
+    void reloadAlbums() {
+        member().albumStamp = emulator().server().store().newStamp();
+        SetLoginField(7, member().albumStamp);
+        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+        LoadAlbumList();
+    }
+    QString albumStampHere(const QString& album) {
+        for (int r = 0; r < AlbumList.rows(); ++r)
+            if (AlbumList.value(r, AlbumListField::Name) == album) return AlbumList.value(r, AlbumListField::Stamp);
+        return QString();
+    }
+
+    // The file manager on the album, a new file of it ticked.
+    std::unique_ptr<FileManagerController> manager;
+    std::unique_ptr<FakeFileManager> managerWindow;
+    QString doomedFile, doomedAddress;
+    Place fileDeletion() {
+        return {"file deletion", QStringLiteral("DelFile"),
+                [this] {
+                    emu::MemberStore& store = emulator().server().store();
+                    doomedFile = QStringLiteral("删%1.jpg").arg(++round);
+                    store.storeFile(member(), kAlbum, doomedFile, Jpeg(20, 10), QStringLiteral("将删"), store.newStamp());
+                    reloadAlbums();
+                    frm个人网站Labels::labViewType = QStringLiteral("0");
+                    QDir().mkpath(UserFolder + QStringLiteral("/UpLoadPicture"));
+                    manager = std::make_unique<FileManagerController>();
+                    managerWindow = std::make_unique<FakeFileManager>();
+                    managerWindow->wire(manager->view);
+                    manager->Form_Load(QDate::currentDate());
+                    manager->tvwDir_NodeClick(QStringLiteral("ML0"), kAlbum);
+                    doomedAddress.clear();
+                    for (int k = 0; k < kCellsPerPage; ++k) {
+                        if (manager->Cell(k).labFileName != doomedFile) continue;
+                        managerWindow->cells[k].ticked = true;
+                        doomedAddress = manager->Cell(k).labURL;
+                    }
+                    ASSERT_FALSE(doomedAddress.isEmpty());
+                },
+                [this] { manager->cmdDelSelectFiles_Click(); },
+                [this] { return told(prompts); },
+                [this] { return storedFile(doomedFile) ? 0 : 1; },
+                QStringLiteral("删除成功！"), kServiceErrorMessage,
+                [this] {
+                    // The cell and the list lose the file, and the album's stamp is the service's.
+                    for (int k = 0; k < kCellsPerPage; ++k) EXPECT_NE(manager->Cell(k).labURL, doomedAddress) << k;
+                    for (int r = 0; r < AlbumFiles.rows(); ++r) EXPECT_NE(AlbumFiles.value(r, 0), doomedAddress);
+                    EXPECT_EQ(albumStampHere(kAlbum), member().album(kAlbum)->stamp);
+                }};
+    }
+
+    // The album settings window's logic on the service's albums.
+    std::unique_ptr<AlbumSettingsController> settings;
+    QString albumName;
+    void openSettings() {
+        reloadAlbums();
+        settings = std::make_unique<AlbumSettingsController>();
+        AlbumSettingsView& v = settings->view;
+        v.showGrid = [](const AlbumGrid&) {};
+        v.showFrame = [](const HomeAlbumFrame&) {};
+        v.showSaveMarker = [](bool) {};
+        v.nameText = [this] { return albumName; };
+        v.setNameText = [this](const QString& t) { albumName = t; };
+        v.setLen = [](const QString&) {};
+        v.focusName = [](bool) {};
+        v.addToFrame = [] { return false; };
+        v.showWait = v.hideWait = v.openUploadWindow = [] {};
+        ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+        settings->Form_Load();
+    }
+    int albumsNamed(const QString& name) { return member().album(name) ? 1 : 0; }
+    Place albumDeletion() {
+        static const QString kDoomed = QStringLiteral("旧相册");
+        return {"album deletion", QStringLiteral("DelDir"),
+                [this] {
+                    if (!member().album(kDoomed))
+                        emulator().server().logic().BuildAlbumDir({demo.name, LoginField(5), LoginField(6), kDoomed});
+                    openSettings();
+                },
+                [this] { settings->grdAlbum_Click(settings->grid.rowOf(kDoomed), AlbumGrid::DeleteColumn); },
+                [this] { return told(prompts); },
+                [this] { return 1 - albumsNamed(kDoomed); },
+                QStringLiteral("相册“") + kDoomed + QStringLiteral("”删除成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_LT(settings->grid.rowOf(kDoomed), 1);
+                }};
+    }
+    Place albumCreation() {
+        return {"album creation", QStringLiteral("BuildAlbumDir"),
+                [this] {
+                    openSettings();
+                    albumName = QStringLiteral("新相册%1").arg(++round);
+                },
+                [this] { settings->cmdAddAlbum_Click(); },
+                [this] { return told(prompts); },
+                [this] { return albumsNamed(albumName); },
+                QStringLiteral("相册创建成功！"), kServiceErrorMessage,
+                [this] {
+                    // On top of the grid, created when the service says.
+                    EXPECT_EQ(settings->grid.rowOf(albumName), 1);
+                    EXPECT_EQ(settings->grid.text(1, 3), member().album(albumName)->created);
+                }};
+    }
+
+    // The upload window's album creation.
+    UploadNewAlbumView newAlbumView;
+    ChangeCall newAlbumCall;
+    Place albumCreationOnUpload() {
+        return {"album creation from the upload window", QStringLiteral("BuildAlbumDir"),
+                [this] {
+                    reloadAlbums();
+                    newAlbumView.enableNewAlbum = [](bool) {};
+                    newAlbumView.addChosenAlbum = newAlbumView.showUploadToAlbum = [](const QString&) {};
+                    newAlbumView.addAlbumSettingsRow = [](const QString&, const QString&) {};
+                    newAlbumView.showWait = newAlbumView.hideWait = [] {};
+                    ASSERT_TRUE(UnsetRequiredHooks(newAlbumView).isEmpty());
+                    newAlbumCall = ChangeCall();
+                    frm上传Labels::cobAlbumText.clear();
+                    albumName = QStringLiteral("上传相册%1").arg(++round);
+                },
+                [this] {
+                    prompts.answerText(albumName);
+                    CreateAlbumFromUploadWindow(newAlbumView, newAlbumCall);
+                },
+                [this] { return told(prompts); },
+                [this] { return albumsNamed(albumName); },
+                QStringLiteral("相册创建成功！"), kServiceErrorMessage,
+                [this] { EXPECT_EQ(frm上传Labels::cobAlbumText, albumName); }};
+    }
+
+    // The blog list and the micro-blog list on a post of the member's.
+    QString dates[2];
+    void wireDates(DateSearchView& v) {
+        v.dateText = [this](int box) { return dates[box - 1]; };
+        v.setDateText = [this](int box, const QString& t) { dates[box - 1] = t; };
+        v.focusDate = [](int) {};
+        v.showWait = v.hideWait = [] {};
+    }
+    static int RowWith(const QList<QStringList>& rows, int column, const QString& text) {
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r][column] == text) return r + 1;
+        return 0;
+    }
+    std::unique_ptr<BlogListController> blogs;
+    Place postDeletion() {
+        static const QString kTitle = QStringLiteral("要删的文章");
+        return {"post deletion", QStringLiteral("DelBlog"),
+                [this] {
+                    emu::MemberStore& store = emulator().server().store();
+                    store.storeBlog(member(), emu::BlogPost{store.newStamp(), kTitle, QStringLiteral("生活日记"),
+                                                            QStringLiteral("<p>文</p>")});
+                    blogs = std::make_unique<BlogListController>();
+                    wireDates(blogs->view);
+                    blogs->view.showRows = [](const QList<QStringList>&) {};
+                    blogs->view.openWriter = [] {};
+                    ASSERT_TRUE(UnsetRequiredHooks(blogs->view).isEmpty());
+                    blogs->Form_Load(QDate::currentDate());
+                    ASSERT_GT(RowWith(blogs->rows(), bloglist::kTitleColumn, kTitle), 0);
+                },
+                [this] {
+                    blogs->grdBlogList_Click(RowWith(blogs->rows(), bloglist::kTitleColumn, kTitle),
+                                             bloglist::kDeleteColumn);
+                },
+                [this] { return told(prompts); },
+                [this] {
+                    return std::none_of(member().blogs.begin(), member().blogs.end(),
+                                        [](const emu::BlogPost& b) { return b.title == kTitle; });
+                },
+                QStringLiteral("博客“") + kTitle + QStringLiteral("”删除成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_EQ(RowWith(blogs->rows(), bloglist::kTitleColumn, kTitle), 0);
+                }};
+    }
+    std::unique_ptr<MicroBlogListController> microPosts;
+    Place microPostDeletion() {
+        static const QString kText = QStringLiteral("要删的微博");
+        return {"micro-blog post deletion", QStringLiteral("DelTBlog"),
+                [this] {
+                    emu::MemberStore& store = emulator().server().store();
+                    store.storeMicroBlog(member(), emu::MicroBlogPost{store.newStamp(), kText, QString()});
+                    microPosts = std::make_unique<MicroBlogListController>();
+                    wireDates(microPosts->view);
+                    microPosts->view.showRows = [](const QList<QStringList>&) {};
+                    microPosts->view.removeRow = [](int) {};
+                    microPosts->view.highlightRow = [](int, bool) {};
+                    microPosts->view.openWriter = [] {};
+                    ASSERT_TRUE(UnsetRequiredHooks(microPosts->view).isEmpty());
+                    microPosts->Form_Load(QDate::currentDate());
+                    ASSERT_GT(RowWith(microPosts->rows(), microbloglist::kTextColumn, kText), 0);
+                },
+                [this] {
+                    microPosts->grdBlogList_Click(RowWith(microPosts->rows(), microbloglist::kTextColumn, kText),
+                                                  microbloglist::kDeleteColumn);
+                },
+                [this] { return told(prompts); },
+                [this] {
+                    return std::none_of(member().microBlogs.begin(), member().microBlogs.end(),
+                                        [](const emu::MicroBlogPost& p) { return p.text == kText; });
+                },
+                QStringLiteral("微博删除成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_EQ(RowWith(microPosts->rows(), microbloglist::kTextColumn, kText), 0);
+                }};
+    }
+
+    // The description editor on the album's a.jpg.
+    std::unique_ptr<DescriptionEditorController> editor;
+    QString description, managerMemo;
+    Place descriptionEdit() {
+        return {"description edit", QStringLiteral("EditPicMemo"),
+                [this] {
+                    reloadAlbums();
+                    LoadAlbumFileList(kAlbum);
+                    editor = std::make_unique<DescriptionEditorController>();
+                    DescriptionEditorView& v = editor->view;
+                    v.memoText = [this] { return description; };
+                    v.setMemoText = v.setWordLen = [](const QString&) {};
+                    v.focusMemoAtEnd = v.close = [] {};
+                    v.showWait = [](bool) {};
+                    v.setManagerMemo = [this](int, const QString& text) { managerMemo = text; };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                    editor->labIndex = QStringLiteral("0");
+                    editor->labWebDir = kAlbum;
+                    editor->labFileName = QStringLiteral("a");
+                    for (int r = 0; r < AlbumFiles.rows(); ++r)
+                        if (AlbumFiles.value(r, 9) == QLatin1String("a.jpg")) editor->labWebPath = AlbumFiles.value(r, 0);
+                    description = QStringLiteral("新描述%1").arg(++round);
+                    managerMemo.clear();
+                },
+                [this] { editor->cmdOK_Click(); },
+                [this] { return told(prompts); },
+                [this] { return storedFile(QStringLiteral("a.jpg"))->description == description ? 1 : 0; },
+                QStringLiteral("文件信息修改成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_EQ(managerMemo, description);
+                    for (int r = 0; r < AlbumFiles.rows(); ++r) {
+                        if (AlbumFiles.value(r, 0) == editor->labWebPath) {
+                            EXPECT_EQ(AlbumFiles.value(r, 1), description);
+                        }
+                    }
+                }};
     }
 };
 
 }  // namespace
 
 // Every place × every way the answer can be lost: stored once, told as done, and done as an
-// answered change is (DialogState, the micro-blog writer closed).
+// answered change is (DialogState, the window's lists, cells and caches).
 TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
     enum class Loss { TimeOut, Dropped, ServiceEnded };
     const struct {
@@ -349,7 +616,9 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
     } losses[] = {{"answer past the time-out", Loss::TimeOut},
                   {"answer dropped", Loss::Dropped},
                   {"service ended during the call", Loss::ServiceEnded}};
-    for (const Place& place : {upload(), replace(), newPost(), editedPost(), microPost()}) {
+    for (const Place& place : {upload(), replace(), newPost(), editedPost(), microPost(), fileDeletion(), albumDeletion(),
+                               albumCreation(), albumCreationOnUpload(), postDeletion(), microPostDeletion(),
+                               descriptionEdit()}) {
         for (const auto& loss : losses) {
             SCOPED_TRACE(std::string(place.name) + ", " + loss.name);
             place.begin();
@@ -382,10 +651,7 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
             EXPECT_EQ(place.told(), place.done);
             EXPECT_EQ(place.stored(), 1);
             EXPECT_EQ(emulator().calls(place.method).size(), 1);
-            EXPECT_EQ(DialogState, 99);
-            if (place.method == QLatin1String("UploadTBlog")) {
-                EXPECT_TRUE(microClosed);
-            }
+            place.handled();
         }
     }
 }
@@ -421,10 +687,11 @@ TEST_F(ChangeLookup, AnEditSentAgainNamesThePostAsTheServiceHoldsIt) {
 
 // A change that never reached the service is not taken for done, even where the list shows the
 // same figures as before (a replacement of the same size in KB, an edit that keeps title and
-// category):
+// category), nor where the look is for a thing gone or made:
 // told as failed, and the next try sends it.
 TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
-    for (const Place& place : {replace(), editedPost()}) {
+    for (const Place& place : {replace(), editedPost(), fileDeletion(), albumDeletion(), albumCreation(),
+                               albumCreationOnUpload(), postDeletion(), microPostDeletion(), descriptionEdit()}) {
         SCOPED_TRACE(place.name);
         place.begin();
         if (place.method == QLatin1String("EditBlog")) title = QStringLiteral("旧题");

@@ -3,8 +3,24 @@
 // seam failing every write there. For every row the program runs on; whatever the member is told
 // of the disk is in the one wording (paths::WriteFailureText / WriteFailureCause) and never the
 // advice to quit and log in again; the settings and the caches say it at most once in the whole
-// run; and no call that depends on a failed write reaches the service.
+// run; and no call that depends on a failed write reaches the service. A page the program shows
+// (the viewer's, the login window's, the certificate's) is shown from memory, never as the engine's
+// page for a missing file.
 #include "albums/albumcache.h"
+#include "blogs/blogfile.h"
+#include "blogs/bloglist.h"
+#include "blogs/blogwriter.h"
+#include "blogs/ui/blogwriterwindow.h"
+#include "celleditor/ui/celleditorwindow.h"
+#include "foundation/htmltext.h"
+#include "hostedfiles/ui/hostedfiles_entry.h"
+#include "hostedfiles/ui/pictureviewerwindow.h"
+#include "hostedfiles/viewpage.h"
+#include "imageeditor/imageeditor.h"
+#include "siteoptions/domainregistration.h"
+#include "state/celleditorstate.h"
+#include "state/celleditorwindowlabels.h"
+#include "state/prefaceeditorwindowlabels.h"
 #include "albums/loadalbumlist.h"
 #include "albums/ui/uploadwindow.h"
 #include "foundation/cachefiles.h"
@@ -20,6 +36,7 @@
 #include "login/loginlist.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/paths.h"
+#include "platform/ui/webbrowser.h"
 #include "platform/programend.h"
 #include "platform/safefile.h"
 #include "platform/serviceconfig.h"
@@ -35,6 +52,8 @@
 #include "state/sitewindowlabels.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
+#include "support/fixtures.h"
+#include "support/modalwatcher.h"
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
@@ -43,11 +62,16 @@
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -62,6 +86,7 @@ const QString kQuitAdvice = QStringLiteral("请您退出软件后重新登录");
 enum class Told {
     OncePerRun,  // a setting or a cache: the run's one notice, shared by all of them
     EachTime,    // a file the member asked for: this action's own message names the disk
+    InPlace,     // no box: the place itself shows it in the one wording (the row's check looks)
     Silent,      // the member is told elsewhere (see the row)
 };
 
@@ -72,6 +97,7 @@ struct Place {
     QStringList unsent;
     std::function<void()> act;                       // run with the disk refusing every write
     std::function<void()> check = [] {};             // after it, the disk still refusing
+    std::function<void()> prepare = [] {};           // before it, the disk taking writes
 };
 
 // A download list of one thumbnail of the member's album, as the file manager makes it.
@@ -95,6 +121,13 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
     const QString album = QStringLiteral("我的相册");  // the demo member's album of six pictures
     prompts.clear();
     const QString diskFull = paths::WriteFailureCause(ENOSPC);
+    // What the rows open before the disk fills and look at after.
+    bool viewerShowed = false;
+    std::shared_ptr<BlogListController> blogList;
+    std::shared_ptr<BlogWriterWindow> writer;
+    QString blogFile, photo;
+    std::shared_ptr<UploadWindow> upload;
+    std::shared_ptr<CellEditorWindow> cellEditor;
 
     const std::vector<Place> places = {
         // ---- the settings
@@ -227,22 +260,153 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_EQ(serviceconfig::current().domain, before.domain);
          }},
 
-        // ---- places mended on another branch, to be added here once they pass:
-        // {"blog writer's editing page (data/Temp001.html)", Told::EachTime, {"AddBlog", ...}, ...},
-        // {"micro-blog writer's editing page", ...},
-        // {"prepared photo's scratch file (upload window)", Told::EachTime, {"UploadFile"}, ...},
-        // {"editing a blog post (EditBlog)", Told::EachTime, {"EditBlog"}, ...},
-        // {"blog file save and open (*.vymblog)", Told::EachTime, {}, ...},
-        // {"apply with a new picture (cell editor, template chooser, publish dialog)", Told::EachTime,
-        //  {"UploadWebsite2", "UploadFile"}, ...},
-        // {"image editor's save (*.jpg)", Told::EachTime, {}, ...},
+        // ---- the pages the program shows: made again whenever needed, served from memory
+        {"picture viewer's page (data/VievPhoto.html)", Told::OncePerRun, {},
+         [main, &album, &viewerShowed] {
+             ASSERT_FALSE(AlbumFiles.isNull());
+             const QString address = AlbumFiles.value(0, 0);
+             ModalWatcher<PictureViewerWindow> watcher([&](PictureViewerWindow* viewer) {
+                 // The viewer shows the page held in memory, never the engine's page for a missing file.
+                 WaitUntil([viewer] { return viewer->webViewPic->hasDocument() && !viewer->webViewPic->isLoading(); }, kEventuallyDefaultMs);
+                 viewerShowed = viewer->webViewPic->documentOuterHtmlSync().contains(QFileInfo(address).fileName());
+                 viewer->cmdClose_Click();
+             });
+             ShowFileInViewer(main, address);
+             EXPECT_EQ(watcher.seen(), 1);
+             Q_UNUSED(album);
+         },
+         [&viewerShowed] {
+             EXPECT_TRUE(viewerShowed);
+             EXPECT_FALSE(QFileInfo::exists(ViewerPagePath()));
+         }},
+        {"login window's blank page (data/Temp.html)", Told::OncePerRun, {},
+         [] { EXPECT_TRUE(ReadCacheFile(WriteBlankPage()).contains("<body>")); }},
+        {"domain certificate's congratulation page (data/Congratulation.html)", Told::OncePerRun, {},
+         [] {
+             WriteCongratulationPage(CurrentUserName);
+             EXPECT_TRUE(CacheFileExists(CongratulationPagePath()));
+             EXPECT_FALSE(QFileInfo::exists(CongratulationPagePath()));
+         }},
+
+        // ---- the blog writer: it edits, sends and saves only its own page
+        {"blog writer's editing page (data/Temp001.html)", Told::EachTime, {QStringLiteral("AddBlog")},
+         [] {
+             BlogWriterWindow w;
+             EXPECT_FALSE(w.opened());
+         }},
+        {"editing a blog post (data/Temp001.html)", Told::EachTime, {QStringLiteral("EditBlog")},
+         [&blogList] { blogList->grdBlogList_Click(1, bloglist::kEditColumn); },
+         [] { EXPECT_FALSE(BlogWriterWindow::loaded()); },
+         [&blogList] {
+             blogList = std::make_shared<BlogListController>();
+             BlogListView& v = blogList->view;
+             v.dateText = [](int box) { return box == 1 ? QStringLiteral("20000101") : QStringLiteral("20991231"); };
+             v.setDateText = [](int, const QString&) {};
+             v.focusDate = [](int) {};
+             v.showRows = [](const QList<QStringList>&) {};
+             v.showWait = v.hideWait = [] {};
+             v.openWriter = [] { ADD_FAILURE() << "a writer opened on a page that was not written"; };
+             blogList->cmdSearch_Click();
+         }},
+        {"blog writer's opened file (data/Temp003.html)", Told::EachTime, {},
+         [&writer, &blogFile] {
+             EXPECT_EQ(writer->logic.LoadBlogFile(blogFile), BlogWriterController::LoadResult::Unwritable);
+         },
+         [] {},
+         [&writer, &blogFile] {
+             writer = std::make_shared<BlogWriterWindow>();
+             ASSERT_TRUE(writer->opened());
+             blogFile = paths::DataRoot() + QStringLiteral("/春游.vymblog");
+             writeFile(blogFile, blogfile::Encode({QStringLiteral("春游"), QStringLiteral("其他"),
+                                                    QStringLiteral("<HTML><BODY>西湖</BODY></HTML>")},
+                                                   DataFileKey));
+         }},
+        {"blog file save (*.vymblog)", Told::EachTime, {},
+         [this, &writer] {
+             writer->logic.documentLoaded(true);
+             prompts.answerText(paths::DataRoot() + QStringLiteral("/saved"));
+             writer->logic.cmdSaveTemp_Click();
+         },
+         [&writer] {
+             EXPECT_FALSE(QFileInfo::exists(paths::DataRoot() + QStringLiteral("/saved.vymblog")));
+             writer.reset();
+         }},
+
+        // ---- pictures prepared, edited and applied
+        {"prepared photo's scratch file (upload window)", Told::InPlace, {QStringLiteral("UploadFile01")},
+         [&upload, diskFull] {
+             upload->cmdUploadFiles->click();
+             EXPECT_TRUE(upload->grdUpLoad->item(1, 5)->text().contains(diskFull))
+                 << upload->grdUpLoad->item(1, 5)->text().toStdString();
+         },
+         [&upload] { upload.reset(); },
+         [&upload, &photo, &album] {
+             // Large enough to be fitted first: the fitted picture is the scratch file.
+             photo = paths::DataRoot() + QStringLiteral("/photo.jpg");
+             QImage picture(800, 400, QImage::Format_RGB32);
+             picture.fill(Qt::darkCyan);
+             ASSERT_TRUE(picture.save(photo, "JPEG"));
+             QFile padded(photo);
+             ASSERT_TRUE(padded.open(QIODevice::Append));
+             padded.write(QByteArray(int(520 * 1024 - padded.size()), '\0'));
+             padded.close();
+             SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
+             SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
+             SetUserSetting(UcsHintScreenshotSized, QStringLiteral("1"));
+             frm个人网站Labels::labUPloadType = QStringLiteral("0");
+             upload = std::make_shared<UploadWindow>();
+             upload->chkPicZIP->setChecked(true);
+             upload->cobAlbum->setCurrentText(album);
+             auto& slot = upload->logic.frame.slot[0];
+             slot.txtPath = photo;
+             slot.cmdOperationEnabled = true;
+             slot.picViewVisible = true;
+         }},
+        {"image editor's save (*.jpg)", Told::EachTime, {},
+         [this] {
+             ImageEditorController e;
+             e.view.refresh = e.view.focusWidthBox = e.view.focusHeightBox = [] {};
+             e.view.focusScrollBar = e.view.focusWatermarkBox = e.view.unload = [] {};
+             e.view.measureImg500p = [] { return 500.0 * 15; };
+             e.view.navigateAd = [](int, const QString&) {};
+             e.layers.canvas.width = 10710;
+             e.layers.viewportHeight = 7980;
+             e.layout.windowWidth = 15480;
+             e.layout.windowHeight = 11190;
+             e.Form_Load();
+             prompts.answerText(paths::DataRoot() + QStringLiteral("/edited"));
+             e.tooPic_ButtonClick(QStringLiteral("Save"));
+         },
+         [] { EXPECT_FALSE(QFileInfo::exists(paths::DataRoot() + QStringLiteral("/edited.jpg"))); }},
+        {"cell editor's apply (temp/setpic.html, temp/view.html)", Told::EachTime,
+         {QStringLiteral("UploadWebsite2"), QStringLiteral("UploadFile")},
+         [&cellEditor] {
+             cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了"));
+             cellEditor->cmdOK->click();
+         },
+         [&cellEditor] {
+             EXPECT_TRUE(cellEditor->cmdOK->isEnabled()) << "the edit waits to be applied again";
+             cellEditor.reset();
+         },
+         [&cellEditor] {
+             LoadCellRecord(8);
+             EditorKind = 0;
+             DialogState = 0;
+             RedimPendingPictures();
+             frm图片设置Labels::resetLabels();
+             frm图片设置Labels::picSetQJVisible = true;
+             frm卷首语设置Labels::resetLabels();
+             cellEditor = std::make_shared<CellEditorWindow>();
+             cellEditor->show();
+         }},
     };
 
     int diskNotices = 0;  // the settings' and caches' messages over the whole run
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
-        prompts.clear();
         QHash<QString, qsizetype> callsBefore;
+        place.prepare();
+        prompts.clear();
         for (const QString& method : place.unsent) callsBefore[method] = emulator().calls(method).size();
         {
             const paths::FullDiskFault full(paths::DataRoot());
@@ -263,6 +427,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
             diskNotices += int(aboutTheDisk);
             break;
         case Told::EachTime: EXPECT_GE(aboutTheDisk, 1) << said.join(u'|').toStdString(); break;
+        case Told::InPlace:
         case Told::Silent: EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString(); break;
         }
         // Nothing that depended on the write reached the service.

@@ -51,7 +51,7 @@ public:
     void cobAlbum_Click();
     void cmdClosOpeMsg_Click(int index);
     void imgCloseOpe_Click(int index) { cmdClosOpeMsg_Click(index); }
-    void cmdNewAlbum_Click() { CreateAlbumFromUploadWindow(newAlbumView); }
+    void cmdNewAlbum_Click() { CreateAlbumFromUploadWindow(newAlbumView, m_newAlbum); }
     void cmdUploadFolder_Click() { logic.run.ChooseUploadFolder(); }
     void cmdUploadNextPage_Click() { logic.run.cmdUploadNextPage_Click(); }
 
@@ -88,6 +88,7 @@ private:
     bool m_teachShown = false;
     bool m_unloading = false;
     bool m_newAlbumEnabled = true;
+    ChangeCall m_newAlbum;  // the album creation, looked for after a lost answer
     bool m_picZipLocked = false;
 };
 using frm上传 = UploadWindow;  // 上传 album upload window

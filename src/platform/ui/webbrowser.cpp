@@ -1,5 +1,6 @@
 #include "platform/ui/webbrowser.h"
 
+#include "platform/heldfiles.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/musicplayer.h"
 #include "platform/ui/steppedmarquee.h"
@@ -358,10 +359,12 @@ void WebBrowser::setScriptsEnabled(bool enabled) {
 // short texts (a lone "一" reads as UTF-8). Local HTML files without a declaration are therefore
 // read here and handed over as GBK; pages that declare a charset, other files and web addresses
 // load as they are.
+// A page the disk refused is held in memory (heldfiles.h) and handed over from there too.
 bool WebBrowser::needsLocalLoad(const QUrl& url) const {
     if (url.isEmpty() || !url.isLocalFile()) return false;
     const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
     if (suffix != QLatin1String("html") && suffix != QLatin1String("htm")) return false;
+    if (HeldFileCopy(url.toLocalFile())) return true;
     QFile f(url.toLocalFile());
     if (!f.open(QIODevice::ReadOnly)) return false;
     if (f.size() > kMaxLocalContentBytes) return false;
@@ -375,15 +378,18 @@ void WebBrowser::loadLocalPage(const QUrl& url) {
 }
 
 void LoadPageFile(QWebEnginePage* page, const QUrl& url) {
+    const QByteArray* held = HeldFileCopy(url.toLocalFile());
     QFile f(url.toLocalFile());
     const QByteArray bytes =
-        f.open(QIODevice::ReadOnly) && f.size() <= WebBrowser::kMaxLocalContentBytes ? f.readAll() : QByteArray();
-    if (bytes.isEmpty() || DeclaresCharset(bytes.left(WebBrowser::kCharsetPrescanBytes))) {
+        held ? *held
+             : f.open(QIODevice::ReadOnly) && f.size() <= WebBrowser::kMaxLocalContentBytes ? f.readAll() : QByteArray();
+    const bool declares = DeclaresCharset(bytes.left(WebBrowser::kCharsetPrescanBytes));
+    if (!held && (bytes.isEmpty() || declares)) {
         page->load(url);
         return;
     }
     // The file's address stays the document's address, so its relative links and pictures resolve.
-    page->setContent(bytes, "text/html;charset=GBK", url);
+    page->setContent(bytes, declares ? "text/html" : "text/html;charset=GBK", url);
 }
 
 QString WebBrowser::LocationURL() const { return (m_address.isEmpty() ? m_page->url() : m_address).toString(); }
