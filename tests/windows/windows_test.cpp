@@ -1,9 +1,9 @@
 // Every window the main window's commands open, as a new member meets them (first-run tutorials
 // and hints showing) on the screen the test runs on: ctest runs this program on offscreen screens
 // of 1366x768 and of 1024x768. No label, button, list or column header cuts its text, no control
-// lies outside its window, no tutorial panel or hint box covers a control, every window and panel
-// lies whole within the screen's available area; and the tool tips the windows' pictures and
-// buttons carry.
+// lies outside its window, no tutorial panel or hint box covers a control, no hint box stands
+// nearer another control than the one it names, every window and panel lies whole within the
+// screen's available area; and the tool tips the windows' pictures and buttons carry.
 #include "albums/ui/albumsettingswindow.h"
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadrun.h"
