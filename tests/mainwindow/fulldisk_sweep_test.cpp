@@ -262,18 +262,18 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
 
         // ---- the pages the program shows: made again whenever needed, served from memory
         {"picture viewer's page (data/VievPhoto.html)", Told::OncePerRun, {},
-         [main, &album, &viewerShowed] {
+         [main, &viewerShowed] {
              ASSERT_FALSE(AlbumFiles.isNull());
              const QString address = AlbumFiles.value(0, 0);
              ModalWatcher<PictureViewerWindow> watcher([&](PictureViewerWindow* viewer) {
                  // The viewer shows the page held in memory, never the engine's page for a missing file.
-                 WaitUntil([viewer] { return viewer->webViewPic->hasDocument() && !viewer->webViewPic->isLoading(); }, kEventuallyDefaultMs);
+                 WaitUntil([viewer] { return viewer->webViewPic->hasDocument() && !viewer->webViewPic->isLoading(); },
+                           kEventuallyDefaultMs);
                  viewerShowed = viewer->webViewPic->documentOuterHtmlSync().contains(QFileInfo(address).fileName());
                  viewer->cmdClose_Click();
              });
              ShowFileInViewer(main, address);
              EXPECT_EQ(watcher.seen(), 1);
-             Q_UNUSED(album);
          },
          [&viewerShowed] {
              EXPECT_TRUE(viewerShowed);
