@@ -4,6 +4,7 @@
 // free place or the least covering one.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
+#include "support/eventually.h"
 #include "support/layoutchecks.h"
 
 namespace {
@@ -163,6 +165,63 @@ TEST(HintPlacement, APlaceThatCoversAControlIsSaid) {
     qInstallMessageHandler(before);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains(QStringLiteral("covers"))) << said[0].toStdString();
+}
+
+// Where the viewport stands once a box of a scrolled canvas is placed: moved from the member's
+// place as little as shows the box, what must stay in sight kept whole where both do not fit.
+TEST(HintPlacement, TheViewportMovesAsLittleAsShowsTheBoxAndKeepsWhatTheMemberChose) {
+    const hintplacement::Span kept{139, 161};
+    const struct {
+        const char* name;
+        int from;
+        hintplacement::Span box;
+        bool keep;
+        int expected;
+    } cases[] = {
+        {"box in sight: the viewport stays", 40, {300, 425}, true, 40},
+        {"box below: down just so far", 0, {480, 605}, false, 105},
+        {"box above: up just so far", 200, {60, 185}, false, 60},
+        {"box below and the kept span above: both fit", 0, {500, 625}, true, 125},
+        {"both do not fit: the kept span stays whole", 0, {561, 686}, true, 139},
+        {"from below the kept span: back up to it", 200, {300, 425}, true, 139},
+        {"nothing kept: the box alone", 0, {561, 686}, false, 186},
+        {"never past the scroll's end", 0, {700, 825}, false, 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hintplacement::ScrollShowing(c.from, 500, 250, c.box, c.keep ? &kept : nullptr), c.expected);
+    }
+}
+
+// A box in a scrolled canvas beside its control: scrolling the canvas carries both and places
+// nothing again (the member's scrolling is not undone); the window's resize does.
+TEST(HintPlacement, ScrollingTheCanvasThatCarriesBoxAndControlPlacesNothingAgain) {
+    QDialog dialog;
+    dialog.resize(400, 300);
+    auto* viewport = new QWidget(&dialog);
+    viewport->setGeometry(0, 0, 400, 300);
+    auto* canvas = new QWidget(viewport);
+    canvas->setGeometry(0, 0, 400, 800);
+    auto* control = new QPushButton(QStringLiteral("目标"), canvas);
+    control->setGeometry(20, 100, 100, 30);
+    auto* box = new QFrame(canvas);
+    box->setGeometry(0, 0, 90, 36);
+    int placings = 0;
+    hintplacement::FollowControl(box, [&] {
+        ++placings;
+        hintplacement::PlaceHint({box, control, {}, {}});
+    });
+    dialog.show();
+    hintplacement::PlaceHint({box, control, {}, {}});
+    const QPoint inCanvas = box->pos();
+    const int before = placings;
+    // A move that is followed places at once, within the move.
+    canvas->move(0, -200);
+    canvas->move(0, -50);
+    EXPECT_EQ(placings, before);
+    EXPECT_EQ(box->pos(), inCanvas);
+    dialog.resize(380, 300);
+    EXPECT_EVENTUALLY(placings > before);
 }
 
 }  // namespace

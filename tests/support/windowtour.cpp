@@ -189,6 +189,7 @@ QStringList WindowProblems(const QWidget* window) {
     const QString title = window->windowTitle() + QStringLiteral(": ");
     for (const QString& p : layoutchecks::LayoutProblems(window)) out << title + p;
     for (const QString& p : layoutchecks::Overlaps(window, FloatingBoxes(window))) out << title + p;
+    for (const QString& p : layoutchecks::NearerControlProblems(window, FloatingBoxes(window))) out << title + p;
     for (const QString& p : ScreenProblems(window)) out << title + p;
     return out;
 }

@@ -40,8 +40,8 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
 QList<const QWidget*> FloatingBoxes(const QWidget* window);
 
 // What is wrong with a window as the member sees it: texts cut off, controls outside it, tutorial
-// panels or hint boxes over its controls, and the window off its screen; each line starts with the
-// window's title.
+// panels or hint boxes over its controls, a hint box nearer to another control than to the one it
+// names, and the window off its screen; each line starts with the window's title.
 QStringList WindowProblems(const QWidget* window);
 
 // One line when a shown window (its frame) or a shown panel of a window does not lie wholly within

@@ -71,6 +71,12 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
             // placed again when it has.
             EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
             EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+            // The member scrolls while it shows: the viewport stays where the member puts it.
+            for (const int value : {0, w->vscPicBox->maximum() / 2, w->vscPicBox->maximum()}) {
+                w->vscPicBox->setValue(value);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(w->vscPicBox->value(), value);
+            }
             w->hintBoxes[1].cmdClosOpeMsg->click();
             EXPECT_FALSE(startHint->isVisible());
             ASSERT_TRUE(scrollHint->isVisible());
@@ -321,10 +327,11 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
     EXPECT_EQ(seen, 1);
 }
 
-// Opened from a writer, the thumbnails carry insert buttons and the insert hint follows the delete
-// hint: beside the first row's insert button, over no control, the thumbnails below the room made
-// for it (their information box with them); the room goes with the box.
-TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverNone) {
+// Opened from a writer, the thumbnails carry insert buttons and the insert hint shows with the
+// delete hint, at once: each beside its own control and nearer to it than to any other, over no
+// control and off the other box, the thumbnails below the room made for the insert hint (their
+// information box with them); the room goes with its box, and the other box stays.
+TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsControl) {
     const QString album = StoreTwoPageAlbum();
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -343,21 +350,32 @@ TEST_F(FileManagerHintPlaces, TheInsertHintStandsBesideTheFirstInsertButtonOverN
             const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(items.size(), 1);
             w->tvwDir_NodeClick(items.front());
-            ASSERT_EVENTUALLY(w->picOpeMsg[2]->isVisible());
-            w->cmdClosOpeMsg[2]->click();
-            QFrame* box = w->picOpeMsg[0];
-            ASSERT_EVENTUALLY(box->isVisible());
-            const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(w->imgPutIn[0])), double(hintplacement::kNearPixels))
-                << layoutchecks::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(r)) << layoutchecks::Describe(box).toStdString();
+            QFrame* insert = w->picOpeMsg[0];
+            QFrame* remove = w->picOpeMsg[2];
+            ASSERT_EVENTUALLY(insert->isVisible() && remove->isVisible());
+            const struct {
+                QFrame* box;
+                QWidget* control;
+            } shown[] = {{insert, w->imgPutIn[0]}, {remove, w->cmdDelSelectFiles}};
+            for (const auto& c : shown) {
+                SCOPED_TRACE(layoutchecks::Describe(c.box).toStdString());
+                const QRect r = windowgeometry::RectInWindow(c.box);
+                EXPECT_EQ(hintplacement::NamedControl(c.box), c.control);
+                EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels));
+                EXPECT_TRUE(w->rect().contains(r));
+            }
+            EXPECT_EQ(layoutchecks::NearerControlProblems(w, {insert, remove}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(layoutchecks::Overlaps(w, {insert, remove}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_FALSE(windowgeometry::RectInWindow(insert).intersects(windowgeometry::RectInWindow(remove)));
+            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(windowgeometry::RectInWindow(insert)));
+            EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             w->logic.imgView_MouseMove(5);
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
             w->logic.HideInfoBox();
             w->cmdClosOpeMsg[0]->click();
-            EXPECT_FALSE(box->isVisible());
+            EXPECT_FALSE(insert->isVisible());
+            EXPECT_TRUE(remove->isVisible());
             EXPECT_EQ(w->picFile->geometry(), canvas);
             EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });

@@ -1,9 +1,9 @@
 // Every window the main window's commands open, as a new member meets them (first-run tutorials
 // and hints showing) on the screen the test runs on: ctest runs this program on offscreen screens
 // of 1366x768 and of 1024x768. No label, button, list or column header cuts its text, no control
-// lies outside its window, no tutorial panel or hint box covers a control, every window and panel
-// lies whole within the screen's available area; and the tool tips the windows' pictures and
-// buttons carry.
+// lies outside its window, no tutorial panel or hint box covers a control, no hint box stands
+// nearer another control than the one it names, every window and panel lies whole within the
+// screen's available area; and the tool tips the windows' pictures and buttons carry.
 #include "albums/ui/albumsettingswindow.h"
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadrun.h"
@@ -11,6 +11,9 @@
 #include "foundation/settings.h"
 #include "mainwindow/ui/commandwiring.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "hostedfiles/ui/hostedfiles_entry.h"
+#include "albums/loadalbumlist.h"
+#include "state/sitewindowlabels.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "mainwindow/ui/homealbumpanel.h"
 #include "platform/ui/clickablelabel.h"
@@ -49,6 +52,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 using namespace testsupport;
 
@@ -108,12 +112,18 @@ protected:
 // The file manager on an album of a long name and two pages (its title row full): the delete
 // hint, the information box, the page hint after the delete hint, the list of rows (the page
 // hint showing with the thumbnails page), and the second page with its delete hint again.
-void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
+// An album of two pages opened in the file manager, with what alsoStore stores in it first.
+void OpenTwoPageAlbum(FileManagerWindow* f, const std::function<void(const QString& album)>& alsoStore = {}) {
     const QString album = StoreTwoPageAlbum(QStringLiteral("www个人主页十图滚动"));
-    const QString longName = StoreLongNamedFile(album);
+    if (alsoStore) alsoStore(album);
     const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(items.size(), 1);
     f->tvwDir_NodeClick(items.front());
+}
+
+void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
+    QString longName;
+    OpenTwoPageAlbum(f, [&](const QString& album) { longName = StoreLongNamedFile(album); });
     EXPECT_TRUE(f->labPageDown->isVisible());
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
     // A page number of three digits typed in the go-to box shows whole.
@@ -142,6 +152,27 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     f->labPageDown->onClick();
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
     problems << WindowProblems(f);
+}
+
+// The file manager as a writer's picture command opens it, on an album of two pages: the delete
+// hint and the insert hint at once, each by its own control.
+void openPickingStates(QStringList& problems) {
+    frm个人网站Labels::labViewType = QStringLiteral("2");
+    const int seen = VisitWindows(
+        [] {
+            LoadAlbumList();
+            OpenFileManager(frm个人网站::loaded());
+        },
+        [&](QWidget* w) {
+            auto* f = dynamic_cast<FileManagerWindow*>(w);
+            ASSERT_TRUE(f);
+            OpenTwoPageAlbum(f);
+            EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+            EXPECT_TRUE(f->picOpeMsg[0]->isVisible());
+            problems << WindowProblems(f);
+        });
+    EXPECT_EQ(seen, 1);
+    frm个人网站Labels::labViewType = QStringLiteral("0");
 }
 
 // The states in which a window shows more than it opens with, each looked at in turn: a note
@@ -173,9 +204,17 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     if (!u) return;
     const QString photo = LargePhoto(root() + QStringLiteral("/large.jpg"));
     ASSERT_GT(QFileInfo(photo).size(), 500 * 1024);
+    // The slot just chosen stays in sight: the start hint that shows after the choice (the
+    // tutorial open, so the viewport is low) does not scroll it away.
+    const auto chosenInSight = [&](const char* when) {
+        EXPECT_TRUE(u->hintBoxes[1].picOpeMsg->isVisible()) << when;
+        for (const QString& p : ScreenProblems(u->txtPath[0]))
+            problems << w->windowTitle() + QStringLiteral(": the slot just chosen, ") + QLatin1String(when) + QStringLiteral(": ") + p;
+    };
     prompts.answerText(photo);
     u->cmdSearch[0]->click();
     EXPECT_EQ(u->grdUpLoad->item(1, 5)->text(), uploadslots::ConversionNote());
+    chosenInSight("first");
     problems << WindowProblems(w);
     UploadSlotsController& frame = u->logic.frame;
     const QStringList statuses = uploadrun::SlotStatusTexts();
@@ -188,6 +227,13 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     };
     for (const QString& status : statuses) show([&](int) { return status; });
     show([&](int i) { return statuses.value(i); });
+    frame.cmdReSelect_Click();
+    // Chosen again from the bottom of the canvas, where the member last looked.
+    u->vscPicBox->setValue(u->vscPicBox->maximum());
+    prompts.answerText(photo);
+    u->cmdSearch[0]->click();
+    chosenInSight("again");
+    problems << WindowProblems(w);
     frame.cmdReSelect_Click();
 }
 
@@ -264,6 +310,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         });
         EXPECT_GE(seen, 1) << name.toStdString() << " did not open";
     }
+    openPickingStates(problems);
     // The home-page album panel, opened as the member does: its button scrolled up just into the
     // viewport's foot.
     QToolButton* homeAlbum = SetHomePhotoButtonOf(*main);

@@ -32,6 +32,8 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 namespace {
 using namespace uploadframe;
 constexpr int kRowTop = 1260;   // slot row 0 in frmUpload; rows are 630 apart
@@ -244,6 +246,9 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     m_underTable << std::pair<QWidget*, int>{labTableNote, labTableNote->y()} << std::pair<QWidget*, int>{labHowToSelect, labHowToSelect->y()}
                  << std::pair<QWidget*, int>{Label5, Label5->y()};
     for (QWidget* box : picUpload) m_underTable << std::pair<QWidget*, int>{box, box->y()};
+    // The run's commands, beside the table's foot, come down with the room made there: the start
+    // hint in it then stands by 上传 (a narrow window has no room beside the command column).
+    for (QWidget* w : {cmdUploadFiles, cmdReSelect, cmdCloseUpload}) m_besideTableFoot << std::pair<QWidget*, int>{w, w->y()};
     m_frameDesignHeight = frmUpload->height();
 
     // The hint boxes lie on the canvas, so that they scroll with the controls they stand beside.
@@ -367,6 +372,7 @@ void UploadFrame::setTableRoom(int pixels) {
 void UploadFrame::placeUnderTable() {
     labSlotStatus->move(labSlotStatus->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap + m_tableRoom);
     for (const auto& [w, top] : m_underTable) w->move(w->x(), top + m_statusRoom + m_tableRoom);
+    for (const auto& [w, top] : m_besideTableFoot) w->move(w->x(), top + m_tableRoom);
     frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
 }
 
@@ -382,6 +388,8 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
     if (m_placing) return;
     const QScopedValueRollback guard(m_placing, true);
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
+    // Where the member had the viewport, to come back to once the box is placed.
+    const int memberScroll = vscPicBox->value();
     // Room made before (for a smaller window, say) goes first.
     setHintRoom(0, 0);
     setTableRoom(0);
@@ -409,6 +417,19 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
         scrollToShow(target);
     };
     hintplacement::PlaceHint({msg, target, hintKeepOff(), makeRoom});
+    keepChosenSlotsInSight(msg, memberScroll);
+}
+
+void UploadFrame::keepChosenSlotsInSight(const QWidget* box, int memberScroll) {
+    if (vscPicBox->isHidden()) return;
+    const auto span = [this](const QWidget* w) {
+        const int top = w->mapTo(picFrame, QPoint(0, 0)).y();
+        return hintplacement::Span{top, top + w->height()};
+    };
+    const auto chosen = std::find_if(txtPath.cbegin(), txtPath.cend(), [](const QLineEdit* p) { return !p->text().trimmed().isEmpty(); });
+    const hintplacement::Span slot = chosen != txtPath.cend() ? span(*chosen) : hintplacement::Span{};
+    vscPicBox->setValue(hintplacement::ScrollShowing(memberScroll, picBox->height(), vscPicBox->maximum(), span(box),
+                                                     chosen != txtPath.cend() ? &slot : nullptr));
 }
 
 void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {

@@ -180,6 +180,9 @@ private:
     void placeUnderTable();
     // Scrolls the viewport as little as shows w, a widget of the canvas.
     void scrollToShow(const QWidget* w);
+    // The viewport back where the member had it, moved as little as shows box, never so far that
+    // the first slot holding a path leaves it (a hint does not hide what the member just chose).
+    void keepChosenSlotsInSight(const QWidget* box, int memberScroll);
 
     UploadSlotsController* m_slots = nullptr;
     UploadRunController* m_run = nullptr;
@@ -195,6 +198,7 @@ private:
     int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
     int m_frameDesignHeight = 0;   // frmUpload without that line
     QList<std::pair<QWidget*, int>> m_underTable;  // what lies under the slot table, at its design top
+    QList<std::pair<QWidget*, int>> m_besideTableFoot;  // the run's commands, at their design top
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
 };

@@ -555,9 +555,12 @@ void FileManagerWindow::hideInsertButtons() {
 
 void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
     labOpeMsg[box]->setText(text);
-    // One at a time, beside the control the hint names and off every other control.
+    // Beside the control the hint names, off every other control and the other box that shows:
+    // the delete hint and the insert hint show together, each by its own control.
     m_placeHint[size_t(box)] = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };
-    m_hints.show(picOpeMsg[box], m_placeHint[size_t(box)]);
+    picOpeMsg[box]->show();
+    picOpeMsg[box]->raise();
+    m_placeHint[size_t(box)]();
 }
 
 void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
@@ -565,10 +568,20 @@ void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
     moveTo(box, left, top);
     QWidget* target = hintTarget(hint);
     const bool inCanvas = box->parentWidget() == picFile;
-    const auto room = [this, inCanvas](int pixels, int tab) {
+    const int memberScroll = srcFile->value();
+    const auto room = [this, inCanvas, memberScroll](int pixels, int tab) {
         const auto [page, canvas, pageTab] = m_hintRoom;
-        if (inCanvas) setHintRoom(page, pixels, pageTab);
-        else setHintRoom(pixels, canvas, tab);
+        if (!inCanvas) return setHintRoom(pixels, canvas, tab);
+        setHintRoom(page, pixels, pageTab);
+        // The band under the first row in sight, the insert button with it: the thumbnails move
+        // from where the member had them as little as shows it (the other box's band on the page
+        // may have made their viewport lower than the row and the band).
+        if (pixels == 0) return srcFile->setValue(memberScroll);
+        const int buttonTop = imgPutIn[0]->mapTo(picFile, QPoint(0, 0)).y();
+        const hintplacement::Span button{buttonTop, buttonTop + imgPutIn[0]->height()};
+        const hintplacement::Span band{picPicInfo[0]->geometry().bottom() + 1, picPicInfo[5]->y()};
+        srcFile->setValue(twips::FromPixels(hintplacement::ScrollShowing(ToPixels(memberScroll), Picture1->height(),
+                                                                         ToPixels(srcFile->maximum()), band, &button)));
     };
     if (!target) return room(0, 0);
     // The title row's texts stay readable too, and so does the other box that shows.
@@ -596,13 +609,12 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
-    // The band made for it goes with it, before the box waiting next makes its own: the canvas's
-    // with the insert hint, the page's with the last box of the window's.
+    // The band made for it goes with it: the canvas's with the insert hint, the page's with the
+    // last box of the window's.
     picOpeMsg[box]->hide();
     const auto [page, canvas, tab] = m_hintRoom;
     const bool pageBox = !picOpeMsg[1]->isHidden() || !picOpeMsg[2]->isHidden();
     setHintRoom(pageBox ? page : 0, picOpeMsg[0]->isHidden() ? 0 : canvas, tab);
-    m_hints.hide(picOpeMsg[box]);
 }
 
 FileManagerControls FileManagerWindow::controls() const {

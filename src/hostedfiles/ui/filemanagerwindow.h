@@ -213,7 +213,6 @@ private:
     static void handToBlogWriter(const QString& address);
 
     std::unique_ptr<ProgressBarProgress> m_progress;
-    HintBoxQueue m_hints;
     std::array<std::function<void()>, 3> m_placeHint;  // each hint box's placing, for the hint it shows
     std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
     struct RoomRow {

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace hintplacement {
 
 namespace {
@@ -74,6 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::Move:
+            // A scrolled area that carries the box with its control moves both alike: the box
+            // stays beside its control, and a placing then would fight the member's scrolling.
+            if (watched != m_box->window() && watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(m_box)) break;
+            [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
@@ -164,6 +170,17 @@ Placed PlaceHint(const HintPlace& h) {
     }
     if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Said(h, Placed::Covering);
     return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
+}
+
+int ScrollShowing(int from, int viewport, int maximum, Span shown, const Span* kept) {
+    // As little as shows span, from value: its top wins where it is higher than the viewport.
+    const auto showing = [viewport](int value, Span span) {
+        if (span.bottom - value > viewport) value = span.bottom - viewport;
+        return std::min(value, span.top);
+    };
+    int value = showing(from, shown);
+    if (kept) value = showing(value, *kept);
+    return std::clamp(value, 0, std::max(0, maximum));
 }
 
 void PlaceAgain(QWidget* box) {

@@ -49,11 +49,23 @@ const QWidget* NamedControl(const QWidget* box);
 // box and its control.
 Placed PlaceHint(const HintPlace& h);
 
+// A stretch of a scrolled canvas, in pixels from its top, its bottom left out.
+struct Span {
+    int top = 0;
+    int bottom = 0;
+};
+// Where a viewport viewport pixels high (scrolled from 0 to maximum) stands once a hint box of its
+// canvas is placed: from where the member had it (from), moved as little as shows shown whole, but
+// never so far that kept (when given: what the member just chose, the control the box names) leaves
+// it; where both do not fit, kept stays whole and shown shows as far as it can.
+int ScrollShowing(int from, int viewport, int maximum, Span shown, const Span* kept = nullptr);
+
 // Keeps a box where its window places it: place runs again (at once, and once more when the events
 // of the moment have run and the window's layout has followed) whenever the box shows and its
 // window, the control it names, one of that control's parents or one of panels (what the box
-// keeps off besides controls) moves, resizes, shows or hides. A placing that moves what it watches
-// starts no other. The one way every window follows its controls with its hint boxes.
+// keeps off besides controls) moves, resizes, shows or hides; a parent that carries the box as well
+// (a scrolled canvas) moves both alike, and its move starts none. A placing that moves what it
+// watches starts no other. The one way every window follows its controls with its hint boxes.
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels = {});
 // Runs a followed box's placing now, when it shows: for a change of its window that moves none of
 // what it follows (another page shown, controls that came under it).
