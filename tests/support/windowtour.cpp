@@ -138,6 +138,22 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
             visited << w;
             ++count;
             visiting = true;
+            // A window manager frames and maps a new window in its own time and may give it another
+            // size first, and a maximised window takes its place in steps: the window is visited
+            // once it is shown on the screen and its frame holds it, at the size and place it keeps.
+            {
+                QPointer<QWidget> framed = w;
+                const bool managed = QGuiApplication::platformName() == QLatin1String("xcb");
+                WaitUntil([framed, managed] {
+                    return !framed || ((!managed || (framed->windowHandle() && framed->windowHandle()->isExposed())) &&
+                                       framed->frameGeometry().contains(framed->geometry()));
+                }, timeoutMs);
+                QCoreApplication::processEvents();
+                if (!framed) {
+                    visiting = false;
+                    continue;
+                }
+            }
             visit(w);
             visiting = false;
             if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
