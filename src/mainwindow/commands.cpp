@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "site/pagegenerators.h"
+#include "foundation/tabletext.h"
 #include "site/templateload.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
@@ -23,12 +24,20 @@ namespace {
 const QString kCR = QStringLiteral("\r");
 
 // The preview page(s) of an editor: removed, then a copy of the page it starts from, when that
-// page exists.
-void PreparePreviewPages(const QString& sourcePage, const QStringList& previewPages) {
+// page exists. False, after saying why, when a copy could not be written: an editor opened then
+// would show the engine's page for a missing file as its preview.
+bool PreparePreviewPages(const QString& sourcePage, const QStringList& previewPages) {
     for (const QString& p : previewPages) QFile::remove(MemberTempPath(p));
-    if (!QFile::exists(MemberTempPath(sourcePage))) return;
-    for (const QString& p : previewPages)
-        paths::CopyFileSafelyOrError(MemberTempPath(sourcePage), MemberTempPath(p), paths::Durability::Scratch);
+    if (!QFile::exists(MemberTempPath(sourcePage))) return true;
+    for (const QString& p : previewPages) {
+        const int error =
+            paths::CopyFileSafelyOrError(MemberTempPath(sourcePage), MemberTempPath(p), paths::Durability::Scratch);
+        if (error != 0) {
+            ReportLocalFileWriteFailure(MemberTempPath(p), error);
+            return false;
+        }
+    }
+    return true;
 }
 
 struct ColorButton {
@@ -214,7 +223,7 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 
     if (FindColorButton(index)) {
         const QString page = FillColorRecord(index);
-        PreparePreviewPages(page, {QStringLiteral("setpic.html"), QStringLiteral("viewcolor.html")});
+        if (!PreparePreviewPages(page, {QStringLiteral("setpic.html"), QStringLiteral("viewcolor.html")})) return;
         CALL_REQUIRED_HOOK(windows.colorDialog, view.window);
         // The dialog refreshes what it changed itself; a new page colour also shows through the
         // three areas that fall back on it.
@@ -225,7 +234,7 @@ void MainWindowCommands::cmdEdit_Click(int index) {
         return;
     }
 
-    PreparePreviewPages(QString::number(cell) + QStringLiteral(".html"), {QStringLiteral("setpic.html")});
+    if (!PreparePreviewPages(QString::number(cell) + QStringLiteral(".html"), {QStringLiteral("setpic.html")})) return;
     LoadCellRecord(static_cast<qint16>(cell));
     if (cell == 10) {
         EditorKind = 1;
@@ -239,8 +248,8 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 }
 
 void MainWindowCommands::cmdSetMusic_Click() {
+    if (!PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")})) return;
     if (view.enableMusicButton) view.enableMusicButton(false);
-    PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")});
     FillMusicRecord();
     CALL_REQUIRED_HOOK(windows.musicEditor, view.window);
     refresh(MusicCell);

@@ -12,6 +12,7 @@
 #include "blogs/blogwriter.h"
 #include "blogs/ui/blogwriterwindow.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "mainwindow/commands.h"
 #include "foundation/htmltext.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "hostedfiles/ui/pictureviewerwindow.h"
@@ -128,6 +129,9 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
     QString blogFile, photo;
     std::shared_ptr<UploadWindow> upload;
     std::shared_ptr<CellEditorWindow> cellEditor;
+    MainWindowCommands commands;
+    QStringList opened;
+    bool musicButton = true;
 
     const std::vector<Place> places = {
         // ---- the settings
@@ -286,6 +290,29 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              WriteCongratulationPage(CurrentUserName);
              EXPECT_TRUE(CacheFileExists(CongratulationPagePath()));
              EXPECT_FALSE(QFileInfo::exists(CongratulationPagePath()));
+         }},
+
+        // ---- an editor's preview page, copied from its cell's page when the editor opens: an
+        // editor is not opened on a missing preview, and the music button is not left grey
+        {"an editor's preview page (temp/setpic.html)", Told::EachTime, {},
+         [&commands, &opened, &musicButton] {
+             commands.cmdSetMusic_Click();
+             int edit8 = -1;
+             for (int index = 0; index < 100 && edit8 < 0; ++index)
+                 if (IsEditButton(index) && EditedCell(index) == 8) edit8 = index;
+             ASSERT_GE(edit8, 0);
+             commands.cmdEdit_Click(edit8);
+             EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+             EXPECT_TRUE(musicButton);
+         },
+         [] {},
+         [main, &commands, &opened, &musicButton] {
+             commands.view.window = main;
+             commands.view.refreshCell = [](int) {};
+             commands.view.enableMusicButton = [&musicButton](bool on) { musicButton = on; };
+             commands.windows.musicEditor = [&opened](QWidget*) { opened << QStringLiteral("music"); };
+             commands.windows.cellEditor = [&opened](QWidget*) { opened << QStringLiteral("cell"); };
+             commands.windows.prefaceEditor = [&opened](QWidget*) { opened << QStringLiteral("preface"); };
          }},
 
         // ---- the blog writer: it edits, sends and saves only its own page
