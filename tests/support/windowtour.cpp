@@ -4,6 +4,7 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/eventwait.h"
+#include "state/loginstate.h"
 #include "support/emulatorfixture.h"
 #include "support/layoutchecks.h"
 
@@ -37,6 +38,19 @@ bool LogInDemoMember() {
     login->txtPassword->setText(demo.password);
     login->cmdLogin_Click();
     return frm个人网站::loaded() != nullptr;
+}
+
+bool WaitForSettledMainWindow(frm个人网站* main) {
+    QPointer<frm个人网站> w = main;
+    return WaitUntil([w] { return !w || w->siteBrowsersLoaded() == frm个人网站::kCells + 4; }, 60000) &&
+           WaitUntil([w] {
+               // A small screen's window ends maximised; between the two steps of its asking again
+               // the window manager may show it at its normal size.
+               if (!w) return false;
+               const bool maximised = SmallScreen || w->isMaximized();
+               return w->isVisible() &&
+                      (!maximised || (w->isMaximized() && w->frameGeometry() == w->screen()->availableGeometry()));
+           }, 30000);
 }
 
 namespace {

@@ -70,13 +70,9 @@ protected:
         ASSERT_TRUE(LogInDemoMember());
         main = frm个人网站::loaded();
         ASSERT_TRUE(main);
-        // A maximised window gets its screen's room from the window system a moment after it shows.
-        ASSERT_TRUE(WaitUntil(
-            [this] {
-                return main->isVisible() &&
-                       (!main->isMaximized() || main->frameGeometry() == main->screen()->availableGeometry());
-            },
-            30000));
+        // A maximised window gets its screen's room from the window system a moment after it shows,
+        // and asks for it again once its pages are in.
+        ASSERT_TRUE(WaitForSettledMainWindow(main));
     }
     void TearDown() override {
         frm个人网站::unload();
@@ -363,11 +359,7 @@ TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
     ASSERT_TRUE(main);
-    ASSERT_TRUE(WaitUntil(
-        [main] {
-            return main->isVisible() && (!main->isMaximized() || main->frameGeometry() == main->screen()->availableGeometry());
-        },
-        30000));
+    ASSERT_TRUE(WaitForSettledMainWindow(main));
     ASSERT_TRUE(main->txtDomainName->isVisibleTo(main));
     for (const QString& label : {QStringLiteral("yplace22yplace22"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m'))}) {
         main->txtDomainName->setText(label);
