@@ -21,6 +21,18 @@
 #include <functional>
 #include <optional>
 
+// The service's methods that change the member's account or things. A call of one goes through
+// ChangeCall, so that a lost answer is looked up before the change is told or sent again; the house
+// check (tests/layercheck/housecheck.cmake) reads this list and fails a call of one made elsewhere,
+// and the change look-up's tests drive each with its answer lost.
+inline const QStringList kChangingMethods = {
+    QStringLiteral("UploadFile01"),  QStringLiteral("UploadFile02"), QStringLiteral("UploadBlog"),
+    QStringLiteral("EditBlog"),      QStringLiteral("UploadTBlog"),  QStringLiteral("DelFile"),
+    QStringLiteral("DelDir"),        QStringLiteral("BuildAlbumDir"), QStringLiteral("DelBlog"),
+    QStringLiteral("DelTBlog"),      QStringLiteral("EditPicMemo"),  QStringLiteral("EditPsw"),
+    QStringLiteral("Register"),      QStringLiteral("RegDomainNameV2"),
+};
+
 // What a look on the service made of a change.
 enum class ChangeSeen {
     Found,     // the change is there

@@ -2,11 +2,13 @@
 
 #include "foundation/md5.h"
 #include "foundation/servicecall.h"
+#include "login/accountlookup.h"
 #include "login/loginlist.h"
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "state/loginstate.h"
+#include "state/passwordchangestate.h"
 
 namespace {
 const QString kTitle = QStringLiteral("提示");
@@ -14,6 +16,25 @@ const QString kTitle = QStringLiteral("提示");
 void refuse(PasswordChangeView& view, const QString& message, PasswordChangeBox box) {
     MsgBox(message, vbExclamation, kTitle);
     CALL_REQUIRED_HOOK(view.returnToBox, box);
+}
+
+// After a change got no answer: Found when the service lets the member in with the new password.
+// Otherwise the session takes the password the service holds, an earlier lost change's where that
+// one was kept, so that this change is sent from it.
+ChangeSeen PasswordHeld(const QString& newDigest, const QStringList& earlier) {
+    const ChangeSeen seen = LookAtAccount(CurrentUserName, newDigest).seen;
+    if (seen != ChangeSeen::Absent) return seen;
+    for (qsizetype i = earlier.size() - 1; i >= 0; --i) {
+        const QString& digest = earlier[i];
+        if (digest == newDigest || digest == LoginField(5)) continue;
+        const ChangeSeen held = LookAtAccount(CurrentUserName, digest).seen;
+        if (held == ChangeSeen::Unknown) return held;
+        if (held == ChangeSeen::Found) {
+            SetLoginField(5, digest);
+            break;
+        }
+    }
+    return ChangeSeen::Absent;
 }
 }  // namespace
 
@@ -31,12 +52,22 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
 
         const QString newPassword = input.newPassword2;
         const QString newDigest = Md5Hex(newPassword);
-        REQUIRE_HOOK(view.showWait);
-        REQUIRE_HOOK(view.hideWait);
-        HookWait wait(view.showWait, view.hideWait);
-        const QString reply = ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
-                                          {CurrentUserName, LoginField(5), newDigest, LoginField(6)}, &wait);
-        if (reply == kOK_0001) {
+        UnansweredPasswordChange& pending = PasswordChangeInFlight;
+        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}};
+        const std::optional<QString> reply = SendChange(
+            pending.call,
+            [&] {
+                return ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
+                                   {CurrentUserName, LoginField(5), newDigest, LoginField(6)});
+            },
+            [&](const QDateTime&) { return PasswordHeld(newDigest, pending.digests); }, [] { return kOK_0001; },
+            view.showWait, view.hideWait);
+        if (!pending.call.unanswered())
+            pending.digests.clear();
+        else if (!pending.digests.contains(newDigest))
+            pending.digests.append(newDigest);
+        if (!reply) return;
+        if (*reply == kOK_0001) {
             SetLoginField(5, newDigest);
             // The remembered login of this machine keeps working with the new password.
             UpdateRememberedLoginToken(CurrentUserName, newPassword);

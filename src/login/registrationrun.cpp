@@ -5,6 +5,7 @@
 #include "foundation/htmltext.h"
 #include "foundation/machine.h"
 #include "foundation/servicecall.h"
+#include "login/accountlookup.h"
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
@@ -56,7 +57,7 @@ void handleReply(const RegistrationInput& input, const QString& reply, Registrat
 
 }  // namespace
 
-void RunRegistration(const RegistrationInput& input, RegistrationView& view) {
+void RunRegistration(const RegistrationInput& input, RegistrationView& view, ChangeCall& registration) {
     CALL_REQUIRED_HOOK(view.enableForm, false);
     const RegistrationEntries& e = input.entries;
     const QString problems = ValidateRegistration(e);
@@ -82,15 +83,16 @@ void RunRegistration(const RegistrationInput& input, RegistrationView& view) {
     QList<SoapArgument> args;
     for (const QString& a : RegisterArguments(first, e.userName)) args.append(a);
 
-    REQUIRE_HOOK(view.showWait);
-    REQUIRE_HOOK(view.hideWait);
-    try {
-        HookWait wait(view.showWait, view.hideWait);
-        const QString reply = ServiceCall(QStringLiteral("regser001"), QStringLiteral("Register"), args, &wait);
-        CALL_REQUIRED_HOOK(view.enableForm, true);
-        handleReply(input, reply, view);
-    } catch (const VbError& error) {
-        CALL_REQUIRED_HOOK(view.enableForm, true);
-        ReportServiceError(error, QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."));
-    }
+    // Kept by the service without an answer, the account lets its member in: told as registered,
+    // and not sent again, where the service would refuse its own name as taken.
+    const QString member = first.value(0), digest = first.value(1);
+    CALL_REQUIRED_HOOK(view.showWait);
+    const ChangeCall::Result r = registration.send(
+        [&] { return ServiceCall(QStringLiteral("regser001"), QStringLiteral("Register"), args); },
+        [&](const QDateTime&) { return LookAtAccount(member, digest, true).seen; });
+    CALL_REQUIRED_HOOK(view.hideWait);
+    CALL_REQUIRED_HOOK(view.enableForm, true);
+    if (r.failed())
+        return ReportServiceError(*r.error, QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."));
+    handleReply(input, r.found() ? kRegOk : r.reply, view);
 }

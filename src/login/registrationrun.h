@@ -2,6 +2,7 @@
 // The registration itself, from the press of the Register button to the login window: the local
 // checks, the lookups of the list codes, the Register call and what its reply means. It reaches the
 // registration window through a RegistrationView.
+#include "foundation/changecall.h"
 #include "login/registration.h"
 
 #include <QString>
@@ -43,5 +44,5 @@ struct RegistrationView {
 };
 
 // Runs one press of Register with the input. Returns with the form enabled again, or the window
-// closed.
-void RunRegistration(const RegistrationInput& input, RegistrationView& view);
+// closed. registration is the window's: a send that got no answer is looked for before the next.
+void RunRegistration(const RegistrationInput& input, RegistrationView& view, ChangeCall& registration);

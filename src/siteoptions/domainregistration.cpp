@@ -3,6 +3,7 @@
 #include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/servicecall.h"
+#include "login/accountlookup.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
@@ -26,6 +27,14 @@ const QString kCR = QStringLiteral("\r");
 const QString kEndpoint = QStringLiteral("wwwser001");
 
 void Message(const QString& text) { MsgBox(text, vbInformation, kTitle); }
+
+// After a registration got no answer: Found when the member's record on the service (read by a
+// login, as the next start reads it) names the label.
+ChangeSeen DomainHeld(const QString& label) {
+    const AccountLook look = LookAtAccount(CurrentUserName, LoginField(5));
+    if (look.seen != ChangeSeen::Found) return ChangeSeen::Unknown;
+    return look.record.value(0, 12).compare(label, Qt::CaseInsensitive) == 0 ? ChangeSeen::Found : ChangeSeen::Absent;
+}
 
 QString Domain() { return serviceconfig::current().domain; }
 
@@ -206,23 +215,24 @@ void DomainRegistrationController::cmdRegister_Click() {
         CALL_REQUIRED_HOOK(view.enableRegistration, true);
         return;
     }
-    CALL_REQUIRED_HOOK(view.showWait);
-    QString reply;
-    try {
-        reply = ServiceCall(kEndpoint, QStringLiteral("RegDomainNameV2"),
-                            {CurrentUserName, LoginField(5), LoginField(6), label, ClientVersion});
-    } catch (const VbError& e) {
-        CALL_REQUIRED_HOOK(view.hideWait);
-        ReportServiceError(e);
+    // Kept by the service without an answer, the label is in the member's record: told as
+    // registered, and not sent again, where the service would refuse it as the member's own.
+    const std::optional<QString> reply = SendChange(
+        m_registration,
+        [&] {
+            return ServiceCall(kEndpoint, QStringLiteral("RegDomainNameV2"),
+                               {CurrentUserName, LoginField(5), LoginField(6), label, ClientVersion});
+        },
+        [&](const QDateTime&) { return DomainHeld(label); }, [] { return kOK_0001; }, view.showWait, view.hideWait);
+    if (!reply) {
         CALL_REQUIRED_HOOK(view.enableRegistration, true);
         return;
     }
-    CALL_REQUIRED_HOOK(view.hideWait);
-    if (reply == kOK_0001) {
+    if (*reply == kOK_0001) {
         registered(label);
         return;
     }
-    Message(DomainRegistrationRefusal(reply, label));
+    Message(DomainRegistrationRefusal(*reply, label));
     CALL_REQUIRED_HOOK(view.enableRegistration, true);
 }
 

@@ -2,6 +2,8 @@
 // The work of the domain registration dialog frm注册域名, apart from its window: the label check,
 // the test and the registration on the domain service with their messages, the main window's
 // change after a registration, the congratulation page and the agreement's address.
+#include "foundation/changecall.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -77,4 +79,6 @@ private:
     // message) when the label is empty or breaks the local rules.
     QString checkedLabel();
     void registered(const QString& label);
+
+    ChangeCall m_registration;  // looked for after a lost answer
 };

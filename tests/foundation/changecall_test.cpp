@@ -14,6 +14,7 @@
 #include "blogs/microblogwriter.h"
 #include "emulator/memberstore.h"
 #include "foundation/changecall.h"
+#include "foundation/md5.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "foundation/shareddata.h"
@@ -21,8 +22,12 @@
 #include "hostedfiles/fakefilemanager.h"
 #include "hostedfiles/singlefileupload.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
+#include "login/accountlookup.h"
+#include "login/passwordchange.h"
+#include "login/registrationrun.h"
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
+#include "siteoptions/domainregistration.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/singlefileuploadlabels.h"
@@ -35,6 +40,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <functional>
@@ -160,6 +166,7 @@ protected:
         blogs.reset();
         microPosts.reset();
         editor.reset();
+        domains.reset();
         PublishTest::TearDown();
     }
     QString folder() const { return root() + QStringLiteral("/pictures"); }
@@ -357,11 +364,11 @@ protected:
                 }};
     }
     // Reads the album list again as a login does, after the service's albums changed.
-    void reloadAlbums() {
+    bool reloadAlbums() {
         member().albumStamp = emulator().server().store().newStamp();
         SetLoginField(7, member().albumStamp);
         frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
-        LoadAlbumList();
+        return LoadAlbumList();
     }
     QString albumStampHere(const QString& album) {
         for (int r = 0; r < AlbumList.rows(); ++r)
@@ -602,9 +609,143 @@ protected:
                     }
                 }};
     }
+
+    // The password change of the logged-in member, to another password each time.
+    QString password;  // the one the service holds
+    QString newPassword;
+    int passwordWindowClosed = 0;
+    PasswordChangeView passwordView;
+    void openPasswordChange() {
+        if (password.isEmpty()) password = demo.password;
+        passwordWindowClosed = 0;
+        passwordView.returnToBox = [](PasswordChangeBox) {};
+        passwordView.showWait = passwordView.hideWait = [] {};
+        passwordView.close = [this] { ++passwordWindowClosed; };
+        ASSERT_TRUE(UnsetRequiredHooks(passwordView).isEmpty());
+    }
+    Place passwordChange() {
+        return {"password change", QStringLiteral("EditPsw"),
+                [this] {
+                    openPasswordChange();
+                    newPassword = QStringLiteral("secret%1").arg(++round);
+                },
+                [this] { RunPasswordChange({password, newPassword, newPassword}, passwordView); },
+                [this] { return told(prompts); },
+                [this] { return member().digest == Md5Hex(newPassword) ? 1 : 0; },
+                QStringLiteral("密码修改成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(passwordWindowClosed, 1);
+                    // The session goes on with the password the service holds.
+                    EXPECT_EQ(LoginField(5), member().digest);
+                    EXPECT_TRUE(reloadAlbums());
+                    password = newPassword;
+                }};
+    }
+
+    // The registration of a new member.
+    static inline const QString kNewPassword = QStringLiteral("Pa$s12");
+    RegistrationView registrationView;
+    ChangeCall registrationCall;
+    QString newMember, registeredName;
+    RegistrationEntries registrationEntries() const {
+        RegistrationEntries e;
+        e.userName = newMember;
+        e.password1 = e.password2 = kNewPassword;
+        e.question = PasswordQuestions().value(10);
+        e.answer = QStringLiteral("杭州");
+        e.email = QStringLiteral("new@example.com");
+        e.year = QStringLiteral("1990");
+        e.month = QStringLiteral("05");
+        e.day = QStringLiteral("17");
+        e.province = QStringLiteral("浙江省");
+        e.city = QStringLiteral("宁波市");
+        e.occupation = QStringLiteral("学生");
+        e.key = e.captchaText = QStringLiteral("ABCD");
+        return e;
+    }
+    Place registration() {
+        // Each round registers another name, shown as <name> in what the member is told.
+        return {"registration", QStringLiteral("Register"),
+                [this] {
+                    registrationCall = ChangeCall();
+                    newMember = QStringLiteral("newbie%1").arg(++round);
+                    registeredName.clear();
+                    RegistrationView& v = registrationView;
+                    v.enableForm = [](bool) {};
+                    v.showWait = v.hideWait = v.selectWholeName = v.reject = [] {};
+                    v.registered = [this](const QString& name) { registeredName = name; };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                },
+                [this] { RunRegistration({registrationEntries(), true}, registrationView, registrationCall); },
+                [this] { return told(prompts).replace(newMember, QStringLiteral("<name>")); },
+                [this] { return emulator().server().store().find(newMember) ? 1 : 0; },
+                RegistrationSuccessMessage(kRegOk, QStringLiteral("<name>"), kNewPassword),
+                QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."),
+                [this] {
+                    EXPECT_EQ(registeredName, newMember);
+                    EXPECT_EQ(LookAtAccount(newMember, Md5Hex(kNewPassword), true).seen, ChangeSeen::Found);
+                    // The demo member's session for the places after this one.
+                    CurrentUserName = demo.name;
+                }};
+    }
+
+    // The domain registration of the member without a domain.
+    static inline const QString kLabel = QStringLiteral("mysite");
+    std::unique_ptr<DomainRegistrationController> domains;
+    QStringList domainEvents;
+    Place domainRegistration() {
+        return {"domain registration", QStringLiteral("RegDomainNameV2"),
+                [this] {
+                    emulator().setMember(demo.name, QJsonObject{{QStringLiteral("domain"), QString()}});
+                    SetLoginField(12, QString());
+                    domainEvents.clear();
+                    domains = std::make_unique<DomainRegistrationController>();
+                    DomainRegistrationView& v = domains->view;
+                    v.domainText = [] { return kLabel; };
+                    v.setDomainText = [](const QString&) {};
+                    v.agreementTicked = [] { return true; };
+                    v.enableTest = v.enableRegistration = [](bool) {};
+                    v.focusDomain = v.showWait = v.hideWait = v.showAgreement = [] {};
+                    v.refreshCell = [](int) {};
+                    v.showRegisteredDomain = [this] { domainEvents << QStringLiteral("domain ") + LoginField(12); };
+                    v.close = [this] { domainEvents << QStringLiteral("close"); };
+                    v.showCertificate = [this] { domainEvents << QStringLiteral("certificate"); };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                },
+                [this] { domains->cmdRegister_Click(); },
+                [this] { return told(prompts); },
+                [this] { return member().domain == kLabel ? 1 : 0; },
+                QStringLiteral("恭喜！恭喜！\r\r域名：www.") + kLabel + QLatin1Char('.') + emulator().domain() +
+                    QStringLiteral(" 注册成功!。"),
+                kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_EQ(domainEvents, (QStringList{QStringLiteral("domain ") + kLabel, QStringLiteral("close"),
+                                                         QStringLiteral("certificate")}));
+                }};
+    }
+
+    // Every place that changes the member's account or things.
+    std::vector<Place> everyPlace() {
+        return {upload(),        replace(),       newPost(),           editedPost(),        microPost(),
+                fileDeletion(),  albumDeletion(), albumCreation(),     albumCreationOnUpload(), postDeletion(),
+                microPostDeletion(), descriptionEdit(), passwordChange(), domainRegistration(), registration()};
+    }
 };
 
 }  // namespace
+
+// The table drives every method the program calls only through the look-up, so a changing method
+// added to the list without its place fails here.
+TEST_F(ChangeLookup, EveryChangingMethodHasItsPlace) {
+    QStringList methods;
+    for (const Place& place : everyPlace()) methods.append(place.method);
+    methods.removeDuplicates();
+    methods.sort();
+    QStringList changing = kChangingMethods;
+    changing.sort();
+    EXPECT_EQ(methods, changing);
+}
 
 // Every place × every way the answer can be lost: stored once, told as done, and done as an
 // answered change is (DialogState, the window's lists, cells and caches).
@@ -616,9 +757,7 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
     } losses[] = {{"answer past the time-out", Loss::TimeOut},
                   {"answer dropped", Loss::Dropped},
                   {"service ended during the call", Loss::ServiceEnded}};
-    for (const Place& place : {upload(), replace(), newPost(), editedPost(), microPost(), fileDeletion(), albumDeletion(),
-                               albumCreation(), albumCreationOnUpload(), postDeletion(), microPostDeletion(),
-                               descriptionEdit()}) {
+    for (const Place& place : everyPlace()) {
         for (const auto& loss : losses) {
             SCOPED_TRACE(std::string(place.name) + ", " + loss.name);
             place.begin();
@@ -685,13 +824,40 @@ TEST_F(ChangeLookup, AnEditSentAgainNamesThePostAsTheServiceHoldsIt) {
     EXPECT_EQ(member().blogs[0].body, document);
 }
 
+// A password change lost with the service, made again to another password once the service is
+// back: the session takes the password the kept change set and sends the new change from it, so
+// the retry is not refused and the member ends with the password typed last.
+TEST_F(ChangeLookup, APasswordChangeAfterALostOneIsSentFromThePasswordTheServiceHolds) {
+    const Place change = passwordChange();
+    change.begin();
+    const QString kept = newPassword;
+    emulator().endServiceDuring(QStringLiteral("EditPsw"));
+    change.act();
+    EXPECT_EQ(told(prompts), kServiceErrorMessage);
+    EXPECT_EQ(member().digest, Md5Hex(kept));
+    emulator().serviceBack();
+
+    // The window opened again on the old password, which the session still holds.
+    change.begin();
+    change.act();
+    EXPECT_EQ(told(prompts), QStringLiteral("密码修改成功！"));
+    EXPECT_EQ(member().digest, Md5Hex(newPassword));
+    const QList<EmulatorCall> sent = emulator().calls(QStringLiteral("EditPsw"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].args.value(1), Md5Hex(kept));
+    EXPECT_EQ(LoginField(5), member().digest);
+    EXPECT_TRUE(reloadAlbums());
+}
+
 // A change that never reached the service is not taken for done, even where the list shows the
 // same figures as before (a replacement of the same size in KB, an edit that keeps title and
-// category), nor where the look is for a thing gone or made:
+// category), nor where the look is for a thing gone or made, nor where it is a login that the
+// service refuses (a password not set, a member not registered) or a record without the domain:
 // told as failed, and the next try sends it.
 TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
     for (const Place& place : {replace(), editedPost(), fileDeletion(), albumDeletion(), albumCreation(),
-                               albumCreationOnUpload(), postDeletion(), microPostDeletion(), descriptionEdit()}) {
+                               albumCreationOnUpload(), postDeletion(), microPostDeletion(), descriptionEdit(),
+                               passwordChange(), domainRegistration(), registration()}) {
         SCOPED_TRACE(place.name);
         place.begin();
         if (place.method == QLatin1String("EditBlog")) title = QStringLiteral("旧题");

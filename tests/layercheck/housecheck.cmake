@@ -7,7 +7,11 @@
 #   platform/safefile.cpp, the one writer, but for the writes listed in direct_writes below
 #   (in-memory QBuffers are no files);
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
-#   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits.
+#   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
+# - a method that changes the member's account or things (the list kChangingMethods of
+#   src/foundation/changecall.h, so a method added there is checked too) named in a function that
+#   does not send it through the change look-up: ChangeCall's send, or a function that takes a
+#   ChangeCall& (SendChange and the windows' own), but for the calls listed in unlooked_changes.
 # Comment lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
 # SOURCE_ROOT/emulator, speak the service's codes themselves and are held to the writer rule only;
 # the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the last rule only.
@@ -20,6 +24,28 @@ endif()
 # None under the data folder: every write there goes through the safe writer (or the cache writer
 # on it), so the writer's full-disk seam reaches it and the full-disk sweep sees it fail.
 set(direct_writes)
+
+# The calls of a changing method that may go without the look-up, "<file>|<the method>", each with
+# why: a resend puts the same file under the same name, so it is never refused for the first.
+set(unlooked_changes
+    # The publish step's pictures (and the tests' uploads) under their fixed names.
+    "src/foundation/servicecall.cpp|UploadFile01"
+    # One replacement, for the tests; the replacement window sends through the look-up.
+    "src/hostedfiles/singlefileupload.cpp|UploadFile02")
+
+# The changing methods, from the one list the program keeps (none in a tree without it).
+set(changing_methods)
+if(EXISTS ${SOURCE_ROOT}/src/foundation/changecall.h)
+    file(READ ${SOURCE_ROOT}/src/foundation/changecall.h changecall)
+    string(REGEX MATCH "kChangingMethods[ \t]*=[ \t]*{[^}]*}" listed "${changecall}")
+    string(REGEX MATCHALL "\"[A-Za-z0-9_]+\"" quoted "${listed}")
+    foreach(q ${quoted})
+        string(REPLACE "\"" "" method "${q}")
+        list(APPEND changing_methods ${method})
+    endforeach()
+endif()
+set(lookup_functions)   # the functions that take a ChangeCall&
+set(changing_sources)   # the program's files that name a changing method
 
 set(problems 0)
 macro(report file line what)
@@ -58,6 +84,22 @@ foreach(f ${sources})
         string(REGEX REPLACE "^QSettings[ \t]+" "" name "${d}")
         list(APPEND settings_files ${name})
     endforeach()
+    if(f MATCHES "^src/")
+        string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\n]*\\([^()]*ChangeCall[ \t]*&" takers "${whole}")
+        foreach(t ${takers})
+            string(REGEX REPLACE "^([A-Za-z_][A-Za-z0-9_]*).*$" "\\1" name "${t}")
+            list(APPEND lookup_functions ${name})
+        endforeach()
+        if(NOT f MATCHES "^src/foundation/changecall\\.(h|cpp)$")
+            foreach(method ${changing_methods})
+                string(FIND "${whole}" "\"${method}\"" at)
+                if(NOT at EQUAL -1)
+                    list(APPEND changing_sources ${f})
+                    break()
+                endif()
+            endforeach()
+        endif()
+    endif()
     foreach(line ${lines})
         if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
             continue()
@@ -117,7 +159,97 @@ foreach(f ${sources})
         endif()
     endforeach()
 endforeach()
+
+# The changes: each function (the outermost block that is no namespace, class or list, told by the
+# parentheses of its head) that names a changing method must send it through the look-up. Lines are
+# read with their strings emptied, a changing method's name kept as a mark.
+list(REMOVE_DUPLICATES lookup_functions)
+list(JOIN lookup_functions "|" lookup_names)
+foreach(f ${changing_sources})
+    file(READ ${SOURCE_ROOT}/${f} whole)
+    string(REPLACE ";" "`" whole "${whole}")
+    string(REGEX REPLACE "[][\\]" "_" whole "${whole}")
+    string(REPLACE "\n" ";" lines "${whole}")
+    set(allowed_methods)
+    foreach(allowed ${unlooked_changes})
+        if(allowed MATCHES "^([^|]*)\\|(.*)$" AND f STREQUAL CMAKE_MATCH_1)
+            list(APPEND allowed_methods ${CMAKE_MATCH_2})
+        endif()
+    endforeach()
+    set(blocks)        # one "n" (namespace, class, list) or "c" (code) for each open brace
+    set(head "")
+    set(body -1)       # the count of open blocks outside the function body, while in one
+    set(named)         # the body's lines that name a changing method
+    set(looked FALSE)  # the body sends through the look-up
+    foreach(line ${lines})
+        if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
+            continue()
+        endif()
+        string(REPLACE "`" "_" shown "${line}")
+        set(clean "${line}")
+        foreach(method ${changing_methods})
+            list(FIND allowed_methods ${method} at)
+            if(at EQUAL -1)
+                string(REPLACE "\"${method}\"" "@change@" clean "${clean}")
+            endif()
+        endforeach()
+        string(REGEX REPLACE "\"[^\"]*\"" "\"\"" clean "${clean}")
+        string(REGEX REPLACE "'[^']*'" "''" clean "${clean}")
+        string(REGEX REPLACE "//.*$" "" clean "${clean}")
+        string(REGEX MATCHALL "[^{}`]*[{}`]|[^{}`]+" tokens "${clean}")
+        foreach(token ${tokens})
+            string(REGEX REPLACE "[{}`]$" "" text "${token}")
+            string(REGEX MATCH "[{}`]$" delimiter "${token}")
+            if(text MATCHES "@change@")
+                if(body EQUAL -1)
+                    report(${f} "${shown}" "a changing method named outside a function that sends it through ChangeCall")
+                else()
+                    list(APPEND named "${shown}")
+                endif()
+            endif()
+            if(NOT body EQUAL -1 AND (text MATCHES "(\\.|->)[ \t]*send[ \t]*\\("
+                                      OR (lookup_names AND text MATCHES "(^|[^A-Za-z0-9_])(${lookup_names})[ \t]*\\(")))
+                set(looked TRUE)
+            endif()
+            string(APPEND head "${text}")
+            if(delimiter STREQUAL "{")
+                list(LENGTH blocks depth)
+                if(head MATCHES "\\(")
+                    list(APPEND blocks c)
+                    if(body EQUAL -1)
+                        set(body ${depth})
+                        set(named)
+                        set(looked FALSE)
+                    endif()
+                else()
+                    list(APPEND blocks n)
+                endif()
+                set(head "")
+            elseif(delimiter STREQUAL "}")
+                list(LENGTH blocks depth)
+                if(depth GREATER 0)
+                    list(POP_BACK blocks)
+                    math(EXPR depth "${depth} - 1")
+                endif()
+                if(NOT body EQUAL -1 AND depth EQUAL body)
+                    if(NOT looked)
+                        list(REMOVE_DUPLICATES named)
+                        foreach(n ${named})
+                            report(${f} "${n}" "a changing method called without the change look-up (ChangeCall)")
+                        endforeach()
+                    endif()
+                    set(body -1)
+                endif()
+                set(head "")
+            elseif(delimiter STREQUAL "`")
+                set(head "")
+            endif()
+        endforeach()
+        string(APPEND head " ")
+    endforeach()
+endforeach()
+
 if(problems GREATER 0)
     message(FATAL_ERROR "housecheck: ${problems} line(s) break the house rules")
 endif()
-message(STATUS "housecheck: replies, member paths and writes each go one way; tests check with GoogleTest")
+message(STATUS "housecheck: replies, member paths, writes and changes each go one way; tests check with GoogleTest")

@@ -16,6 +16,7 @@
 #include "state/imagingstate.h"
 #include "state/loginstate.h"
 #include "state/loginwindowlabels.h"
+#include "state/passwordchangestate.h"
 #include "state/prefaceeditorwindowlabels.h"
 #include "state/singlefileuploadlabels.h"
 #include "state/sitestate.h"
@@ -174,6 +175,12 @@ std::vector<Piece> everyPiece() {
         text("login.labSavePaw", l, L::labSavePaw, QString()),
         text("login.labSysInfoURL", l, L::labSysInfoURL, QString()),
 
+        {"PasswordChangeInFlight", &ResetPasswordChangeState,
+         [] {
+             PasswordChangeInFlight.member = QStringLiteral("changed");
+             PasswordChangeInFlight.digests = {QStringLiteral("changed")};
+         },
+         [] { return PasswordChangeInFlight.member + PasswordChangeInFlight.digests.join(QLatin1Char('|')); }, QString()},
         {"diskrefusal.told", &ResetDiskRefusalNotice, [] { DiskRefusalTold(); },
          [] { return DiskRefusalAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
          QStringLiteral("untold")},

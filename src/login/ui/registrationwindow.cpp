@@ -574,7 +574,7 @@ RegistrationView RegistrationWindow::registrationView() {
 
 void RegistrationWindow::cmdRegister_Click() {
     RegistrationView view = registrationView();
-    RunRegistration({entries(), optAgree->isChecked()}, view);
+    RunRegistration({entries(), optAgree->isChecked()}, view, m_registration);
 }
 
 void RegistrationWindow::enableForm(bool enabled) { picRegInfo->setEnabled(enabled); }

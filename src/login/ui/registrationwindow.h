@@ -105,6 +105,7 @@ private:
 
     LoginWindow* m_login = nullptr;
     std::unique_ptr<PleaseWait> m_wait;
+    ChangeCall m_registration;  // looked for after a lost answer
 };
 using frmRegister = RegistrationWindow;  // 注册 registration
 

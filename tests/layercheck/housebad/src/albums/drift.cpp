@@ -34,3 +34,24 @@ void Remember(const QString& path) {
     ini.value(QStringLiteral("read"));
     ini.setValue(QStringLiteral("host"), QStringLiteral("x"));
 }
+
+// A change sent straight, one named where no function sends it, and the looked-up forms beside them.
+const QString kDeletion = QStringLiteral("DelFile");
+
+void DeleteNow(const QString& name) {
+    if (!name.isEmpty()) {
+        ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"), {name});
+    }
+}
+
+void DeleteLooked(ChangeCall& deletion, const QString& name) {
+    SendChange(deletion, [&] { return ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"), {name}); },
+               [](const QDateTime&) { return ChangeSeen::Found; });
+}
+
+void ChangePassword(ChangeCall& change, const QString& digest) {
+    const auto send = [&] { return ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"), {digest}); };
+    change.send(send, [](const QDateTime&) { return ChangeSeen::Absent; });
+}
+
+void DeleteThroughTheWindow(const QString& name) { DeleteLooked(m_deletion, QStringLiteral("DelFile") + name); }
