@@ -664,7 +664,8 @@ protected:
         return e;
     }
     Place registration() {
-        // Each round registers another name, shown as <name> in what the member is told.
+        // Each round registers another name, shown as <name> in what the member is told; the
+        // service's own words on the member's server, which only an answer carries, are left out.
         return {"registration", QStringLiteral("Register"),
                 [this] {
                     registrationCall = ChangeCall();
@@ -677,7 +678,11 @@ protected:
                     ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
                 },
                 [this] { RunRegistration({registrationEntries(), true}, registrationView, registrationCall); },
-                [this] { return told(prompts).replace(newMember, QStringLiteral("<name>")); },
+                [this] {
+                    const QString text = told(prompts).replace(newMember, QStringLiteral("<name>"));
+                    const QString end = QStringLiteral("登录本软件。\r\r");
+                    return text.contains(end) ? text.left(text.indexOf(end) + end.size()) : text;
+                },
                 [this] { return emulator().server().store().find(newMember) ? 1 : 0; },
                 RegistrationSuccessMessage(kRegOk, QStringLiteral("<name>"), kNewPassword),
                 QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."),

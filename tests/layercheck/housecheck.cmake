@@ -164,6 +164,7 @@ endforeach()
 # parentheses of its head) that names a changing method must send it through the look-up. Lines are
 # read with their strings emptied, a changing method's name kept as a mark.
 list(REMOVE_DUPLICATES lookup_functions)
+list(REMOVE_ITEM lookup_functions for if while switch catch return)  # a loop over ChangeCalls takes none
 list(JOIN lookup_functions "|" lookup_names)
 foreach(f ${changing_sources})
     file(READ ${SOURCE_ROOT}/${f} whole)
