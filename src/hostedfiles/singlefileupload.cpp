@@ -60,12 +60,11 @@ void FillReplacementLabels(int index, const QString& album, const QString& store
 
 void FileManagerController::ReplaceFile(int k) {
     constexpr int kListTab = 15;
-    constexpr int kAddressColumn = 4, kStoredNameColumn = 6;
     QString stored, address;
     if (k == kListTab) {
         const int row = controls().currentListRow;
-        stored = ListCell(row, kStoredNameColumn);
-        address = ListCell(row, kAddressColumn);
+        stored = ListCell(row, kFileListStoredName);
+        address = ListCell(row, kFileListAddress);
     } else {
         stored = Cell(k).labFileName;
         address = Cell(k).labURL;

@@ -567,7 +567,8 @@ TEST_F(FilePagesTest, ReplaceCommandGivesTheWindowTheCellsOrListRowsFileAndTheLi
         logic.ReplaceFile(c.k);
         EXPECT_EQ(fake.replacements.last(), c.k);
         const QStringList after = fake.grid.value(c.name.mid(1).toInt());
-        EXPECT_EQ(after.value(3).startsWith(QStringLiteral("99")), c.replaced) << after.value(3).toStdString();
+        EXPECT_EQ(after.value(kFileListSize).startsWith(QStringLiteral("99")), c.replaced)
+            << after.value(kFileListSize).toStdString();
         if (!c.replaced) {
             EXPECT_EQ(after, before);
         }
