@@ -203,10 +203,6 @@ ImageServiceArguments UploadFile02Arguments(const QString& album, const QString&
 }
 }  // namespace
 
-QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address) {
-    return SendFileToImageService(path, QStringLiteral("UploadFile02"), UploadFile02Arguments(album, name, address));
-}
-
 ChangeSeen ReplacementWentUp(const QString& album, const QString& address, qint64 kb, const QDateTime& since,
                              Table* newFile) {
     const std::optional<Table> albums = ServiceAlbumList();

@@ -34,6 +34,7 @@
 #include "support/fixtures.h"
 #include "support/publishfixture.h"
 #include "fakefilemanager.h"
+#include "fakesingleupload.h"
 
 using namespace testsupport;
 
@@ -378,12 +379,15 @@ TEST_F(FilePagesServiceTest, AReplacedPngShowsTheServicesNewThumbnailAtOnce) {
         ASSERT_FALSE(fake.cells[0].picture.isNull());
         ASSERT_FALSE(blueish(fake.cells[0].picture));
 
+        // The replacement window's own logic sends the new picture; what it says is its own.
         fake.replacementDoes = [&] {
-            const QString reply = UploadReplacementFile(replacement, frm上传单个文件Labels::labWebDir,
-                                                        frm上传单个文件Labels::labFileName, frm上传单个文件Labels::labWebPath);
-            ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
-            RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
-            DialogState = 99;
+            SingleFileUploadController replacing;
+            FakeReplacementWindow window;
+            window.wire(replacing.view);
+            window.path = replacement;
+            replacing.cmdUploadFiles_Click();
+            ASSERT_EQ(DialogState, 99) << prompts.messages().join(u'|').toStdString();
+            prompts.clear();
         };
         logic.ReplaceFile(c.k);
         EXPECT_TRUE(blueish(fake.cells[0].picture));
