@@ -508,7 +508,7 @@ TEST_F(SingleFileUploadTest, AReplacementWindowLeftOpenFailsTheTestInsteadOfHold
     {
         SCOPED_TRACE("answered by no watcher");
         ModalWatcher<ScreenshotWarningWindow> watcher([](ScreenshotWarningWindow*) {}, kBoundMs);
-        EXPECT_NONFATAL_FAILURE(manager.imgGridRenew->onClick(), "SingleFileUploadWindow");
+        EXPECT_NONFATAL_FAILURE(manager.imgGridRenew->onClick(), "that no watcher answers stayed up");
         EXPECT_EQ(watcher.seen(), 0);
     }
     EXPECT_NE(DialogState, 99);

@@ -10,7 +10,7 @@
 #   statement split over lines is read as one;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits.
-# Comment lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
+# Comment and include lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
 # SOURCE_ROOT/emulator, speak the service's codes themselves and are held to the writer rule only;
 # the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the last rule only.
 #   cmake -DSOURCE_ROOT=<checkout> -P housecheck.cmake
@@ -72,7 +72,7 @@ foreach(f ${sources})
     set(pending "")
     set(joined 0)
     foreach(line ${lines})
-        if(line MATCHES "^[ \t]*(//|\\*|/\\*|#)")
+        if(line MATCHES "^[ \t]*(//|\\*|/\\*|#[ \t]*include)")
             continue()
         endif()
         if(NOT pending STREQUAL "")

@@ -90,8 +90,9 @@ private:
         if (auto* w = dynamic_cast<T*>(modal); w && w != m_last) {
             m_last = w;
             ++m_seen;
+            const QPointer<QWidget> acted = w;
             m_act(w);
-            m_acted = w;
+            m_acted = acted;
             m_actedAt.start();
             return;
         }
