@@ -394,7 +394,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
 
         // ---- pictures prepared, edited and applied
-        {"prepared photo's scratch file (upload window)", {QStringLiteral(".jpg")}, Told::InPlace, {QStringLiteral("UploadFile01")},
+        {"prepared photo's scratch file (upload window)", {QStringLiteral("/temp.jpg")}, Told::InPlace, {QStringLiteral("UploadFile01")},
          [&upload, diskFull] {
              upload->cmdUploadFiles->click();
              EXPECT_TRUE(upload->grdUpLoad->item(1, 5)->text().contains(diskFull))
