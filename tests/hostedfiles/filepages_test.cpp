@@ -409,7 +409,7 @@ TEST_F(FilePagesServiceTest, TheRootAlbumPreviewsStraightFromTheThumbnailFolder)
     EXPECT_TRUE(fake.gridUrl);
     EXPECT_FALSE(fake.gridPutIn);
     // Fetched from the address followed by its own extension: the stored thumbnail.
-    const QString url = logic.ListCell(1, 4);
+    const QString url = logic.ListCell(1, kFileListAddress);
     EXPECT_EQ(frmDB::grdT[0].value(1, 0), url + QStringLiteral(".gif"));
     EXPECT_EQ(readFile(preview), emulator().get(url + QStringLiteral(".jpg")).body);
 
@@ -449,7 +449,7 @@ TEST_F(FilePagesServiceTest, DeletingTickedFilesUpdatesTheServiceThePageTheGridA
     EXPECT_FALSE(fake.cells[3].shown);
     EXPECT_EQ(logic.ListRows(), 4);
     EXPECT_EQ(fake.grid.size(), 3);
-    for (int r = 1; r <= 3; ++r) EXPECT_NE(logic.ListCell(r, 4), deletedUrl);
+    for (int r = 1; r <= 3; ++r) EXPECT_NE(logic.ListCell(r, kFileListAddress), deletedUrl);
 
     // The stamp in the cached album list, its home-page albums kept.
     const int row = albumRow(QStringLiteral("旅行"));
