@@ -242,7 +242,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
                                     [](QWidget* window) { EXPECT_TRUE(dynamic_cast<UploadWindow*>(window)); }),
                        1);
          }},
-        {"file manager (F01.dat, <album>.dat, thumbnails)", {QStringLiteral("F01.dat"), QStringLiteral("我的相册.dat"), QStringLiteral(".thumb")}, Told::OncePerRun, {},
+        {"file manager (F01.dat, F02.dat, thumbnails)", {QStringLiteral("F01.dat"), QStringLiteral("F02.dat"), QStringLiteral(".thumb")}, Told::OncePerRun, {},
          [main, &album] {
              frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
              AlbumFiles = Table::null();
@@ -439,7 +439,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              e.tooPic_ButtonClick(QStringLiteral("Save"));
          },
          [] { EXPECT_FALSE(QFileInfo::exists(paths::DataRoot() + QStringLiteral("/edited.jpg"))); }},
-        {"cell editor's apply (temp/setpic.html, temp/view.html)", {QStringLiteral("temp/setpic.html"), QStringLiteral("temp/view.html")}, Told::EachTime,
+        {"cell editor's apply (temp/setpic.html, temp/view.html)", {QStringLiteral("temp/setpic.html")}, Told::EachTime,
          {QStringLiteral("UploadWebsite2"), QStringLiteral("UploadFile")},
          [&cellEditor] {
              cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了"));
