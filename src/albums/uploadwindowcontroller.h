@@ -4,6 +4,8 @@
 // both upload windows share (uploadframecontroller.h); and the screenshot warning that the upload
 // runs ask for. Sizes are twips.
 #include "albums/uploadframecontroller.h"
+#include "albums/uploadnewalbum.h"
+#include "foundation/changecall.h"
 
 #include <QDate>
 #include <QString>
@@ -72,6 +74,7 @@ public:
     UploadWindowController() : UploadFrameController(UploadVariant::Album) {}
 
     UploadWindowView view;
+    UploadNewAlbumView newAlbumView;  // what the album creation does to the window
     UploadSlots& uploadSlots = frame.data;
     bool WindowLoaded = false;
     QString labMsgSN = QStringLiteral("0");  // the hint shown last
@@ -87,6 +90,8 @@ public:
 
     void cheWatermarkAndBorder_Click(bool ticked);
     void cobAlbum_Click(const QString& text);
+    // cmdNewAlbum: an album created on the service and chosen as the upload's target.
+    void cmdNewAlbum_Click() { CreateAlbumFromUploadWindow(newAlbumView, m_newAlbum); }
     // A hint box closed by its button or its image; a ticked box switches its own hint off.
     void cmdClosOpeMsg_Click(int box, bool ticked);
 
@@ -102,4 +107,5 @@ public:
 private:
     void fillChooser();
     std::array<int, 3> m_hintIds{};
+    ChangeCall m_newAlbum;  // the album creation, looked for after a lost answer
 };

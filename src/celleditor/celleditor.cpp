@@ -185,10 +185,19 @@ constexpr QChar kCellTextStyleSeparator = u',';
 constexpr qsizetype kCellTextStyleSeparators = 18;
 static_assert(kCellTextStyleOrder.size() <= kCellTextStyleSeparators);
 
-// The style's flags and the panel's boxes that show them, "1" for a ticked box.
-constexpr auto kCellTextStyleFlags = std::to_array<std::pair<QString CellTextStyle::*, bool TextPanelState::*>>({
-    {&CellTextStyle::underline, &TextPanelState::underline},
-    {&CellTextStyle::strikeThrough, &TextPanelState::strikethru},
+// A flag of the style and the panel's box that shows it: "1" for a ticked box, and for an unticked
+// one the text the rows have always held there. Each flag names its off text, so that a flag added
+// later gives it the empty text of the rows stored before it and leaves them byte for byte.
+struct CellTextStyleFlag {
+    constexpr CellTextStyleFlag(QString CellTextStyle::*field, bool TextPanelState::*box, QLatin1String off)
+        : field(field), box(box), off(off) {}
+    QString CellTextStyle::*field;
+    bool TextPanelState::*box;
+    QLatin1String off;
+};
+constexpr auto kCellTextStyleFlags = std::to_array<CellTextStyleFlag>({
+    {&CellTextStyle::underline, &TextPanelState::underline, QLatin1String("0")},
+    {&CellTextStyle::strikeThrough, &TextPanelState::strikethru, QLatin1String("0")},
 });
 }  // namespace
 
@@ -242,7 +251,7 @@ CellTextStyle ReadCellTextStyle(const QString& row, const QStringList& fonts, Te
     if (fonts.contains(f.fontName)) panel.font = f.fontName;
     const QString type = f.fontStyle;
     panel.fontType = type == QLatin1String("1") ? 1 : type == QLatin1String("2") ? 2 : type == QLatin1String("3") ? 3 : 0;
-    for (const auto& [field, box] : kCellTextStyleFlags) panel.*box = f.*field == QLatin1String("1");
+    for (const CellTextStyleFlag& flag : kCellTextStyleFlags) panel.*flag.box = f.*flag.field == QLatin1String("1");
     Select(panel.art, ListItem(f.artText, 3));
 
     const bool art = f.artText != QLatin1String("0");
@@ -287,7 +296,7 @@ QString WriteCellTextStyle(const TextPanelState& panel, const CellTextStyle& fie
         .scrolling = QString::number(panel.scrolling),
         .scrollSpeed = QString::number(panel.speed),
     };
-    for (const auto& [field, box] : kCellTextStyleFlags)
-        row.*field = panel.*box ? QStringLiteral("1") : QStringLiteral("0");
+    for (const CellTextStyleFlag& flag : kCellTextStyleFlags)
+        row.*flag.field = panel.*flag.box ? QStringLiteral("1") : QString(flag.off);
     return row.write();
 }

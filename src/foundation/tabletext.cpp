@@ -1,7 +1,7 @@
 #include "foundation/tabletext.h"
 
-#include "foundation/cachefiles.h"
 #include "foundation/cipher.h"
+#include "platform/heldfiles.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
@@ -87,7 +87,7 @@ Table ExtractTable(const QString& text, const QString& tableName) { return Parse
 
 Table ReadTableFile(const QString& path, const QString& tableName) {
     // A cache the disk refused is read from the copy the run holds.
-    if (const QByteArray* held = HeldCacheCopy(path))
+    if (const QByteArray* held = HeldFileCopy(path))
         return held->isEmpty() ? Table::null() : ParseTableText(tableName, DecryptBytes(*held, DataFileKey));
     QFile f(path);
     if (!f.exists() || f.size() == 0) return Table::null();

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kAddressColumn = 4;
-
 // The album's files without those at the addresses; the "null" table when none is left.
 Table WithoutFiles(const Table& files, const QStringList& addresses) {
     if (files.isNull()) return files;
@@ -128,7 +126,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     for (int k : chosen) {
         const QString address = m_cells[k].labURL;
         for (int r = int(m_rows.size()); r >= 1; --r) {
-            if (ListCell(r, kAddressColumn) != address) continue;
+            if (ListCell(r, kFileListAddress) != address) continue;
             if (ListRows() < 3) {
                 m_rows = FileListRows(Table::null());
                 CALL_REQUIRED_HOOK(view.fillFileList, m_rows);

@@ -36,17 +36,23 @@ QString AlbumThumbnailFolder(const QString& album) {
     return MemberPath({QStringLiteral("UpLoadPicture"), album});
 }
 
+QString FileListFormat() {
+    int shown = 0;
+    for (const FileListColumnSpec& spec : kFileListColumnTable)
+        if (!spec.header.isEmpty()) shown = spec.column + 1;
+    QStringList headers;
+    for (int c = 0; c < shown; ++c) headers << kFileListColumnTable[size_t(c)].header.toString();
+    return headers.join(QLatin1Char('|'));
+}
+
 QList<QStringList> FileListRows(const Table& files) {
     if (files.isNull() || files.isEmpty()) return {QStringList(kFileListColumns, QString())};
-    // Grid column c (from 1) takes this FileInfo field; column 8 stays empty.
-    static constexpr int kFieldOfColumn[kFileListColumns] = {-1, 3, 1, 2, 0, 6, 9, 5, -1, 7, 8, 4, 9};
     QList<QStringList> rows;
     rows.reserve(files.rows());
     for (int r = 0; r < files.rows(); ++r) {
         QStringList row;
-        for (int c = 0; c < kFileListColumns; ++c)
-            row << (kFieldOfColumn[c] < 0 ? QString() : files.value(r, kFieldOfColumn[c]));
-        row[3] += QStringLiteral("KB");
+        for (const FileListColumnSpec& spec : kFileListColumnTable)
+            row << (spec.field < 0 ? QString() : files.value(r, spec.field) + spec.suffix.toString());
         rows << row;
     }
     return rows;

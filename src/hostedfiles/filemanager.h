@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -36,17 +37,65 @@ std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums);
 QString AlbumThumbnailFolder(const QString& album);
 
 // ---- list grid
-// The header of grdFile: 13 columns, column 0 and columns 5 to 12 without text.
-inline const QString kFileListFormat = QStringLiteral(
-    "|^[   上  传  时  间   ]|<[     描     述     ]|>[ 大小(K) ]|<[                 网                  址    "
-    "                 ]");
-inline constexpr int kFileListColumns = 13;
-// Its titled columns come first: the upload time, the description, the size and the address.
-inline constexpr int kFileListShownColumns = 5;
-inline constexpr int kFileListTimeColumn = 1;
-inline constexpr int kFileListMemoColumn = 2;
-// The data rows of grdFile (row 1 on), each of 13 columns, from a FileInfo table: one row per
-// file, or one empty row for an album without files. Missing fields read as empty text.
+// The columns of grdFile, named once. Those with a header come first, after the grid's blank
+// first column; the rest hold what the logic keeps of each file, at no width. A new column is
+// one enumerator here and its row in kFileListColumnTable.
+enum FileListColumn : int {
+    kFileListLead,             // the grid's blank first column
+    kFileListUploadTime,
+    kFileListDescription,
+    kFileListSize,             // "<KB>KB"
+    kFileListAddress,
+    kFileListNumber,           // the file's number in the album, from 1
+    kFileListStoredName,       // the stored name with its extension
+    kFileListFlash,            // "1" for a Flash movie
+    kFileListSpare,            // always empty
+    kFileListPixelWidth,
+    kFileListPixelHeight,
+    kFileListThumbnailBytes,
+    kFileListCellFileName,     // the stored name again, as the thumbnail cells read it
+    kFileListColumns
+};
+
+// How a column is as wide as it is: as its header (the grid's format string), as its header and
+// its texts (taking the room from its giver as far as the giver's header still fits), or not at all.
+enum class FileListWidth { Header, Texts, Hidden };
+
+struct FileListColumnSpec {
+    FileListColumn column;
+    QStringView header;  // alignment mark ("<", "^", ">") and text, the spaces setting its width
+    FileListWidth width;
+    int field = -1;      // the FileInfo field it shows; -1 none
+    QStringView suffix = {};
+    int giver = -1;      // the column that gives up room to a Texts column
+};
+
+inline constexpr std::array<FileListColumnSpec, kFileListColumns> kFileListColumnTable{{
+    {kFileListLead, u"", FileListWidth::Header},
+    {kFileListUploadTime, u"^[   上  传  时  间   ]", FileListWidth::Texts, 3, {}, kFileListDescription},
+    {kFileListDescription, u"<[     描     述     ]", FileListWidth::Header, 1},
+    {kFileListSize, u">[ 大小(K) ]", FileListWidth::Header, 2, u"KB"},
+    {kFileListAddress,
+     u"<[                 网                  址                     ]", FileListWidth::Texts, 0},
+    {kFileListNumber, u"", FileListWidth::Hidden, 6},
+    {kFileListStoredName, u"", FileListWidth::Hidden, 9},
+    {kFileListFlash, u"", FileListWidth::Hidden, 5},
+    {kFileListSpare, u"", FileListWidth::Hidden},
+    {kFileListPixelWidth, u"", FileListWidth::Hidden, 7},
+    {kFileListPixelHeight, u"", FileListWidth::Hidden, 8},
+    {kFileListThumbnailBytes, u"", FileListWidth::Hidden, 4},
+    {kFileListCellFileName, u"", FileListWidth::Hidden, 9},
+}};
+static_assert([] {
+    for (int c = 0; c < kFileListColumns; ++c)
+        if (kFileListColumnTable[size_t(c)].column != c) return false;
+    return true;
+}(), "kFileListColumnTable lists the columns in their order");
+
+// The grid's format string: the headers of the columns up to the last one shown.
+QString FileListFormat();
+// The data rows of grdFile (row 1 on), each of kFileListColumns columns, from a FileInfo table:
+// one row per file, or one empty row for an album without files. Missing fields read as empty text.
 QList<QStringList> FileListRows(const Table& files);
 
 // ---- advertisement page
@@ -72,10 +121,10 @@ inline constexpr int kCellsPerPage = 15;
 // The hidden labels of a thumbnail cell: which file it holds, read by the operations on one file.
 struct FileCell {
     bool shown = false;        // picPicInfo(k) visible
-    QString labUpLoadDay;      // grid column 1
-    QString labFileName;       // grid column 12, the stored name with its extension
-    QString labURL;            // grid column 4
-    QString labSize;           // grid column 3
+    QString labUpLoadDay;      // kFileListUploadTime
+    QString labFileName;       // kFileListCellFileName
+    QString labURL;            // kFileListAddress
+    QString labSize;           // kFileListSize
 };
 
 // Which paging controls show: the four links, and labGoto with cobPage and cmdGotoPage.
@@ -263,7 +312,7 @@ public:
     QString CellAddress(int k) const;
     QString ListAddress(int row) const;
     // The list grid as the window shows it: grid row r from 1, column c; empty outside.
-    QString ListCell(int row, int col) const;
+    QString ListCell(int row, FileListColumn column) const;
     // Grid rows, the header included.
     int ListRows() const { return int(m_rows.size()) + 1; }
 

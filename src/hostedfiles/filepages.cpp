@@ -19,18 +19,6 @@
 
 namespace {
 
-// Grid columns the pages read.
-enum ListColumn {
-    kUploadTime = 1,
-    kDescription = 2,
-    kSizeText = 3,
-    kAddress = 4,
-    kStoredName = 6,
-    kFlashFlag = 7,
-    kThumbnailBytes = 11,
-    kStoredNameAgain = 12,
-};
-
 // Download list columns this window uses besides the address (0) and the local file (1).
 constexpr int kListCell = 5;
 constexpr int kListRow = 6;
@@ -62,7 +50,7 @@ QString FileManagerController::CellAddress(int k) const {
 }
 
 QString FileManagerController::ListAddress(int row) const {
-    return HostedFileAddress(ListCell(row, kAddress), m_openAlbum, ListCell(row, kStoredName));
+    return HostedFileAddress(ListCell(row, kFileListAddress), m_openAlbum, ListCell(row, kFileListStoredName));
 }
 
 const FileCell& FileManagerController::Cell(int k) const {
@@ -70,23 +58,23 @@ const FileCell& FileManagerController::Cell(int k) const {
     return k >= 0 && k < kCellsPerPage ? m_cells[k] : none;
 }
 
-QString FileManagerController::ListCell(int row, int col) const {
+QString FileManagerController::ListCell(int row, FileListColumn column) const {
     if (row < 1 || row > m_rows.size()) return QString();
-    return m_rows[row - 1].value(col);
+    return m_rows[row - 1].value(column);
 }
 
 int FileManagerController::FileCount() const {
-    if (m_rows.isEmpty() || !m_rows.last().value(kUploadTime).isEmpty()) return int(m_rows.size());
+    if (m_rows.isEmpty() || !m_rows.last().value(kFileListUploadTime).isEmpty()) return int(m_rows.size());
     for (int r = 1; r <= m_rows.size(); ++r)
-        if (ListCell(r, kUploadTime).isEmpty()) return r - 1;
+        if (ListCell(r, kFileListUploadTime).isEmpty()) return r - 1;
     return int(m_rows.size());
 }
 
 void FileManagerController::FillCellFromRow(int k, int row, const QImage& picture) {
     if (k < 0 || k >= kCellsPerPage) return;
-    CALL_REQUIRED_HOOK(view.fillCell, k, ListCell(row, kDescription), picture);
-    m_cells[k] = FileCell{true, ListCell(row, kUploadTime), ListCell(row, kStoredNameAgain), ListCell(row, kAddress),
-                          ListCell(row, kSizeText)};
+    CALL_REQUIRED_HOOK(view.fillCell, k, ListCell(row, kFileListDescription), picture);
+    m_cells[k] = FileCell{true, ListCell(row, kFileListUploadTime), ListCell(row, kFileListCellFileName),
+                          ListCell(row, kFileListAddress), ListCell(row, kFileListSize)};
 }
 
 void FileManagerController::RunDownloadPass() {
@@ -152,14 +140,15 @@ void FileManagerController::ShowFilePage(int firstIndex) {
     const int first = (m_page - 1) * kCellsPerPage + 1;
     const int last = n < first + kCellsPerPage ? n : first + kCellsPerPage - 1;
     int k = 0;
-    for (int i = qMax(1, first); i <= last && !ListCell(i, kUploadTime).isEmpty(); ++i, ++k) {
+    for (int i = qMax(1, first); i <= last && !ListCell(i, kFileListUploadTime).isEmpty(); ++i, ++k) {
         step([&] {
-            const QString cacheFile = PageThumbnailPath(m_openAlbum, ListCell(i, kStoredName));
-            const bool flash = ListCell(i, kFlashFlag) == QLatin1String("1");
-            if (!flash && ThumbnailWanted(cacheFile, ListCell(i, kThumbnailBytes))) {
+            const QString cacheFile = PageThumbnailPath(m_openAlbum, ListCell(i, kFileListStoredName));
+            const bool flash = ListCell(i, kFileListFlash) == QLatin1String("1");
+            if (!flash && ThumbnailWanted(cacheFile, ListCell(i, kFileListThumbnailBytes))) {
                 if (!list.value(1, 0).isEmpty()) list.setRows(list.rows() + 1);
                 const int r = list.rows() - 1;
-                list.set(r, 0, PageThumbnailAddress(ListCell(i, kAddress), m_openAlbum, ListCell(i, kStoredName)));
+                list.set(r, 0, PageThumbnailAddress(ListCell(i, kFileListAddress), m_openAlbum,
+                                                    ListCell(i, kFileListStoredName)));
                 list.set(r, 1, cacheFile);
                 list.set(r, kListCell, QString::number(k));
                 list.set(r, kListRow, QString::number(i));
@@ -189,16 +178,16 @@ void FileManagerController::ShowFilePage(int firstIndex) {
 void FileManagerController::RefetchThumbnails(const QString& address) {
     int row = 0;
     for (int r = 1; r <= m_rows.size() && row == 0; ++r)
-        if (ListCell(r, kAddress) == address) row = r;
+        if (ListCell(r, kFileListAddress) == address) row = r;
     if (row == 0) return;
-    const QString stored = ListCell(row, kStoredName);
+    const QString stored = ListCell(row, kFileListStoredName);
     const QString cacheFile = PageThumbnailPath(m_openAlbum, stored);
     RemoveCacheFile(cacheFile);
     RemoveCacheFile(PreviewThumbnailPath(m_openAlbum, stored));
 
     const int k = row - ((m_page - 1) * kCellsPerPage + 1);
     if (k >= 0 && k < kCellsPerPage && m_cells[k].shown) {
-        if (ListCell(row, kFlashFlag) == QLatin1String("1")) {
+        if (ListCell(row, kFileListFlash) == QLatin1String("1")) {
             FillCellFromRow(k, row, FlashPicture());
         } else {
             Grid& list = ResetDownloadList();
@@ -239,18 +228,18 @@ void FileManagerController::cmdGotoPage_Click(const QString& pageText) {
 
 void FileManagerController::grdFile_Click() {
     const int row = controls().currentListRow;
-    if (ListCell(row, kUploadTime).isEmpty()) {
+    if (ListCell(row, kFileListUploadTime).isEmpty()) {
         CALL_REQUIRED_HOOK(view.setGridMemo, QString());
         CALL_REQUIRED_HOOK(view.setGridPicture, QImage());
         CALL_REQUIRED_HOOK(view.showGridButtons, false, false);
         return;
     }
-    CALL_REQUIRED_HOOK(view.setGridMemo, ListCell(row, kDescription));
+    CALL_REQUIRED_HOOK(view.setGridMemo, ListCell(row, kFileListDescription));
     CALL_REQUIRED_HOOK(view.setGridPicture, QImage());
-    const QString preview = PreviewThumbnailPath(m_openAlbum, ListCell(row, kStoredName));
-    if (ThumbnailWanted(preview, ListCell(row, kThumbnailBytes))) {
+    const QString preview = PreviewThumbnailPath(m_openAlbum, ListCell(row, kFileListStoredName));
+    if (ThumbnailWanted(preview, ListCell(row, kFileListThumbnailBytes))) {
         Grid& list = ResetDownloadList();
-        list.set(1, 0, PreviewThumbnailAddress(ListCell(row, kAddress), m_openAlbum, ListCell(row, kStoredName)));
+        list.set(1, 0, PreviewThumbnailAddress(ListCell(row, kFileListAddress), m_openAlbum, ListCell(row, kFileListStoredName)));
         list.set(1, 1, preview);
         // A preview that cannot be had leaves the picture empty, without a message.
         try {

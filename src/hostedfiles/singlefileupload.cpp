@@ -60,12 +60,11 @@ void FillReplacementLabels(int index, const QString& album, const QString& store
 
 void FileManagerController::ReplaceFile(int k) {
     constexpr int kListTab = 15;
-    constexpr int kAddressColumn = 4, kStoredNameColumn = 6;
     QString stored, address;
     if (k == kListTab) {
         const int row = controls().currentListRow;
-        stored = ListCell(row, kStoredNameColumn);
-        address = ListCell(row, kAddressColumn);
+        stored = ListCell(row, kFileListStoredName);
+        address = ListCell(row, kFileListAddress);
     } else {
         stored = Cell(k).labFileName;
         address = Cell(k).labURL;
@@ -203,10 +202,6 @@ ImageServiceArguments UploadFile02Arguments(const QString& album, const QString&
     };
 }
 }  // namespace
-
-QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address) {
-    return SendFileToImageService(path, QStringLiteral("UploadFile02"), UploadFile02Arguments(album, name, address));
-}
 
 ChangeSeen ReplacementWentUp(const QString& album, const QString& address, qint64 kb, const QDateTime& since,
                              Table* newFile) {

@@ -68,9 +68,6 @@ enum class UploadRoute {
 // above 500 KB while chkPicZIP is ticked; any other file above 500 KB is too large.
 UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, bool picZip, int turnCount);
 
-// Sends the file as the new bytes of the hosted file at address (UploadFile02): the service's
-// reply, "文件不存在，上传失败！", "不支持此文件类型上传。", or "Error_0000" after any error.
-QString UploadReplacementFile(const QString& path, const QString& album, const QString& name, const QString& address);
 // Looks on the service for a replacement of the file at address by kb kilobytes made since since:
 // the album changed since then (its stamp newer than the one the album list holds) and the file
 // is now of that size. Found, newFile (when given) receives what a success reply's table NewFile

@@ -34,6 +34,7 @@ struct Fault {
     std::atomic<bool> diskFull{false};
     QString fullFolder;  // empty: everywhere
     int fullError = ENOSPC;
+    QStringList refused;  // the targets the full disk refused, each once
 };
 Fault& fault() {
     static Fault f;
@@ -66,8 +67,12 @@ int fullDiskError(const QString& path) {
 // refusal (no permission) lets nothing be made.
 int fullDiskErrorAt(const QString& path, SafeWriteStep step) {
     const int error = fullDiskError(path);
-    if (!error) return 0;
-    return (error == ENOSPC) == (step == SafeWriteStep::Write) ? error : 0;
+    if (!error || (error == ENOSPC) != (step == SafeWriteStep::Write)) return 0;
+    Fault& f = fault();
+    const QString target = canonicalTarget(path);
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (!f.refused.contains(target)) f.refused << target;
+    return error;
 }
 
 // After a rename: the folder's entry reaches the disk, or a power cut may bring the old file back.
@@ -318,6 +323,7 @@ FullDiskFault::FullDiskFault(const QString& folder, int osError) {
     std::lock_guard<std::mutex> guard(f.lock);
     f.fullFolder = folder.isEmpty() ? QString() : canonicalTarget(folder);
     f.fullError = osError;
+    f.refused.clear();
     f.diskFull.store(true, std::memory_order_release);
 }
 
@@ -326,6 +332,13 @@ FullDiskFault::~FullDiskFault() {
     std::lock_guard<std::mutex> guard(f.lock);
     f.diskFull.store(false, std::memory_order_release);
     f.fullFolder.clear();
+    f.refused.clear();
+}
+
+QStringList FullDiskFault::refused() const {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.refused;
 }
 
 SafeWriteSyncCount::SafeWriteSyncCount(const QString& target) {

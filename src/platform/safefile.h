@@ -3,6 +3,7 @@
 // file, whether written at once or streamed in pieces, goes through this one writer.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -105,6 +106,9 @@ public:
     ~FullDiskFault();
     FullDiskFault(const FullDiskFault&) = delete;
     FullDiskFault& operator=(const FullDiskFault&) = delete;
+    // The files whose writes it refused so far, each once, as clean absolute paths: a write that
+    // went round the writers is not among them.
+    QStringList refused() const;
 };
 
 // Test seam: while one lives, counts the syncs to disk made for `target` (a durable commit, an

@@ -165,7 +165,7 @@ TEST_F(UploadNewAlbumTest, TheUploadWindowOpenedFromTheAlbumSettingsListsTheAlbu
     frm上传Labels::cobAlbumItems = settings.logic.grid.uploadChoices();
     frm上传Labels::cobAlbumText = QStringLiteral("旅行");
     UploadWindow upload;
-    EXPECT_TRUE(UnsetRequiredHooks(upload.newAlbumView).isEmpty());
+    EXPECT_TRUE(UnsetRequiredHooks(upload.logic.newAlbumView).isEmpty());
     prompts.answerText(QStringLiteral("风景"));
     upload.cmdNewAlbum->click();
     EXPECT_TRUE(upload.cmdNewAlbum->isEnabled());

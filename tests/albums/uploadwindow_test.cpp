@@ -328,7 +328,7 @@ TEST_F(UploadWindowTest, OpenersSetTheModeTheLoadFollows) {
             EXPECT_TRUE(UnsetRequiredHooks(w.logic.frameView).isEmpty());
             EXPECT_TRUE(UnsetRequiredHooks(w.logic.frame.view).isEmpty());
             EXPECT_TRUE(UnsetRequiredHooks(w.logic.run.view).isEmpty());
-            EXPECT_TRUE(UnsetRequiredHooks(w.newAlbumView).isEmpty());
+            EXPECT_TRUE(UnsetRequiredHooks(w.logic.newAlbumView).isEmpty());
             EXPECT_EQ(w.windowTitle(), QStringLiteral("上传文件"));
             EXPECT_EQ(w.picAlbum->isVisibleTo(&w), c.chooser);
             EXPECT_EQ(Items(w.cobAlbum), c.items);

@@ -338,8 +338,8 @@ TEST_F(DescriptionServiceTest, ASuccessUpdatesTheServiceTheCellTheCacheAndTheGri
     EXPECT_EQ(cached.value(0, 1), QStringLiteral("第二"));
     // The grid rebuilt with every file.
     ASSERT_EQ(fake.grid.size(), 2);
-    EXPECT_EQ(fake.grid[1][2], QStringLiteral("新的说明"));
-    EXPECT_EQ(fake.grid[0][2], QStringLiteral("第二"));
+    EXPECT_EQ(fake.grid[1][kFileListDescription], QStringLiteral("新的说明"));
+    EXPECT_EQ(fake.grid[0][kFileListDescription], QStringLiteral("第二"));
 }
 
 TEST_F(DescriptionServiceTest, WithoutACacheTheListInMemoryTakesTheDescription) {

@@ -178,8 +178,8 @@ TEST_F(FileManagerTest, TheListHoldsOneRowPerFileInItsColumns) {
     ASSERT_EQ(sixteen.size(), 16);  // 17 grid rows with the header
     for (const QStringList& row : sixteen) {
         ASSERT_EQ(row.size(), kFileListColumns);
-        EXPECT_TRUE(row[3].endsWith(QStringLiteral("KB")));
-        EXPECT_TRUE(row[8].isEmpty());
+        EXPECT_TRUE(row[kFileListSize].endsWith(QStringLiteral("KB")));
+        EXPECT_TRUE(row[kFileListSpare].isEmpty());
     }
     EXPECT_EQ(sixteen[5], (QStringList{QString(), "f3r5", "f1r5", "f2r5KB", "f0r5", "f6r5", "f9r5", "f5r5", QString(),
                                        "f7r5", "f8r5", "f4r5", "f9r5"}));

@@ -84,12 +84,12 @@ TEST_F(FileManagerWindowTest, AnAlbumClickListsItsFilesFromTheServiceOnceThenFro
         EXPECT_EQ(window.labPicDir->text(), QStringLiteral("旅行"));
         ASSERT_EQ(window.grdFile->rows(), 3);
         // Latest upload first.
-        EXPECT_TRUE(window.grdFile->textMatrix(1, 4).endsWith(QStringLiteral("/旅行/b.swf")));
-        EXPECT_EQ(window.grdFile->textMatrix(1, 7), QStringLiteral("1"));
-        EXPECT_EQ(window.grdFile->textMatrix(2, 2), QStringLiteral("第一张"));
-        EXPECT_EQ(window.grdFile->textMatrix(2, 12), QStringLiteral("a.gif"));
-        EXPECT_TRUE(window.grdFile->textMatrix(2, 3).endsWith(QStringLiteral("KB")));
-        EXPECT_EQ(window.grdFile->textMatrix(0, 3), QStringLiteral("[ 大小(K) ]"));
+        EXPECT_TRUE(window.grdFile->textMatrix(1, kFileListAddress).endsWith(QStringLiteral("/旅行/b.swf")));
+        EXPECT_EQ(window.grdFile->textMatrix(1, kFileListFlash), QStringLiteral("1"));
+        EXPECT_EQ(window.grdFile->textMatrix(2, kFileListDescription), QStringLiteral("第一张"));
+        EXPECT_EQ(window.grdFile->textMatrix(2, kFileListCellFileName), QStringLiteral("a.gif"));
+        EXPECT_TRUE(window.grdFile->textMatrix(2, kFileListSize).endsWith(QStringLiteral("KB")));
+        EXPECT_EQ(window.grdFile->textMatrix(0, kFileListSize), QStringLiteral("[ 大小(K) ]"));
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(FileManagerWindowTest, TheThumbnailPageShowsItsCellsAndDeletesTheTickedOn
     EXPECT_EQ(window.txtMemo[0]->text(), QStringLiteral("第一张"));
     EXPECT_FALSE(window.picPicInfo[1]->isVisibleTo(&window));
     ASSERT_EQ(window.grdFile->rows(), 2);
-    EXPECT_EQ(window.grdFile->textMatrix(1, 12), QStringLiteral("a.gif"));
+    EXPECT_EQ(window.grdFile->textMatrix(1, kFileListCellFileName), QStringLiteral("a.gif"));
 }
 
 // A ".jpg" and a ".png" sent under one name, as the service names two uploads of one second or a
@@ -331,7 +331,7 @@ TEST_F(FileManagerWindowTest, APickedThumbnailChoiceReachesEachWriterAndTheWindo
         FileManagerWindow window;
         window.show();
         window.tvwDir_NodeClick(nodeNamed(window.tvwDir, QStringLiteral("旅行")));
-        address = window.grdFile->textMatrix(1, 4);
+        address = window.grdFile->textMatrix(1, kFileListAddress);
         ASSERT_TRUE(address.endsWith(QStringLiteral("/旅行/c.gif")));
         ASSERT_FALSE(window.imgView[0]->pixmap().isNull());
         window.optSLT->click();

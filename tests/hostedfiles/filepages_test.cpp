@@ -34,6 +34,7 @@
 #include "support/fixtures.h"
 #include "support/publishfixture.h"
 #include "fakefilemanager.h"
+#include "fakesingleupload.h"
 
 using namespace testsupport;
 
@@ -378,12 +379,15 @@ TEST_F(FilePagesServiceTest, AReplacedPngShowsTheServicesNewThumbnailAtOnce) {
         ASSERT_FALSE(fake.cells[0].picture.isNull());
         ASSERT_FALSE(blueish(fake.cells[0].picture));
 
+        // The replacement window's own logic sends the new picture; what it says is its own.
         fake.replacementDoes = [&] {
-            const QString reply = UploadReplacementFile(replacement, frm上传单个文件Labels::labWebDir,
-                                                        frm上传单个文件Labels::labFileName, frm上传单个文件Labels::labWebPath);
-            ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
-            RecordReplacement(reply, frm上传单个文件Labels::labWebDir, frm上传单个文件Labels::labWebPath);
-            DialogState = 99;
+            SingleFileUploadController replacing;
+            FakeReplacementWindow window;
+            window.wire(replacing.view);
+            window.path = replacement;
+            replacing.cmdUploadFiles_Click();
+            ASSERT_EQ(DialogState, 99) << prompts.messages().join(u'|').toStdString();
+            prompts.clear();
         };
         logic.ReplaceFile(c.k);
         EXPECT_TRUE(blueish(fake.cells[0].picture));
@@ -405,7 +409,7 @@ TEST_F(FilePagesServiceTest, TheRootAlbumPreviewsStraightFromTheThumbnailFolder)
     EXPECT_TRUE(fake.gridUrl);
     EXPECT_FALSE(fake.gridPutIn);
     // Fetched from the address followed by its own extension: the stored thumbnail.
-    const QString url = logic.ListCell(1, 4);
+    const QString url = logic.ListCell(1, kFileListAddress);
     EXPECT_EQ(frmDB::grdT[0].value(1, 0), url + QStringLiteral(".gif"));
     EXPECT_EQ(readFile(preview), emulator().get(url + QStringLiteral(".jpg")).body);
 
@@ -445,7 +449,7 @@ TEST_F(FilePagesServiceTest, DeletingTickedFilesUpdatesTheServiceThePageTheGridA
     EXPECT_FALSE(fake.cells[3].shown);
     EXPECT_EQ(logic.ListRows(), 4);
     EXPECT_EQ(fake.grid.size(), 3);
-    for (int r = 1; r <= 3; ++r) EXPECT_NE(logic.ListCell(r, 4), deletedUrl);
+    for (int r = 1; r <= 3; ++r) EXPECT_NE(logic.ListCell(r, kFileListAddress), deletedUrl);
 
     // The stamp in the cached album list, its home-page albums kept.
     const int row = albumRow(QStringLiteral("旅行"));
@@ -567,7 +571,8 @@ TEST_F(FilePagesTest, ReplaceCommandGivesTheWindowTheCellsOrListRowsFileAndTheLi
         logic.ReplaceFile(c.k);
         EXPECT_EQ(fake.replacements.last(), c.k);
         const QStringList after = fake.grid.value(c.name.mid(1).toInt());
-        EXPECT_EQ(after.value(3).startsWith(QStringLiteral("99")), c.replaced) << after.value(3).toStdString();
+        EXPECT_EQ(after.value(kFileListSize).startsWith(QStringLiteral("99")), c.replaced)
+            << after.value(kFileListSize).toStdString();
         if (!c.replaced) {
             EXPECT_EQ(after, before);
         }

@@ -1,6 +1,7 @@
 // The replacement window against the emulator: its design state, its turns, and the upload that
 // replaces a hosted file, with the caches, the local thumbnail and the file manager's picture
 // that follow, the composer's part, and every refusal the service gives.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "albums/albumcache.h"
@@ -461,10 +462,10 @@ TEST_F(SingleFileUploadTest, TheFileManagersListTabReplacesItsRowAndShowsTheNewS
     manager.tabFile->setCurrentIndex(1);
     int gifRow = 0;
     for (int r = 1; r < manager.grdFile->rows(); ++r)
-        if (manager.grdFile->textMatrix(r, 6) == QStringLiteral("a.gif")) gifRow = r;
+        if (manager.grdFile->textMatrix(r, kFileListStoredName) == QStringLiteral("a.gif")) gifRow = r;
     ASSERT_GT(gifRow, 0);
     manager.grdFile->setRow(gifRow);
-    const QString sizeBefore = manager.grdFile->textMatrix(gifRow, 3);
+    const QString sizeBefore = manager.grdFile->textMatrix(gifRow, kFileListSize);
 
     const QString path = localFile(QStringLiteral("big.gif"), GifBytes(300, 200, 2));
     ModalWatcher<SingleFileUploadWindow> watcher([&](SingleFileUploadWindow* w) {
@@ -480,8 +481,35 @@ TEST_F(SingleFileUploadTest, TheFileManagersListTabReplacesItsRowAndShowsTheNewS
     EXPECT_EQ(DialogState, 99);
     // Every file is listed again, the replaced one with its new size and picture.
     EXPECT_EQ(manager.grdFile->rows(), 3);
-    EXPECT_EQ(manager.grdFile->textMatrix(gifRow, 6), QStringLiteral("a.gif"));
-    EXPECT_NE(manager.grdFile->textMatrix(gifRow, 3), sizeBefore);
-    EXPECT_EQ(manager.grdFile->textMatrix(gifRow, 9), QStringLiteral("300"));
+    EXPECT_EQ(manager.grdFile->textMatrix(gifRow, kFileListStoredName), QStringLiteral("a.gif"));
+    EXPECT_NE(manager.grdFile->textMatrix(gifRow, kFileListSize), sizeBefore);
+    EXPECT_EQ(manager.grdFile->textMatrix(gifRow, kFileListPixelWidth), QStringLiteral("300"));
     EXPECT_EQ(manager.imgFileView->pixmap().size(), QSize(100, 67));
+}
+
+// A replacement window that stays open, because the test's answer never closes it or because no
+// watcher answers it, fails the test with a message and is closed, instead of holding the test
+// until ctest's timeout.
+TEST_F(SingleFileUploadTest, AReplacementWindowLeftOpenFailsTheTestInsteadOfHoldingIt) {
+    FileManagerWindow manager;
+    manager.Form_Load();
+    const auto found = manager.tvwDir->findItems(kAlbum, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    manager.tvwDir_NodeClick(found.first());
+    manager.tabFile->setCurrentIndex(1);
+    manager.grdFile->setRow(1);
+    constexpr int kBoundMs = 200;  // the window is never going to close: no need to wait long
+    {
+        SCOPED_TRACE("answered but not closed");
+        ModalWatcher<SingleFileUploadWindow> watcher([](SingleFileUploadWindow*) {}, kBoundMs);
+        EXPECT_NONFATAL_FAILURE(manager.imgGridRenew->onClick(), "stayed open after the test acted on it");
+        EXPECT_EQ(watcher.seen(), 1);
+    }
+    {
+        SCOPED_TRACE("answered by no watcher");
+        ModalWatcher<ScreenshotWarningWindow> watcher([](ScreenshotWarningWindow*) {}, kBoundMs);
+        EXPECT_NONFATAL_FAILURE(manager.imgGridRenew->onClick(), "that no watcher answers stayed up");
+        EXPECT_EQ(watcher.seen(), 0);
+    }
+    EXPECT_NE(DialogState, 99);
 }

@@ -2,20 +2,23 @@
 # - a service reply code ("OK_0001", "Error_0003", "{OK_0001}"…) spelt as a literal outside
 #   foundation/servicecall.*, which names each one once;
 # - a path joined onto UserFolder outside foundation/folders.cpp, where the member paths are made;
-# - a file written (a QFile write mode, open(2) write flags, fopen, streams, QSaveFile,
-#   QImageWriter, a picture saved to a path, QFile::copy, a QSettings file's setValue) outside
-#   platform/safefile.cpp, the one writer, but for the writes listed in direct_writes below
-#   (in-memory QBuffers are no files);
+# - a file written outside platform/safefile.cpp, the one writer, however it is opened: a write
+#   mode given to any device but an in-memory buffer or a stream over bytes (a named QFile, a
+#   temporary one, a mode kept in a variable), open(2) write flags, fopen and its kin, C++ file
+#   streams, QSaveFile, QImageWriter, QTemporaryFile, QLockFile, a picture saved to a name, a file
+#   copied, a QSettings file's setValue; but for the writes listed in direct_writes below. A
+#   statement split over lines is read as one;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a method that changes the member's account or things (the list kChangingMethods of
 #   src/foundation/changecall.h, so a method added there is checked too) named in a function that
 #   does not send it through the change look-up: ChangeCall's send, or a function that takes a
 #   ChangeCall& (SendChange and the windows' own), but for the calls listed in unlooked_changes.
-# Comment lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
+# Comment and include lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
 # SOURCE_ROOT/emulator, speak the service's codes themselves and are held to the writer rule only;
 # the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the last rule only.
 #   cmake -DSOURCE_ROOT=<checkout> -P housecheck.cmake
+cmake_policy(SET CMP0054 NEW)
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "housecheck: SOURCE_ROOT is required")
 endif()
@@ -63,26 +66,32 @@ foreach(f ${sources})
     file(READ ${SOURCE_ROOT}/${f} whole)
     string(REGEX REPLACE "[][;\\]" "_" whole "${whole}")
     string(REPLACE "\n" ";" lines "${whole}")
-    # The names of the file's in-memory buffers, whose write mode writes no file, and of its files,
-    # whose copy() writes one.
-    string(REGEX MATCHALL "QBuffer[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
-    set(buffers)
-    foreach(d ${declared})
-        string(REGEX REPLACE "^QBuffer[ \t]+" "" name "${d}")
-        list(APPEND buffers ${name})
+    # The names the file (and its header, for members) gives its in-memory buffers, whose write
+    # mode writes no file; its files, whose copy() writes one; its settings files, whose setValue()
+    # writes one; and its pictures, whose save() to a name writes one.
+    set(declaring "${whole}")
+    string(REGEX REPLACE "\\.cpp$" ".h" header "${f}")
+    if(NOT header STREQUAL f AND EXISTS ${SOURCE_ROOT}/${header})
+        file(READ ${SOURCE_ROOT}/${header} header_text)
+        string(REGEX REPLACE "[][;\\]" "_" header_text "${header_text}")
+        string(APPEND declaring "\n${header_text}")
+    endif()
+    foreach(kind buffers files settings_files pictures)
+        set(${kind})
     endforeach()
-    string(REGEX MATCHALL "QFile[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
-    set(files)
-    foreach(d ${declared})
-        string(REGEX REPLACE "^QFile[ \t]+" "" name "${d}")
-        list(APPEND files ${name})
-    endforeach()
-    # And of its settings files, whose setValue() writes one.
-    string(REGEX MATCHALL "QSettings[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${whole}")
-    set(settings_files)
-    foreach(d ${declared})
-        string(REGEX REPLACE "^QSettings[ \t]+" "" name "${d}")
-        list(APPEND settings_files ${name})
+    foreach(pair "buffers|QBuffer" "files|QFile" "settings_files|QSettings" "pictures|QImage|QPixmap|QBitmap|QPicture")
+        string(REGEX MATCH "^([^|]*)\\|(.*)$" pair "${pair}")
+        set(kind "${CMAKE_MATCH_1}")
+        set(types "${CMAKE_MATCH_2}")
+        # "QFile out", "const QImage& shot", "QSettings* ini", "auto ini = new QSettings",
+        # "auto shot = QImage(": the type, then the name.
+        string(REGEX MATCHALL "(${types})[ \t]*[*&]*[ \t]+[A-Za-z_][A-Za-z0-9_]*" declared "${declaring}")
+        string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*(new[ \t]+)?(${types})[ \t]*[({]" assigned "${declaring}")
+        foreach(d ${declared} ${assigned})
+            string(REGEX REPLACE "^(${types})[ \t]*[*&]*[ \t]+" "" name "${d}")
+            string(REGEX REPLACE "[ \t]*=.*$" "" name "${name}")
+            list(APPEND ${kind} ${name})
+        endforeach()
     endforeach()
     if(f MATCHES "^src/")
         string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\n]*\\([^()]*ChangeCall[ \t]*&" takers "${whole}")
@@ -100,10 +109,28 @@ foreach(f ${sources})
             endforeach()
         endif()
     endif()
+    # A statement split over lines is read as one: a line that leaves a parenthesis open is joined
+    # with those after it (a few at most), so an open( with its mode on the next line is seen.
+    set(pending "")
+    set(joined 0)
     foreach(line ${lines})
-        if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
+        if(line MATCHES "^[ \t]*(//|\\*|/\\*|#[ \t]*include)")
             continue()
         endif()
+        if(NOT pending STREQUAL "")
+            set(line "${pending} ${line}")
+        endif()
+        string(REGEX MATCHALL "\\(" opened "${line}")
+        string(REGEX MATCHALL "\\)" closed "${line}")
+        list(LENGTH opened opened)
+        list(LENGTH closed closed)
+        if(opened GREATER closed AND joined LESS 6)
+            set(pending "${line}")
+            math(EXPR joined "${joined} + 1")
+            continue()
+        endif()
+        set(pending "")
+        set(joined 0)
         if(f MATCHES "^src/" AND NOT f MATCHES "^src/foundation/servicecall\\.(h|cpp)$"
            AND line MATCHES "\"{?(OK|Error)_[0-9][0-9][0-9][0-9]")
             report(${f} "${line}" "a reply code spelt outside servicecall")
@@ -120,33 +147,53 @@ foreach(f ${sources})
         # The single-instance lock is created to be locked, never written.
         if(NOT f STREQUAL "src/platform/safefile.cpp" AND NOT f STREQUAL "src/platform/singleinstance.cpp")
             set(writes FALSE)
-            if(line MATCHES "O_(WRONLY|RDWR|APPEND|TRUNC|CREAT)|fopen[ \t]*\\(|ofstream|QSaveFile|QImageWriter|QFile::copy[ \t]*\\(")
+            # A descriptor, a C stream or a C++ stream opened for writing, a temporary or lock file,
+            # a writer of a whole file or picture, a file copied.
+            if(line MATCHES "O_(WRONLY|RDWR|APPEND|TRUNC|CREAT)|(^|[^A-Za-z0-9_])(fopen|freopen|creat|mkstemp|mkostemp)[ \t]*\\(|ofstream|(^|[^A-Za-z0-9_])fstream|filebuf|QSaveFile|QImageWriter|QTemporaryFile|QLockFile|copy_file|filesystem::copy|QFile::copy[ \t]*\\(")
                 set(writes TRUE)
-            # A picture saved to a path: a format after a first argument that is no buffer's
-            # address, or a first argument that names a path or a file.
-            elseif(line MATCHES "(\\.|->)[ \t]*save[ \t]*\\([ \t]*[^&*), \t][^,)]*,[ \t]*\""
-                   OR line MATCHES "(\\.|->)[ \t]*save[ \t]*\\([ \t]*[^&*), \t]*([Pp]ath|[Ff]ile|QString|\")")
+            # A file opened with a write mode, whatever the file's name or whether it has one
+            # (a temporary QFile): any device but a buffer, or a stream, over bytes in memory.
+            elseif(line MATCHES "(QIODevice|QIODeviceBase|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly|ExistingOnly)")
                 set(writes TRUE)
-            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*open[ \t]*\\([^)]*(WriteOnly|ReadWrite|Append|Truncate)")
-                list(FIND buffers "${CMAKE_MATCH_1}" at)
-                if(at EQUAL -1)
+                if(line MATCHES "QBuffer|(QDataStream|QTextStream)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({][ \t]*&")
+                    set(writes FALSE)
+                elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*open[ \t]*\\(")
+                    list(FIND buffers "${CMAKE_MATCH_1}" at)
+                    if(NOT at EQUAL -1)
+                        set(writes FALSE)
+                    endif()
+                endif()
+            # A picture saved to a name: a save() whose first argument is no device's address (or
+            # buffer), of a picture the file declares or makes in place (a temporary, a call's
+            # result), or with a format after it, or a first argument that names a path or a file.
+            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*|\\))[ \t]*(\\.|->)[ \t]*save[ \t]*\\([ \t]*([^&*), \t][^,)]*)(,?)")
+                set(receiver "${CMAKE_MATCH_1}")
+                set(first "${CMAKE_MATCH_3}")
+                set(more "${CMAKE_MATCH_4}")
+                string(STRIP "${first}" first)
+                list(FIND buffers "${first}" buffer_at)
+                list(FIND pictures "${receiver}" picture_at)
+                if(NOT buffer_at EQUAL -1)
+                elseif(receiver STREQUAL ")" OR NOT picture_at EQUAL -1 OR more STREQUAL ","
+                       OR first MATCHES "([Pp]ath|[Ff]ile|[Nn]ame|QString|\")")
                     set(writes TRUE)
                 endif()
-            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*(setValue|sync)[ \t]*\\(")
+            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*|\\))[ \t]*(\\.|->)[ \t]*(setValue|sync)[ \t]*\\(")
                 list(FIND settings_files "${CMAKE_MATCH_1}" at)
-                if(NOT at EQUAL -1)
+                if(NOT at EQUAL -1 OR (CMAKE_MATCH_1 STREQUAL ")" AND line MATCHES "QSettings[ \t]*[({]"))
                     set(writes TRUE)
                 endif()
-            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\\.|->)[ \t]*copy[ \t]*\\(")
+            elseif(line MATCHES "([A-Za-z_][A-Za-z0-9_]*|\\))[ \t]*(\\.|->)[ \t]*copy[ \t]*\\(")
                 list(FIND files "${CMAKE_MATCH_1}" at)
-                if(NOT at EQUAL -1)
+                if(NOT at EQUAL -1 OR (CMAKE_MATCH_1 STREQUAL ")" AND line MATCHES "QFile[ \t]*[({]"))
                     set(writes TRUE)
                 endif()
             endif()
             if(writes)
                 foreach(allowed ${direct_writes})
-                    string(REGEX REPLACE "\\|.*$" "" allowed_file "${allowed}")
-                    string(REGEX REPLACE "^[^|]*\\|" "" allowed_piece "${allowed}")
+                    string(REGEX MATCH "^([^|]*)\\|(.*)$" allowed "${allowed}")
+                    set(allowed_file "${CMAKE_MATCH_1}")
+                    set(allowed_piece "${CMAKE_MATCH_2}")
                     string(FIND "${line}" "${allowed_piece}" at)
                     if(f STREQUAL allowed_file AND NOT at EQUAL -1)
                         set(writes FALSE)

@@ -66,6 +66,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -93,6 +94,9 @@ enum class Told {
 
 struct Place {
     const char* name;
+    // The files it writes, by the ends of their paths. Each must meet the full-disk seam while the
+    // place runs: a write that goes round the writers fails its row even where nothing is said.
+    QStringList writes;
     Told told;
     // Service methods that must not be called while the disk refuses (what depends on the write).
     QStringList unsent;
@@ -110,6 +114,36 @@ struct NoBar : DownloadProgress {
     void setVisible(bool) override {}
     void refresh() override {}
 };
+
+// Whether every file of writes (by the end of its path) is among those the seam refused.
+::testing::AssertionResult WritesMetTheSeam(const QStringList& writes, const QStringList& refused) {
+    if (writes.isEmpty()) return ::testing::AssertionFailure() << "the place names no file it writes";
+    for (const QString& file : writes) {
+        const auto endsWithIt = [&file](const QString& path) { return path.endsWith(file); };
+        if (std::none_of(refused.cbegin(), refused.cend(), endsWithIt))
+            return ::testing::AssertionFailure() << "its write of " << file.toStdString()
+                                                 << " never met the full-disk seam; the seam refused: "
+                                                 << refused.join(QStringLiteral(", ")).toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The sweep's own check of a place's writes, fed a write that goes round the writers: the row
+// fails although the place says nothing and its file is written.
+TEST(FullDiskSweepRows, ARowWhoseWriteNeverMeetsTheSeamFails) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString direct = root.filePath(QStringLiteral("F01.dat"));
+    const QString safe = root.filePath(QStringLiteral("F02.dat"));
+    const paths::FullDiskFault full(root.path());
+    writeFile(direct, "written round the writer");
+    EXPECT_TRUE(QFileInfo::exists(direct));
+    EXPECT_FALSE(WritesMetTheSeam({QStringLiteral("F01.dat")}, full.refused()));
+    EXPECT_FALSE(WritesMetTheSeam({}, full.refused()));
+    EXPECT_EQ(paths::WriteFileSafelyOrError(safe, "through the writer"), ENOSPC);
+    EXPECT_TRUE(WritesMetTheSeam({QStringLiteral("F02.dat")}, full.refused()));
+    EXPECT_FALSE(WritesMetTheSeam({QStringLiteral("F02.dat"), QStringLiteral("F01.dat")}, full.refused()));
+}
 
 class FullDiskSweep : public MainWindowTest {};
 
@@ -135,17 +169,17 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
 
     const std::vector<Place> places = {
         // ---- the settings
-        {"global settings (data/g0.dat)", Told::OncePerRun, {},
+        {"global settings (data/g0.dat)", {QStringLiteral("data/g0.dat")}, Told::OncePerRun, {},
          [] { EXPECT_FALSE(SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("3"))); },
          [] { EXPECT_EQ(GetGlobalSetting(GcsLoginAdIndex), QStringLiteral("3")); }},
-        {"member settings (u0.dat)", Told::OncePerRun, {},
+        {"member settings (u0.dat)", {QStringLiteral("u0.dat")}, Told::OncePerRun, {},
          [] { EXPECT_FALSE(SetUserSetting(UcsHintRefresh, QStringLiteral("1"))); },
          [] { EXPECT_EQ(GetUserSetting(UcsHintRefresh), QStringLiteral("1")); }},
-        {"remembered logins (data/g1.dat)", Told::OncePerRun, {},
+        {"remembered logins (data/g1.dat)", {QStringLiteral("data/g1.dat")}, Told::OncePerRun, {},
          [] { StoreLoginEntry(CurrentUserName, QStringLiteral("token"), UserServerPrefix); }},
 
         // ---- the caches: served from memory for the run
-        {"album list and its stamp (F01.dat, F02.dat)", Told::OncePerRun, {},
+        {"album list and its stamp (F01.dat, F02.dat)", {QStringLiteral("F01.dat"), QStringLiteral("F02.dat")}, Told::OncePerRun, {},
          [] {
              frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
              EXPECT_TRUE(LoadAlbumList());
@@ -158,7 +192,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_EQ(AlbumList, list);
              EXPECT_EQ(emulator().calls(QStringLiteral("GetDirInfo")).size(), before);
          }},
-        {"album file list and its stamps (<album>.dat, F03.dat)", Told::OncePerRun, {},
+        {"album file list and its stamps (<album>.dat, F03.dat)", {QStringLiteral("我的相册.dat"), QStringLiteral("F03.dat")}, Told::OncePerRun, {},
          [&album] { EXPECT_TRUE(LoadAlbumFileList(album)); },
          [this, &album] {
              const int before = int(emulator().calls(QStringLiteral("GetDirFileInfo")).size());
@@ -166,7 +200,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_FALSE(AlbumFiles.isNull());
              EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).size(), before);
          }},
-        {"album stamp after an upload (F01.dat)", Told::OncePerRun, {},
+        {"album stamp after an upload (F01.dat)", {QStringLiteral("F01.dat")}, Told::OncePerRun, {},
          [&album] { EXPECT_TRUE(RecordAlbumStamp(album, QStringLiteral("sweep-stamp"))); },
          [&album] {
              const Table cached = ReadTableFile(AlbumCachePath(AlbumListFileName), QStringLiteral("DirInfo"));
@@ -175,8 +209,8 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
                  if (cached.value(r, AlbumListField::Name) == album) row = r;
              EXPECT_EQ(cached.value(row, AlbumListField::Stamp), QStringLiteral("sweep-stamp"));
          }},
-        {"home-page albums (F01.dat)", Told::OncePerRun, {}, [] { RewriteHomeAlbumFile(); }},
-        {"file manager thumbnails (UpLoadPicture/<album>/*.thumb)", Told::OncePerRun, {},
+        {"home-page albums (F01.dat)", {QStringLiteral("F01.dat")}, Told::OncePerRun, {}, [] { RewriteHomeAlbumFile(); }},
+        {"file manager thumbnails (UpLoadPicture/<album>/*.thumb)", {QStringLiteral(".thumb")}, Told::OncePerRun, {},
          [&album] {
              ASSERT_FALSE(AlbumFiles.isNull());
              // The picture itself is fetched as the thumbnail would be, into the thumbnail cache.
@@ -195,20 +229,20 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_FALSE(QFileInfo::exists(cacheFile));
              EXPECT_FALSE(LoadPictureFile(cacheFile).isNull()) << "the thumbnail is served from memory";
          }},
-        {"chosen template (mb.dat)", Told::OncePerRun, {},
+        {"chosen template (mb.dat)", {QStringLiteral("mb.dat")}, Told::OncePerRun, {},
          [] {
              const PageSelection chosen{PageSelection::Selected, QStringLiteral("满盘模板{/F}a{/F}{//R}SiteInfo{///T}")};
              EXPECT_TRUE(LoadChosenTemplate(chosen, QString(), TemplateKeepRules{}));
              EXPECT_EQ(SiteSettings(TemplateColumn, 0), QStringLiteral("满盘模板"));
          }},
-        {"upload window's album list (F01.dat, F02.dat)", Told::OncePerRun, {},
+        {"upload window's album list (F01.dat, F02.dat)", {QStringLiteral("F01.dat"), QStringLiteral("F02.dat")}, Told::OncePerRun, {},
          [main] {
              frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
              EXPECT_EQ(VisitWindows([main] { main->cmdUploadPic->click(); },
                                     [](QWidget* window) { EXPECT_TRUE(dynamic_cast<UploadWindow*>(window)); }),
                        1);
          }},
-        {"file manager (F01.dat, <album>.dat, thumbnails)", Told::OncePerRun, {},
+        {"file manager (F01.dat, F02.dat, thumbnails)", {QStringLiteral("F01.dat"), QStringLiteral("F02.dat"), QStringLiteral(".thumb")}, Told::OncePerRun, {},
          [main, &album] {
              frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
              AlbumFiles = Table::null();
@@ -225,7 +259,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
 
         // ---- files the member asked for, and the pages of the site
-        {"watermark settings (wab.dat)", Told::EachTime, {},
+        {"watermark settings (wab.dat)", {QStringLiteral("wab.dat")}, Told::EachTime, {},
          [] {
              bool saveEnabled = true;
              WatermarkDialogView v;
@@ -237,7 +271,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_FALSE(SaveWatermarkDialog(v));
              EXPECT_TRUE(saveEnabled);  // the choice is still there to save
          }},
-        {"webmaster certificate's scratch picture (data/~temp.tmp)", Told::EachTime, {},
+        {"webmaster certificate's scratch picture (data/~temp.tmp)", {QStringLiteral("data/~temp.tmp")}, Told::EachTime, {},
          [] {
              QImage picture(8, 8, QImage::Format_RGB32);
              picture.fill(Qt::white);
@@ -248,14 +282,14 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
                  ShowCertificateSaveError(e);
              }
          }},
-        {"publish: the whole-site page (view.html) before the call", Told::EachTime, {QStringLiteral("UploadWebsite2")},
+        {"publish: the whole-site page (view.html) before the call", {QStringLiteral("view.html")}, Told::EachTime, {QStringLiteral("UploadWebsite2")},
          [] {
              PublishVariant v;
              v.domainTest = false;
              v.writeChanges = [] { SiteSettings(PublishColumn, 0) = QStringLiteral("满盘"); };
              EXPECT_EQ(PublishSiteSettings(v), PublishOutcome::Failed);
          }},
-        {"service configuration (data/service.ini)", Told::Silent, {},
+        {"service configuration (data/service.ini)", {QStringLiteral("data/service.ini")}, Told::Silent, {},
          // Written at the start only, where the start's own box says the disk is full; in the run
          // the configuration in force holds in memory.
          [] {
@@ -265,7 +299,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
 
         // ---- the pages the program shows: made again whenever needed, served from memory
-        {"picture viewer's page (data/VievPhoto.html)", Told::OncePerRun, {},
+        {"picture viewer's page (data/VievPhoto.html)", {QStringLiteral("data/VievPhoto.html")}, Told::OncePerRun, {},
          [main, &viewerShowed] {
              ASSERT_FALSE(AlbumFiles.isNull());
              const QString address = AlbumFiles.value(0, 0);
@@ -283,9 +317,9 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              EXPECT_TRUE(viewerShowed);
              EXPECT_FALSE(QFileInfo::exists(ViewerPagePath()));
          }},
-        {"login window's blank page (data/Temp.html)", Told::OncePerRun, {},
+        {"login window's blank page (data/Temp.html)", {QStringLiteral("data/Temp.html")}, Told::OncePerRun, {},
          [] { EXPECT_TRUE(ReadCacheFile(WriteBlankPage()).contains("<body>")); }},
-        {"domain certificate's congratulation page (data/Congratulation.html)", Told::OncePerRun, {},
+        {"domain certificate's congratulation page (data/Congratulation.html)", {QStringLiteral("data/Congratulation.html")}, Told::OncePerRun, {},
          [] {
              WriteCongratulationPage(CurrentUserName);
              EXPECT_TRUE(CacheFileExists(CongratulationPagePath()));
@@ -294,7 +328,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
 
         // ---- an editor's preview page, copied from its cell's page when the editor opens: an
         // editor is not opened on a missing preview, and the music button is not left grey
-        {"an editor's preview page (temp/setpic.html)", Told::EachTime, {},
+        {"an editor's preview page (temp/setpic.html)", {QStringLiteral("temp/setpic.html")}, Told::EachTime, {},
          [&commands, &opened, &musicButton] {
              commands.cmdSetMusic_Click();
              int edit8 = -1;
@@ -316,12 +350,12 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
 
         // ---- the blog writer: it edits, sends and saves only its own page
-        {"blog writer's editing page (data/Temp001.html)", Told::EachTime, {QStringLiteral("AddBlog")},
+        {"blog writer's editing page (data/Temp001.html)", {QStringLiteral("data/Temp001.html")}, Told::EachTime, {QStringLiteral("AddBlog")},
          [] {
              BlogWriterWindow w;
              EXPECT_FALSE(w.opened());
          }},
-        {"editing a blog post (data/Temp001.html)", Told::EachTime, {QStringLiteral("EditBlog")},
+        {"editing a blog post (data/Temp001.html)", {QStringLiteral("data/Temp001.html")}, Told::EachTime, {QStringLiteral("EditBlog")},
          [&blogList] { blogList->grdBlogList_Click(1, bloglist::kEditColumn); },
          [] { EXPECT_FALSE(BlogWriterWindow::loaded()); },
          [&blogList] {
@@ -335,7 +369,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              v.openWriter = [] { ADD_FAILURE() << "a writer opened on a page that was not written"; };
              blogList->cmdSearch_Click();
          }},
-        {"blog writer's opened file (data/Temp003.html)", Told::EachTime, {},
+        {"blog writer's opened file (data/Temp003.html)", {QStringLiteral("data/Temp003.html")}, Told::EachTime, {},
          [&writer, &blogFile] {
              EXPECT_EQ(writer->logic.LoadBlogFile(blogFile), BlogWriterController::LoadResult::Unwritable);
          },
@@ -348,7 +382,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
                                                     QStringLiteral("<HTML><BODY>西湖</BODY></HTML>")},
                                                    DataFileKey));
          }},
-        {"blog file save (*.vymblog)", Told::EachTime, {},
+        {"blog file save (*.vymblog)", {QStringLiteral("saved.vymblog")}, Told::EachTime, {},
          [this, &writer] {
              writer->logic.documentLoaded(true);
              prompts.answerText(paths::DataRoot() + QStringLiteral("/saved"));
@@ -360,7 +394,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
 
         // ---- pictures prepared, edited and applied
-        {"prepared photo's scratch file (upload window)", Told::InPlace, {QStringLiteral("UploadFile01")},
+        {"prepared photo's scratch file (upload window)", {QStringLiteral("/temp.jpg")}, Told::InPlace, {QStringLiteral("UploadFile01")},
          [&upload, diskFull] {
              upload->cmdUploadFiles->click();
              EXPECT_TRUE(upload->grdUpLoad->item(1, 5)->text().contains(diskFull))
@@ -389,7 +423,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              slot.cmdOperationEnabled = true;
              slot.picViewVisible = true;
          }},
-        {"image editor's save (*.jpg)", Told::EachTime, {},
+        {"image editor's save (*.jpg)", {QStringLiteral("edited.jpg")}, Told::EachTime, {},
          [this] {
              ImageEditorController e;
              e.view.refresh = e.view.focusWidthBox = e.view.focusHeightBox = [] {};
@@ -405,7 +439,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              e.tooPic_ButtonClick(QStringLiteral("Save"));
          },
          [] { EXPECT_FALSE(QFileInfo::exists(paths::DataRoot() + QStringLiteral("/edited.jpg"))); }},
-        {"cell editor's apply (temp/setpic.html, temp/view.html)", Told::EachTime,
+        {"cell editor's apply (temp/setpic.html, temp/view.html)", {QStringLiteral("temp/setpic.html")}, Told::EachTime,
          {QStringLiteral("UploadWebsite2"), QStringLiteral("UploadFile")},
          [&cellEditor] {
              cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了"));
@@ -439,6 +473,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
             const paths::FullDiskFault full(paths::DataRoot());
             place.act();
             place.check();
+            EXPECT_TRUE(WritesMetTheSeam(place.writes, full.refused()));
         }
         // The program runs on.
         EXPECT_EQ(frm个人网站::loaded(), main);

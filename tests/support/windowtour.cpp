@@ -7,6 +7,7 @@
 #include "state/loginstate.h"
 #include "support/emulatorfixture.h"
 #include "support/layoutchecks.h"
+#include "support/modalwatcher.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -170,10 +171,18 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
             }
             visit(w);
             visiting = false;
+            const QPointer<QWidget> closing = w;
             if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
             else w->close();
+            // A window that stays open would hold its opener's exec() for ever: the test fails
+            // instead, and the window is hidden, which ends the exec().
+            if (closing && closing->isModal() && closing->isVisible()) {
+                ADD_FAILURE() << "the visited window \"" << closing->windowTitle().toStdString() << "\" did not close";
+                closing->hide();
+            }
         }
     };
+    const ModalAnswerer answering([&](QWidget* w) { return seen.contains(w) || visited.contains(w); });
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, look);
     timer.start(50);

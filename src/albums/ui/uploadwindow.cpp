@@ -117,7 +117,7 @@ void UploadWindow::wireView() {
     logic.frame.view.showStartHint = MemberHook(&logic, &UploadWindowController::ShowStartHint);
     logic.run.view.chooserText = MemberHook(this, &UploadWindow::chooserText);
     logic.run.view.showAlbumHint = MemberHook(&logic, &UploadWindowController::ShowAlbumHint);
-    UploadNewAlbumView& a = newAlbumView;
+    UploadNewAlbumView& a = logic.newAlbumView;
     a.enableNewAlbum = MemberHook(this, &UploadWindow::enableNewAlbum);
     a.addChosenAlbum = MemberHook(this, &UploadWindow::addChosenAlbum);
     a.showUploadToAlbum = [this](const QString& caption) { showUploadToAlbum(caption, true); };

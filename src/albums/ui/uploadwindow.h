@@ -4,7 +4,6 @@
 // window's hint boxes. Opened modally by OpenUploadWindow (albums_entry.h) after the opener set
 // the main window's labUPloadType and the window's own labels (uploadwindowlabels.h).
 #include "albums/ui/uploadframe.h"
-#include "albums/uploadnewalbum.h"
 #include "albums/uploadwindowcontroller.h"
 #include "state/uploadwindowlabels.h"
 #include "platform/defaultinstance.h"
@@ -37,7 +36,6 @@ public:
 
     // The controller, with the hooks this window set.
     UploadWindowController logic;
-    UploadNewAlbumView newAlbumView;
 
     void Form_Load() { logic.Form_Load(); }
     void Form_Resize();
@@ -51,7 +49,7 @@ public:
     void cobAlbum_Click();
     void cmdClosOpeMsg_Click(int index);
     void imgCloseOpe_Click(int index) { cmdClosOpeMsg_Click(index); }
-    void cmdNewAlbum_Click() { CreateAlbumFromUploadWindow(newAlbumView, m_newAlbum); }
+    void cmdNewAlbum_Click() { logic.cmdNewAlbum_Click(); }
     void cmdUploadFolder_Click() { logic.run.ChooseUploadFolder(); }
     void cmdUploadNextPage_Click() { logic.run.cmdUploadNextPage_Click(); }
 
@@ -88,7 +86,6 @@ private:
     bool m_teachShown = false;
     bool m_unloading = false;
     bool m_newAlbumEnabled = true;
-    ChangeCall m_newAlbum;  // the album creation, looked for after a lost answer
     bool m_picZipLocked = false;
 };
 using frm上传 = UploadWindow;  // 上传 album upload window

@@ -220,7 +220,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
 
     grdFile = new FlexGrid(tab1);
     onTab(grdFile, 60, 345, 10740, 4515);
-    grdFile->setFormatString(kFileListFormat);
+    grdFile->setFormatString(FileListFormat());
     grdFile->setCols(kFileListColumns);
     grdFile->setRows(2);
     picGridPicInfo = new QFrame(tab1);
@@ -723,17 +723,18 @@ void FileManagerWindow::scrollToTop() { srcFile->setValue(0); }
 
 void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->clearGrid();
-    grdFile->setFormatString(kFileListFormat);
+    grdFile->setFormatString(FileListFormat());
     grdFile->setRows(2);
     grdFile->setCols(kFileListColumns);
     grdFile->setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 1; c < kFileListColumns && c < rows[r].size(); ++c) grdFile->setTextMatrix(r + 1, c, rows[r][c]);
-    // The columns past the titled ones hold what the logic keeps for each file, not for the member.
-    for (int c = kFileListShownColumns; c < kFileListColumns; ++c) grdFile->setColWidth(c, 0);
-    grdFile->fitColumn(kFileListTimeColumn, kFileListMemoColumn);
-    // An address longer than its column: the list scrolls to it.
-    grdFile->fitColumn(kFileListShownColumns - 1);
+    // The hidden columns hold what the logic keeps for each file, not for the member; a text
+    // longer than its column (an address) widens it, and the list scrolls to it.
+    for (const FileListColumnSpec& spec : kFileListColumnTable) {
+        if (spec.width == FileListWidth::Hidden) grdFile->setColWidth(spec.column, 0);
+        if (spec.width == FileListWidth::Texts) grdFile->fitColumn(spec.column, spec.giver);
+    }
 }
 
 void FileManagerWindow::selectFirstListRow() {

@@ -2,9 +2,13 @@
 // beside it.
 // Comments may name "OK_0001" and UserFolder + "/x".
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QSettings>
+
+#include <fstream>
 
 bool Sent(const QString& reply) { return reply.left(8).toUpper() == QLatin1String("OK_0001_"); }
 
@@ -55,3 +59,31 @@ void ChangePassword(ChangeCall& change, const QString& digest) {
 }
 
 void DeleteThroughTheWindow(const QString& name) { DeleteLooked(m_deletion, QStringLiteral("DelFile") + name); }
+
+// The writes that hide from a check reading names and single lines: a file without a name, a
+// picture saved to a variable, a C++ stream, an open() whose mode is on the next line, a picture
+// made in place, a settings file behind a pointer.
+void Hide(const QImage& frame, const QString& target, const QByteArray& bytes) {
+    QFile(target).open(QIODevice::WriteOnly);
+    frame.save(target);
+    std::ofstream stream(target.toStdString());
+    QFile split(target);
+    split.open(
+        QIODevice::Append);
+    frame.scaled(10, 10).save(target);
+    QSettings* kept = new QSettings(target, QSettings::IniFormat);
+    kept->setValue(QStringLiteral("host"), bytes);
+}
+
+// What writes no file: a stream into bytes, a painter's saved state, a store saving a member, a
+// file read.
+void Fine(QPainter& painter, Store& store, const Member& member, const QString& target) {
+    QByteArray bytes;
+    QDataStream into(&bytes, QIODevice::WriteOnly);
+    painter.save();
+    store.save(member);
+    QFile in(target);
+    in.open(
+        QIODevice::ReadOnly);
+    std::ifstream reading(target.toStdString());
+}

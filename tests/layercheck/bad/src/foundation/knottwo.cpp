@@ -1,0 +1,3 @@
+#include "foundation/knottwo.h"
+
+#include "foundation/knotone.h"
