@@ -5,8 +5,8 @@
 // beside it ("albums.log", one line per change, compacted at the start), the blog and micro-blog
 // posts in another ("posts.log"), the hosted files under "space/<album>/", and the service-wide
 // counters ("service.json"). A change costs the same however much the member keeps. Every change has one commit
-// point (a rename, or one appended line), so a kill leaves the one state or the other; what no
-// record names is removed at the start. Every stored name is one safe path component, so nothing
+// point (a rename, or one appended line), so a kill leaves the one state or the other; the start
+// finishes what a stored line began, and never removes a file because no record names it. Every stored name is one safe path component, so nothing
 // escapes the data folder.
 #include <QByteArray>
 #include <QDate>
@@ -105,6 +105,8 @@ struct HostedFile {
 QString ThumbnailPath(const QString& filePath);
 // Makes the thumbnail afresh (after the file's bytes changed); false for a file that is no picture.
 bool MakeThumbnail(const QString& filePath);
+
+struct StoredDeletion;
 
 class MemberStore {
 public:
@@ -225,7 +227,7 @@ private:
     void removeUnnamedPages(const Member& m);
     QString albumLogPath(const Member& m) const;
     // Reads the albums from the log (or from a record of the time before it), writes the log afresh
-    // in its short form and removes the stored files and thumbnails that no record names. A short
+    // in its short form and settles the album folders (settleAlbumFolders). A short
     // form that cannot be written leaves the log as it was read.
     LogRead loadAlbums(Member& m, const QJsonObject& record);
     QString postsLogPath(const Member& m) const;
@@ -240,7 +242,11 @@ private:
     void checkNotHeld(const Member& m) const;
     // A stored change took this stamp.
     void tookStamp(const QString& stamp);
-    void removeUnnamedFiles(const Member& m);
+    // At the start, once the log is read: when every file of the member's album folders is named
+    // by the log (or was deleted by one of its lines), finishes what a kill cut short (see the
+    // definition) and returns true. Otherwise holds the member, names the folders and touches
+    // nothing: a log that says too little must never cost a file.
+    bool settleAlbumFolders(const Member& m, const QList<StoredDeletion>& deleted);
     // Several changes as one append (and one flush).
     void appendAlbumLog(const Member& m, const QList<QJsonObject>& changes);
     // Appends the changes as one line each in one append, then applies them; each "albumStamp"
