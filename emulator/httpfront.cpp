@@ -28,9 +28,10 @@ namespace {
 constexpr int kMaxHeadBytes = 64 * 1024;
 // Past this many open connections the stalest gives way to a new one (see GuardedTcpServer).
 constexpr int kMostConnections = 1000;
-// A new connection's first second is given to its head, and a body's first second to the body, so
-// a request that has only just begun is not taken for a stall.
-constexpr qint64 kBodyStartMs = 1000;
+// A new connection's first second is given to its head, so a call that has only just connected is
+// not taken for a silent one; a request's rate, when connections are weighed at the cap, is taken
+// over its first second at least, so a request only just begun does not look fast for its head.
+constexpr qint64 kFirstSecondMs = 1000;
 // While every connection is kept and the cap is reached, the server looks again this often for one
 // that may make room.
 constexpr int kRoomCheckMs = 50;
@@ -42,10 +43,10 @@ class ConnectionGuard;
 // a cap below the descriptor limit, with descriptors to spare for the store's files, so an accept
 // never fails for want of one. A new connection past the cap takes the place of another, so a
 // crowd of silent or slow clients cannot keep a new call from being answered: first the one that
-// has waited longest with no request under way, then the body arriving slowest. Never one whose
-// request has arrived whole (it is being answered), one younger than its head needs, or a body
-// arriving at a member's rate: when every connection is such, the new one is served and no other
-// is accepted (the rest wait in the listen queue) until one of them may go or closes.
+// has waited longest with no request under way, then the request arriving slowest. Never one
+// whose request has arrived whole (it is being answered), one younger than its head needs, or a
+// request that keeps up a member's rate: when every connection is such, the new one is served and
+// no other is accepted (the rest wait in the listen queue) until one of them may go or closes.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent);
@@ -112,22 +113,25 @@ public:
         }
     }
     bool refused() const { return m_state == State::Refused; }
-    // A connection with no request under way, past the time its head needs, may be closed for a
-    // newer one; the one that has waited longest since it opened or was last answered goes first.
+    // A connection with no request under way, past its first second, may be closed for a newer
+    // one; the one that has waited longest since it opened or was last answered goes first.
     bool idleLongEnough() const {
-        if (beingAnswered() || m_state == State::Body || m_state == State::Chunked) return false;
-        return m_waiting.elapsed() >= kBodyStartMs + qint64(m_head.size()) * 1000 / m_memberRate;
+        if (beingAnswered() || !(m_state == State::Refused || (m_state == State::Head && m_head.isEmpty()))) return false;
+        return m_waiting.elapsed() >= kFirstSecondMs;
     }
     qint64 waitingMs() const { return m_waiting.elapsed(); }
-    // The rate (bytes a second) at which its body arrives, when it may be closed for a newer
-    // connection once nothing idle can go: a body past its first second, slower than a member's
-    // rate, not yet whole; -1 otherwise.
-    qint64 slowBodyRate() const {
-        if (beingAnswered() || (m_state != State::Body && m_state != State::Chunked)) return -1;
-        const qint64 elapsed = m_bodyClock.elapsed();
-        if (elapsed < kBodyStartMs) return -1;
-        const qint64 rate = m_bodyBytes * 1000 / elapsed;
-        return rate < m_memberRate ? rate : -1;
+    // The rate (bytes a second) at which its request arrives, over its first second at least, when
+    // it may be closed for a newer connection once nothing idle can go: a request under way, not
+    // younger than its head needs, that has not kept up a member's rate since its first byte; -1
+    // otherwise. The slowest goes first.
+    qint64 slowRequestRate() const {
+        if (beingAnswered() || m_state == State::Refused || (m_state == State::Head && m_head.isEmpty())) return -1;
+        const qint64 bytes = m_state == State::Head ? m_head.size() : m_headLength + m_bodyBytes;
+        const qint64 headNeedMs = (m_state == State::Head ? m_head.size() : m_headLength) * 1000 / m_memberRate;
+        if (m_state == State::Head && m_waiting.elapsed() < kFirstSecondMs + headNeedMs) return -1;
+        const qint64 age = m_requestClock.elapsed();
+        if (bytes * 1000 >= m_memberRate * (age - headNeedMs)) return -1;
+        return bytes * 1000 / std::max(age, kFirstSecondMs);
     }
     // Leaves the server's count at once, whenever its socket reports the close.
     void evict() {
@@ -217,6 +221,7 @@ private:
                 }
                 if (end < 0) return;
                 data = m_head.mid(end + 4);
+                m_headLength = end + 4;
                 m_headTimer.stop();
                 headComplete(m_head.left(end));
                 m_head.clear();
@@ -278,7 +283,6 @@ private:
             m_state = State::Body;
             m_remaining = length;
         }
-        m_bodyClock.start();
         m_bodyBytes = 0;
     }
 
@@ -338,6 +342,7 @@ private:
     qint64 m_chunked = 0;
     qint64 m_bodyBytes = 0;  // of the request being read
     bool m_requestWhole = false;  // read whole, its answer not yet handed over
+    qint64 m_headLength = 0;      // of the request being read, once whole
     bool m_deadlinePutOff = false;
     int m_requestMs;
     qint64 m_minRate;
@@ -350,7 +355,6 @@ private:
     QTimer m_requestTimer;
     QElapsedTimer m_waiting;
     QElapsedTimer m_requestClock;  // since the first byte of the request's head
-    QElapsedTimer m_bodyClock;     // since its head was read whole
 };
 
 // Connections kept open at once: the descriptor limit less those kept for the store's files, Qt's
@@ -390,7 +394,7 @@ ConnectionGuard* GuardedTcpServer::giveWay() const {
     ConnectionGuard* slowest = nullptr;
     qint64 slowestRate = -1;
     for (ConnectionGuard* guard : m_open)
-        if (const qint64 rate = guard->slowBodyRate(); rate >= 0 && (!slowest || rate < slowestRate)) {
+        if (const qint64 rate = guard->slowRequestRate(); rate >= 0 && (!slowest || rate < slowestRate)) {
             slowest = guard;
             slowestRate = rate;
         }

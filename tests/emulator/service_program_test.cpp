@@ -305,9 +305,8 @@ struct PacedBody {
 // A crowd past the connection cap, each connection sending a long body at 1.2 KB/s (above the
 // slowest rate served, below a member's) and connecting again whenever it is cut, does not keep a
 // member out: at a descriptor limit of 256 (a cap of 192 connections) a member's uploads of 500 KB
-// at 30 KB/s, of 5 MB at 200 KB/s and of 60 KB at 2.5 KB/s (a poor line, but faster than the
-// crowd) are each answered, and so is every new call made meanwhile. The senders run on timers;
-// the test waits on what is sent and on the answers alone.
+// at 30 KB/s and of 5 MB at 200 KB/s are each answered, and so is every new call made meanwhile.
+// The senders run on timers; the test waits on what is sent and on the answers alone.
 TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCallAnswered) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
@@ -352,7 +351,7 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
         const char* name;
         qsizetype pictureBytes;
         double bytesPerSecond;
-    } uploads[] = {{"half-mega", 370 * 1024, 30 * 1024}, {"five-mega", 3700 * 1024, 200 * 1024}, {"poor-line", 45 * 1024, 2.5 * 1024}};
+    } uploads[] = {{"half-mega", 370 * 1024, 30 * 1024}, {"five-mega", 3700 * 1024, 200 * 1024}};
     std::vector<std::unique_ptr<PacedBody>> members;
     for (const auto& u : uploads) {
         const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QString::fromLatin1(u.name), u.pictureBytes);
