@@ -306,11 +306,6 @@ bool ReadWhole(const QString& path, QByteArray* bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
-// Album folders under the member's "space" folder.
-QStringList AlbumFolders(const QString& memberDir) {
-    return QDir(memberDir + QStringLiteral("/space")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
 }  // namespace
 
 const StoredFile* Album::file(const QString& fileName) const {
@@ -475,14 +470,9 @@ MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& recor
             for (const QJsonValue& fv : ao[QStringLiteral("files")].toArray())
                 ApplyAlbumChange(m, {{QStringLiteral("album"), name}, {QStringLiteral("file"), fv}});
         }
-    } else if (const QStringList folders = AlbumFolders(memberDir(m)); !folders.isEmpty()) {
-        // The log is gone (moved away, lost) while its albums' folders stand: nothing says which
-        // files are stored, so none may be taken for a leftover.
-        hold(m, QStringLiteral("its album log %1 is missing while %2 album folders stand").arg(logPath).arg(folders.size()));
-        return LogRead::Held;
     }
-    // A log that says too little (emptied, cut, an older copy, another member's) leaves files that
-    // no line names: they are kept, and the log is left as it is to be put right.
+    // A log that says too little (missing, emptied, cut, an older copy, another member's) leaves
+    // files that no line names: they are kept, and the log is left as it is to be put right.
     if (!settleAlbumFolders(m, deleted)) return LogRead::Held;
     // A deletion of the time before the frame was in the log may have left slots naming no album.
     for (QString& slot : m.homeAlbums)
@@ -554,8 +544,10 @@ bool MemberStore::settleAlbumFolders(const Member& m, const QList<StoredDeletion
             }
     }
     if (!unnamed.isEmpty()) {
-        hold(m, QStringLiteral("album folders %1 hold files that no line of its album log %2 names")
-                    .arg(unnamed.join(QStringLiteral(", ")), albumLogPath(m)));
+        const QString log = albumLogPath(m);
+        hold(m, (QFileInfo::exists(log) ? QStringLiteral("album folders %1 hold files that no line of its album log %2 names")
+                                        : QStringLiteral("album folders %1 hold files while its album log %2 is missing"))
+                    .arg(unnamed.join(QStringLiteral(", ")), log));
         return false;
     }
     // A kill cut short what the log stored: the bytes of a deletion or a replaced version not yet

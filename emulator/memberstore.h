@@ -131,10 +131,11 @@ public:
     // member whose changes are held (see isHeld).
     const QStringList& notices() const { return m_notices; }
     // True for a member whose albums the start could not read whole, or could not bring into their
-    // log (an album log missing while album folders stand, a log that cannot be read, a record of
-    // the time before the log whose log cannot be written). Its folders are kept as they are and
-    // every change of it is refused: a record saved or a log begun now would lose what the old
-    // files hold, and the next start would take the folders for leftovers.
+    // log (album folders holding files that no line of the log names, as a missing, emptied, cut
+    // or older log leaves them; a log that cannot be read; a record of the time before the log
+    // whose log cannot be written). Its folders are kept as they are, every change of it is
+    // refused (a record saved or a log begun now would lose what the old files hold), and so are
+    // its album and file lists: told empty, they would say every album is gone.
     bool isHeld(const Member& m) const { return m_held.contains(m.name); }
     // True when a member's prefix names that server ("www<N>", letter case ignored).
     bool hasServer(const QString& prefix) const;
