@@ -28,9 +28,9 @@ namespace {
 constexpr int kMaxHeadBytes = 64 * 1024;
 // Past this many open connections the stalest gives way to a new one (see GuardedTcpServer).
 constexpr int kMostConnections = 1000;
-// A new connection's first second is given to its head, so a call that has only just connected is
-// not taken for a silent one; a request's rate, when connections are weighed at the cap, is taken
-// over its first second at least, so a request only just begun does not look fast for its head.
+// A new connection's first second is given to its head, and a request's first second to the
+// request, so a call that has only just connected or begun is not taken for a stall (a body may
+// follow its head a moment later on a busy line).
 constexpr qint64 kFirstSecondMs = 1000;
 // While every connection is kept and the cap is reached, the server looks again this often for one
 // that may make room.
@@ -120,18 +120,17 @@ public:
         return m_waiting.elapsed() >= kFirstSecondMs;
     }
     qint64 waitingMs() const { return m_waiting.elapsed(); }
-    // The rate (bytes a second) at which its request arrives, over its first second at least, when
-    // it may be closed for a newer connection once nothing idle can go: a request under way, not
-    // younger than its head needs, that has not kept up a member's rate since its first byte; -1
-    // otherwise. The slowest goes first.
+    // The rate (bytes a second) at which its request arrives, when it may be closed for a newer
+    // connection once nothing idle can go: a request under way, past its first second and the time
+    // its head needs at a member's rate, that has not kept up a member's rate since its first
+    // byte; -1 otherwise. The slowest goes first.
     qint64 slowRequestRate() const {
         if (beingAnswered() || m_state == State::Refused || (m_state == State::Head && m_head.isEmpty())) return -1;
         const qint64 bytes = m_state == State::Head ? m_head.size() : m_headLength + m_bodyBytes;
         const qint64 headNeedMs = (m_state == State::Head ? m_head.size() : m_headLength) * 1000 / m_memberRate;
-        if (m_state == State::Head && m_waiting.elapsed() < kFirstSecondMs + headNeedMs) return -1;
         const qint64 age = m_requestClock.elapsed();
-        if (bytes * 1000 >= m_memberRate * (age - headNeedMs)) return -1;
-        return bytes * 1000 / std::max(age, kFirstSecondMs);
+        if (age < kFirstSecondMs + headNeedMs || bytes * 1000 >= m_memberRate * (age - headNeedMs)) return -1;
+        return bytes * 1000 / age;
     }
     // Leaves the server's count at once, whenever its socket reports the close.
     void evict() {

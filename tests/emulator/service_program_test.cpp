@@ -318,15 +318,11 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
     const QByteArray crowdHead = "POST /services/webser001.asmx HTTP/1.1\r\nHost: web1." + domain +
                                  "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 15000000\r\n\r\n";
     std::vector<std::unique_ptr<QTcpSocket>> crowd;
-    std::vector<qint64> crowdSent(kCrowd, 0);
     int cuts = 0;
     for (int i = 0; i < kCrowd; ++i) {
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket* s = socket.get();
-        QObject::connect(s, &QTcpSocket::connected, s, [s, i, &crowdHead, &crowdSent] {
-            crowdSent[i] = 0;
-            s->write(crowdHead);
-        });
+        QObject::connect(s, &QTcpSocket::connected, s, [s, &crowdHead] { s->write(crowdHead); });
         QObject::connect(s, &QAbstractSocket::stateChanged, s, [s, &cuts, port = service.port](QAbstractSocket::SocketState state) {
             if (state != QAbstractSocket::UnconnectedState) return;
             ++cuts;
@@ -339,13 +335,12 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] {
         for (int i = 0; i < kCrowd; ++i)
-            if (open(*crowd[i])) crowdSent[i] += crowd[i]->write(QByteArray(120, 'x'));
+            if (open(*crowd[i])) crowd[i]->write(QByteArray(120, 'x'));
     });
     trickle.start(100);
-    // The crowd fills the service, its bodies past their first second.
-    ASSERT_EVENTUALLY(std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) {
-                          return open(*s) && crowdSent[&s - crowd.data()] >= 1500;
-                      }) >= 150, 60000);
+    // The crowd fills the service and is being cut and connecting again.
+    ASSERT_EVENTUALLY(cuts >= kCrowd && std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return open(*s); }) >= 150,
+                      60000);
 
     const struct {
         const char* name;
