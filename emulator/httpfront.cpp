@@ -35,6 +35,8 @@ constexpr qint64 kFirstSecondMs = 1000;
 // While every connection is kept and the cap is reached, the server looks again this often for one
 // that may make room.
 constexpr int kRoomCheckMs = 50;
+// Connections accepted but not yet taken by the HTTP server (which takes each at once): Qt's default.
+constexpr int kPendingConnections = 30;
 
 class ConnectionGuard;
 
@@ -404,8 +406,13 @@ void GuardedTcpServer::makeRoom() {
     while (m_open.size() > m_cap) {
         ConnectionGuard* guard = giveWay();
         if (!guard) {
-            // Every connection is kept for now: no other is accepted until one may go.
-            if (!m_full) pauseAccepting();
+            // Every connection is kept for now: no other is accepted until one may go. With no
+            // room for pending connections the server also stops the accepts of the burst under
+            // way, so the rest wait in the listen queue rather than be closed.
+            if (!m_full) {
+                pauseAccepting();
+                setMaxPendingConnections(0);
+            }
             m_full = true;
             m_roomCheck.start();
             return;
@@ -415,6 +422,7 @@ void GuardedTcpServer::makeRoom() {
     m_roomCheck.stop();
     if (m_full) {
         m_full = false;
+        setMaxPendingConnections(kPendingConnections);
         resumeAccepting();
     }
 }
@@ -426,8 +434,18 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
         ::close(int(descriptor));
         return;
     }
-    // The new connection is served; one more than the cap stays within the descriptors kept spare
-    // while room is made.
+    if (m_open.size() >= m_cap) {
+        if (ConnectionGuard* guard = giveWay()) {
+            guard->evict();
+        } else if (m_full) {
+            // Already one past the cap (the accepts are stopped, see makeRoom): closed rather than
+            // let the descriptors run out.
+            socket->abort();
+            delete socket;
+            return;
+        }
+    }
+    // One more than the cap stays within the descriptors kept spare while room is made.
     m_open.append(new ConnectionGuard(socket, m_max, m_limits, this));
     addPendingConnection(socket);
     if (m_open.size() > m_cap) makeRoom();
