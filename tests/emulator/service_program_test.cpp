@@ -326,7 +326,9 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
         QObject::connect(s, &QAbstractSocket::stateChanged, s, [s, &cuts, port = service.port](QAbstractSocket::SocketState state) {
             if (state != QAbstractSocket::UnconnectedState) return;
             ++cuts;
-            QTimer::singleShot(0, s, [s, port] { s->connectToHost(QStringLiteral("127.0.0.1"), port); });
+            // Again a moment later, as a client's retry does (at once, the crowd would only load
+            // this process, which also sends the member's uploads).
+            QTimer::singleShot(100, s, [s, port] { s->connectToHost(QStringLiteral("127.0.0.1"), port); });
         });
         s->connectToHost(QStringLiteral("127.0.0.1"), service.port);
         crowd.push_back(std::move(socket));
