@@ -30,7 +30,7 @@ struct Options {
     int headTimeoutMs = 30000;               // so is one whose request head takes longer
     int requestTimeoutMs = 60000;            // or whose whole request, head and body, takes longer
     qint64 minBodyBytesPerSecond = 1024;     // than this and the time its body earns at this rate
-    qint64 memberBodyBytesPerSecond = 4096;  // or its declared length at this rate; bodies this fast stay
+    qint64 memberBodyBytesPerSecond = 4096;  // at the connection cap, bodies this fast stay
     bool delayedAcks = false;                // acknowledge reads late, as many servers do
 };
 

@@ -28,33 +28,46 @@ namespace {
 constexpr int kMaxHeadBytes = 64 * 1024;
 // Past this many open connections the stalest gives way to a new one (see GuardedTcpServer).
 constexpr int kMostConnections = 1000;
-// A body counts as arriving, and is never evicted, while it keeps up the slowest rate served; its
-// first second is given to it, so an upload that has only just begun is not taken for a stall.
-constexpr qint64 kBodyStartMs = 1000;
+// A new connection's first second is given to its head, and a request's first second to the
+// request, so a call that has only just connected or begun is not taken for a stall (a body may
+// follow its head a moment later on a busy line).
+constexpr qint64 kFirstSecondMs = 1000;
+// While every connection is kept and the cap is reached, the server looks again this often for one
+// that may make room.
+constexpr int kRoomCheckMs = 50;
+// Connections accepted but not yet taken by the HTTP server (which takes each at once): Qt's default.
+constexpr int kPendingConnections = 30;
 
 class ConnectionGuard;
 
 // Hands each new connection a guard before the HTTP server connects its own reader, so the guard
 // sees every byte first. Each connection costs a descriptor: the server keeps their number under
 // a cap below the descriptor limit, with descriptors to spare for the store's files, so an accept
-// never fails for want of one. A new connection past the cap takes the place of the one that has
-// waited longest for its request to arrive, so a crowd of silent or trickling clients cannot keep
-// a new call from being answered. Bodies that keep up the slowest rate served are spared while
-// such a connection remains; when none does, the body arriving slowest goes, never one arriving
-// at a member's rate, so a crowd sending just above the slowest rate cannot hold every connection.
+// never fails for want of one. A new connection past the cap takes the place of another, so a
+// crowd of silent or slow clients cannot keep a new call from being answered: first the one that
+// has waited longest with no request under way, then the request arriving slowest. Never one
+// whose request has arrived whole (it is being answered), one younger than its head needs, or a
+// request that keeps up a member's rate: when every connection is such, the new one is served and
+// no other is accepted (the rest wait in the listen queue) until one of them may go or closes.
 class GuardedTcpServer : public QTcpServer {
 public:
     GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent);
-    void forget(ConnectionGuard* guard) { m_open.removeOne(guard); }
+    void forget(ConnectionGuard* guard);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    // The connection that makes room for a new one, or null when every one is kept.
+    ConnectionGuard* giveWay() const;
+    // Closes connections until the number is back at the cap; accepts again once it is.
+    void makeRoom();
     qint64 m_max;
     ConnectionLimits m_limits;
     int m_cap;
     QList<ConnectionGuard*> m_open;
+    QTimer m_roomCheck;
+    bool m_full = false;  // accepting paused until there is room
 };
 
 // Follows the requests of one connection as they arrive: finds each head, answers
@@ -102,27 +115,37 @@ public:
         }
     }
     bool refused() const { return m_state == State::Refused; }
-    // A connection with no answer on its way and no body arriving may be closed for a newer one;
-    // the one that has waited longest since it opened or was last answered goes first.
-    bool evictable() const { return m_answers.empty() && !bodyArriving(); }
-    qint64 waitingMs() const { return m_waiting.elapsed(); }
-    // The rate (bytes a second) at which its body arrives, when it may be closed for a newer
-    // connection once nothing idle can go: a body past its first second, slower than a member's
-    // rate, with no answer on its way; -1 otherwise.
-    qint64 slowBodyRate() const {
-        if (!m_answers.empty() || (m_state != State::Body && m_state != State::Chunked)) return -1;
-        const qint64 elapsed = m_bodyClock.elapsed();
-        if (elapsed < kBodyStartMs) return -1;
-        const qint64 rate = m_bodyBytes * 1000 / elapsed;
-        return rate < m_memberRate ? rate : -1;
+    // A connection with no request under way, past its first second, may be closed for a newer
+    // one; the one that has waited longest since it opened or was last answered goes first.
+    bool idleLongEnough() const {
+        if (beingAnswered() || !(m_state == State::Refused || (m_state == State::Head && m_head.isEmpty()))) return false;
+        return m_waiting.elapsed() >= kFirstSecondMs;
     }
-    void evict() { m_socket->abort(); }
+    qint64 waitingMs() const { return m_waiting.elapsed(); }
+    // The rate (bytes a second) at which its request arrives, when it may be closed for a newer
+    // connection once nothing idle can go: a request under way, past its first second and the time
+    // its head needs at a member's rate, that has not kept up a member's rate since its first
+    // byte; -1 otherwise. The slowest goes first.
+    qint64 slowRequestRate() const {
+        if (beingAnswered() || m_state == State::Refused || (m_state == State::Head && m_head.isEmpty())) return -1;
+        const qint64 bytes = m_state == State::Head ? m_head.size() : m_headLength + m_bodyBytes;
+        const qint64 headNeedMs = (m_state == State::Head ? m_head.size() : m_headLength) * 1000 / m_memberRate;
+        const qint64 age = m_requestClock.elapsed();
+        if (age < kFirstSecondMs + headNeedMs || bytes * 1000 >= m_memberRate * (age - headNeedMs)) return -1;
+        return bytes * 1000 / age;
+    }
+    // Leaves the server's count at once, whenever its socket reports the close.
+    void evict() {
+        leaveServer();
+        m_socket->abort();
+    }
 
     // Answers leave in the order their requests came: a delayed answer holds back the answers of
     // the requests behind it on the same connection, which would otherwise overtake it (and, with
     // "Connection: close", shut the connection under it).
     void enqueue(const HttpResponse& response, bool headRequest, bool close) {
         answered();
+        m_requestWhole = false;
         const quint64 id = ++m_lastAnswer;
         m_answers.push_back(Answer{id, response, headRequest, close, response.delayMs <= 0});
         // The timer belongs to the guard, so it dies with the connection.
@@ -133,18 +156,15 @@ public:
 private:
     enum class State { Head, Body, Chunked, Refused };
 
-    // A body is arriving while what came of it keeps up the slowest rate served since its head.
-    bool bodyArriving() const {
-        if (m_state != State::Body && m_state != State::Chunked) return false;
-        return m_bodyBytes * 1000 >= m_minRate * (m_bodyClock.elapsed() - kBodyStartMs);
-    }
+    // A request read whole is being answered until its answer has left: the member has sent
+    // everything, and closing the connection now would lose the answer to a change made.
+    bool beingAnswered() const { return m_requestWhole || !m_answers.empty() || m_socket->bytesToWrite() > 0; }
 
     // The whole request's time: its own limit from the first byte of its head, and for each body
-    // byte so far the time it takes at the slowest rate served; never more than its own limit and
-    // its declared length at a member's rate (for a chunked body, the longest body served).
+    // byte so far the time it takes at the slowest rate served, so a body that keeps arriving at
+    // that rate is never cut. (At the cap the slowest body makes room: see GuardedTcpServer.)
     void armRequestDeadline() {
-        const qint64 declared = m_state == State::Body ? m_bodyBytes + m_remaining : m_max;
-        const qint64 earned = m_requestMs + std::min(m_bodyBytes * 1000 / m_minRate, declared * 1000 / m_memberRate);
+        const qint64 earned = m_requestMs + m_bodyBytes * 1000 / m_minRate;
         m_requestTimer.start(int(std::clamp<qint64>(earned - m_requestClock.elapsed(), 0, INT_MAX)));
         m_deadlinePutOff = false;
     }
@@ -202,10 +222,14 @@ private:
                 }
                 if (end < 0) return;
                 data = m_head.mid(end + 4);
+                m_headLength = end + 4;
                 m_headTimer.stop();
                 headComplete(m_head.left(end));
                 m_head.clear();
-                if (m_state == State::Head) m_requestTimer.stop();
+                if (m_state == State::Head) {
+                    m_requestWhole = true;  // a request without a body
+                    m_requestTimer.stop();
+                }
             } else if (m_state == State::Body) {
                 const qint64 take = qMin<qint64>(m_remaining, data.size());
                 m_remaining -= take;
@@ -213,6 +237,7 @@ private:
                 data = data.mid(take);
                 if (m_remaining == 0) {
                     m_state = State::Head;
+                    m_requestWhole = true;
                     m_requestTimer.stop();
                 } else {
                     armRequestDeadline();
@@ -259,7 +284,6 @@ private:
             m_state = State::Body;
             m_remaining = length;
         }
-        m_bodyClock.start();
         m_bodyBytes = 0;
     }
 
@@ -318,6 +342,8 @@ private:
     qint64 m_remaining = 0;
     qint64 m_chunked = 0;
     qint64 m_bodyBytes = 0;  // of the request being read
+    bool m_requestWhole = false;  // read whole, its answer not yet handed over
+    qint64 m_headLength = 0;      // of the request being read, once whole
     bool m_deadlinePutOff = false;
     int m_requestMs;
     qint64 m_minRate;
@@ -330,7 +356,6 @@ private:
     QTimer m_requestTimer;
     QElapsedTimer m_waiting;
     QElapsedTimer m_requestClock;  // since the first byte of the request's head
-    QElapsedTimer m_bodyClock;     // since its head was read whole
 };
 
 // Connections kept open at once: the descriptor limit less those kept for the store's files, Qt's
@@ -345,12 +370,61 @@ int ConnectionCap() {
 
 GuardedTcpServer::GuardedTcpServer(qint64 maxBody, const ConnectionLimits& limits, QObject* parent)
     : QTcpServer(parent), m_max(maxBody), m_limits(limits), m_cap(ConnectionCap()) {
+    m_roomCheck.setInterval(kRoomCheckMs);
+    connect(&m_roomCheck, &QTimer::timeout, this, [this] { makeRoom(); });
     // Should an accept fail all the same (descriptors taken elsewhere), Qt stops accepting; the
     // server takes up again a moment later rather than never, and never retries in a busy loop.
     connect(this, &QTcpServer::acceptError, this, [this] {
         pauseAccepting();
-        QTimer::singleShot(100, this, [this] { resumeAccepting(); });
+        QTimer::singleShot(100, this, [this] {
+            if (!m_full) resumeAccepting();
+        });
     });
+}
+
+void GuardedTcpServer::forget(ConnectionGuard* guard) {
+    m_open.removeOne(guard);
+    if (m_full && m_open.size() <= m_cap) makeRoom();
+}
+
+ConnectionGuard* GuardedTcpServer::giveWay() const {
+    ConnectionGuard* stalest = nullptr;
+    for (ConnectionGuard* guard : m_open)
+        if (guard->idleLongEnough() && (!stalest || guard->waitingMs() > stalest->waitingMs())) stalest = guard;
+    if (stalest) return stalest;
+    ConnectionGuard* slowest = nullptr;
+    qint64 slowestRate = -1;
+    for (ConnectionGuard* guard : m_open)
+        if (const qint64 rate = guard->slowRequestRate(); rate >= 0 && (!slowest || rate < slowestRate)) {
+            slowest = guard;
+            slowestRate = rate;
+        }
+    return slowest;
+}
+
+void GuardedTcpServer::makeRoom() {
+    while (m_open.size() > m_cap) {
+        ConnectionGuard* guard = giveWay();
+        if (!guard) {
+            // Every connection is kept for now: no other is accepted until one may go. With no
+            // room for pending connections the server also stops the accepts of the burst under
+            // way, so the rest wait in the listen queue rather than be closed.
+            if (!m_full) {
+                pauseAccepting();
+                setMaxPendingConnections(0);
+            }
+            m_full = true;
+            m_roomCheck.start();
+            return;
+        }
+        guard->evict();
+    }
+    m_roomCheck.stop();
+    if (m_full) {
+        m_full = false;
+        setMaxPendingConnections(kPendingConnections);
+        resumeAccepting();
+    }
 }
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
@@ -361,28 +435,20 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
         return;
     }
     if (m_open.size() >= m_cap) {
-        ConnectionGuard* stalest = nullptr;
-        for (ConnectionGuard* guard : std::as_const(m_open))
-            if (guard->evictable() && (!stalest || guard->waitingMs() > stalest->waitingMs())) stalest = guard;
-        if (!stalest) {
-            qint64 slowest = -1;
-            for (ConnectionGuard* guard : std::as_const(m_open))
-                if (const qint64 rate = guard->slowBodyRate(); rate >= 0 && (!stalest || rate < slowest)) {
-                    stalest = guard;
-                    slowest = rate;
-                }
-        }
-        if (!stalest) {
-            // Every connection waits for an answer or receives a body at a member's rate: the new
-            // one is closed at once.
+        if (ConnectionGuard* guard = giveWay()) {
+            guard->evict();
+        } else if (m_full) {
+            // Already one past the cap (the accepts are stopped, see makeRoom): closed rather than
+            // let the descriptors run out.
             socket->abort();
             delete socket;
             return;
         }
-        stalest->evict();  // leaves m_open as its socket closes
     }
+    // One more than the cap stays within the descriptors kept spare while room is made.
     m_open.append(new ConnectionGuard(socket, m_max, m_limits, this));
     addPendingConnection(socket);
+    if (m_open.size() > m_cap) makeRoom();
 }
 
 QByteArray MethodName(QHttpServerRequest::Method m) {

@@ -18,10 +18,9 @@ namespace emu {
 // How long a connection may stay silent, how long the head of a request may take to arrive, and
 // how long the whole request (head and body) before the connection is closed. The whole request's
 // time grows with its body: each byte that arrives earns the time it takes at the slowest rate
-// still served, so a slow line's upload goes through while a trickle is cut; and however fast
-// it comes, a request never takes longer than its declared length at a member's rate, so a client
-// that keeps just above the slowest rate cannot hold a connection (and the body read so far) for
-// hours. A body arriving at a member's rate is never the one closed for a new connection.
+// still served, so an upload that keeps arriving at that rate goes through however long it takes,
+// while a trickle is cut. Only at the connection cap does a slow body go sooner: the slowest makes
+// room for a new connection, never one arriving at a member's rate.
 struct ConnectionLimits {
     int idleMs = 60000;
     int headMs = 30000;

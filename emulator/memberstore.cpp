@@ -21,9 +21,19 @@
 
 namespace emu {
 
+// Bytes a stored line deletes: a file of an album, under its disk name.
+struct StoredDeletion {
+    QString album;
+    QString disk;
+};
+
 namespace {
 
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+// Where an upload's bytes wait in their album's folder until the log line that records them is
+// written: what a kill leaves there is told from a stored file by where it lies.
+const QString kIncoming = QStringLiteral(".incoming");
+const QString kThumbs = QStringLiteral(".thumbs");
 
 QJsonArray ToArray(const QStringList& list) {
     QJsonArray a;
@@ -136,10 +146,13 @@ QJsonObject FileJson(const StoredFile& f) {
 // "albumStamp", or the home-page frame's slots ("homeAlbums": in the log, a deletion's clearing
 // and the member's later choice keep their order, which the record alone could not). The same
 // lines, in order, rebuild the albums at the start. False for a line that names something
-// outside its folder.
-bool ApplyAlbumChange(Member& m, const QJsonObject& change) {
+// outside its folder. What the line deletes goes to deleted when given: the bytes of each file it
+// takes out or replaces, an album's with it.
+bool ApplyAlbumChange(Member& m, const QJsonObject& change, QList<StoredDeletion>* deleted = nullptr) {
     if (change.contains(QStringLiteral("removeAlbum"))) {
         const QString name = change[QStringLiteral("removeAlbum")].toString();
+        if (const Album* a = m.album(name); a && deleted)
+            for (const StoredFile& f : a->files) deleted->append({name, f.disk});
         m.albums.removeIf([&name](const Album& a) { return a.name == name; });
     }
     if (change.contains(QStringLiteral("album"))) {
@@ -162,13 +175,18 @@ bool ApplyAlbumChange(Member& m, const QJsonObject& change) {
             bool replaced = false;
             for (StoredFile& old : a->files)
                 if (old.name == f.name) {
+                    if (deleted && old.disk != f.disk) deleted->append({name, old.disk});
                     old = f;
                     replaced = true;
                 }
             if (!replaced) a->files.append(f);
         }
         for (const QJsonValue& gone : change[QStringLiteral("removeFiles")].toArray())
-            a->files.removeIf([name = gone.toString()](const StoredFile& f) { return f.name == name; });
+            a->files.removeIf([&, file = gone.toString()](const StoredFile& f) {
+                if (f.name != file) return false;
+                if (deleted) deleted->append({name, f.disk});
+                return true;
+            });
         if (change.contains(QStringLiteral("describe"))) {
             const QJsonObject d = change[QStringLiteral("describe")].toObject();
             for (StoredFile& f : a->files)
@@ -245,7 +263,34 @@ QString FreshDiskName(const QString& dir, const Album* album, const QString& fil
 
 QString ThumbnailFileOf(const QString& filePath) {
     const QFileInfo info(filePath);
-    return info.path() + QStringLiteral("/.thumbs/") + info.fileName() + QStringLiteral(".jpg");
+    return info.path() + QLatin1Char('/') + kThumbs + QLatin1Char('/') + info.fileName() + QStringLiteral(".jpg");
+}
+
+QString StagedPath(const QString& albumDir, const QString& disk) { return albumDir + QLatin1Char('/') + kIncoming + QLatin1Char('/') + disk; }
+
+bool WriteThumbnail(const QString& picturePath, const QString& thumb);
+
+// An upload's bytes written whole where they wait for the line that records them, and the
+// thumbnail of the place they will take. Throws VbError.
+void StageBytes(const QString& albumDir, const QString& disk, const QByteArray& bytes) {
+    const QString incoming = albumDir + QLatin1Char('/') + kIncoming;
+    if (!QDir().mkpath(incoming)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + incoming);
+    paths::WriteFileSafely(StagedPath(albumDir, disk), bytes);
+    WriteThumbnail(StagedPath(albumDir, disk), ThumbnailFileOf(albumDir + QLatin1Char('/') + disk));
+}
+
+// An upload whose line could not be written.
+void DropStaged(const QString& albumDir, const QString& disk) {
+    QFile::remove(StagedPath(albumDir, disk));
+    QFile::remove(ThumbnailFileOf(albumDir + QLatin1Char('/') + disk));
+    QDir(albumDir).rmdir(kIncoming);
+}
+
+// Once the line is in the log, the bytes take their place. A kill before the move leaves them
+// waiting; the next start moves them, as the line names them.
+void PutInPlace(const QString& albumDir, const QString& disk) {
+    QFile::rename(StagedPath(albumDir, disk), albumDir + QLatin1Char('/') + disk);
+    QDir(albumDir).rmdir(kIncoming);
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -259,11 +304,6 @@ bool ReadWhole(const QString& path, QByteArray* bytes) {
     if (!f.open(QIODevice::ReadOnly)) return false;
     *bytes = f.readAll();
     return f.error() == QFileDevice::NoError;
-}
-
-// Album folders under the member's "space" folder.
-QStringList AlbumFolders(const QString& memberDir) {
-    return QDir(memberDir + QStringLiteral("/space")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 }  // namespace
@@ -403,6 +443,7 @@ QString MemberStore::albumLogPath(const Member& m) const { return memberDir(m) +
 MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& record) {
     const QString logPath = albumLogPath(m);
     QByteArray log;
+    QList<StoredDeletion> deleted;
     const bool hasLog = QFileInfo::exists(logPath);
     const bool oldRecord = record.contains(QStringLiteral("albums"));
     if (hasLog && !ReadWhole(logPath, &log)) {
@@ -415,7 +456,7 @@ MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& recor
         // short, a change that never happened.
         for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
             const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
-            if (!doc.isObject() || !ApplyAlbumChange(m, doc.object())) return LogRead::Damaged;
+            if (!doc.isObject() || !ApplyAlbumChange(m, doc.object(), &deleted)) return LogRead::Damaged;
         }
     } else if (oldRecord) {
         // A record of the time before the log holds the albums itself.
@@ -429,12 +470,10 @@ MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& recor
             for (const QJsonValue& fv : ao[QStringLiteral("files")].toArray())
                 ApplyAlbumChange(m, {{QStringLiteral("album"), name}, {QStringLiteral("file"), fv}});
         }
-    } else if (const QStringList folders = AlbumFolders(memberDir(m)); !folders.isEmpty()) {
-        // The log is gone (moved away, lost) while its albums' folders stand: nothing says which
-        // files are stored, so none may be taken for a leftover.
-        hold(m, QStringLiteral("its album log %1 is missing while %2 album folders stand").arg(logPath).arg(folders.size()));
-        return LogRead::Held;
     }
+    // A log that says too little (missing, emptied, cut, an older copy, another member's) leaves
+    // files that no line names: they are kept, and the log is left as it is to be put right.
+    if (!settleAlbumFolders(m, deleted)) return LogRead::Held;
     // A deletion of the time before the frame was in the log may have left slots naming no album.
     for (QString& slot : m.homeAlbums)
         if (!slot.isEmpty() && !m.album(slot)) slot.clear();
@@ -445,7 +484,6 @@ MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& recor
         hold(m, QStringLiteral("its albums could not be moved from its record into %1").arg(logPath));
         return LogRead::Held;
     }
-    removeUnnamedFiles(m);
     return LogRead::Whole;
 }
 
@@ -482,29 +520,67 @@ MemberStore::LogRead MemberStore::loadPosts(Member& m) {
     return LogRead::Whole;
 }
 
-void MemberStore::removeUnnamedFiles(const Member& m) {
-    // An upload cut short (a kill) may have left its bytes and thumbnail without the line that
-    // records them, a replaced version the line after them, or a write its temporary file.
+bool MemberStore::settleAlbumFolders(const Member& m, const QList<StoredDeletion>& deleted) {
     const QDir space(memberDir(m) + QStringLiteral("/space"));
-    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
-    for (const QString& folder : space.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        QDir dir(space.filePath(folder));
-        const Album* album = nullptr;
-        for (const Album& a : m.albums)
-            if (paths::SafeComponent(a.name) == folder) album = &a;
-        if (!album) {
-            dir.removeRecursively();
-            continue;
-        }
-        QSet<QString> named;
-        for (const StoredFile& f : album->files) named.insert(f.disk);
-        for (const QString& file : dir.entryList(files))
-            if (!named.contains(file)) dir.remove(file);
-        QDir thumbs(dir.filePath(QStringLiteral(".thumbs")));
-        if (thumbs.exists())
-            for (const QString& thumb : thumbs.entryList(files))
-                if (!thumb.endsWith(QLatin1String(".jpg")) || !named.contains(thumb.chopped(4))) thumbs.remove(thumb);
+    const QDir::Filters entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    // The bytes each folder's album names, and those a stored line deleted and none names again.
+    QHash<QString, QSet<QString>> named, gone;
+    for (const Album& a : m.albums) {
+        QSet<QString>& disks = named[paths::SafeComponent(a.name)];
+        for (const StoredFile& f : a.files) disks.insert(f.disk);
     }
+    for (const StoredDeletion& d : deleted)
+        if (!d.disk.isEmpty() && paths::IsSafeComponent(d.album) && !named.value(d.album).contains(d.disk))
+            gone[d.album].insert(d.disk);
+    const QStringList folders = space.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList unnamed;
+    for (const QString& folder : folders) {
+        const QDir dir(space.filePath(folder));
+        for (const QString& entry : dir.entryList(entries))
+            if (entry != kIncoming && entry != kThumbs && !named.value(folder).contains(entry) &&
+                !gone.value(folder).contains(entry)) {
+                unnamed << folder;
+                break;
+            }
+    }
+    if (!unnamed.isEmpty()) {
+        const QString log = albumLogPath(m);
+        hold(m, (QFileInfo::exists(log) ? QStringLiteral("album folders %1 hold files that no line of its album log %2 names")
+                                        : QStringLiteral("album folders %1 hold files while its album log %2 is missing"))
+                    .arg(unnamed.join(QStringLiteral(", ")), log));
+        return false;
+    }
+    // A kill cut short what the log stored: the bytes of a deletion or a replaced version not yet
+    // removed, an upload's bytes not yet in place. An upload whose line was never written is no
+    // stored change: its bytes are still waiting apart.
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    for (const QString& folder : folders) {
+        QDir dir(space.filePath(folder));
+        for (const QString& disk : gone.value(folder)) {
+            QFile::remove(ThumbnailFileOf(dir.filePath(disk)));
+            dir.remove(disk);
+        }
+        QDir incoming(dir.filePath(kIncoming));
+        for (const QString& entry : incoming.entryList(files)) {
+            if (named.value(folder).contains(entry) && !QFileInfo::exists(dir.filePath(entry)))
+                QFile::rename(incoming.filePath(entry), dir.filePath(entry));
+            else
+                incoming.remove(entry);
+        }
+        dir.rmdir(kIncoming);
+        // A thumbnail is made again from its file: one whose file is gone, or a write's leftover, goes.
+        QDir thumbs(dir.filePath(kThumbs));
+        for (const QString& thumb : thumbs.entryList(files))
+            if (!thumb.endsWith(QLatin1String(".jpg")) || !QFileInfo(dir.filePath(thumb.chopped(4))).isFile())
+                thumbs.remove(thumb);
+        // A folder no album names is left only when it held nothing more (an emptied deletion,
+        // an upload to a new album cut before its line).
+        if (!named.contains(folder)) {
+            dir.rmdir(kThumbs);
+            space.rmdir(folder);
+        }
+    }
+    return true;
 }
 
 void MemberStore::appendAlbumLog(const Member& m, const QList<QJsonObject>& changes) {
@@ -563,14 +639,24 @@ void MemberStore::storeSampleFiles(Member& m, const QString& albumName, const QL
     checkNotHeld(m);
     if (!paths::IsSafeComponent(albumName)) throw VbError(VbError::PathFileAccess, QStringLiteral("Bad file name"));
     const QString dir = albumDir(m, albumName);
-    if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     QList<QJsonObject> changes;
+    QStringList disks;
+    const auto dropStaged = [&] {
+        for (const QString& disk : std::as_const(disks)) DropStaged(dir, disk);
+    };
     for (const SampleFile& f : files) {
         const QString disk = FreshDiskName(dir, m.album(albumName), f.name);
-        if (!paths::IsSafeComponent(f.name)) throw VbError(VbError::PathFileAccess, QStringLiteral("Cannot write ") + f.name);
-        const QString path = dir + QLatin1Char('/') + disk;
-        paths::WriteFileSafely(path, f.bytes);
-        MakeThumbnail(path);
+        if (!paths::IsSafeComponent(f.name)) {
+            dropStaged();
+            throw VbError(VbError::PathFileAccess, QStringLiteral("Cannot write ") + f.name);
+        }
+        try {
+            StageBytes(dir, disk, f.bytes);
+        } catch (const VbError&) {
+            dropStaged();
+            throw;
+        }
+        disks << disk;
         QJsonObject change{{QStringLiteral("album"), albumName},
                            {QStringLiteral("stamp"), stamp},
                            {QStringLiteral("albumStamp"), stamp},
@@ -578,7 +664,13 @@ void MemberStore::storeSampleFiles(Member& m, const QString& albumName, const QL
         if (!m.album(albumName) && changes.isEmpty()) change[QStringLiteral("created")] = stamp;
         changes.append(change);
     }
-    commitAlbumChanges(m, changes);
+    try {
+        commitAlbumChanges(m, changes);
+    } catch (const VbError&) {
+        dropStaged();
+        throw;
+    }
+    for (const QString& disk : std::as_const(disks)) PutInPlace(dir, disk);
 }
 
 void MemberStore::setAlbumStamp(Member& m, const QString& stamp) {
@@ -604,7 +696,7 @@ void MemberStore::removeAlbum(Member& m, const QString& album, const QString& st
         change[QStringLiteral("homeAlbums")] = ToArray(frame);
     }
     commitAlbumChanges(m, {change});
-    // No line names the files any more; a folder left by a kill goes at the next start.
+    // The line deletes them: a folder a kill leaves is emptied at the next start, by this line.
     if (paths::IsSafeComponent(album)) QDir(albumDir(m, album)).removeRecursively();
 }
 
@@ -778,9 +870,7 @@ void MemberStore::storeFile(Member& m, const QString& albumName, const QString& 
     const StoredFile* old = album ? album->file(file) : nullptr;
     const QString oldDisk = old ? old->disk : QString();
     const QString disk = FreshDiskName(dir, album, file);
-    const QString path = dir + QLatin1Char('/') + disk;
-    paths::WriteFileSafely(path, bytes);
-    MakeThumbnail(path);
+    StageBytes(dir, disk, bytes);
     QJsonObject change{{QStringLiteral("album"), albumName},
                        {QStringLiteral("stamp"), stamp},
                        {QStringLiteral("albumStamp"), stamp},
@@ -789,10 +879,10 @@ void MemberStore::storeFile(Member& m, const QString& albumName, const QString& 
     try {
         commitAlbumChanges(m, {change});
     } catch (const VbError&) {
-        QFile::remove(path);
-        QFile::remove(ThumbnailFileOf(path));
+        DropStaged(dir, disk);
         throw;
     }
+    PutInPlace(dir, disk);
     if (!oldDisk.isEmpty() && oldDisk != disk) {
         const QString oldPath = dir + QLatin1Char('/') + oldDisk;
         QFile::remove(oldPath);
@@ -800,10 +890,13 @@ void MemberStore::storeFile(Member& m, const QString& albumName, const QString& 
     }
 }
 
-bool MakeThumbnail(const QString& filePath) {
-    const QString thumb = ThumbnailFileOf(filePath);
+bool MakeThumbnail(const QString& filePath) { return WriteThumbnail(filePath, ThumbnailFileOf(filePath)); }
+
+namespace {
+
+bool WriteThumbnail(const QString& picturePath, const QString& thumb) {
     QFile::remove(thumb);
-    const QImage picture(filePath);
+    const QImage picture(picturePath);
     if (picture.isNull() || !QDir().mkpath(QFileInfo(thumb).path())) return false;
     // Written whole or not at all: a kill must not leave half a thumbnail to be served.
     QByteArray bytes;
@@ -817,6 +910,8 @@ bool MakeThumbnail(const QString& filePath) {
     }
     return true;
 }
+
+}  // namespace
 
 QString ThumbnailPath(const QString& filePath) {
     const QString thumb = ThumbnailFileOf(filePath);
@@ -853,7 +948,7 @@ void MemberStore::removeFiles(Member& m, const QString& albumName, const QString
                              {QStringLiteral("albumStamp"), stamp},
                              {QStringLiteral("removeFiles"), gone}};
     commitAlbumChanges(m, {change});
-    // No line names them any more: the bytes can go (what a kill leaves goes at the next start).
+    // The line deletes them: what a kill leaves goes at the next start, by this line.
     for (const QString& path : diskPaths) {
         QFile::remove(ThumbnailFileOf(path));
         QFile::remove(path);

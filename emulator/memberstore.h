@@ -5,8 +5,8 @@
 // beside it ("albums.log", one line per change, compacted at the start), the blog and micro-blog
 // posts in another ("posts.log"), the hosted files under "space/<album>/", and the service-wide
 // counters ("service.json"). A change costs the same however much the member keeps. Every change has one commit
-// point (a rename, or one appended line), so a kill leaves the one state or the other; what no
-// record names is removed at the start. Every stored name is one safe path component, so nothing
+// point (a rename, or one appended line), so a kill leaves the one state or the other; the start
+// finishes what a stored line began, and never removes a file because no record names it. Every stored name is one safe path component, so nothing
 // escapes the data folder.
 #include <QByteArray>
 #include <QDate>
@@ -106,6 +106,8 @@ QString ThumbnailPath(const QString& filePath);
 // Makes the thumbnail afresh (after the file's bytes changed); false for a file that is no picture.
 bool MakeThumbnail(const QString& filePath);
 
+struct StoredDeletion;
+
 class MemberStore {
 public:
     // Reads what the folder holds (an empty or missing folder is an empty store).
@@ -129,10 +131,11 @@ public:
     // member whose changes are held (see isHeld).
     const QStringList& notices() const { return m_notices; }
     // True for a member whose albums the start could not read whole, or could not bring into their
-    // log (an album log missing while album folders stand, a log that cannot be read, a record of
-    // the time before the log whose log cannot be written). Its folders are kept as they are and
-    // every change of it is refused: a record saved or a log begun now would lose what the old
-    // files hold, and the next start would take the folders for leftovers.
+    // log (album folders holding files that no line of the log names, as a missing, emptied, cut
+    // or older log leaves them; a log that cannot be read; a record of the time before the log
+    // whose log cannot be written). Its folders are kept as they are, every change of it is
+    // refused (a record saved or a log begun now would lose what the old files hold), and so are
+    // its album and file lists: told empty, they would say every album is gone.
     bool isHeld(const Member& m) const { return m_held.contains(m.name); }
     // True when a member's prefix names that server ("www<N>", letter case ignored).
     bool hasServer(const QString& prefix) const;
@@ -225,7 +228,7 @@ private:
     void removeUnnamedPages(const Member& m);
     QString albumLogPath(const Member& m) const;
     // Reads the albums from the log (or from a record of the time before it), writes the log afresh
-    // in its short form and removes the stored files and thumbnails that no record names. A short
+    // in its short form and settles the album folders (settleAlbumFolders). A short
     // form that cannot be written leaves the log as it was read.
     LogRead loadAlbums(Member& m, const QJsonObject& record);
     QString postsLogPath(const Member& m) const;
@@ -240,7 +243,11 @@ private:
     void checkNotHeld(const Member& m) const;
     // A stored change took this stamp.
     void tookStamp(const QString& stamp);
-    void removeUnnamedFiles(const Member& m);
+    // At the start, once the log is read: when every file of the member's album folders is named
+    // by the log (or was deleted by one of its lines), finishes what a kill cut short (see the
+    // definition) and returns true. Otherwise holds the member, names the folders and touches
+    // nothing: a log that says too little must never cost a file.
+    bool settleAlbumFolders(const Member& m, const QList<StoredDeletion>& deleted);
     // Several changes as one append (and one flush).
     void appendAlbumLog(const Member& m, const QList<QJsonObject>& changes);
     // Appends the changes as one line each in one append, then applies them; each "albumStamp"

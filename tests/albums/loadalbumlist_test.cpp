@@ -10,7 +10,9 @@
 #include "support/publishfixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace testsupport;
 
@@ -111,6 +113,58 @@ TEST_F(AlbumCacheTest, ARefusedReadKeepsTheCachedList) {
     emulator().hideWsdl(QStringLiteral("imgser001"));
     EXPECT_FALSE(LoadAlbumList());
     EXPECT_EQ(netErrors, 1);
+}
+
+// A member the service holds (its album log lost while its album folders stand, so what it keeps
+// is not known): the service refuses its album and file lists rather than telling them empty, and
+// the program says the read failed and keeps the lists it cached.
+TEST_F(AlbumCacheTest, AHeldMembersListsAreRefusedAndTheCachedListsStay) {
+    ASSERT_TRUE(LoadAlbumList());
+    ASSERT_TRUE(LoadAlbumFileList(QStringLiteral("旅行")));
+    const QStringList caches{AlbumListFileName, AlbumListStampFileName, FileListStampsFileName, QStringLiteral("旅行.dat")};
+    QMap<QString, QByteArray> cached;
+    for (const QString& name : caches) cached.insert(name, readFile(cache(name)));
+    const Table albums = AlbumList;
+    const Table files = AlbumFiles;
+
+    // The same member on a service started on a copy of its folder without its album log.
+    ASSERT_TRUE(emulator().server().save());
+    QTemporaryDir held;
+    ASSERT_TRUE(held.isValid());
+    const QString from = emulator().dataDir() + QStringLiteral("/members/") + member().name;
+    const QString to = held.path() + QStringLiteral("/members/") + member().name;
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        writeFile(to + QLatin1Char('/') + QDir(from).relativeFilePath(file), readFile(file));
+    }
+    ASSERT_TRUE(QFile::remove(to + QStringLiteral("/albums.log")));
+    emu::Options options;
+    options.dataDir = held.path();
+    options.domain = emulator().domain();
+    emu::Emulator service(options);
+    const emu::Member* m = service.store().find(member().name);
+    ASSERT_TRUE(m && service.store().isHeld(*m));
+    ASSERT_TRUE(service.listen());
+    ServiceConfig c = emulator().config();
+    c.proxy = QStringLiteral("127.0.0.1:") + QString::number(service.port());
+    serviceconfig::set(c, false);
+
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");  // the list is read again
+    prompts.clear();
+    EXPECT_FALSE(LoadAlbumList());
+    EXPECT_EQ(AlbumList, albums);
+    // A new stamp of the album: its file list is read again.
+    for (int r = 0; r < AlbumList.rows(); ++r)
+        if (AlbumList.value(r, AlbumListField::Name) == QStringLiteral("旅行"))
+            AlbumList.set(r, AlbumListField::Stamp, QStringLiteral("2030-01-01 00:00:00"));
+    EXPECT_FALSE(LoadAlbumFileList(QStringLiteral("旅行")));
+    EXPECT_EQ(AlbumFiles, files);
+    EXPECT_EQ(prompts.messages(), (QStringList{kListFailed, kFilesFailed}));
+    for (const QString& name : caches) EXPECT_EQ(readFile(cache(name)), cached.value(name)) << name.toStdString();
+    QStringList replies;
+    for (const emu::CallRecord& call : service.control().calls) replies << call.method + QLatin1Char(' ') + call.reply;
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("GetDirInfo Error_0003"), QStringLiteral("GetDirFileInfo Error_0003")}));
 }
 
 TEST_F(AlbumCacheTest, AListFileThatCannotBeWrittenIsNotMarkedCurrent) {

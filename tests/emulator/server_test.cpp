@@ -608,12 +608,12 @@ TEST(EmulatorConnections, SilentEndlessOrTricklingRequestsAreClosedAndADelayedAn
     EXPECT_TRUE(WholeResponse(slow));
 }
 
-// Members on slow lines. Time here runs thirty times as fast as the service's own: a request
-// deadline of 2 s for its 60 s, a slowest rate served of 30 KB/s for its 1 KB/s, a member's rate
-// of 90 KB/s for 3 KB/s. A body at 150 KB/s for 3 s stands for one at 5 KB/s for 90 s, a byte
-// every 667 ms for a byte every 20 s; a body of 400 KB at 40 KB/s (just above the slowest rate)
-// would take 10 s, more than its declared length at a member's rate allows.
-TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredAndATrickleOrABodyBarelyAboveTheSlowestRateIsCut) {
+// Members on slow lines, with no crowd. Time here runs thirty times as fast as the service's own:
+// a request deadline of 2 s for its 60 s, a slowest rate served of 30 KB/s for its 1 KB/s, a
+// member's rate of 90 KB/s for 3 KB/s. A body at 150 KB/s for 3 s stands for one at 5 KB/s for
+// 90 s, a byte every 667 ms for a byte every 20 s; the upload at 60 KB/s for one at 2 KB/s on a
+// poor mobile line: it takes longer than its declared length at a member's rate, and is answered.
+TEST(EmulatorConnections, SteadyUploadsAreAnsweredHoweverSlowAboveTheSlowestRateAndATrickleIsCut) {
     QTemporaryDir dir;
     emu::Options options;
     options.dataDir = dir.path();
@@ -637,16 +637,17 @@ TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredAndATrickleOrABodyBarelyAbo
     const QByteArray head = "POST /services/imgser001.asmx HTTP/1.1\r\nHost: " + demo.prefix.toLower().replace(QStringLiteral("www"), QStringLiteral("img")).toUtf8() +
                             "." + server.options().domain.toUtf8() + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: ";
 
+    // Each body is sent at its rate by the clock, so a late timer on a busy machine sends more at
+    // its next turn rather than slowing the body down.
     const struct {
         const char* what;
         QByteArray body;
-        qsizetype piece;
-        int everyMs;
+        double bytesPerSecond;
         bool answered;
     } cases[] = {
-        {"steady upload", upload, 15 * 1024, 100, true},
-        {"trickle", QByteArray(100000, 'x'), 1, 667, false},
-        {"just above the slowest rate", QByteArray(400 * 1024, 'x'), 4 * 1024, 100, false},
+        {"steady upload", upload, 150 * 1024, true},
+        {"trickle", QByteArray(100000, 'x'), 1.5, false},
+        {"upload at twice the slowest rate", upload, 60 * 1024, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -656,17 +657,18 @@ TEST(EmulatorConnections, ASteadySlowUploadIsAnsweredAndATrickleOrABodyBarelyAbo
         bool closed = false;
         qsizetype sent = 0;
         QTimer drip;
+        QElapsedTimer clock;
         const auto sendPiece = [&] {
-            const QByteArray piece = c.body.mid(sent, c.piece);
-            sent += piece.size();
-            socket.write(piece);
+            const qsizetype due = qMin(c.body.size(), qsizetype(1 + c.bytesPerSecond * double(clock.elapsed()) / 1000));
+            if (due > sent) sent += socket.write(c.body.mid(sent, due - sent));
             if (sent >= c.body.size()) drip.stop();
         };
         QObject::connect(&drip, &QTimer::timeout, &socket, sendPiece);
         QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
             socket.write(head + QByteArray::number(c.body.size()) + "\r\n\r\n");
+            clock.start();
             sendPiece();
-            drip.start(c.everyMs);
+            drip.start(50);
         });
         QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
             received += socket.readAll();

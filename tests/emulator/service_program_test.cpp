@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -272,29 +273,63 @@ TEST(ServiceProgram, AnUploadInProgressOutlastsAFloodPastTheConnectionCap) {
     EXPECT_EQ(Stop(service), 0);
 }
 
-// A crowd past the connection cap, each connection sending a long body just above the slowest
-// rate served, does not keep a member out: at a descriptor limit of 256 (a cap of 192 connections)
-// the slowest bodies make room, and a member's upload at 200 KB/s and a new call are answered. The
-// senders run on timers; the test waits on what the crowd has sent and on the answers alone.
-TEST(ServiceProgram, ACrowdOfSlowBodiesPastTheCapLeavesAMembersUploadAndACallAnswered) {
+namespace {
+
+// A body sent at its rate by the clock (a late timer sends more at its next turn), with what
+// comes back.
+struct PacedBody {
+    QTcpSocket socket;
+    QByteArray head, body, answer;
+    double bytesPerSecond = 0;
+    qsizetype sent = 0;
+    QElapsedTimer clock;
+
+    PacedBody(QByteArray h, QByteArray b, double rate) : head(std::move(h)), body(std::move(b)), bytesPerSecond(rate) {
+        QObject::connect(&socket, &QTcpSocket::connected, &socket, [this] {
+            socket.write(head);
+            clock.start();
+        });
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { answer += socket.readAll(); });
+    }
+    void start(quint16 port) { socket.connectToHost(QStringLiteral("127.0.0.1"), port); }
+    void tick() {
+        if (socket.state() != QAbstractSocket::ConnectedState || sent >= body.size()) return;
+        const qsizetype due = qMin(body.size(), qsizetype(1 + bytesPerSecond * double(clock.elapsed()) / 1000));
+        if (due > sent) sent += socket.write(body.mid(sent, due - sent));
+    }
+    bool over() const { return answer.contains("</soap:Envelope>") || socket.state() == QAbstractSocket::UnconnectedState; }
+};
+
+}  // namespace
+
+// A crowd past the connection cap, each connection sending a long body at 1.2 KB/s (above the
+// slowest rate served, below a member's) and connecting again whenever it is cut, does not keep a
+// member out: at a descriptor limit of 256 (a cap of 192 connections) a member's uploads of 500 KB
+// at 30 KB/s and of 5 MB at 200 KB/s are each answered, and so is every new call made meanwhile.
+// The senders run on timers; the test waits on what is sent and on the answers alone.
+TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCallAnswered) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     Running service = Start(data.path(), 0, 256);
     ASSERT_NE(service.port, 0);
-    const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QStringLiteral("crowded"), 200 * 1024);
-    ASSERT_FALSE(demoUpload.body.isEmpty());
     const QByteArray domain = ServiceConfig::defaults().domain.toUtf8();
 
-    // 1.2 KB/s each: 120 bytes every 100 ms, of a body declared at 15 MB.
     constexpr int kCrowd = 200;
     const QByteArray crowdHead = "POST /services/webser001.asmx HTTP/1.1\r\nHost: web1." + domain +
                                  "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 15000000\r\n\r\n";
     std::vector<std::unique_ptr<QTcpSocket>> crowd;
-    std::vector<qint64> crowdSent(kCrowd, 0);
+    int cuts = 0;
     for (int i = 0; i < kCrowd; ++i) {
         auto socket = std::make_unique<QTcpSocket>();
         QTcpSocket* s = socket.get();
         QObject::connect(s, &QTcpSocket::connected, s, [s, &crowdHead] { s->write(crowdHead); });
+        QObject::connect(s, &QAbstractSocket::stateChanged, s, [s, &cuts, port = service.port](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState) return;
+            ++cuts;
+            // Again a moment later, as a client's retry does (at once, the crowd would only load
+            // this process, which also sends the member's uploads).
+            QTimer::singleShot(100, s, [s, port] { s->connectToHost(QStringLiteral("127.0.0.1"), port); });
+        });
         s->connectToHost(QStringLiteral("127.0.0.1"), service.port);
         crowd.push_back(std::move(socket));
     }
@@ -302,51 +337,62 @@ TEST(ServiceProgram, ACrowdOfSlowBodiesPastTheCapLeavesAMembersUploadAndACallAns
     QTimer trickle;
     QObject::connect(&trickle, &QTimer::timeout, [&] {
         for (int i = 0; i < kCrowd; ++i)
-            if (open(*crowd[i])) crowdSent[i] += crowd[i]->write(QByteArray(120, 'x'));
+            if (open(*crowd[i])) crowd[i]->write(QByteArray(120, 'x'));
     });
     trickle.start(100);
-    // Every connection the service kept has sent its body for more than a second.
-    ASSERT_EVENTUALLY(std::all_of(crowd.begin(), crowd.end(), [&](const auto& s) {
-        const std::size_t i = &s - crowd.data();
-        return (s->state() == QAbstractSocket::UnconnectedState) || (open(*s) && crowdSent[i] >= 1500);
+    // The crowd fills the service and is being cut and connecting again.
+    ASSERT_EVENTUALLY(cuts >= kCrowd && std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return open(*s); }) >= 150,
+                      60000);
+
+    const struct {
+        const char* name;
+        qsizetype pictureBytes;
+        double bytesPerSecond;
+    } uploads[] = {{"half-mega", 370 * 1024, 30 * 1024}, {"five-mega", 3700 * 1024, 200 * 1024}};
+    std::vector<std::unique_ptr<PacedBody>> members;
+    for (const auto& u : uploads) {
+        const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QString::fromLatin1(u.name), u.pictureBytes);
+        ASSERT_FALSE(demoUpload.body.isEmpty());
+        members.push_back(std::make_unique<PacedBody>(demoUpload.head + QByteArray::number(demoUpload.body.size()) + "\r\n\r\n",
+                                                      demoUpload.body, u.bytesPerSecond));
+        members.back()->start(service.port);
+    }
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, [&] {
+        for (auto& m : members) m->tick();
+    });
+    sending.start(50);
+
+    // A new call every second while the uploads go on.
+    std::vector<std::unique_ptr<PacedBody>> calls;
+    const auto call = [&] {
+        calls.push_back(std::make_unique<PacedBody>("GET /__emulator/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+                                                    QByteArray(), 0));
+        calls.back()->start(service.port);
+    };
+    QTimer calling;
+    QObject::connect(&calling, &QTimer::timeout, call);
+    call();
+    calling.start(1000);
+    const auto uploadsOver = [&] { return std::all_of(members.begin(), members.end(), [](const auto& m) { return m->over(); }); };
+    EXPECT_EVENTUALLY(uploadsOver(), 180000);
+    calling.stop();
+    EXPECT_EVENTUALLY(std::all_of(calls.begin(), calls.end(), [](const auto& c) {
+        return c->socket.state() == QAbstractSocket::UnconnectedState;
     }), 60000);
-    const auto kept = std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return open(*s); });
-    EXPECT_GE(kept, 150) << "the crowd did not fill the service";
-
-    // The member's upload: 10 KB every 50 ms.
-    const QByteArray& body = demoUpload.body;
-    QTcpSocket upload;
-    qsizetype uploaded = 0;
-    QByteArray uploadAnswer;
-    QTimer uploading;
-    QObject::connect(&uploading, &QTimer::timeout, [&] {
-        if (!open(upload)) return;
-        const QByteArray piece = body.mid(uploaded, 10 * 1024);
-        uploaded += upload.write(piece);
-        if (uploaded >= body.size()) uploading.stop();
-    });
-    QObject::connect(&upload, &QTcpSocket::connected, [&] {
-        upload.write(demoUpload.head + QByteArray::number(body.size()) + "\r\n\r\n");
-        uploading.start(50);
-    });
-    QObject::connect(&upload, &QTcpSocket::readyRead, [&] { uploadAnswer += upload.readAll(); });
-    upload.connectToHost(QStringLiteral("127.0.0.1"), service.port);
-    // A new call while the upload is half way.
-    ASSERT_EVENTUALLY(uploaded >= body.size() / 2 || upload.state() == QAbstractSocket::UnconnectedState, 60000);
-    QTcpSocket call;
-    QByteArray callAnswer;
-    QObject::connect(&call, &QTcpSocket::connected,
-                     [&] { call.write("GET /__emulator/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"); });
-    QObject::connect(&call, &QTcpSocket::readyRead, [&] { callAnswer += call.readAll(); });
-    call.connectToHost(QStringLiteral("127.0.0.1"), service.port);
-
-    EXPECT_EVENTUALLY(callAnswer.contains("\"demo\"") || call.state() == QAbstractSocket::UnconnectedState, 60000);
-    EXPECT_TRUE(callAnswer.startsWith("HTTP/1.1 200")) << callAnswer.left(100).constData();
-    EXPECT_EVENTUALLY(uploadAnswer.contains("</soap:Envelope>") || upload.state() == QAbstractSocket::UnconnectedState, 60000);
-    EXPECT_EQ(uploaded, body.size());
-    EXPECT_TRUE(uploadAnswer.startsWith("HTTP/1.1 200")) << uploadAnswer.left(100).constData();
-    EXPECT_TRUE(uploadAnswer.contains("OK_0001_")) << uploadAnswer.right(200).constData();
+    EXPECT_GT(cuts, 0) << "the crowd was never cut: the cap was not reached";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        SCOPED_TRACE(uploads[i].name);
+        EXPECT_EQ(members[i]->sent, members[i]->body.size());
+        EXPECT_TRUE(members[i]->answer.startsWith("HTTP/1.1 200")) << members[i]->answer.left(100).constData();
+        EXPECT_TRUE(members[i]->answer.contains("OK_0001_")) << members[i]->answer.right(200).constData();
+    }
+    EXPECT_GE(calls.size(), 5u);
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        EXPECT_TRUE(calls[i]->answer.startsWith("HTTP/1.1 200") && calls[i]->answer.contains("\"demo\""))
+            << "call " << i << ": " << calls[i]->answer.left(100).constData();
     trickle.stop();
+    for (auto& s : crowd) s->disconnect();
     EXPECT_EQ(Stop(service), 0);
 }
 

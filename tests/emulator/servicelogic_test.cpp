@@ -364,13 +364,14 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
                     .startsWith(QStringLiteral("OK_0001_")));
     const QString memberDir = store->memberDir(demoRecord());
     const QString albumDir = store->albumDir(demoRecord(), album);
-    // What kills at each step of later uploads leave: the new version's bytes, thumbnail and
-    // temporary file without the line that records them; a new album's folder; a log line cut short.
-    testsupport::writeFile(albumDir + QStringLiteral("/1~grb7.gif"), "new-picture");
+    // What kills at each step of later uploads leave: the new version's bytes and temporary file
+    // waiting for the line that records them; a thumbnail whose file is gone; a new album's folder
+    // with its first upload waiting; a log line cut short.
+    testsupport::writeFile(albumDir + QStringLiteral("/.incoming/1~grb7.gif"), "new-picture");
     testsupport::writeFile(albumDir + QStringLiteral("/.thumbs/1~grb7.gif.jpg"), "thumb");
-    testsupport::writeFile(albumDir + QStringLiteral("/grb8.gif.Xy12Zw"), "half");
-    testsupport::writeFile(memberDir + QStringLiteral("/space/新相册/a.jpg"), "a");
-    testsupport::writeFile(albumDir + QStringLiteral("/grb9.gif"), "cut");
+    testsupport::writeFile(albumDir + QStringLiteral("/.incoming/grb8.gif.~tavolin-Xy12Zw"), "half");
+    testsupport::writeFile(memberDir + QStringLiteral("/space/新相册/.incoming/a.jpg"), "a");
+    testsupport::writeFile(albumDir + QStringLiteral("/.incoming/grb9.gif"), "cut");
     QFile log(memberDir + QStringLiteral("/albums.log"));
     ASSERT_TRUE(log.open(QIODevice::Append));
     log.write(R"({"album":"www网站素材","file":{"name":"grb9.gif","disk":"grb9.gif","size":3)");
@@ -386,7 +387,9 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
     EXPECT_EQ(testsupport::readFile(again.filePath(*m, album, QStringLiteral("grb7.gif"))), QByteArray("old-picture"));
     EXPECT_EQ(QDir(albumDir).entryList(QDir::Files), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
     EXPECT_EQ(QDir(albumDir + QStringLiteral("/.thumbs")).entryList(QDir::Files), QStringList{QStringLiteral("grp2.png.jpg")});
+    EXPECT_FALSE(QFileInfo::exists(albumDir + QStringLiteral("/.incoming")));
     EXPECT_FALSE(QFileInfo::exists(memberDir + QStringLiteral("/space/新相册")));
+    EXPECT_FALSE(again.isHeld(*m));
     // The log was written afresh: the next upload's line is not joined to the cut one.
     ServiceLogic restarted(again, QStringLiteral("sitehost.test"));
     Member& mm = *again.find(demo.name);
@@ -607,6 +610,111 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
     }
 }
 
+// A log that says too little never costs a file: emptied, cut after its first line, another
+// member's put in its place or an older copy put back, the start keeps every file, names the
+// folders that no line names, holds the member (its album and file lists are refused rather than
+// told empty) and leaves the log to be put right; once it is, the next start serves the member
+// again. Only the whole log finishes what its own lines deleted and a kill cut short (a deleted
+// file, a deleted album's folder, the version an upload replaced), puts an upload whose line was
+// written in its place and drops one whose line never was.
+TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletionsRemoveAny) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString memberDir = dir.path() + QStringLiteral("/members/alice");
+    const QString space = memberDir + QStringLiteral("/space");
+    const QString log = memberDir + QStringLiteral("/albums.log");
+    QByteArray olderCopy, othersLog;
+    {
+        MemberStore store(dir.path());
+        Member& bob = store.add(QStringLiteral("bob"), Md5Hex(QStringLiteral("pw")));
+        store.storeFile(bob, QStringLiteral("工作"), QStringLiteral("e.jpg"), "eee", QString(), store.newStamp());
+        othersLog = testsupport::readFile(dir.path() + QStringLiteral("/members/bob/albums.log"));
+        Member& m = store.add(QStringLiteral("alice"), Md5Hex(QStringLiteral("pw")));
+        store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("a.jpg"), "a-old", QString(), store.newStamp());
+        store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("b.jpg"), "bbb", QString(), store.newStamp());
+        store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("d.jpg"), "ddd", QString(), store.newStamp());
+        olderCopy = testsupport::readFile(log);
+        store.storeFile(m, QStringLiteral("家人"), QStringLiteral("c.jpg"), "ccc", QString(), store.newStamp());
+        store.storeFile(m, QStringLiteral("旧"), QStringLiteral("o.jpg"), "ooo", QString(), store.newStamp());
+        // Changes whose lines are stored while a kill cut short what follows them: the replaced
+        // version, a deleted file with its thumbnail, a deleted album's folder still stand.
+        store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("a.jpg"), "a-new", QString(), store.newStamp());
+        store.removeFiles(m, QStringLiteral("旅行"), {QStringLiteral("d.jpg")}, store.newStamp());
+        store.removeAlbum(m, QStringLiteral("旧"), store.newStamp());
+    }
+    testsupport::writeFile(space + QStringLiteral("/旅行/a.jpg"), "a-old");
+    testsupport::writeFile(space + QStringLiteral("/旅行/d.jpg"), "ddd");
+    testsupport::writeFile(space + QStringLiteral("/旅行/.thumbs/d.jpg.jpg"), "thumb");
+    testsupport::writeFile(space + QStringLiteral("/旧/o.jpg"), "ooo");
+    // An upload cut before its line (its bytes still waiting), and one cut after it.
+    testsupport::writeFile(space + QStringLiteral("/旅行/.incoming/f.jpg"), "fff");
+    ASSERT_TRUE(QDir().mkpath(space + QStringLiteral("/家人/.incoming")));
+    ASSERT_TRUE(QFile::rename(space + QStringLiteral("/家人/c.jpg"), space + QStringLiteral("/家人/.incoming/c.jpg")));
+    const QByteArray wholeLog = testsupport::readFile(log);
+    const QMap<QString, QByteArray> before = FilesUnder(memberDir);
+
+    const struct {
+        const char* what;
+        QByteArray log;
+        const char* named;  // a folder the start names
+    } cases[] = {
+        {"0 bytes", QByteArray(), "旅行"},
+        {"cut after its first line", wholeLog.left(wholeLog.indexOf('\n') + 1), "旅行"},
+        {"another member's", othersLog, "旧"},
+        {"an older copy with fewer albums", olderCopy, "旧"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::writeFile(log, c.log);
+        const QMap<QString, QByteArray> held = FilesUnder(memberDir);
+        emu::Options options;
+        options.dataDir = dir.path();
+        {
+            Emulator service(options);
+            ASSERT_TRUE(service.store().damaged().isEmpty()) << service.store().damaged().join(QLatin1Char(' ')).toStdString();
+            const Member* m = service.store().find(QStringLiteral("alice"));
+            ASSERT_NE(m, nullptr);
+            EXPECT_TRUE(service.store().isHeld(*m));
+            EXPECT_FALSE(service.store().isHeld(*service.store().find(QStringLiteral("bob"))));
+            QStringList said = service.startNotices().filter(QStringLiteral("member alice: "));
+            ASSERT_EQ(said.size(), 1) << service.startNotices().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.named))) << said[0].toStdString();
+            const QStringList who{m->name, m->digest, m->prefix};
+            EXPECT_EQ(service.logic().GetDirInfo(who), QStringLiteral("Error_0003"));
+            for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("工作")})
+                EXPECT_EQ(service.logic().GetDirFileInfo(who + QStringList{album}), QStringLiteral("Error_0003"));
+            EXPECT_EQ(FilesUnder(memberDir), held);
+        }
+        EXPECT_EQ(FilesUnder(memberDir), held);
+        testsupport::writeFile(log, wholeLog);
+        EXPECT_EQ(FilesUnder(memberDir), before);
+    }
+
+    // The whole log: only what its lines deleted goes.
+    emu::Options options;
+    options.dataDir = dir.path();
+    Emulator service(options);
+    const Member* m = service.store().find(QStringLiteral("alice"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(service.store().isHeld(*m));
+    EXPECT_TRUE(service.startNotices().filter(QStringLiteral("member alice")).isEmpty())
+        << service.startNotices().join(QLatin1Char('\n')).toStdString();
+    QMap<QString, QByteArray> kept = before;
+    kept.removeIf([](const auto& file) { return !file.key().startsWith(QLatin1String("space/")); });
+    for (const char* gone : {"space/旅行/a.jpg", "space/旅行/d.jpg", "space/旅行/.thumbs/d.jpg.jpg", "space/旧/o.jpg",
+                             "space/旅行/.incoming/f.jpg", "space/家人/.incoming/c.jpg"})
+        EXPECT_EQ(kept.remove(QString::fromUtf8(gone)), 1) << gone;
+    kept.insert(QStringLiteral("space/家人/c.jpg"), "ccc");
+    QMap<QString, QByteArray> after = FilesUnder(memberDir);
+    after.removeIf([](const auto& file) { return !file.key().startsWith(QLatin1String("space/")); });
+    EXPECT_EQ(after, kept);
+    EXPECT_FALSE(QFileInfo::exists(space + QStringLiteral("/旧")));
+    const QStringList who{m->name, m->digest, m->prefix};
+    const QString files = service.logic().GetDirFileInfo(who + QStringList{QStringLiteral("家人")});
+    EXPECT_TRUE(files.startsWith(QStringLiteral("OK_0001_")) && files.contains(QStringLiteral("c.jpg"))) << files.toStdString();
+    EXPECT_EQ(testsupport::readFile(service.store().filePath(*m, QStringLiteral("旅行"), QStringLiteral("a.jpg"))), QByteArray("a-new"));
+}
+
 // Only a stored change takes a time stamp: after many changes refused for a full disk, the next
 // album and post carry the clock's time, not one ahead of it.
 TEST_F(ServiceLogicTest, RefusedChangesTakeNoTimeStamp) {
@@ -693,9 +801,10 @@ TEST(MemberStoreStart, UnreadableRecordsAreListedAndTheirNamesStayTaken) {
 
 // What a restarted store must find after a kill: the page and the settings of one publish, every
 // recorded file with the bytes of its own upload (and its thumbnail) and a description of its own,
-// no file that no record names, and every post whole.
+// no file that no record names, every post whole, and the member not held.
 QStringList KillDamage(const MemberStore& store, const Member& m) {
     QStringList damage;
+    if (store.isHeld(m)) damage << QStringLiteral("held: ") + store.notices().join(QLatin1Char(' '));
     const QString expected = QStringLiteral("<p>") + m.settings.value(0) + QStringLiteral("</p>");
     if (store.sitePage(m) != expected)
         damage << QStringLiteral("page %1 with settings %2").arg(store.sitePage(m), m.settings.value(0));
