@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
+#include "platform/ui/sightloads.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
@@ -326,6 +327,12 @@ SiteWindow::SiteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     mainwindowseam::geometryProvider = MemberHook(this, &SiteWindow::geometryForOtherWindows);
+    // The web views draw through widgets that need a native window of their own kind. Made at
+    // the first view's first page, after the window's first showing, such a widget has the
+    // window's native window replaced, and under a window manager the new one opens at the normal
+    // size: a maximised window shows the member its normal size for a moment. Made now, the
+    // window gets its native window once, of that kind.
+    webBack->makeDrawingSurface();
 }
 
 MainWindowGeometry SiteWindow::geometryForOtherWindows() const {
@@ -485,14 +492,9 @@ void SiteWindow::buildCanvas() {
     SetBackColor(picWeb, Qt::white);
     SetTwips(picWeb, 0, 0, kCanvasWidth, kCanvasHeight);
 
-    auto trackLoad = [this](WebBrowser* b) {
-        connect(b, &WebBrowser::documentComplete, this, [this, b](bool) { countSiteBrowserLoad(b); });
-    };
-
     // Back to front: the page background, the three area boxes, the cell boxes.
     webBack = NewFramedBrowser(picWeb);
     SizeForBox(webBack, P(kCanvasWidth), P(kCanvasHeight));
-    trackLoad(webBack);
     struct AreaBox {
         QWidget** box;
         WebBrowser** browser;
@@ -508,7 +510,6 @@ void SiteWindow::buildCanvas() {
         (*a.box)->setGeometry(a.left, a.top, a.width, a.height);
         *a.browser = NewFramedBrowser(*a.box);
         SizeForBox(*a.browser, a.width, a.height);
-        trackLoad(*a.browser);
     }
     for (int i = 0; i < kCells; ++i) {
         const CellBox& c = kCellBoxes[i];
@@ -519,7 +520,6 @@ void SiteWindow::buildCanvas() {
         SetBackColor(picPage[i], Qt::white);
         webPage[i] = NewFramedBrowser(picPage[i]);
         SizeForBox(webPage[i], c.width, c.height);
-        trackLoad(webPage[i]);
     }
 
     vscWeb = new QScrollBar(Qt::Vertical, picFrame);
@@ -645,6 +645,14 @@ void SiteWindow::showEvent(QShowEvent* event) {
     Form_Load();
 }
 
+bool SiteWindow::event(QEvent* event) {
+    // A native window replaced after the first showing (an engine that made the views' drawing
+    // widgets late) opens at the normal size: the small screen's maximised state is asked again.
+    if (event->type() == QEvent::WinIdChange && internalWinId() && m_loaded && SmallScreen)
+        QTimer::singleShot(0, this, [this] { maximiseAgain(); });
+    return QWidget::event(event);
+}
+
 void SiteWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
@@ -665,7 +673,7 @@ void SiteWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SiteWindow::Form_Load() {
-    // A small screen gets the whole screen (asked again once the browsers are under way, below).
+    // A small screen gets the whole screen.
     if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("Tavolin【个人网站自助创建软件】 版本:") + ClientVersion + QStringLiteral("        欢迎 ") +
                    CurrentUserName + QStringLiteral(" 使用！"));
@@ -688,9 +696,6 @@ void SiteWindow::Form_Load() {
     SetBackColor(picMidBack, ColorOf(SiteSettings.value(LocalColumn, MiddleBackColorRow)));
     SetBackColor(picPhotoBack, ColorOf(SiteSettings.value(LocalColumn, AlbumBackColorRow)));
     SetBackColor(picBlogBack, ColorOf(SiteSettings.value(LocalColumn, BlogBackColorRow)));
-    // The first web views replace the window's native window (a surface the engine can draw on),
-    // and the replacement opens at the normal size under a window manager: maximised again.
-    if (SmallScreen) QTimer::singleShot(0, this, [this] { maximiseAgain(); });
     // The domain row of a member with a domain.
     if (!LoginField(12).isEmpty()) {
         placeDomainRowForDomain();
@@ -720,35 +725,16 @@ void SiteWindow::Form_Load() {
 }
 
 void SiteWindow::navigateSiteBrowsers() {
-    QList<std::pair<WebBrowser*, QString>> pages;
-    for (int i = 0; i < kCells; ++i) pages.append({webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html"))});
+    m_siteLoads = new SightFirstLoads(this);
+    for (int i = 0; i < kCells; ++i) m_siteLoads->add(webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html")));
     const std::pair<WebBrowser*, const char*> backgrounds[] = {
         {webBack, "b"}, {webMidBack, "b1"}, {webPhotoBack, "b2"}, {webBlogBack, "b3"}};
     for (const auto& [browser, page] : backgrounds)
-        pages.append({browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html"))});
-    // The pages in sight first: the others would share the engine's renderers and this thread with
-    // them. Each of the others goes as soon as it comes near the viewport, and the rest once every
-    // page sent for so far is in.
-    for (const auto& [browser, page] : std::as_const(pages)) {
-        if (browser->inSight()) {
-            browser->Navigate(page);
-            continue;
-        }
-        m_waitingPages.append({browser, page});
-        connect(browser, &WebBrowser::inSightChanged, this, [this, b = browser](bool inSight) {
-            if (inSight) navigateWaiting(b);
-        });
-    }
+        m_siteLoads->add(browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html")));
+    m_siteLoads->start();
 }
 
-void SiteWindow::navigateWaiting(WebBrowser* browser) {
-    const auto it = std::find_if(m_waitingPages.cbegin(), m_waitingPages.cend(),
-                                 [browser](const auto& waiting) { return waiting.first == browser; });
-    if (it == m_waitingPages.cend()) return;
-    const QString page = it->second;
-    m_waitingPages.erase(it);
-    browser->Navigate(page);
-}
+int SiteWindow::siteBrowsersLoaded() const { return m_siteLoads ? m_siteLoads->loaded() : 0; }
 
 void SiteWindow::maximiseAgain() {
     if (windowState() & Qt::WindowMinimized) return;
@@ -1010,15 +996,6 @@ void SiteWindow::imgXF_MouseDown() {
 }
 
 void SiteWindow::imgXF_MouseUp() { imgXF->setFrameShape(QFrame::NoFrame); }
-
-void SiteWindow::countSiteBrowserLoad(WebBrowser* browser) {
-    if (browser->property("tavolinSiteLoaded").toBool()) return;
-    browser->setProperty("tavolinSiteLoaded", true);
-    ++m_siteBrowsersLoaded;
-    if (m_siteBrowsersLoaded == kCells + 4 - m_waitingPages.size())
-        for (const auto& [waiting, page] : std::exchange(m_waitingPages, {})) waiting->Navigate(page);
-    if (m_siteBrowsersLoaded == kCells + 4 && SmallScreen) maximiseAgain();
-}
 
 void ShowMainWindowAfterLogin() {
     SiteWindow* w = SiteWindow::loaded();
