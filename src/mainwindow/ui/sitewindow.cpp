@@ -327,12 +327,6 @@ SiteWindow::SiteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
     mainwindowseam::geometryProvider = MemberHook(this, &SiteWindow::geometryForOtherWindows);
-    // The web views draw through widgets that need a native window of their own kind. Made at
-    // the first view's first page, after the window's first showing, such a widget has the
-    // window's native window replaced, and under a window manager the new one opens at the normal
-    // size: a maximised window shows the member its normal size for a moment. Made now, the
-    // window gets its native window once, of that kind.
-    webBack->makeDrawingSurface();
 }
 
 MainWindowGeometry SiteWindow::geometryForOtherWindows() const {
@@ -645,14 +639,6 @@ void SiteWindow::showEvent(QShowEvent* event) {
     Form_Load();
 }
 
-bool SiteWindow::event(QEvent* event) {
-    // A native window replaced after the first showing (an engine that made the views' drawing
-    // widgets late) opens at the normal size: the small screen's maximised state is asked again.
-    if (event->type() == QEvent::WinIdChange && internalWinId() && m_loaded && SmallScreen)
-        QTimer::singleShot(0, this, [this] { maximiseAgain(); });
-    return QWidget::event(event);
-}
-
 void SiteWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
@@ -673,7 +659,8 @@ void SiteWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SiteWindow::Form_Load() {
-    // A small screen gets the whole screen.
+    // A small screen gets the whole screen, once: the window keeps its native window from its first
+    // showing, so the window manager holds the state from then on.
     if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("Tavolin【个人网站自助创建软件】 版本:") + ClientVersion + QStringLiteral("        欢迎 ") +
                    CurrentUserName + QStringLiteral(" 使用！"));
@@ -735,12 +722,6 @@ void SiteWindow::navigateSiteBrowsers() {
 }
 
 int SiteWindow::siteBrowsersLoaded() const { return m_siteLoads ? m_siteLoads->loaded() : 0; }
-
-void SiteWindow::maximiseAgain() {
-    if (windowState() & Qt::WindowMinimized) return;
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setWindowState(windowState() | Qt::WindowMaximized);
-}
 
 void SiteWindow::placeDomainRowForDomain() {
     const QString domain = QStringLiteral("www.") + LoginField(12) + QLatin1Char('.') + serviceconfig::current().domain;

@@ -164,7 +164,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -175,8 +174,6 @@ private:
     void buildCellButtons();
     void buildHintBox();
     void buildPleaseWaitBox();
-    // The maximised state once more, after the native window was replaced (see event()).
-    void maximiseAgain();
     void placeDomainRowForDomain();
     // Places the strip's browser and shows its arrows and page number from adStrip.
     void showAdStrip();

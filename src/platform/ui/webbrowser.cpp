@@ -286,11 +286,6 @@ void WebBrowser::setInSight(bool inSight) {
     emit inSightChanged(inSight);
 }
 
-void WebBrowser::makeDrawingSurface() {
-    // Any script the page runs makes the page; on the empty document, this one does nothing else.
-    m_page->runJavaScript(QStringLiteral("0"));
-}
-
 void WebBrowser::watchSurface(QObject* filter) {
     m_surfaceFilters.append(filter);
     for (QObject* child : m_view->children())

@@ -120,11 +120,6 @@ public:
     void setInSight(bool inSight);
     bool inSight() const { return m_inSight; }
 
-    // Makes the engine's page, and with it the widget the view draws the page in, now rather than
-    // at the first load or showing. That widget needs a native window of its own kind: a window
-    // whose native window exists before it gets one again for it.
-    void makeDrawingSurface();
-
     QWebEngineView* view() const { return m_view; }
     QWebEnginePage* page() const;
 
