@@ -12,6 +12,9 @@
 //   main window's size (hidden where the window hides a browser out of sight), loading the same
 //   page files the same way, all 37 (floor_all_ms) and those in sight alone (floor_in_sight_ms);
 //   in_sight_ratio and all_ratio are the medians of each round's window over its floor;
+// - scrolled_at_once: rounds of a new main window scrolled to the site's foot as soon as it shows,
+//   from the scroll to the pages then in sight (scrolled_in_sight_ms), alternating with plain views
+//   of those pages alone (floor_ms); scrolled_ratio is the median of each round's window over it;
 // - idle_with_animation: a main window whose lyrics cell (4) scrolls its lyrics (a line every half
 //   second, the fastest the music editor offers), left alone for 10 s
 //   once its pages are in: the CPU seconds per wall second of the program's process tree (the
@@ -65,6 +68,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -390,8 +394,10 @@ struct WindowLoad {
 };
 
 // A new main window from its load (shown, its page turns stopped) until its 37 pages are in; the
-// browsers in sight are those the window counts as in sight once loaded.
-std::optional<WindowLoad> TimeMainWindow() {
+// browsers in sight are those the window counts as in sight once loaded. scrollAtOnce: the window
+// is scrolled to the site's foot as soon as it shows, and the times (in sight: those in sight
+// then) count from the scroll.
+std::optional<WindowLoad> TimeMainWindow(bool scrollAtOnce = false) {
     auto* w = new frm个人网站;
     const QList<WebBrowser*> browsers = SiteBrowsers(*w);
     LoadTimes times(browsers.size());
@@ -400,10 +406,16 @@ std::optional<WindowLoad> TimeMainWindow() {
     times.clock.start();
     w->show();
     w->Timer1->stop();
+    if (scrollAtOnce) {
+        times.clock.start();
+        w->vscWeb->setValue(w->vscWeb->maximum());
+    }
     WindowLoad load;
     for (WebBrowser* b : browsers)
         load.places.append({QUrl(), QRect(b->view()->mapTo(w, QPoint(0, 0)), b->view()->size()), b->inSight()});
-    const bool loaded = WaitInProgramLoop([&times] { return times.allDone(); }, 120000);
+    // A page stopped on its way (out of sight while pages in sight load) reports an end too: the
+    // window's own count says when all are in.
+    const bool loaded = WaitInProgramLoop([&times, w] { return times.allDone() && w->siteBrowsersLoaded() == 37; }, 120000);
     // The files, once every browser was sent to its own.
     for (qsizetype i = 0; i < browsers.size(); ++i) load.places[i].file = QUrl(browsers[i]->LocationURL());
     load.size = w->size();
@@ -505,6 +517,52 @@ void BM_MainWindowPagesInSight(benchmark::State& state) {
     state.counters["pages_in_sight"] = pagesInSight;
 }
 BENCHMARK(BM_MainWindowPagesInSight)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the pages scrolled to at once
+// A main window scrolled to the site's foot as soon as it shows, from the scroll to the
+// pages then in sight (scrolled_in_sight_ms), against the floor of plain views of those pages alone
+// (floor_ms, as the in-sight floor above), in turns; scrolled_ratio is the median of each round's own.
+void BM_MainWindowScrolledAtOnce(benchmark::State& state) {
+    if (!g_session->error.isEmpty()) {
+        state.SkipWithError(qPrintable(g_session->error));
+        return;
+    }
+    constexpr int kRounds = 9;
+    QList<double> scrolled, floorMs, ratio;
+    int pagesInSight = 0;
+    for (auto _ : state) {
+        const std::optional<WindowLoad> first = TimeMainWindow(true);  // the places the floor copies
+        if (!first) {
+            state.SkipWithError("the pages did not load");
+            return;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            std::optional<WindowLoad> window;
+            std::optional<double> plain;
+            for (int k = 0; k < 2; ++k) {
+                if ((round + k) % 2 == 0)
+                    window = TimeMainWindow(true);
+                else
+                    plain = TimePlainViews(*first, true);
+            }
+            if (!window || !plain) {
+                state.SkipWithError("the pages did not load");
+                return;
+            }
+            scrolled << window->inSightMs;
+            floorMs << *plain;
+            ratio << window->inSightMs / *plain;
+            pagesInSight = int(std::count_if(window->places.begin(), window->places.end(),
+                                             [](const BrowserPlace& p) { return p.inSight; }));
+        }
+        state.SetIterationTime(Median(scrolled) / 1000.0);
+    }
+    state.counters["scrolled_in_sight_ms"] = Median(scrolled);
+    state.counters["floor_ms"] = Median(floorMs);
+    state.counters["scrolled_ratio"] = Median(ratio);
+    state.counters["pages_in_sight"] = pagesInSight;
+}
+BENCHMARK(BM_MainWindowScrolledAtOnce)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
     rusage u{};

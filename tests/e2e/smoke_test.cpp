@@ -186,8 +186,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     EXPECT_EQ(app.p.state(), QProcess::Running);
 
     // A 768-pixel screen is a small one: the window manager holds the main window maximised, also
-    // after its browsers have started. They replace the window's native window (a new id) and, once
-    // all have loaded, the window asks to be maximised again: each look finds the window anew.
+    // after its browsers have started; each look finds the window anew by its title.
     QString state;
     const auto maximised = [&] {
         state = xprop({QStringLiteral("-id"), visibleWindow(QStringLiteral("个人网站自助创建软件")), QStringLiteral("_NET_WM_STATE")});
@@ -206,7 +205,6 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     for (int y = 0; y < screen.height() && !varied; y += 7)
         for (int x = 0; x < screen.width() && !varied; x += 7) varied = screen.pixel(x, y) != first;
     EXPECT_TRUE(varied);
-    // Maximised at the end too: a look in the moment the window asks again may see it between
-    // its two states, so the test waits for the state it needs.
+    // Maximised at the end too.
     EXPECT_TRUE(WaitUntil(maximised, 60000)) << state.toStdString();
 }

@@ -515,41 +515,52 @@ TEST_F(MainWindowTest, PagesScrolledWellOutOfTheViewportAreHiddenFromTheEngine) 
     }
 }
 
-// The pages in sight come first: every page the window sends for at its load, and the page of a box
-// the member scrolls to before those are in, is in before any page that was out of sight.
+// The pages in sight come first: every page the window sends for at its load is in before any page
+// out of sight, and a member who scrolls while pages load has the pages then in sight come before
+// every other page not yet in, those in sight before the scroll included.
 TEST_F(MainWindowTest, PagesInSightLoadBeforeThoseOutOfSight) {
     SetUserSetting(UcsTeachMain, QStringLiteral("3"));
+    enum class Scroll { None, AtOnce, OnceTheFirstAreIn };
     const struct {
         const char* name;
-        bool scrollAtOnce;  // to the site's foot, before any page is in
-    } cases[] = {{"left alone", false}, {"scrolled to the foot at once", true}};
+        Scroll scroll;  // to the site's foot
+    } cases[] = {{"left alone", Scroll::None},
+                 {"scrolled to the foot at once", Scroll::AtOnce},
+                 {"scrolled to the foot once the pages first in sight are in", Scroll::OnceTheFirstAreIn}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frm个人网站& w = open();
         QList<WebBrowser*> browsers{w.webBack, w.webMidBack, w.webPhotoBack, w.webBlogBack};
         for (WebBrowser* b : w.webPage) browsers << b;
-        QList<WebBrowser*> first;  // in sight at the load, or once scrolled to
+        // The pages the window counts as in, in that order: a page stopped on its way does not count.
+        QList<WebBrowser*> loaded;
+        for (WebBrowser* b : browsers)
+            QObject::connect(b, &WebBrowser::documentComplete, &w, [&loaded, &w, b] {
+                if (w.siteBrowsersLoaded() > loaded.size()) loaded << b;
+            });
+        QList<WebBrowser*> first;  // the pages in sight not yet in, at the load or after the scroll
         for (WebBrowser* b : browsers)
             if (b->inSight()) first << b;
         ASSERT_LT(first.size(), browsers.size());
-        if (c.scrollAtOnce) {
+        qsizetype before = 0;  // pages in at the scroll
+        if (c.scroll != Scroll::None) {
             WebBrowser* foot = w.webPage[32];
             ASSERT_FALSE(foot->inSight());
-            ASSERT_EQ(w.siteBrowsersLoaded(), 0);
+            if (c.scroll == Scroll::OnceTheFirstAreIn)
+                ASSERT_TRUE(WaitFor([&] { return std::all_of(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); }); }));
+            else
+                ASSERT_EQ(w.siteBrowsersLoaded(), 0);
+            before = loaded.size();
             w.vscWeb->setValue(w.vscWeb->maximum());
             ASSERT_TRUE(foot->inSight());
+            first.clear();
             for (WebBrowser* b : browsers)
-                if (b->inSight() && !first.contains(b)) first << b;
+                if (b->inSight() && !loaded.contains(b)) first << b;
         }
-        QList<WebBrowser*> loaded;  // in the order their first loads ended
-        for (WebBrowser* b : browsers)
-            QObject::connect(b, &WebBrowser::documentComplete, &w, [&loaded, b] {
-                if (!loaded.contains(b)) loaded << b;
-            });
         ASSERT_TRUE(WaitFor([&] { return w.siteBrowsersLoaded() == 37; })) << w.siteBrowsersLoaded();
         ASSERT_EQ(loaded.size(), browsers.size());
         for (qsizetype i = 0; i < first.size(); ++i)
-            EXPECT_TRUE(first.contains(loaded[i])) << "load " << i << " of " << first.size() << " was out of sight";
+            EXPECT_TRUE(first.contains(loaded[before + i])) << "load " << i << " of " << first.size() << " was out of sight";
         window.reset();
     }
 }

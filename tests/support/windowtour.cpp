@@ -41,17 +41,38 @@ bool LogInDemoMember() {
     return frm个人网站::loaded() != nullptr;
 }
 
-bool WaitForSettledMainWindow(frm个人网站* main) {
+testing::AssertionResult WaitForSettledMainWindow(frm个人网站* main) {
     QPointer<frm个人网站> w = main;
-    return WaitUntil([w] { return !w || w->siteBrowsersLoaded() == frm个人网站::kCells + 4; }, 60000) &&
-           WaitUntil([w] {
-               // A small screen's window ends maximised; between the two steps of its asking again
-               // the window manager may show it at its normal size.
-               if (!w) return false;
-               const bool maximised = SmallScreen || w->isMaximized();
-               return w->isVisible() &&
-                      (!maximised || (w->isMaximized() && w->frameGeometry() == w->screen()->availableGeometry()));
-           }, 30000);
+    const auto rect = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    // What the member sees: the client area on the screen. The frame is left out: the window system
+    // may still report the frame margins of the window's normal state after it was maximised.
+    const auto settled = [w] {
+        if (!w || !w->isVisible()) return false;
+        if (!SmallScreen && !w->isMaximized()) return true;
+        // Maximised, filling the screen's room under its title bar: nothing outside the room, and
+        // no more than a thin border of the frame (the offscreen platform keeps 2 px) on the
+        // sides and at the foot, where the normal size leaves some 30 px.
+        constexpr int kBorder = 8;
+        const QRect room = w->screen()->availableGeometry();
+        const QRect client = w->geometry();
+        return w->isMaximized() && room.contains(client) && client.width() >= room.width() - 2 * kBorder &&
+               client.bottom() >= room.bottom() - kBorder;
+    };
+    const bool loaded = WaitUntil([w] { return !w || w->siteBrowsersLoaded() == frm个人网站::kCells + 4; }, 60000);
+    if (loaded && WaitUntil(settled, 30000)) return testing::AssertionSuccess();
+    if (!w) return testing::AssertionFailure() << "the main window went away";
+    const Qt::WindowStates state = w->windowState();
+    const QString states = QStringList{state & Qt::WindowMaximized ? QStringLiteral("maximised") : QString(),
+                                       state & Qt::WindowMinimized ? QStringLiteral("minimised") : QString(),
+                                       state & Qt::WindowFullScreen ? QStringLiteral("full screen") : QString()}
+                               .join(QLatin1Char(' '))
+                               .simplified();
+    return testing::AssertionFailure()
+           << "the main window did not settle: " << w->siteBrowsersLoaded() << " of " << frm个人网站::kCells + 4
+           << " pages in, " << (w->isVisible() ? "shown" : "hidden") << ", state "
+           << (states.isEmpty() ? QStringLiteral("normal") : states).toStdString() << (SmallScreen ? " (small screen)" : "")
+           << ", client area " << rect(w->geometry()).toStdString() << ", frame " << rect(w->frameGeometry()).toStdString()
+           << ", screen's room " << rect(w->screen()->availableGeometry()).toStdString();
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 class QAbstractButton;
@@ -17,10 +19,10 @@ namespace testsupport {
 // Logs the emulator's demo member in through the login window; the main window is open after it.
 // False when it did not open.
 bool LogInDemoMember();
-// Waits until the main window is done with its own steps after a login: its 37 pages in (after
-// which a small screen's window asks to be maximised again) and, maximised, its frame on the
-// screen's room. False when that did not come.
-bool WaitForSettledMainWindow(SiteWindow* main);
+// Waits until the main window is done with its own steps after a login: its 37 pages in and,
+// maximised (always on a small screen), its client area filling the screen's room under its title
+// bar. On failure, says what it saw: the pages in, the window's state and geometries.
+testing::AssertionResult WaitForSettledMainWindow(SiteWindow* main);
 
 // Gives the demo member's album twenty more pictures (a new album: two pages in the file manager),
 // creating it when it has none; returns its name. A new album stored before the login is in the

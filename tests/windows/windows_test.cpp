@@ -370,6 +370,48 @@ TEST_F(DomainBox, ShowsALabelOfSixteenLettersWhole) {
 }
 
 // Every tool tip text a window must carry: found on one of its widgets or tool-bar actions.
+// The main window is maximised on a small screen once, at its first showing, and stays so: it keeps
+// the native window it was first shown in (a native window made again opens at the normal size)
+// and never leaves the maximised state on the way, as it did when it asked for that state again by
+// leaving it and asking once more.
+class MainWindowShowing : public MainWindowTest {};
+
+TEST_F(MainWindowShowing, KeepsItsNativeWindowAndASmallScreensMaximisedStateFromItsFirstShowing) {
+    // The main window's native windows made after its first showing, and its states from then on.
+    struct Watch : QObject {
+        bool shown = false;
+        WId shownAs = 0;  // the native window it was first shown in
+        int nativeWindowsAfterShowing = 0;
+        QStringList states;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
+            const auto* main = dynamic_cast<const frm个人网站*>(watched);
+            if (!main) return false;
+            if (e->type() == QEvent::Show && !shown) {
+                shown = true;
+                shownAs = main->internalWinId();
+            }
+            if (e->type() == QEvent::WinIdChange && shown) ++nativeWindowsAfterShowing;
+            if (e->type() == QEvent::WindowStateChange && shown)
+                states << (main->isMaximized() ? QStringLiteral("maximised") : QStringLiteral("normal"));
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForSettledMainWindow(main));
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(watch.nativeWindowsAfterShowing, 0);
+    EXPECT_EQ(main->internalWinId(), watch.shownAs);
+    if (SmallScreen) {
+        EXPECT_TRUE(main->isMaximized());
+        EXPECT_FALSE(watch.states.contains(QStringLiteral("normal"))) << watch.states.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(WindowTour, TheWindowsCarryTheirToolTips) {
     const QString domain = QStringLiteral("www.") + LongestDomainLabel() + QLatin1Char('.') + Emulator::instance().domain();
     const struct {

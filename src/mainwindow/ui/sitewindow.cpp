@@ -16,6 +16,7 @@
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
+#include "platform/ui/sightloads.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
@@ -485,14 +486,9 @@ void SiteWindow::buildCanvas() {
     SetBackColor(picWeb, Qt::white);
     SetTwips(picWeb, 0, 0, kCanvasWidth, kCanvasHeight);
 
-    auto trackLoad = [this](WebBrowser* b) {
-        connect(b, &WebBrowser::documentComplete, this, [this, b](bool) { countSiteBrowserLoad(b); });
-    };
-
     // Back to front: the page background, the three area boxes, the cell boxes.
     webBack = NewFramedBrowser(picWeb);
     SizeForBox(webBack, P(kCanvasWidth), P(kCanvasHeight));
-    trackLoad(webBack);
     struct AreaBox {
         QWidget** box;
         WebBrowser** browser;
@@ -508,7 +504,6 @@ void SiteWindow::buildCanvas() {
         (*a.box)->setGeometry(a.left, a.top, a.width, a.height);
         *a.browser = NewFramedBrowser(*a.box);
         SizeForBox(*a.browser, a.width, a.height);
-        trackLoad(*a.browser);
     }
     for (int i = 0; i < kCells; ++i) {
         const CellBox& c = kCellBoxes[i];
@@ -519,7 +514,6 @@ void SiteWindow::buildCanvas() {
         SetBackColor(picPage[i], Qt::white);
         webPage[i] = NewFramedBrowser(picPage[i]);
         SizeForBox(webPage[i], c.width, c.height);
-        trackLoad(webPage[i]);
     }
 
     vscWeb = new QScrollBar(Qt::Vertical, picFrame);
@@ -665,7 +659,8 @@ void SiteWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SiteWindow::Form_Load() {
-    // A small screen gets the whole screen (asked again once the browsers are under way, below).
+    // A small screen gets the whole screen, once: the window keeps its native window from its first
+    // showing, so the window manager holds the state from then on.
     if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(QStringLiteral("Tavolin【个人网站自助创建软件】 版本:") + ClientVersion + QStringLiteral("        欢迎 ") +
                    CurrentUserName + QStringLiteral(" 使用！"));
@@ -688,9 +683,6 @@ void SiteWindow::Form_Load() {
     SetBackColor(picMidBack, ColorOf(SiteSettings.value(LocalColumn, MiddleBackColorRow)));
     SetBackColor(picPhotoBack, ColorOf(SiteSettings.value(LocalColumn, AlbumBackColorRow)));
     SetBackColor(picBlogBack, ColorOf(SiteSettings.value(LocalColumn, BlogBackColorRow)));
-    // The first web views replace the window's native window (a surface the engine can draw on),
-    // and the replacement opens at the normal size under a window manager: maximised again.
-    if (SmallScreen) QTimer::singleShot(0, this, [this] { maximiseAgain(); });
     // The domain row of a member with a domain.
     if (!LoginField(12).isEmpty()) {
         placeDomainRowForDomain();
@@ -720,41 +712,16 @@ void SiteWindow::Form_Load() {
 }
 
 void SiteWindow::navigateSiteBrowsers() {
-    QList<std::pair<WebBrowser*, QString>> pages;
-    for (int i = 0; i < kCells; ++i) pages.append({webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html"))});
+    m_siteLoads = new SightFirstLoads(this);
+    for (int i = 0; i < kCells; ++i) m_siteLoads->add(webPage[i], MemberTempPath(QString::number(i) + QStringLiteral(".html")));
     const std::pair<WebBrowser*, const char*> backgrounds[] = {
         {webBack, "b"}, {webMidBack, "b1"}, {webPhotoBack, "b2"}, {webBlogBack, "b3"}};
     for (const auto& [browser, page] : backgrounds)
-        pages.append({browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html"))});
-    // The pages in sight first: the others would share the engine's renderers and this thread with
-    // them. Each of the others goes as soon as it comes near the viewport, and the rest once every
-    // page sent for so far is in.
-    for (const auto& [browser, page] : std::as_const(pages)) {
-        if (browser->inSight()) {
-            browser->Navigate(page);
-            continue;
-        }
-        m_waitingPages.append({browser, page});
-        connect(browser, &WebBrowser::inSightChanged, this, [this, b = browser](bool inSight) {
-            if (inSight) navigateWaiting(b);
-        });
-    }
+        m_siteLoads->add(browser, MemberTempPath(QString::fromLatin1(page) + QStringLiteral(".html")));
+    m_siteLoads->start();
 }
 
-void SiteWindow::navigateWaiting(WebBrowser* browser) {
-    const auto it = std::find_if(m_waitingPages.cbegin(), m_waitingPages.cend(),
-                                 [browser](const auto& waiting) { return waiting.first == browser; });
-    if (it == m_waitingPages.cend()) return;
-    const QString page = it->second;
-    m_waitingPages.erase(it);
-    browser->Navigate(page);
-}
-
-void SiteWindow::maximiseAgain() {
-    if (windowState() & Qt::WindowMinimized) return;
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    setWindowState(windowState() | Qt::WindowMaximized);
-}
+int SiteWindow::siteBrowsersLoaded() const { return m_siteLoads ? m_siteLoads->loaded() : 0; }
 
 void SiteWindow::placeDomainRowForDomain() {
     const QString domain = QStringLiteral("www.") + LoginField(12) + QLatin1Char('.') + serviceconfig::current().domain;
@@ -1010,15 +977,6 @@ void SiteWindow::imgXF_MouseDown() {
 }
 
 void SiteWindow::imgXF_MouseUp() { imgXF->setFrameShape(QFrame::NoFrame); }
-
-void SiteWindow::countSiteBrowserLoad(WebBrowser* browser) {
-    if (browser->property("tavolinSiteLoaded").toBool()) return;
-    browser->setProperty("tavolinSiteLoaded", true);
-    ++m_siteBrowsersLoaded;
-    if (m_siteBrowsersLoaded == kCells + 4 - m_waitingPages.size())
-        for (const auto& [waiting, page] : std::exchange(m_waitingPages, {})) waiting->Navigate(page);
-    if (m_siteBrowsersLoaded == kCells + 4 && SmallScreen) maximiseAgain();
-}
 
 void ShowMainWindowAfterLogin() {
     SiteWindow* w = SiteWindow::loaded();

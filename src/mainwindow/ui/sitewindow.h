@@ -25,6 +25,7 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+class SightFirstLoads;
 class TeachPanel;
 class WebBrowser;
 struct MainWindowGeometry;
@@ -79,7 +80,7 @@ public:
     // True once the first timer tick ran.
     bool firstTickDone() const { return m_firstTick; }
     // How many of the 37 site browsers (33 cells, 4 backgrounds) have finished their first load.
-    int siteBrowsersLoaded() const { return m_siteBrowsersLoaded; }
+    int siteBrowsersLoaded() const;
     // Top of a control in its container, and the like, in twips.
     static int Twips(int pixels);
 
@@ -173,8 +174,6 @@ private:
     void buildCellButtons();
     void buildHintBox();
     void buildPleaseWaitBox();
-    // The maximised state once more, after the web views replaced the native window.
-    void maximiseAgain();
     void placeDomainRowForDomain();
     // Places the strip's browser and shows its arrows and page number from adStrip.
     void showAdStrip();
@@ -193,9 +192,6 @@ private:
     void placeBrowsersInBoxes();
     // Sends the site's browsers to their page files, those in sight first.
     void navigateSiteBrowsers();
-    // A browser held back out of sight goes to its page file now.
-    void navigateWaiting(WebBrowser* browser);
-    void countSiteBrowserLoad(WebBrowser* browser);
     // The geometry other windows read through mainwindowseam.
     MainWindowGeometry geometryForOtherWindows() const;
 
@@ -203,9 +199,7 @@ private:
     bool m_unloading = false;   // closed by unload(): no question
     bool m_firstTick = false;   // the first tick's work is done or under way
     qint16 m_tickCount = 0;
-    int m_siteBrowsersLoaded = 0;
-    // Browsers out of sight not yet sent to their page files, with their files.
-    QList<std::pair<WebBrowser*, QString>> m_waitingPages;
+    SightFirstLoads* m_siteLoads = nullptr;  // from the window's load
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
     int m_hintBand = 0;        // pixels made for the hint boxes inside the tools bar
     // The tools bar's rows under its domain row, with their design tops (pixels); the band moves them.
