@@ -6,6 +6,7 @@
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "platform/hookcheck.h"
+#include "platform/linebreaking.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
@@ -217,6 +218,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     labCloss = new ClickableLabel(QStringLiteral("×关闭"), picFileInfo);
     moveTo(labCloss, 3750, 60);
     picFileInfo->hide();
+    for (QWidget* row : {static_cast<QWidget*>(labShowUpLoadDay), static_cast<QWidget*>(urlCaption), static_cast<QWidget*>(txtShowURL),
+                         static_cast<QWidget*>(cmdCopyURL), static_cast<QWidget*>(codeCaption), static_cast<QWidget*>(txtShowCode),
+                         static_cast<QWidget*>(cmdCopyCode)})
+        m_infoRowsUnderName << std::pair<QWidget*, int>{row, row->y()};
 
     grdFile = new FlexGrid(tab1);
     onTab(grdFile, 60, 345, 10740, 4515);
@@ -763,19 +768,38 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     labShowUpLoadDay->setText(t.upLoadDay);
     labShowSize->setText(t.size);
     // The stored name, the size after it and "×关闭" on one line: a name wider than its design room
-    // moves the size up to "×关闭"; wider still, it is cut in its middle, so that its start and its
-    // extension show, and read whole in its tool tip.
+    // moves the size up to "×关闭"; wider still, it goes on two lines (after a dot where one lets
+    // it), the size after its end and the rows under it down by a line; a name longer than two
+    // lines is cut in its middle, so that its start and its extension show, and read whole in its
+    // tool tip.
     constexpr int kGap = 6;
     const int sizeWidth = labShowSize->sizeHint().width();
-    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - labShowFileName->x();
+    const int nameLeft = labShowFileName->x();
+    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - nameLeft;
     const QFontMetrics names = labShowFileName->fontMetrics();
-    const bool fits = names.horizontalAdvance(t.fileName) + 2 <= nameRoom;
-    labShowFileName->setText(fits ? t.fileName : names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2));
-    labShowFileName->setToolTip(fits ? QString() : t.fileName);
-    labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
-                            labShowFileName->height());
-    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), labShowSize->y());
-    labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), labShowSize->height());
+    const auto width = [&names](QStringView s) { return double(names.horizontalAdvance(s.toString())) + 2; };
+    QStringList lines{t.fileName};
+    if (width(t.fileName) > nameRoom) {
+        lines = linebreaking::BreakParagraph(t.fileName, labCloss->x() - kGap - nameLeft, width);
+        const bool sizeAfter = lines.size() == 2 && nameLeft + width(lines[1]) + kGap + sizeWidth <= picFileInfo->width() - nameLeft;
+        if (!sizeAfter) lines = QStringList{names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2)};
+    }
+    const bool twoLines = lines.size() == 2;
+    labShowFileName->setText(lines.join(QLatin1Char('\n')));
+    labShowFileName->setToolTip(lines.join(QString()) == t.fileName ? QString() : t.fileName);
+    const int down = twoLines ? names.lineSpacing() : 0;
+    for (const auto& [row, y] : m_infoRowsUnderName) row->move(row->x(), y + down);
+    picFileInfo->resize(picFileInfo->width(), ToPixels(1500) + down);
+    if (twoLines) {
+        labShowFileName->resize(labCloss->x() - kGap - nameLeft, labShowFileName->sizeHint().height());
+        labShowSize->move(nameLeft + int(std::ceil(width(lines[1]))) + kGap, labShowFileName->y() + down);
+        labShowSize->resize(std::max(ToPixels(900), sizeWidth), ToPixels(225));
+    } else {
+        labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
+                                ToPixels(225));
+        labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), ToPixels(60));
+        labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), ToPixels(225));
+    }
     // The address and the code are longer than their boxes: read whole in their tool tips.
     txtShowURL->setText(t.url);
     txtShowURL->setToolTip(t.url);
