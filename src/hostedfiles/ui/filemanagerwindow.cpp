@@ -218,10 +218,6 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     labCloss = new ClickableLabel(QStringLiteral("×关闭"), picFileInfo);
     moveTo(labCloss, 3750, 60);
     picFileInfo->hide();
-    for (QWidget* row : {static_cast<QWidget*>(labShowUpLoadDay), static_cast<QWidget*>(urlCaption), static_cast<QWidget*>(txtShowURL),
-                         static_cast<QWidget*>(cmdCopyURL), static_cast<QWidget*>(codeCaption), static_cast<QWidget*>(txtShowCode),
-                         static_cast<QWidget*>(cmdCopyCode)})
-        m_infoRowsUnderName << std::pair<QWidget*, int>{row, row->y()};
 
     grdFile = new FlexGrid(tab1);
     onTab(grdFile, 60, 345, 10740, 4515);
@@ -769,11 +765,12 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     labShowSize->setText(t.size);
     // The stored name, the size after it and "×关闭" on one line: a name wider than its design room
     // moves the size up to "×关闭"; wider still, it goes on two lines (after a dot where one lets
-    // it), the size after its end and the rows under it down by a line; a name longer than two
-    // lines is cut in its middle, so that its start and its extension show, and read whole in its
-    // tool tip.
+    // it), the size and the upload day after its end on the second, where they fit there; a name
+    // longer still is cut in its middle, so that its start and its extension show, and read whole
+    // in its tool tip. The box keeps its size: it lies over the cells' rows under it.
     constexpr int kGap = 6;
     const int sizeWidth = labShowSize->sizeHint().width();
+    const int dayWidth = labShowUpLoadDay->sizeHint().width();
     const int nameLeft = labShowFileName->x();
     const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - nameLeft;
     const QFontMetrics names = labShowFileName->fontMetrics();
@@ -781,24 +778,22 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     QStringList lines{t.fileName};
     if (width(t.fileName) > nameRoom) {
         lines = linebreaking::BreakParagraph(t.fileName, labCloss->x() - kGap - nameLeft, width);
-        const bool sizeAfter = lines.size() == 2 && nameLeft + width(lines[1]) + kGap + sizeWidth <= picFileInfo->width() - nameLeft;
-        if (!sizeAfter) lines = QStringList{names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2)};
+        const bool rowHolds = lines.size() == 2 && nameLeft + width(lines[1]) + kGap + sizeWidth + kGap + dayWidth <= picFileInfo->width() - nameLeft;
+        if (!rowHolds) lines = QStringList{names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2)};
     }
-    const bool twoLines = lines.size() == 2;
     labShowFileName->setText(lines.join(QLatin1Char('\n')));
     labShowFileName->setToolTip(lines.join(QString()) == t.fileName ? QString() : t.fileName);
-    const int down = twoLines ? names.lineSpacing() : 0;
-    for (const auto& [row, y] : m_infoRowsUnderName) row->move(row->x(), y + down);
-    picFileInfo->resize(picFileInfo->width(), ToPixels(1500) + down);
-    if (twoLines) {
+    if (lines.size() == 2) {
         labShowFileName->resize(labCloss->x() - kGap - nameLeft, labShowFileName->sizeHint().height());
-        labShowSize->move(nameLeft + int(std::ceil(width(lines[1]))) + kGap, labShowFileName->y() + down);
-        labShowSize->resize(std::max(ToPixels(900), sizeWidth), ToPixels(225));
+        const int secondLine = labShowFileName->y() + (labShowFileName->height() + names.lineSpacing()) / 2 - ToPixels(225) / 2;
+        labShowSize->setGeometry(nameLeft + int(std::ceil(width(lines[1]))) + kGap, secondLine, sizeWidth, ToPixels(225));
+        labShowUpLoadDay->setGeometry(labShowSize->geometry().right() + 1 + kGap, secondLine, dayWidth, ToPixels(225));
     } else {
         labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
                                 ToPixels(225));
         labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), ToPixels(60));
         labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), ToPixels(225));
+        place(labShowUpLoadDay, 90, 330, 3300, 225);
     }
     // The address and the code are longer than their boxes: read whole in their tool tips.
     txtShowURL->setText(t.url);

@@ -214,7 +214,6 @@ private:
 
     std::unique_ptr<ProgressBarProgress> m_progress;
     std::array<std::function<void()>, 3> m_placeHint;  // each hint box's placing, for the hint it shows
-    QList<std::pair<QWidget*, int>> m_infoRowsUnderName;  // the information box's rows under the name, at their design tops
     std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
     struct RoomRow {
         QWidget* widget;
