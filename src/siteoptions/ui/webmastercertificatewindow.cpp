@@ -60,7 +60,7 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bo
 
 // Smaller type than this a member reads with trouble.
 constexpr qreal kSmallestLinePoints = 8;
-// An address of the longest label beside the seal takes three lines of the smallest type.
+// Beside the seal an address may need more than two lines; the longest label needs fewer than this.
 constexpr int kMostLines = 4;
 
 qreal Width(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
@@ -109,7 +109,6 @@ void FitAddress(QLabel* label, const QString& text, qreal design, int room) {
 
 QRect WebmasterCertificateWindow::sealBox() { return kSeal; }
 QRect WebmasterCertificateWindow::textRoom() { return kTextRoom; }
-
 
 WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("颁发站长证书"));
