@@ -1,6 +1,8 @@
 // The blog list's window: its hooks, the grid it shows, the hand pointer's cells, and the writer
 // it opens for [修改], which writes its published title and category back into the row.
 #include <gtest/gtest.h>
+#include <QStyle>
+#include <QTest>
 
 #include "blogs/ui/bloglistwindow.h"
 #include "blogs/ui/blogwriterwindow.h"
@@ -58,6 +60,12 @@ TEST_F(BlogListWindowTest, LoadShowsTheRangeAndTheGrid) {
     EXPECT_GT(w.grdBlogList->columnWidth(2), w.grdBlogList->columnWidth(1));
     EXPECT_TRUE(w.grdBlogList->isHotCell(1, 4));
     EXPECT_FALSE(w.grdBlogList->isHotCell(1, 2));
+    // Shown, the title takes the grid's free width: nothing beside the columns lies empty.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const int free = w.grdBlogList->maximumViewportSize().width() - w.grdBlogList->horizontalHeader()->length();
+    EXPECT_LE(free, w.grdBlogList->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    EXPECT_GE(free, 0);
 }
 
 TEST_F(BlogListWindowTest, EditOpensTheWriterInEditModeAndItsPublicationRewritesTheRow) {

@@ -32,6 +32,7 @@
 #include "platform/ui/webbrowser.h"
 #include "state/sitestate.h"
 #include "support/fixtures.h"
+#include "support/layoutchecks.h"
 #include "support/publishfixture.h"
 #include "fakefilemanager.h"
 
@@ -274,6 +275,22 @@ TEST_F(DescriptionEditorTest, ThirtyBytesAndOneMessagePerDroppedCharacter) {
     editor.txtMemo_Change();
     EXPECT_EQ(text, QString(14, QChar(0x6C49)) + QStringLiteral("ab"));
     EXPECT_EQ(prompts.messages().size(), 2);
+}
+
+// The note reads as one sentence on its two lines, and the byte count stands by its last line,
+// after the sentence's end: beside its first line the count read as part of the sentence.
+TEST_F(DescriptionEditorTest, TheByteCountStandsAfterTheNotesSentence) {
+    DescriptionEditorWindow window;
+    window.show();
+    const QStringList lines = window.labMemoNote->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), QStringLiteral("描述信息最长只能输入30字节(即15个汉字的长度)"));
+    const QRect note = window.labMemoNote->geometry();
+    const QRect count = window.labWordLen->geometry();
+    EXPECT_GT(count.top(), note.center().y()) << "the count stands beside the note's first line";
+    EXPECT_LE(count.bottom(), note.bottom() + 2);
+    EXPECT_GT(count.left(), note.left() + window.labMemoNote->fontMetrics().horizontalAdvance(lines[1]));
+    EXPECT_EQ(layoutchecks::LayoutProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // ---- against the emulator

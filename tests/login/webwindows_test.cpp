@@ -208,6 +208,7 @@ TEST_F(WebWindows, ServicePagesLoadAndEndInTheDoneState) {
     frmBuySpace buy;
     EXPECT_EQ(buy.windowTitle(), "购买网络空间");
     EXPECT_EQ(buy.size(), QSize(858, 601));
+    EXPECT_EQ(buy.maximumSize(), QSize(858, 601));
     buy.show();
     ASSERT_EVENTUALLY(buy.web->hasDocument(), kLoadTimeoutMs);
     const QString text = buy.web->documentTextSync();

@@ -254,11 +254,23 @@ TEST_F(Certificate, SavingWritesTheCertificateAsAJpeg) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+// The share of the seal's box that the certificate shows as its picture prints it: a text laid
+// over the seal brings it down.
+double SealOwnShare(const QImage& certificate) {
+    const QImage own = QImage(paths::SharedFile(QStringLiteral("certificate.png"))).convertToFormat(QImage::Format_RGB32);
+    const QRect seal = WebmasterCertificateWindow::sealBox();
+    int same = 0;
+    for (int y = seal.top(); y <= seal.bottom(); ++y)
+        for (int x = seal.left(); x <= seal.right(); ++x) same += Near(certificate.pixelColor(x, y), own.pixelColor(x, y), 8);
+    return double(same) / (seal.width() * seal.height());
+}
+
 // The three addresses show whole on the certificate (and so in its picture, a copy of it), in type
 // a member reads, up to the longest label the registration allows (30 letters), in letters wide
-// and narrow; a label that fits keeps the design's type.
-TEST_F(Certificate, TheAddressesShowWholeForTheLongestLabel) {
-    for (const QString& label : {QStringLiteral("mysite"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m')),
+// and narrow; a label that fits keeps the design's type. No text lies under the seal the picture
+// prints or past its inner frame, on the certificate nor in its captured picture.
+TEST_F(Certificate, TheAddressesShowWholeOffTheSealForTheLongestLabel) {
+    for (const QString& label : {QStringLiteral("mysite"), QStringLiteral("abcd"), QString(16, QLatin1Char('w')), QString(16, QLatin1Char('m')),
                                  QStringLiteral("yplace22yplace22"), QString(30, QLatin1Char('w')), QString(30, QLatin1Char('i')),
                                  QStringLiteral("wonderfulworldwmwonderfulworld")}) {
         SCOPED_TRACE(label.toStdString());
@@ -266,16 +278,35 @@ TEST_F(Certificate, TheAddressesShowWholeForTheLongestLabel) {
         WebmasterCertificateWindow window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // A long address breaks after a dot onto a second line.
+        // A long address breaks after a dot onto more lines.
         EXPECT_EQ(window.labName1->text().remove(QLatin1Char('\n')), QStringLiteral("www.") + label + QLatin1Char('.') + serviceconfig::current().domain);
+        EXPECT_EQ(window.labName2->text().remove(QLatin1Char('\n')), QStringLiteral("(") + label + QLatin1Char('.') + serviceconfig::current().domain + QLatin1Char(')'));
         EXPECT_EQ(window.lab3GName->text().remove(QLatin1Char('\n')), QStringLiteral("m.") + label + QLatin1Char('.') + serviceconfig::current().domain);
         EXPECT_EQ(layoutchecks::LayoutProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(layoutchecks::TextsOffPrint(window.picPic, WebmasterCertificateWindow::sealBox(), WebmasterCertificateWindow::textRoom())
+                      .join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_GT(SealOwnShare(window.logic.view.capture().Handle), 0.99);
         if (label == QLatin1String("mysite")) {
             EXPECT_EQ(window.labName1->font().pointSize(), 12);
             EXPECT_EQ(window.lab3GName->font().pointSize(), 12);
             EXPECT_EQ(window.labName2->font().pointSize(), 11);
         }
     }
+}
+
+// The check itself, on the certificate with its mobile address moved onto the seal and its date
+// past the frame: both found, in the texts' own places.
+TEST_F(Certificate, TheSealCheckFindsATextOverTheSealAndOnePastTheFrame) {
+    WebmasterCertificateWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect seal = WebmasterCertificateWindow::sealBox();
+    window.lab3GName->move(seal.left() - 40, seal.top() + 20);
+    window.labDate->move(window.labDate->x(), WebmasterCertificateWindow::textRoom().bottom() - 4);
+    const QString problems = layoutchecks::TextsOffPrint(window.picPic, seal, WebmasterCertificateWindow::textRoom()).join(QLatin1Char('\n'));
+    EXPECT_TRUE(problems.contains(QStringLiteral("lies over what the picture prints"))) << problems.toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("reaches outside the picture's frame"))) << problems.toStdString();
+    EXPECT_LT(SealOwnShare(window.logic.view.capture().Handle), 0.99);
 }
 
 TEST_F(Certificate, EveryFailedSaveShowsTheErrorBox) {

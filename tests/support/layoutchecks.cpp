@@ -1,5 +1,6 @@
 #include "support/layoutchecks.h"
 
+#include "platform/linebreaking.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QFontInfo>
 #include <QListView>
+#include <QMessageBox>
 #include <QTreeView>
 
 #include <algorithm>
@@ -243,6 +245,28 @@ void LayOut(const QLabel* l, LabelLine& out) {
     out.rect = QStyle::alignedRect(l->layoutDirection(), l->alignment(), size, room);
 }
 
+// A plain label of several lines it was given, not wrapped.
+bool IsPlainLines(const QLabel* l) {
+    if (l->text().isEmpty() || !l->pixmap().isNull() || l->wordWrap() || !l->text().contains(QLatin1Char('\n'))) return false;
+    return !(l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())));
+}
+
+// Its lines, each as far as its characters reach, placed as its alignment places the block.
+QList<QRect> PlainLineRuns(const QLabel* l, const QPoint& origin, const QRect& shown) {
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const QFontMetricsF fm(l->font());
+    const QStringList lines = l->text().split(QLatin1Char('\n'));
+    const int height = LinesHeight(l->fontMetrics(), l->text());
+    const QRect block = QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(room.width(), height), room);
+    QList<QRect> runs;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRect line(block.left(), block.top() + int(i) * l->fontMetrics().lineSpacing(), block.width(), l->fontMetrics().height());
+        const QSize ink(int(std::ceil(fm.horizontalAdvance(lines[i]))), line.height());
+        runs << (QStyle::alignedRect(l->layoutDirection(), l->alignment() & Qt::AlignHorizontal_Mask, ink, line).translated(origin) & shown);
+    }
+    return runs;
+}
+
 // A wrapping label's lines, each as far as its characters reach, laid out as the label wraps them
 // (at word boundaries, else anywhere) and placed as its alignment places the block.
 QList<QRect> WrappedRuns(const QLabel* l, const QPoint& origin, const QRect& shown) {
@@ -300,6 +324,7 @@ QList<QRect> InkedRuns(const QWidget* w, const QWidget* window) {
     if (l && l->wordWrap() && l->pixmap().isNull() && l->textFormat() != Qt::RichText &&
         !(l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
         return WrappedRuns(l, origin, shown);
+    if (l && IsPlainLines(l)) return PlainLineRuns(l, origin, shown);
     if (!l || !IsPlainLine(l)) return {w->contentsRect().translated(origin) & shown};
     LabelLine line;
     LayOut(l, line);
@@ -416,6 +441,7 @@ QStringList LayoutProblems(const QWidget* window) {
     }
     out << TextsUnderControls(window, texts) << BaselineProblems(texts);
     out << MoreProblems(window);
+    if (auto* box = qobject_cast<const QMessageBox*>(window)) out << MessageBoxProblems(box);
     const int titleBar = windowgeometry::TitleBarWidth(window);
     if (window->isWindow() && !window->windowTitle().isEmpty() && window->width() < titleBar)
         out << QStringLiteral("%1: the title bar shows its title cut (needs %2 px, has %3)")
@@ -514,6 +540,79 @@ QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) 
         if (!box || !Shown(box, window)) continue;
         for (const QWidget* w : windowgeometry::ControlsUnder(window, windowgeometry::ShownRect(box, window), box))
             out << Describe(box) + QStringLiteral(" covers ") + Describe(w);
+    }
+    return out;
+}
+
+QStringList MessageBoxProblems(const QMessageBox* box) {
+    const auto* label = box->findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || label->text().isEmpty()) return {};
+    const QString text = label->text();
+    const int room = label->contentsRect().width();
+    // The places where a shown line ends, as offsets into text, and whether the box wrapped there.
+    QList<std::pair<qsizetype, bool>> ends;
+    qsizetype start = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (label->wordWrap()) {
+            // As the label lays out a plain text.
+            QTextLayout layout(paragraph, label->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(room);
+                const qsizetype end = line.textStart() + line.textLength();
+                if (end < paragraph.size()) ends << std::pair{start + end, true};
+            }
+            layout.endLayout();
+        }
+        start += paragraph.size() + 1;
+        if (start <= text.size()) ends << std::pair{start - 1, false};
+    }
+    QStringList out;
+    const auto chinese = [](QChar c) { return c.script() == QChar::Script_Han; };
+    bool wrapped = false;
+    for (const auto& [end, wraps] : ends) {
+        wrapped = wrapped || wraps;
+        // The characters on either side of the break, spaces and the break itself left out.
+        qsizetype before = end - 1;
+        while (before >= 0 && text[before].isSpace()) --before;
+        qsizetype after = wraps ? end : end + 1;
+        while (after < text.size() && text[after].isSpace() && text[after] != QLatin1Char('\n')) ++after;
+        if (before < 0 || after >= text.size() || !chinese(text[before]) || !chinese(text[after])) continue;
+        out << QStringLiteral("%1: breaks a word across lines: \"%2 / %3\"")
+                   .arg(Describe(box), text.mid(std::max<qsizetype>(0, before - 5), before + 1 - std::max<qsizetype>(0, before - 5)),
+                        text.mid(after, 5).section(QLatin1Char('\n'), 0, 0));
+    }
+    const int sentence = label->fontMetrics().horizontalAdvance(QString(linebreaking::kSentenceChars, QChar(0x4E2D)));
+    if (wrapped && room < sentence)
+        out << QStringLiteral("%1: wraps its text in %2 px, narrower than a sentence of %3 characters (%4 px)")
+                   .arg(Describe(box)).arg(room).arg(linebreaking::kSentenceChars).arg(sentence);
+    return out;
+}
+
+QStringList TextsOffPrint(const QWidget* picture, const QRect& keepClear, const QRect& room) {
+    const QWidget* window = picture->window();
+    const QPoint origin = picture->mapTo(window, QPoint(0, 0));
+    const QRect clear = keepClear.translated(origin);
+    const QRect within = room.translated(origin);
+    QStringList out;
+    for (const QWidget* w : picture->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        const auto* l = qobject_cast<const QLabel*>(w);
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        if (!(l && !l->text().isEmpty() && l->pixmap().isNull()) && !(b && !b->text().isEmpty())) continue;
+        for (const QRect& run : InkedRuns(w, window)) {
+            if (run.intersects(clear))
+                out << QStringLiteral("%1: its text at %2,%3 %4x%5 lies over what the picture prints at %6,%7 %8x%9")
+                           .arg(Describe(w)).arg(run.x() - origin.x()).arg(run.y() - origin.y()).arg(run.width()).arg(run.height())
+                           .arg(keepClear.x()).arg(keepClear.y()).arg(keepClear.width()).arg(keepClear.height());
+            if (!within.contains(run))
+                out << QStringLiteral("%1: its text at %2,%3 %4x%5 reaches outside the picture's frame %6,%7 %8x%9")
+                           .arg(Describe(w)).arg(run.x() - origin.x()).arg(run.y() - origin.y()).arg(run.width()).arg(run.height())
+                           .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+        }
     }
     return out;
 }

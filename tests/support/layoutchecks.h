@@ -9,6 +9,8 @@
 
 class QAbstractItemView;
 class QLineEdit;
+class QMessageBox;
+class QRect;
 class QTableView;
 class QWidget;
 
@@ -32,6 +34,16 @@ QString Describe(const QWidget* w);
 // One line for each shown hint box among boxes that stands nearer to another enabled control than
 // to the control it names (as its window placed it): a box must be read as its own control's hint.
 QStringList NearerControlProblems(const QWidget* window, const QList<const QWidget*>& boxes);
+
+// One line for each place where a message box's text, as the box shows it (its own lines and those
+// it wraps), breaks a line between two Chinese characters: inside what may be a word (域名, 成功);
+// and one when the box wraps a line in a room narrower than a sentence of thirty characters.
+// LayoutProblems runs it on a message box.
+QStringList MessageBoxProblems(const QMessageBox* box);
+// One line for each text drawn on picture (a label or button among its children) whose characters
+// meet keepClear or reach outside room, both in picture's coordinates: the texts laid over a
+// picture keep off what it prints (a seal) and within its frame.
+QStringList TextsOffPrint(const QWidget* picture, const QRect& keepClear, const QRect& room);
 
 // ---- Text boxes, trees and lists, texts over texts, scroll bars, type and free grid width.
 // LayoutProblems runs each of these too.

@@ -151,6 +151,18 @@ QString StoreLongestMicroBlogPost() {
 QString LongestDomainLabel() { return QStringLiteral("wonderfulworldwmwonderfulworld"); }
 #endif
 
+void WaitForFramedWindow(QWidget* window, int timeoutMs) {
+    // A window manager frames and maps a new window in its own time and may give it another size
+    // first, and a maximised window takes its place in steps.
+    QPointer<QWidget> framed = window;
+    const bool managed = QGuiApplication::platformName() == QLatin1String("xcb");
+    WaitUntil([framed, managed] {
+        return !framed || ((!managed || (framed->windowHandle() && framed->windowHandle()->isExposed())) &&
+                           framed->frameGeometry().contains(framed->geometry()));
+    }, timeoutMs);
+    QCoreApplication::processEvents();
+}
+
 int VisitWindows(const std::function<void()>& open, const std::function<void(QWidget*)>& visit, int timeoutMs) {
     // Guarded: a dialog on the stack often takes the place of the one closed before it, and a
     // plain pointer would take the new one for the old.
@@ -174,17 +186,9 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
             visited << w;
             ++count;
             visiting = true;
-            // A window manager frames and maps a new window in its own time and may give it another
-            // size first, and a maximised window takes its place in steps: the window is visited
-            // once it is shown on the screen and its frame holds it, at the size and place it keeps.
             {
                 QPointer<QWidget> framed = w;
-                const bool managed = QGuiApplication::platformName() == QLatin1String("xcb");
-                WaitUntil([framed, managed] {
-                    return !framed || ((!managed || (framed->windowHandle() && framed->windowHandle()->isExposed())) &&
-                                       framed->frameGeometry().contains(framed->geometry()));
-                }, timeoutMs);
-                QCoreApplication::processEvents();
+                WaitForFramedWindow(w, timeoutMs);
                 if (!framed) {
                     visiting = false;
                     continue;

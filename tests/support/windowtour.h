@@ -38,6 +38,10 @@ QString StoreLongestMicroBlogPost();
 // A domain label of the most letters the registration allows (30).
 QString LongestDomainLabel();
 
+// Waits until a window just shown is shown on the screen and its frame holds it, at the size and
+// place it keeps (or it is gone), as a member sees it; up to timeoutMs.
+void WaitForFramedWindow(QWidget* window, int timeoutMs = 60000);
+
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
 // to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many
 // windows were visited; waits up to timeoutMs for the first.

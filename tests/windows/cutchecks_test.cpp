@@ -412,4 +412,49 @@ TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
     }
 }
 
+// Qt's own box wraps a long line anywhere in a room of its choosing: a run of Chinese without a
+// stop is broken between two of its characters, inside what may be a word. The program's boxes
+// keep a sentence of up to thirty characters on one line and break longer ones between words:
+// the registration's texts of the longest label, a note of two sentences, the refusal of a label
+// already taken.
+TEST(LayoutChecks, MessageBoxesBreakNoWordAndKeepAShortSentenceWhole) {
+    prompts::install(nullptr);
+    const QString run = QStringLiteral("每个用户名只能注册一个域名若想拥有多个域名则可先注册多个用户名然后再用新注册的用户名注册新的域名");
+    QMessageBox planted;
+    planted.setWindowTitle(QStringLiteral("提示"));
+    planted.setText(run);
+    planted.show();
+    EXPECT_TRUE(Joined(layoutchecks::LayoutProblems(&planted)).contains(QStringLiteral("breaks a word across lines"))) << Joined(layoutchecks::LayoutProblems(&planted)).toStdString();
+    planted.hide();
+
+    const QString host = QStringLiteral("www.wonderfulworldwmwonderfulworld.sitehost.test");
+    const struct {
+        QString text;
+        QStringList lines;  // as the box shows them; empty: not looked at
+    } cases[] = {
+        {QStringLiteral("恭喜！恭喜！\r\r域名：") + host + QStringLiteral(" 注册成功!。"), {}},
+        {QStringLiteral("您真的确定要注册域名：“") + host + QStringLiteral("”吗？\r\r注：域名一旦注册成功将不能修改。"), {}},
+        {QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。"), {QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。")}},
+        {QStringLiteral("注：每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，然后再用新注册的用户名注册新的域名。"),
+         {QStringLiteral("注：每个用户名只能注册一个域名，"), QStringLiteral("若想拥有多个域名则可先注册多个用户名，"),
+          QStringLiteral("然后再用新注册的用户名注册新的域名。")}},
+        {QStringLiteral("抱歉！域名“wonderfulworldwmwonderfulworld”已经被注册，您不能注册此域名。"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString problems = QStringLiteral("no box");
+        QStringList lines;
+        testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
+            problems = Joined(layoutchecks::LayoutProblems(box));
+            lines = box->text().split(QLatin1Char('\n'));
+            box->accept();
+        });
+        MsgBox(c.text, vbInformation, QStringLiteral("提示"));
+        EXPECT_EQ(problems.toStdString(), "");
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+}
+
 }  // namespace

@@ -22,7 +22,9 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/windowgeometry.h"
+#include "foundation/servicecall.h"
 #include "siteoptions/domainregistration.h"
+#include "siteoptions/ui/domainregistrationwindow.h"
 #include "siteoptions/ui/webmastercertificatewindow.h"
 #include "state/loginstate.h"
 #include "support/hintscroll.h"
@@ -34,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
@@ -44,9 +47,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QSet>
 #include <QToolButton>
@@ -99,6 +104,7 @@ protected:
         };
     }
 
+    void registerLongestLabel(QStringList& problems);
     void openUploadStates(QWidget* w, QStringList& problems);
     void replaceAFile(QWidget* w, QStringList& problems);
 
@@ -135,6 +141,8 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     for (const int k : {longCell, longCell == 0 ? 1 : 0}) {
         f->logic.imgView_MouseMove(k);
         EXPECT_TRUE(f->picFileInfo->isVisible());
+        // Whole, on two lines where one does not hold it.
+        EXPECT_EQ(f->labShowFileName->text().remove(QLatin1Char('\n')), f->logic.Cell(k).labFileName);
         problems << WindowProblems(f);
         f->logic.HideInfoBox();
     }
@@ -211,6 +219,9 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     u->cmdSearch[0]->click();
     EXPECT_EQ(u->grdUpLoad->item(1, 5)->text(), uploadslots::ConversionNote());
     chosenInSight("first");
+    // The status lines beside the table start clear of its edge.
+    for (const QLabel* line : {u->txtUploadInfo, u->txtUploadInfo1})
+        EXPECT_GT(line->x(), u->grdUpLoad->geometry().right()) << line->text().toStdString();
     problems << WindowProblems(w);
     UploadSlotsController& frame = u->logic.frame;
     const QStringList statuses = uploadrun::SlotStatusTexts();
@@ -231,6 +242,62 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     chosenInSight("again");
     problems << WindowProblems(w);
     frame.cmdReSelect_Click();
+}
+
+// The registration of the longest domain label as a member meets it, its message boxes the
+// program's own: the label is free, the question before the registration, its success; then the
+// certificate it opens, whose texts keep off the seal its picture prints and within its frame.
+void WindowTour::registerLongestLabel(QStringList& problems) {
+    const QString label = LongestDomainLabel();
+    emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), QString()}});
+    SetLoginField(12, QString());
+    prompts::install(nullptr);
+    // A text as the program wrote it, whatever lines a box breaks it into.
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    QStringList boxes;
+    int certificates = 0;
+    // Each modal window as it comes up: a box looked at and answered 确定, the certificate looked at
+    // and closed. One at a time: each closes before the next opens.
+    QTimer look;
+    bool looking = false;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (looking || !w || !w->isVisible()) return;
+        looking = true;
+        WaitForFramedWindow(w);
+        problems << WindowProblems(w);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            boxes << unbroken(box->text());
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* certificate = dynamic_cast<WebmasterCertificateWindow*>(w)) {
+            ++certificates;
+            for (const QString& p : layoutchecks::TextsOffPrint(certificate->picPic, WebmasterCertificateWindow::sealBox(),
+                                                                WebmasterCertificateWindow::textRoom()))
+                problems << w->windowTitle() + QStringLiteral(": ") + p;
+            certificate->close();
+        }
+        looking = false;
+    });
+    look.start(50);
+    DomainRegistrationWindow registration(main);
+    registration.show();
+    WaitForFramedWindow(&registration);
+    problems << WindowProblems(&registration);
+    registration.txtDomainName->setText(label);
+    registration.chkXY->setChecked(true);
+    registration.cmdTestDomain->click();
+    registration.cmdRegister->click();
+    look.stop();
+    prompts::install(&prompts);
+    const QString host = QStringLiteral("www.") + label + QLatin1Char('.') + Emulator::instance().domain();
+    EXPECT_EQ(boxes, (QStringList{unbroken(DomainTestMessage(kOK_0001, label)),
+                                  unbroken(QStringLiteral("您真的确定要注册域名：“") + host + QStringLiteral("”吗？注：域名一旦注册成功将不能修改。")),
+                                  unbroken(QStringLiteral("恭喜！恭喜！域名：") + host + QStringLiteral(" 注册成功!。"))}));
+    EXPECT_EQ(certificates, 1);
+    EXPECT_EQ(LoginField(12), label);
+    // The cells that show the domain load again.
+    EXPECT_TRUE(WaitUntil([this] { return std::none_of(main->webPage.cbegin(), main->webPage.cend(), [](const WebBrowser* b) { return b->isLoading(); }); },
+                          60000));
 }
 
 // A file of the open album replaced through the emulator: the replacement window, and the real
@@ -271,9 +338,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     StoreAlbumsUpTo(6);
     EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << WindowProblems(w); }), 1);
     StoreAlbumsUpTo(15);
-    // The certificate of the longest domain label, as the registration opens it.
-    WriteCongratulationPage(CurrentUserName);
-    EXPECT_GE(VisitWindows([this] { WebmasterCertificateWindow(main).exec(); }, [&](QWidget* w) { problems << WindowProblems(w); }), 1);
+    registerLongestLabel(problems);
     // The site scrolled from top to bottom under the hint the login showed.
     for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
     for (const auto& [button, name] : commands()) {
@@ -289,6 +354,9 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
             if (auto* editor = dynamic_cast<CellEditorWindow*>(w)) {
                 // The advertisement strip in the tutorial's place once the tutorial is closed, its page loaded.
                 if (editor->cmdCloseTeach->isVisible()) editor->cmdCloseTeach->click();
+                // It gives back the tutorial's room: as high as its layout asks, no empty bands.
+                EXPECT_TRUE(WaitUntil([editor] { return editor->height() == editor->sizeHint().height(); }, 30000))
+                    << editor->height() << " px high, its layout asks " << editor->sizeHint().height();
                 EXPECT_TRUE(WaitUntil([editor] { return editor->webAD->isVisible() && editor->webAD->hasDocument() && !editor->webAD->isLoading(); },
                                       60000));
                 problems << WindowProblems(w);

@@ -33,6 +33,7 @@
 #include <QTableWidgetItem>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 using namespace uploadframe;
@@ -42,7 +43,12 @@ constexpr int kGridLeft = 120;
 constexpr int kGridTop = 660;
 constexpr int kFrameTop = 795 - 60;  // frmUpload's design top, under the feature band
 constexpr int kHintRoomGap = 4;     // pixels between the room made for a hint box and the content
-const std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
+constexpr std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
+// The status lines of the command column start clear of the slot table's right edge, which the
+// column's design overlaps by a few pixels (its buttons cover the edge; a line of text shows it
+// through its first character).
+constexpr int kStatusLeft = kGridLeft + std::accumulate(kColumnWidths.begin(), kColumnWidths.end(), 0) + 60 + 60;
+constexpr int kStatusWidth = kUploadButtonLeft + 2100 - kStatusLeft;
 
 constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
 constexpr int kFractionRole = Qt::UserRole + 1;  // of the bar, 0 to 1
@@ -295,9 +301,9 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     grdUpLoad->viewport()->installEventFilter(this);
     // Status lines in the command column: the first shows while a slot holds a path and moves the
     // second up.
-    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kUploadButtonLeft, 240, 2100, 480);
+    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kStatusLeft, 240, kStatusWidth, 480);
     txtUploadInfo->hide();
-    txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kUploadButtonLeft, 900, 2100, 300);
+    txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kStatusLeft, 900, kStatusWidth, 300);
     previewBox = new PreviewBox(frmUpload, uploadslots::kPreviewPixels);
     previewBox->setBoxTwips({9660, 1950, 4500, 4500});
     previewBox->picBackColor->setBackColor(0);
@@ -568,7 +574,7 @@ void UploadFrame::setBusy(bool busy) {
 
 void UploadFrame::showUploadInfo(bool shown) {
     txtUploadInfo->setVisible(shown);
-    place(txtUploadInfo1, kUploadButtonLeft, shown ? 750 : 900, 2100, 300);
+    place(txtUploadInfo1, kStatusLeft, shown ? 750 : 900, kStatusWidth, 300);
 }
 
 QImage UploadFrame::turnedPreview(const QImage& source, int degrees) { return previewBox->TurnedPicture(source, degrees); }

@@ -655,6 +655,10 @@ void CellEditorWindow::cmdOpenTeach_Click() {
 
 void CellEditorWindow::cmdCloseTeach_Click() {
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachPicture);
+    // The strip in the taller tutorial's place: the window gives back the difference, as high as
+    // one opened with the tutorial closed, or its layout would spread it in bands.
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void CellEditorWindow::Form_Unload() {

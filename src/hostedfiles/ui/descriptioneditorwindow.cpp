@@ -35,11 +35,13 @@ DescriptionEditorWindow::DescriptionEditorWindow(QWidget* parent) : QDialog(pare
     txtMemo = new QLineEdit(this);
     txtMemo->setMaxLength(30);
     place(txtMemo, 1740, 555, 3180, 300);
-    auto* hint = new QLabel(QStringLiteral("描述信息最长只能输入30字节(即15个汉字的长度)"), this);
-    hint->setWordWrap(true);
-    place(hint, 1740, 960, 2700, 480);
+    // The note on two lines broken before its bracket, and the byte count after its end: beside
+    // its first line the count read as part of the sentence.
+    labMemoNote = new QLabel(QStringLiteral("描述信息最长只能输入30字节\n(即15个汉字的长度)"), this);
+    place(labMemoNote, 1740, 960, 2700, 480);
     labWordLen = new QLabel(QStringLiteral("0"), this);
-    place(labWordLen, 4500, 960, 420, 255);
+    labWordLen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(labWordLen, 4500, 1200, 420, 240);
     cmdOK = new QPushButton(QStringLiteral("&Y.确定修改"), this);
     place(cmdOK, 2160, 1860, 1320, 375);
     cmdCloseUpload = new QPushButton(QStringLiteral("&C.关闭"), this);

@@ -21,6 +21,7 @@ public:
     QLabel* imgView = nullptr;
     QLabel* labMemo = nullptr;
     QLineEdit* txtMemo = nullptr;
+    QLabel* labMemoNote = nullptr;  // "描述信息最长只能输入30字节(即15个汉字的长度)"
     QLabel* labWordLen = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCloseUpload = nullptr;

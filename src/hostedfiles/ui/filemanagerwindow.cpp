@@ -6,6 +6,7 @@
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "platform/hookcheck.h"
+#include "platform/linebreaking.h"
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
@@ -764,19 +765,37 @@ void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
     labShowUpLoadDay->setText(t.upLoadDay);
     labShowSize->setText(t.size);
     // The stored name, the size after it and "×关闭" on one line: a name wider than its design room
-    // moves the size up to "×关闭"; wider still, it is cut in its middle, so that its start and its
-    // extension show, and read whole in its tool tip.
+    // moves the size up to "×关闭"; wider still, it goes on two lines (after a dot where one lets
+    // it), the size and the upload day after its end on the second, where they fit there; a name
+    // longer still is cut in its middle, so that its start and its extension show, and read whole
+    // in its tool tip. The box keeps its size: it lies over the cells' rows under it.
     constexpr int kGap = 6;
     const int sizeWidth = labShowSize->sizeHint().width();
-    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - labShowFileName->x();
+    const int dayWidth = labShowUpLoadDay->sizeHint().width();
+    const int nameLeft = labShowFileName->x();
+    const int nameRoom = labCloss->x() - kGap - sizeWidth - kGap - nameLeft;
     const QFontMetrics names = labShowFileName->fontMetrics();
-    const bool fits = names.horizontalAdvance(t.fileName) + 2 <= nameRoom;
-    labShowFileName->setText(fits ? t.fileName : names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2));
-    labShowFileName->setToolTip(fits ? QString() : t.fileName);
-    labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
-                            labShowFileName->height());
-    labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), labShowSize->y());
-    labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), labShowSize->height());
+    const auto width = [&names](QStringView s) { return double(names.horizontalAdvance(s.toString())) + 2; };
+    QStringList lines{t.fileName};
+    if (width(t.fileName) > nameRoom) {
+        lines = linebreaking::BreakParagraph(t.fileName, labCloss->x() - kGap - nameLeft, width);
+        const bool rowHolds = lines.size() == 2 && nameLeft + width(lines[1]) + kGap + sizeWidth + kGap + dayWidth <= picFileInfo->width() - nameLeft;
+        if (!rowHolds) lines = QStringList{names.elidedText(t.fileName, Qt::ElideMiddle, nameRoom - 2)};
+    }
+    labShowFileName->setText(lines.join(QLatin1Char('\n')));
+    labShowFileName->setToolTip(lines.join(QString()) == t.fileName ? QString() : t.fileName);
+    if (lines.size() == 2) {
+        labShowFileName->resize(labCloss->x() - kGap - nameLeft, labShowFileName->sizeHint().height());
+        const int secondLine = labShowFileName->y() + (labShowFileName->height() + names.lineSpacing()) / 2 - ToPixels(225) / 2;
+        labShowSize->setGeometry(nameLeft + int(std::ceil(width(lines[1]))) + kGap, secondLine, sizeWidth, ToPixels(225));
+        labShowUpLoadDay->setGeometry(labShowSize->geometry().right() + 1 + kGap, secondLine, dayWidth, ToPixels(225));
+    } else {
+        labShowFileName->resize(std::clamp(labShowFileName->sizeHint().width(), ToPixels(2100), std::max(ToPixels(2100), nameRoom)),
+                                ToPixels(225));
+        labShowSize->move(std::max(ToPixels(2250), labShowFileName->geometry().right() + kGap), ToPixels(60));
+        labShowSize->resize(std::min(std::max(ToPixels(900), sizeWidth), labCloss->x() - kGap - labShowSize->x()), ToPixels(225));
+        place(labShowUpLoadDay, 90, 330, 3300, 225);
+    }
     // The address and the code are longer than their boxes: read whole in their tool tips.
     txtShowURL->setText(t.url);
     txtShowURL->setToolTip(t.url);

@@ -300,7 +300,9 @@ void RefreshHintWindow::cmdYes_Click() {
 
 BuySpaceWindow::BuySpaceWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("购买网络空间"));
-    resize(858, 601);
+    // Its designed size on every screen: a window manager then draws no resize handle, a line
+    // under the page.
+    setFixedSize(858, 601);
     web = new WebBrowser(this);
     cmdClose = new QPushButton(QStringLiteral("&C.关 闭"), this);
     cmdClose->resize(ToPixels(1215), ToPixels(405));

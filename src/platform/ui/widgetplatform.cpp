@@ -1,6 +1,7 @@
 #include "platform/ui/widgetplatform.h"
 
 #include "platform/inputguard.h"
+#include "platform/linebreaking.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/prompts.h"
@@ -17,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QIcon>
 #include <QInputDialog>
@@ -27,6 +29,9 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -76,13 +81,30 @@ QString chooseFolder(const QString& text, const QString& dir) {
     return chosen.isValid() ? model->filePath(chosen) : QString();
 }
 
+// The box's text in lines of its own making: a sentence of up to some thirty characters on one
+// line, a longer one broken between words. Qt's box wraps a long line anywhere in a room of its
+// choosing, which breaks a word like 域名 across lines; the text's room is kept at least as wide as
+// its widest line, so Qt's box wraps nothing.
+void setBrokenText(QMessageBox& box, const QString& text) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    box.ensurePolished();
+    const QFontMetricsF fm(label ? label->font() : box.font());
+    const auto width = [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); };
+    const QString lines = linebreaking::BreakText(text, width(QString(linebreaking::kSentenceChars, QChar(0x4E2D))), width);
+    box.setText(lines);
+    if (!label) return;
+    double widest = 0;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) widest = std::max(widest, width(line));
+    label->setMinimumWidth(int(std::ceil(widest)) + 2);
+}
+
 class QtPrompts final : public Prompts {
 public:
     int msgBox(const QString& text, int style, const QString& title) override {
         QMessageBox box(parentWindow());
         // An empty title shows the program's name, as the old message boxes did.
         box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tavolin") : title);
-        box.setText(forDisplay(text));
+        setBrokenText(box, forDisplay(text));
         switch (style & 0x70) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
         case vbQuestion: box.setIcon(QMessageBox::Question); break;

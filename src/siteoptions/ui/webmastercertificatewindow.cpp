@@ -32,6 +32,20 @@ constexpr int kPageHeight = 407;
 // The frame cuts away the browser's border.
 constexpr int kBrowserInset = 30;  // twips
 constexpr int kTextLeft = 310;
+// The seal printed on the picture, and the room within its inner frame line that the texts keep to.
+constexpr QRect kSeal(487, 317, 97, 97);
+constexpr QRect kTextRoom(300, 24, 299, 395);
+// The texts' right edge above the seal's rows, and within them, where the seal stands.
+constexpr int kTextRight = 590;
+constexpr int kBesideSeal = kSeal.left() - 6;
+// The design's places and type of the texts under the member name.
+constexpr int kName1Top = 216;
+constexpr int kName2Top = 242;
+constexpr int kMobileCaptionTop = 268;
+constexpr int kMobileTop = 290;
+constexpr int kDateTop = 396;
+constexpr qreal kAddressPoints = 12;
+constexpr qreal kShortAddressPoints = 11;
 
 QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bold = false) {
     auto* label = new QLabel(parent);
@@ -40,51 +54,61 @@ QLabel* NewLabel(QWidget* parent, int left, int top, int pointSize = 11, bool bo
     font.setBold(bold);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: #5a3a00; background: transparent"));
-    label->setGeometry(left, top, kWidth - 30 - left, 24);
+    label->setGeometry(left, top, kTextRight - left, 24);
     return label;
 }
 
 // Smaller type than this a member reads with trouble.
-constexpr qreal kSmallestTwoLinePoints = 8;
+constexpr qreal kSmallestLinePoints = 8;
+// Beside the seal an address may need more than two lines; the longest label needs fewer than this.
+constexpr int kMostLines = 4;
 
-// An address as large as its design asks when it fits the panel, else smaller by as much as it
-// needs, down to two points below its design; an address longer still (a label of up to thirty
-// letters) goes on two lines, broken after a dot, in the largest type in which both fit. The label takes the height of its lines.
-void FitToWidth(QLabel* label, const QString& text) {
-    QFont font = label->font();
-    const qreal design = font.pointSizeF();
-    const int room = label->contentsRect().width();
-    const auto width = [](const QFont& f, const QString& t) { return QFontMetricsF(f).horizontalAdvance(t); };
-    while (font.pointSizeF() > design - 2 && width(font, text) > room) font.setPointSizeF(font.pointSizeF() - 0.5);
-    QString shown = text;
-    if (width(font, text) > room) {
-        // Two lines, as large as both fit, the break after the dot that lets them.
-        // A label of wide letters has no dot to break at in the room: it breaks inside the label.
-        const auto breakAt = [&](qsizetype at) {
-            if (width(font, text.left(at)) <= room && width(font, text.mid(at)) <= room) shown = text.left(at) + QLatin1Char('\n') + text.mid(at);
-        };
-        for (font.setPointSizeF(design); shown == text && font.pointSizeF() >= kSmallestTwoLinePoints; font.setPointSizeF(font.pointSizeF() - 0.5)) {
-            for (qsizetype dot = text.lastIndexOf(QLatin1Char('.')); dot > 0 && shown == text; dot = text.lastIndexOf(QLatin1Char('.'), dot - 1))
-                breakAt(dot + 1);
-            for (qsizetype at = text.size() - 1; at > 0 && shown == text; --at) breakAt(at);
-        }
-        if (shown != text) font.setPointSizeF(font.pointSizeF() + 0.5);
+qreal Width(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+// An address broken into lines no wider than room: each line as long as it fits, broken after its
+// last dot when that keeps at least half the room filled, else inside the label's letters.
+QStringList BrokenAddress(const QFont& font, const QString& text, qreal room) {
+    QStringList lines;
+    QString rest = text;
+    while (Width(font, rest) > room) {
+        qsizetype fit = 0;
+        while (fit < rest.size() && Width(font, rest.left(fit + 1)) <= room) ++fit;
+        if (fit == 0) return {};
+        const qsizetype dot = rest.lastIndexOf(QLatin1Char('.'), fit - 1) + 1;
+        const qsizetype at = dot > 0 && Width(font, rest.left(dot)) >= room / 2 ? dot : fit;
+        lines << rest.left(at);
+        rest = rest.mid(at);
     }
-    if (font.pointSizeF() != design) label->setFont(font);
-    label->setText(shown);
-    label->resize(label->width(), std::max(label->height(), label->sizeHint().height()));
+    return lines << rest;
 }
 
-// Labels one above the other: each at least at its design top, and below the one before it.
-void Stack(const QList<QLabel*>& labels) {
-    int below = 0;
-    for (QLabel* l : labels) {
-        l->move(l->x(), std::max(l->y(), below));
-        below = l->geometry().bottom() + 2;
+// An address as large as its design asks when it fits room on one line, else smaller by as much as
+// it needs, down to two points below its design; an address longer still (a label of up to thirty
+// letters) goes on as few lines as it fits, in the largest type in which they do. The label takes
+// the width of room and the height of its lines.
+void FitAddress(QLabel* label, const QString& text, qreal design, int room) {
+    QFont font = label->font();
+    QString shown;
+    for (qreal points = design; shown.isEmpty() && points >= design - 2; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (Width(font, text) <= room) shown = text;
     }
+    for (int lines = 2; shown.isEmpty() && lines <= kMostLines; ++lines)
+        for (qreal points = design; shown.isEmpty() && points >= kSmallestLinePoints; points -= 0.5) {
+            font.setPointSizeF(points);
+            if (const QStringList broken = BrokenAddress(font, text, room); !broken.isEmpty() && broken.size() <= lines)
+                shown = broken.join(QLatin1Char('\n'));
+        }
+    if (shown.isEmpty()) shown = text;
+    label->setFont(font);
+    label->setText(shown);
+    label->resize(room, std::max(24, label->sizeHint().height()));
 }
 
 }  // namespace
+
+QRect WebmasterCertificateWindow::sealBox() { return kSeal; }
+QRect WebmasterCertificateWindow::textRoom() { return kTextRoom; }
 
 WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("颁发站长证书"));
@@ -106,12 +130,12 @@ WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialo
     webQZ->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
 
     labZZ = NewLabel(picPic, kTextLeft, 126, 14, true);
-    labName1 = NewLabel(picPic, kTextLeft, 216, 12, true);
-    labName2 = NewLabel(picPic, kTextLeft, 242);
-    labMobileCaption = NewLabel(picPic, kTextLeft, 276);
+    labName1 = NewLabel(picPic, kTextLeft, kName1Top, kAddressPoints, true);
+    labName2 = NewLabel(picPic, kTextLeft, kName2Top, kShortAddressPoints);
+    labMobileCaption = NewLabel(picPic, kTextLeft, kMobileCaptionTop);
     labMobileCaption->setText(QStringLiteral("3G手机专用域名："));
-    lab3GName = NewLabel(picPic, kTextLeft, 300, 12, true);
-    labDate = NewLabel(picPic, kTextLeft, 396);
+    lab3GName = NewLabel(picPic, kTextLeft, kMobileTop, kAddressPoints, true);
+    labDate = NewLabel(picPic, kTextLeft, kDateTop);
     labDate->setFixedWidth(170);
 
     cmdSave = new QPushButton(QStringLiteral("&S.保存证书"), this);
@@ -137,11 +161,29 @@ void WebmasterCertificateWindow::Form_Load() {
     webQZ->move(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset));
     const CertificateTexts t = CertificateTextsFor(CurrentUserName, LoginField(12), LoginField(3));
     labZZ->setText(t.member);
-    FitToWidth(labName1, t.site);
-    FitToWidth(labName2, t.siteShort);
-    FitToWidth(lab3GName, t.mobileSite);
-    // An address on two lines moves the texts under it down.
-    Stack({labName1, labName2, labMobileCaption, lab3GName, labDate});
+    // The texts one above the other, each at least at its design top and below the one before it
+    // (an address on more lines moves those under it down); an address that would reach the seal's
+    // rows is broken to the room beside the seal.
+    const struct {
+        QLabel* label;
+        int top;
+        QString address;  // empty: a text that stays as it is
+        qreal points;
+    } texts[] = {{labName1, kName1Top, t.site, kAddressPoints},
+                 {labName2, kName2Top, t.siteShort, kShortAddressPoints},
+                 {labMobileCaption, kMobileCaptionTop, {}, 0},
+                 {lab3GName, kMobileTop, t.mobileSite, kAddressPoints},
+                 {labDate, kDateTop, {}, 0}};
+    int below = 0;
+    for (const auto& text : texts) {
+        text.label->move(kTextLeft, std::max(text.top, below));
+        if (!text.address.isEmpty()) {
+            FitAddress(text.label, text.address, text.points, kTextRight - kTextLeft);
+            if (text.label->geometry().bottom() >= kSeal.top())
+                FitAddress(text.label, text.address, text.points, kBesideSeal - kTextLeft);
+        }
+        below = text.label->geometry().bottom() + 2;
+    }
     // A server date that is no date leaves the label as it was.
     if (!t.date.isEmpty()) labDate->setText(t.date);
     webQZ->Navigate(CongratulationPagePath());

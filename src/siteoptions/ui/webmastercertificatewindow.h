@@ -5,6 +5,7 @@
 #include "siteoptions/webmastercertificate.h"
 
 #include <QDialog>
+#include <QRect>
 
 class QLabel;
 class QPushButton;
@@ -27,6 +28,11 @@ public:
     QLabel* labDate = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdOK = nullptr;
+
+    // In picPic's pixels: the seal printed on the certificate picture, which no text covers, and the
+    // room within the picture's inner frame that holds every text.
+    static QRect sealBox();
+    static QRect textRoom();
 
     // The logic, with the hooks this window set.
     WebmasterCertificateController logic;
