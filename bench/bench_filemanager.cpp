@@ -163,7 +163,7 @@ void BM_Page2Cold(benchmark::State& state) { ShowPage(state, 16, true, 5); }
 void BM_Floor15Gets(benchmark::State& state) {
     Fixture& f = fixture();
     QStringList addresses;
-    for (int r = 1; r <= 15; ++r) addresses << f.logic.ListCell(r, 4) + QStringLiteral(".jpg");
+    for (int r = 1; r <= 15; ++r) addresses << f.logic.ListCell(r, kFileListAddress) + QStringLiteral(".jpg");
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), f.service->port()));
     for (auto _ : state) {
@@ -187,7 +187,7 @@ void BM_Floor15Gets(benchmark::State& state) {
 void BM_Floor15GetsInTurn(benchmark::State& state) {
     Fixture& f = fixture();
     QStringList addresses;
-    for (int r = 1; r <= 15; ++r) addresses << f.logic.ListCell(r, 4) + QStringLiteral(".jpg");
+    for (int r = 1; r <= 15; ++r) addresses << f.logic.ListCell(r, kFileListAddress) + QStringLiteral(".jpg");
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), f.service->port()));
     for (auto _ : state) {
