@@ -250,10 +250,16 @@ TEST_F(PickedPictures, EveryPlaceRefusesEveryBrokenFileByNameAndKeepsWhatItHeld)
             const Held held = place.run(*this, good, broken);
             const QString refusal = QStringLiteral("错误！ ") + name + QStringLiteral("：无效图片");
             EXPECT_EQ(prompts.messages(), QStringList{refusal});
-            if (!prompts.records().isEmpty()) EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
+            if (!prompts.records().isEmpty()) {
+                EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
+            }
             EXPECT_EQ(held.afterBroken, held.afterGood);
-            if (held.secondStatus) EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus());
-            if (held.crops >= 0) EXPECT_EQ(held.crops, 1) << "a crop opened on the broken file";
+            if (held.secondStatus) {
+                EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus());
+            }
+            if (held.crops >= 0) {
+                EXPECT_EQ(held.crops, 1) << "a crop opened on the broken file";
+            }
             EXPECT_TRUE(held.afterGood.contains(QLatin1String("x")) || held.afterGood.contains(QLatin1String("good")))
                 << "the whole picture was not taken: " << held.afterGood.toStdString();
         }
@@ -278,17 +284,26 @@ TEST_F(PickedPictures, EveryPlaceTakesAPictureByWhatItIsAndNamesAKindItDoesNotRe
             if (f < misnamed) {
                 // Taken as the picture it is: nothing said, and the place holds it.
                 EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
-                if (held.secondStatus) EXPECT_TRUE(held.secondShown) << held.secondStatus->toStdString();
-                else EXPECT_NE(held.afterBroken, held.afterGood);
-                if (held.crops >= 0) EXPECT_EQ(held.crops, 2);
+                if (held.secondStatus) {
+                    EXPECT_TRUE(held.secondShown) << held.secondStatus->toStdString();
+                } else {
+                    EXPECT_NE(held.afterBroken, held.afterGood);
+                }
+                if (held.crops >= 0) {
+                    EXPECT_EQ(held.crops, 2);
+                }
             } else {
                 // Refused by what it is, never as a broken picture.
                 EXPECT_EQ(prompts.messages(), QStringList{InvalidPictureMessage(other)});
                 EXPECT_TRUE(prompts.messages().value(0).contains(file.name.section(QLatin1Char('-'), 0, 0)));
                 EXPECT_FALSE(prompts.messages().value(0).contains(QStringLiteral("无效图片")));
                 EXPECT_EQ(held.afterBroken, held.afterGood);
-                if (held.secondStatus) EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus(other));
-                if (held.crops >= 0) EXPECT_EQ(held.crops, 1);
+                if (held.secondStatus) {
+                    EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus(other));
+                }
+                if (held.crops >= 0) {
+                    EXPECT_EQ(held.crops, 1);
+                }
             }
         }
     }
