@@ -250,8 +250,10 @@ TEST_F(PickedPictures, EveryPlaceRefusesEveryBrokenFileByNameAndKeepsWhatItHeld)
             const Held held = place.run(*this, good, broken);
             const QString refusal = QStringLiteral("错误！ ") + name + QStringLiteral("：无效图片");
             EXPECT_EQ(prompts.messages(), QStringList{refusal});
-            if (!prompts.records().isEmpty()) {
-                EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
+            for (const PromptRecord& r : prompts.records()) {
+                if (r.text == refusal) {
+                    EXPECT_EQ(r.title, QStringLiteral("提示"));
+                }
             }
             EXPECT_EQ(held.afterBroken, held.afterGood);
             if (held.secondStatus) {
