@@ -272,7 +272,7 @@ TEST_F(SingleFileUploadTest, EveryRefusalShowsItsMessageAndLeavesTheFileAndCache
         c.undo();
         EXPECT_FALSE(AlbumFilesChanged);
         EXPECT_EQ(prompts.messages(), QStringList{ReplacementFailureMessage(QLatin1String(c.reply))});
-        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_EQ(DialogState, 0);
         EXPECT_TRUE(w.picWait->isHidden());
         EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
@@ -330,13 +330,13 @@ TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne)
         prompts.clear();
         choose(w, path);
         EXPECT_EQ(prompts.messages(), QStringList{refusal});
-        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_TRUE(w.txtPath->text().isEmpty());
         prompts.clear();
         w.txtPath->setText(path);  // typed past the chooser
         w.cmdUploadFiles->click();
         EXPECT_EQ(prompts.messages(), QStringList{refusal});
-        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
     }
     EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile02")).isEmpty());
