@@ -244,7 +244,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     // reached, would arrive as a broken picture. A path of no type goes on to the sender, which
     // refuses it without a call.
     if (!s.picViewVisible && !SlotFileType(path).isEmpty()) {
-        s.status = s.unreadable ? uploadslots::UnreadableStatus() : uploadrun::kUnexamined;
+        s.status = s.unreadable ? uploadslots::UnreadableStatus(path) : uploadrun::kUnexamined;
         s.progress = SlotProgress::Failed;
         CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
         return false;

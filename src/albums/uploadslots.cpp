@@ -31,9 +31,7 @@ QString Trimmed(const QString& s) { return vb::Trim(s); }
 
 // What the runtime said of a picture it could not load, with the file's name, so the member
 // knows which of the chosen files it was.
-VbError InvalidPicture(const QString& path) {
-    return VbError(481, QFileInfo(path).fileName() + QStringLiteral("：无效图片"));
-}
+VbError InvalidPicture(const QString& path) { return VbError(481, PictureRefusalText(path)); }
 
 // A caption read as a number, as the runtime's conversion does; text that is no number is an
 // error of the pass.
@@ -98,6 +96,11 @@ QString EditFirstMessage(const QString& path) {
            QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
 }
 QString UnreadableStatus() { return QStringLiteral("无效图片（不是图片或文件不完整），未上传。"); }
+QString UnreadableStatus(const QString& path) {
+    const QString kind = UnreadPictureKind(path);
+    if (kind.isEmpty()) return UnreadableStatus();
+    return kind + QStringLiteral(" 格式的图片，本软件不能读取，未上传。");
+}
 QString ConversionNote() { return QStringLiteral("文件大于500k，上传时将转换成 600×600 (像素)以内的图像。"); }
 QString GroupsMessage(int chosen, int placed, int groups) {
     return QStringLiteral("您选择了 %1 个文件，大于当前可供使用的上传位置（%2个），将自动分为%3组（每组最多10个文件）来上传。")
@@ -248,7 +251,7 @@ void UploadSlotsController::checkSlot(int i) {
     // the pass stops at it with its name.
     auto unreadable = [&]() -> VbError {
         s.unreadable = true;
-        s.status = uploadslots::UnreadableStatus();
+        s.status = uploadslots::UnreadableStatus(path);
         s.cmdOperationEnabled = true;
         showSlot(i);
         return InvalidPicture(path);
@@ -281,9 +284,12 @@ void UploadSlotsController::checkSlot(int i) {
             s.status = uploadslots::ConversionNote();
         }
     }
+    // The whole picture is read before anything is shown or cut from it: a file cut short never
+    // reaches the crop, whose own output would be whole.
+    QImage picture = probe.decode(path, uploadslots::kPreviewPixels);
+    if (picture.isNull()) throw unreadable();
     QSize pixels = probe.pictureSize(path);
     if (!pixels.isValid()) throw unreadable();
-    QString shown = path;
     if (variant() == UploadVariant::Sized) {
         // Wider or taller than the widget asks: cut to that size first. A cut that was not
         // confirmed leaves no file and empties the slot; an older cut is never taken.
@@ -304,24 +310,15 @@ void UploadSlotsController::checkSlot(int i) {
             data.SlotCutFile[size_t(i)] = cut;
             pixels = probe.pictureSize(cut);
             if (!pixels.isValid()) throw unreadable();
-            shown = cut;
+            picture = probe.decode(cut, uploadslots::kPreviewPixels);
+            if (picture.isNull()) throw unreadable();
         }
     }
-    if (!showPicture(i, shown, pixels)) throw unreadable();
+    setThumbnail(s, picture, NaturalOf(pixels));
     s.cmdLeftEnabled = s.cmdRightEnabled = turnable;
     s.picViewVisible = true;
     s.cmdOperationEnabled = true;
     showSlot(i);
-}
-
-// The thumbnail of a picture file: fitted into the box, centred, and decoded no larger than the
-// big view shows it.
-bool UploadSlotsController::showPicture(int i, const QString& file, QSize pixels) {
-    UploadSlot& s = slot[size_t(i)];
-    const QImage picture = probe.decode(file, uploadslots::kPreviewPixels);
-    if (picture.isNull()) return false;
-    setThumbnail(s, picture, NaturalOf(pixels));
-    return true;
 }
 
 void UploadSlotsController::setThumbnail(UploadSlot& s, const QImage& picture, QSize natural) {

@@ -192,6 +192,8 @@ QString EditFirstMessage(const QString& path);    // .jpg, .bmp and .gif
 QString ConversionNote();
 // The status of a slot whose file is no picture the program can read whole.
 QString UnreadableStatus();
+// The same for the file at path: a picture of a kind the program does not read is named by it.
+QString UnreadableStatus(const QString& path);
 QString GroupsMessage(int chosen, int placed, int groups);
 QString DroppedMessage(int chosen, int placed);
 // The statuses that their cells cannot show whole, for the line under the slot table: each text
@@ -250,7 +252,6 @@ public:
 private:
     void showSlot(int i);
     void checkSlot(int i);
-    bool showPicture(int i, const QString& file, QSize pixels);
     static void setThumbnail(UploadSlot& s, const QImage& picture, QSize natural);
     void emptySlot(int i);
     void showBig(const QImage& picture, const QString& iconKey, QSize natural);

@@ -6,9 +6,10 @@
 //
 // A cache that the disk refuses for a known cause (paths::IsDiskRefusal: a full disk, a folder the
 // member may not write) is no error for the member: its bytes are kept in memory for the rest of
-// the run, where the readers below find them, a verbose run logs a line, and the member is told
-// once per run, the same once as the settings (TellDiskRefusalOnce), in the one wording
-// (paths::WriteFailureText). Any other failure shows the local-file message (LocalFileWriteMessage).
+// the run, where the readers below find them, until the next write the disk takes carries them to
+// it (WriteHeldCopiesBack); a verbose run logs a line, and the member is told once per run, the
+// same once as the settings (TellDiskRefusalOnce), in the one wording (paths::WriteFailureText).
+// Any other failure shows the local-file message (LocalFileWriteMessage).
 #include "foundation/table.h"
 
 #include <QByteArray>

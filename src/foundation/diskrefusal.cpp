@@ -4,22 +4,30 @@
 #include "platform/statereset.h"
 
 namespace {
-bool& told() {
-    static bool value = false;
+struct Told {
+    bool disk = false;     // any notice of the disk
+    bool setting = false;  // a refused setting's own
+};
+Told& told() {
+    static Told value;
     return value;
 }
 const bool toldRegistered = RegisterStateReset(&ResetDiskRefusalNotice);
-}  // namespace
 
-bool TellDiskRefusalOnce(const QString& text) {
-    if (told()) return false;
-    told() = true;
+bool tell(bool& already, const QString& text) {
+    if (already) return false;
+    already = told().disk = true;
     MsgBox(text, vbInformation, QStringLiteral("提示"));
     return true;
 }
+}  // namespace
 
-void DiskRefusalTold() { told() = true; }
+bool TellDiskRefusalOnce(const QString& text) { return tell(told().disk, text); }
 
-bool DiskRefusalAlreadyTold() { return told(); }
+bool TellSettingRefusalOnce(const QString& text) { return tell(told().setting, text); }
 
-void ResetDiskRefusalNotice() { told() = false; }
+void DiskRefusalTold() { told() = Told{true, true}; }
+
+bool DiskRefusalAlreadyTold() { return told().disk; }
+
+void ResetDiskRefusalNotice() { told() = Told(); }

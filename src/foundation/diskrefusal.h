@@ -1,13 +1,17 @@
 #pragma once
 // What the program keeps for itself (the settings, the remembered logins, the caches) on a disk
-// that refuses it: the member is told once per run, whichever of them the disk refused first; the
-// detail of every refusal goes to the log.
+// that refuses it: the member is told once per run, whichever of them the disk refused first, and
+// a refused setting, which is lost at the end of the run if the disk stays full, once more in its
+// own words when a cache's notice came first; the detail of every refusal goes to the log.
 #include <QString>
 
 // Shows the text ("提示", information icon) unless the member has been told already this run.
 // True when it was shown now.
 bool TellDiskRefusalOnce(const QString& text);
-// The member has been told of the disk another way (the start-up's box): no second message.
+// The same for a refused setting: shown unless a setting's refusal was told already this run.
+bool TellSettingRefusalOnce(const QString& text);
+// The member has been told of the disk another way (the start-up's box, which names the
+// settings): no second message of either kind.
 void DiskRefusalTold();
 bool DiskRefusalAlreadyTold();
 // A new run has told nothing yet.

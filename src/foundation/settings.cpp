@@ -3,6 +3,7 @@
 #include "foundation/diskrefusal.h"
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
+#include "platform/programend.h"
 #include "platform/prompts.h"
 #include "platform/statereset.h"
 #include "platform/vberror.h"
@@ -40,6 +41,8 @@ Unsaved& unsaved() {
     return u;
 }
 const bool unsavedRegistered = RegisterStateReset(&ResetUnsavedSettings);
+// However the run ends, what the disk refused is tried once more first.
+const bool lastStepSet = (programend::SetLastStep(&SaveHeldSettings), true);
 
 QString getSetting(const QString& path, const QString& name, int id) {
     const auto kept = unsaved().values.constFind(path);
@@ -52,8 +55,8 @@ QString getSetting(const QString& path, const QString& name, int id) {
     return QString();
 }
 
-bool setSetting(const QString& path, const QString& name, int id, const QString& value) {
-    if (id < 0 || id >= kRows - 1) return true;  // no such row; callers never pass one
+// The table of the file with the values held for it laid over it; 0, or the write's errno.
+int writeWithPending(const QString& path, const QString& name, const QHash<int, QString>& pending) {
     Table t = ReadTableFile(path, name);
     // A file that exists but holds no table (zero bytes, or cut short) would otherwise swallow
     // every later setting: start it again from an empty table.
@@ -64,10 +67,19 @@ bool setSetting(const QString& path, const QString& name, int id, const QString&
                 if (t.value(r, 0) == QString::number(r)) fresh(r, 1) = t.value(r, 1);
         t = fresh;
     }
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) t(it.key(), 1) = it.value();
+    return WriteTableFileOrError(t, path, name);
+}
+
+QString tableNameOf(const QString& path) {
+    return path == GlobalSettingsPath() ? QStringLiteral("GCS") : QStringLiteral("UCS");
+}
+
+bool setSetting(const QString& path, const QString& name, int id, const QString& value) {
+    if (id < 0 || id >= kRows - 1) return true;  // no such row; callers never pass one
     QHash<int, QString> pending = unsaved().values.value(path);
     pending.insert(id, value);
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) t(it.key(), 1) = it.value();
-    if (const int error = WriteTableFileOrError(t, path, name)) {
+    if (const int error = writeWithPending(path, name, pending)) {
         unsaved().values.insert(path, pending);
         TellSettingsNotKept(path, error);
         return false;
@@ -111,7 +123,35 @@ QString SettingsNotKeptText(int osError) {
 void TellSettingsNotKept(const QString& path, int osError) {
     qWarning("tavolin: a setting could not be saved in %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
              std::strerror(osError));
-    TellDiskRefusalOnce(SettingsNotKeptText(osError));
+    TellSettingRefusalOnce(SettingsNotKeptText(osError));
+}
+
+QString SettingsLostText(const QStringList& stores, int osError) {
+    const QString cause = paths::WriteFailureCause(osError);
+    return (cause.isEmpty() ? QStringLiteral("无法写入文件（错误 %1）").arg(osError) : cause) +
+           QStringLiteral("，以下设置没有保存，下次启动时不会保留：") + stores.join(QStringLiteral("、")) +
+           QStringLiteral("。");
+}
+
+void SaveHeldSettings() {
+    QStringList lost;
+    int lastError = 0;
+    QStringList paths = unsaved().values.keys();
+    paths.sort();  // the same order every run
+    for (const QString& path : paths) {
+        const int error = writeWithPending(path, tableNameOf(path), unsaved().values.value(path));
+        if (error == 0) {
+            unsaved().values.remove(path);
+            continue;
+        }
+        qWarning("tavolin: settings not saved at the end of the run in %s: %s",
+                 qUtf8Printable(QDir::toNativeSeparators(path)), std::strerror(error));
+        lastError = error;
+        lost << (path == GlobalSettingsPath()
+                     ? QStringLiteral("软件设置")
+                     : QStringLiteral("会员 %1 的设置").arg(QFileInfo(path).dir().dirName()));
+    }
+    if (!lost.isEmpty()) MsgBox(SettingsLostText(lost, lastError), vbInformation, QStringLiteral("提示"));
 }
 
 void ResetUnsavedSettings() { unsaved() = Unsaved(); }

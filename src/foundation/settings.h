@@ -2,6 +2,7 @@
 // The global settings ("data/g0.dat", table GCS) and the member's settings
 // ("UserData/<member>/u0.dat", table UCS): 501 rows of an id and a value.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -67,8 +68,13 @@ void CreateUserSettings();
 // ("磁盘空间不足，无法保存设置。", "没有写入权限，无法保存设置。").
 QString SettingsNotKeptText(int osError);
 // Says it for every store of the member's settings and choices that the disk refused (the
-// settings tables, the remembered logins), once per run with the caches (TellDiskRefusalOnce);
-// the detail goes to the log each time.
+// settings tables, the remembered logins), once per run in its own sentence, even after a cache's
+// notice (TellSettingRefusalOnce); the detail goes to the log each time.
 void TellSettingsNotKept(const QString& path, int osError);
 // A new run forgets the values the disk refused.
 void ResetUnsavedSettings();
+// At the end of the run: the values the disk refused are written once more; what it still
+// refuses is named once ("磁盘空间不足，以下设置没有保存，…：软件设置、会员 … 的设置。"), since it
+// is lost with the run. Nothing is said when nothing was held.
+void SaveHeldSettings();
+QString SettingsLostText(const QStringList& stores, int osError);

@@ -169,9 +169,9 @@ QString LocalFileWriteMessage(const QString& path, int osError) {
     return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + paths::WriteFailureText(path, osError);
 }
 
-void ReportLocalFileWriteFailure(const QString& path, int osError) {
+void ReportLocalFileWriteFailure(const QString& path, int osError, const QString& consequence) {
     qWarning("tavolin: cannot write %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), std::strerror(osError));
-    MsgBox(LocalFileWriteMessage(path, osError), vbInformation, QStringLiteral("提示"));
+    MsgBox(LocalFileWriteMessage(path, osError) + consequence, vbInformation, QStringLiteral("提示"));
 }
 
 QStringList SplitByDelimiter(const QString& text, const QString& delimiter) {

@@ -43,6 +43,11 @@ QString NotAPictureRefusal(const QString& path, const QString& ext) {
     return picture && ReadWholePicture(path, kPreviewBoxTwips / 15).isNull() ? InvalidPictureMessage(path) : QString();
 }
 
+// A refusal is shown under the picture refusal's one title when it is that refusal.
+QString RefusalTitle(const QString& message, const QString& path) {
+    return message == InvalidPictureMessage(path) ? QString::fromUtf16(kPictureRefusalTitle) : QString();
+}
+
 QString UserFile(const char* name) { return MemberPath({QLatin1String(name)}); }
 
 // NewFile field -> FileInfo field.
@@ -314,7 +319,7 @@ void SingleFileUploadController::chooseFile() {
     const QString path = AskRequiredHook(view.pathText);
     const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked), frm上传单个文件Labels::labWebPath);
     if (v.refused) {
-        MsgBox(v.message, vbInformation, QString());
+        MsgBox(v.message, vbInformation, RefusalTitle(v.message, vb::Trim(path)));
         CALL_REQUIRED_HOOK(view.setPath, QString());
     } else {
         if (!v.selectInfo.isEmpty()) CALL_REQUIRED_HOOK(view.setSelectInfo, v.selectInfo);
@@ -374,7 +379,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
     if (formatRefusal.isEmpty() && !p.isEmpty() && QFileInfo(p).isFile())
         formatRefusal = NotAPictureRefusal(p, vb::Right(typed, 4).toLower());
-    if (!formatRefusal.isEmpty()) MsgBox(formatRefusal, vbInformation, QString());
+    if (!formatRefusal.isEmpty()) MsgBox(formatRefusal, vbInformation, RefusalTitle(formatRefusal, p));
     try {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {
             CALL_REQUIRED_HOOK(view.setUploadNow, p);

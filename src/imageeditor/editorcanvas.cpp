@@ -1,6 +1,7 @@
 #include "imageeditor/editorcanvas.h"
 
 #include "imaging/picturepreparation.h"
+#include "imaging/wholepicture.h"
 #include "platform/syscolors.h"
 #include "platform/vbtext.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace vb;
@@ -171,15 +173,23 @@ QImage LoadEditorPicture(const QString& path) {
     QImage picture;
     // The reader refuses a picture past Qt's allocation bound, as the imaging core does.
     if (!reader.read(&picture)) return {};
+    return AsEditorPicture(std::move(picture));
+}
+
+QImage AsEditorPicture(QImage read) {
     // In place where the format allows: a large photo is not held twice.
-    return std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return std::move(read).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 CanvasPicture OpenEditorPicture(const QString& path) {
     CanvasPicture opened;
     const QSize natural = JpegPictureSize(path);
+    // Read once, through the gate: a JPEG at the gate's small size (every byte of its data is
+    // still read), its pixels decoded when a paint needs them; any other kind whole.
+    const QImage read = ReadPickedPicture(path, natural.isEmpty() ? std::numeric_limits<int>::max() : kPickedCheckSide);
+    if (read.isNull()) return opened;
     if (natural.isEmpty()) {
-        opened.setPicture(LoadEditorPicture(path));
+        opened.setPicture(AsEditorPicture(read));
     } else {
         opened.reducedFrom = path;
         opened.natural = natural;

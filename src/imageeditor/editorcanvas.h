@@ -98,8 +98,11 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
 // Loads a GIF (first frame), JPEG, BMP, PNG or ICO file as it is stored (no EXIF turn). A null
 // picture for anything else, a missing or unreadable file, or one past the picture size bound.
 QImage LoadEditorPicture(const QString& path);
-// The same file as Open lays it on the canvas: a JPEG by its header alone, its pixels decoded when
-// a paint needs them. An empty pixelSize() where LoadEditorPicture gives a null picture.
+// A picture read elsewhere in the form the canvas paints.
+QImage AsEditorPicture(QImage read);
+// A picked file as Open lays it on the canvas, read once through the picture gate
+// (ReadPickedPicture): a JPEG by its header, its pixels decoded when a paint needs them. A file
+// that is no whole picture is told by name and gives an empty pixelSize().
 CanvasPicture OpenEditorPicture(const QString& path);
 
 // The part of the editor that holds the canvas: the display's scale, the viewport the canvas

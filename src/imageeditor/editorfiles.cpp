@@ -9,10 +9,6 @@
 
 #include <QFileInfo>
 
-QString NotAPictureMessage(const QString& path) {
-    return QStringLiteral("无法打开文件“") + QFileInfo(path).fileName() + QStringLiteral("”：它不是本软件能打开的图像文件。");
-}
-
 void EditorFiles::tooPic_ButtonClick(const QString& key) {
     if (key == QLatin1String("Open"))
         Open();
@@ -30,19 +26,13 @@ void EditorFiles::Open() {
     if (chosen.isEmpty()) return;
     dia1FileName = chosen;
     // A file that is no whole picture is told by name; the picture shown stays.
-    if (!AcceptPickedPicture(chosen)) {
+    CanvasPicture opened = OpenEditorPicture(chosen);
+    const QSize picture = opened.pixelSize();
+    if (picture.isEmpty()) {
         refresh();
         return;
     }
     canvas.imgPicStretch = false;
-    CanvasPicture opened = OpenEditorPicture(chosen);
-    const QSize picture = opened.pixelSize();
-    if (picture.isEmpty()) {
-        // The previous picture stays; without a word the member could not tell why nothing changed.
-        refresh();
-        MsgBox(NotAPictureMessage(chosen), vbInformation, QStringLiteral("提示"));
-        return;
-    }
     opened.visible = true;
     canvas.imgPic = opened;
     const double w = double(picture.width()) * MeasuredTwipsPerPixel;

@@ -6,9 +6,6 @@
 #include <QImage>
 #include <QString>
 
-// The message of Open for a file that is no picture the editor can open (empty, text, unknown kind).
-QString NotAPictureMessage(const QString& path);
-
 class EditorFiles : public ImageEditorPart {
 public:
     explicit EditorFiles(ImageEditorController& owner) : ImageEditorPart(owner) {}

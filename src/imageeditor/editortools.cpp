@@ -181,16 +181,11 @@ void EditorTools::imgSetAddPic_Click() {
     const QString chosen = prompts::current().openFile(QStringLiteral("打开"), PictureFilter(), editor.files.dia1FileName);
     if (chosen.isEmpty()) return;
     editor.files.dia1FileName = chosen;
-    // A file that is no whole picture is told by name, as everywhere a picture is picked.
-    if (!AcceptPickedPicture(chosen)) return;
-    QImage picture;
-    try {
-        picture = LoadChosenPicture(chosen);
-    } catch (const VbError& e) {
-        MsgBox(QStringLiteral("错误：") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
-               vbInformation, QStringLiteral("错误提示"));
-        return;
-    }
+    // Read once, through the gate: a file that is no whole picture is told by name, as everywhere
+    // a picture is picked.
+    const QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
+    if (read.isNull()) return;
+    const QImage picture = AsEditorPicture(read);
     canvas.imgAddPic.picture = picture;
     canvas.imgAddPic.rect = CentredOn(
         canvas.shaCut, QSizeF(double(picture.width()) * MeasuredTwipsPerPixel, double(picture.height()) * MeasuredTwipsPerPixel));

@@ -4,6 +4,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/watermarkdialog.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
@@ -18,7 +19,6 @@
 #include "state/sitewindowlabels.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -42,13 +42,6 @@ double cellTwips(int entry) {
     return pixels < 0 ? -1 : pixels * twips::kPerPixel;
 }
 
-// A picture file as the old picture loader read it: by content, no orientation applied.
-QImage loadPictureFile(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    return reader.read();
-}
-
 // The number as the record's text: "150", a fraction with its decimals.
 QString pixelText(double twipsValue) { return QString::number(twipsValue / twips::kPerPixel, 'g', 15); }
 
@@ -65,7 +58,9 @@ CropSource CropSourceOfMode(qint16 mode) {
         s.output = CellScratchPicturePath(mode == CropTarget::Foreground);
         break;
     case CropTarget::UploadSlot:
-        s.picture = loadPictureFile(vb::Trim(SiteWindowLabels::labCutPicPath));
+        // Through the whole-picture check, as every picked picture: a file cut short gives no
+        // picture to cut from, never one padded with grey.
+        s.picture = ReadWholePicture(vb::Trim(SiteWindowLabels::labCutPicPath), std::numeric_limits<int>::max());
         s.frameWidth = wholeOrNone(SiteWindowLabels::labWidth);
         s.frameHeight = wholeOrNone(SiteWindowLabels::labHeight);
         s.output = SiteWindowLabels::labCutFileName;

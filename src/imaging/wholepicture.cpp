@@ -9,6 +9,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -18,9 +19,10 @@ quint32 Little32(const QByteArray& b, int at) {
 }
 quint16 Little16(const QByteArray& b, int at) { return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8); }
 
-// The blocks of a GIF up to the end of its first picture's data: each extension and the picture's
-// sub-blocks must end inside the file.
-bool GifFirstPictureWhole(const QByteArray& b) {
+// The blocks of a GIF, every picture's and extension's sub-blocks ending inside the file, up to
+// its trailer: a GIF cut after its first picture (an animation that lost its later frames) is cut
+// all the same, though its first picture alone is whole.
+bool GifWhole(const QByteArray& b) {
     if (b.size() < 13 || !(b.startsWith("GIF87a") || b.startsWith("GIF89a"))) return false;
     const auto colourTable = [](uchar flags) { return flags & 0x80 ? 3 * (1 << ((flags & 7) + 1)) : 0; };
     // Sub-blocks, each led by its length, up to the empty one that closes them.
@@ -33,18 +35,57 @@ bool GifFirstPictureWhole(const QByteArray& b) {
         return false;
     };
     qsizetype at = 13 + colourTable(uchar(b[10]));
+    bool pictures = false;
     while (at < b.size()) {
         const uchar kind = uchar(b[at]);
         if (kind == 0x21) {  // an extension: its label, then sub-blocks
             at += 2;
             if (!skipSubBlocks(at)) return false;
-        } else if (kind == 0x2C) {  // the picture: its descriptor, colour table, code size, data
+        } else if (kind == 0x2C) {  // a picture: its descriptor, colour table, code size, data
             if (at + 11 > b.size()) return false;
             at += 10 + colourTable(uchar(b[at + 9])) + 1;
-            return skipSubBlocks(at);
+            if (!skipSubBlocks(at)) return false;
+            pictures = true;
         } else {
-            return false;  // the trailer before any picture, or no GIF block at all
+            return kind == 0x3B && pictures;  // the trailer after at least one picture
         }
+    }
+    return false;
+}
+
+quint32 Big32(const QByteArray& b, qsizetype at) {
+    return quint32(uchar(b[at])) << 24 | quint32(uchar(b[at + 1])) << 16 | quint32(uchar(b[at + 2])) << 8 |
+           quint32(uchar(b[at + 3]));
+}
+
+quint32 Crc32(const char* data, qsizetype size) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) c = table[(c ^ uchar(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// The chunks of a PNG, each whole and matching its check sum, up to its end chunk. The PNG
+// decoder writes its complaint about a cut or damaged file straight to stderr, past the program's
+// message handler, so such a file never reaches it.
+bool PngWhole(const QByteArray& b) {
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (!b.startsWith(signature)) return false;
+    qsizetype at = signature.size();
+    while (at + 12 <= b.size()) {
+        const qint64 length = Big32(b, at);
+        if (length > b.size() - at - 12) return false;
+        if (Crc32(b.constData() + at + 4, qsizetype(length) + 4) != Big32(b, at + 8 + qsizetype(length))) return false;
+        if (b.mid(at + 4, 4) == "IEND") return true;
+        at += 12 + qsizetype(length);
     }
     return false;
 }
@@ -106,6 +147,20 @@ bool BmpPixelsWhole(const QByteArray& b, QFile& file) {
     return row == 0 || height <= room / row;
 }
 
+// Kinds of picture the program does not read, by their leading bytes.
+QString UnreadKindOfHead(const QByteArray& head) {
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return QStringLiteral("WebP");
+    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))) return QStringLiteral("TIFF");
+    if (head.startsWith("8BPS")) return QStringLiteral("PSD");
+    if (head.mid(4, 4) == "ftyp") {
+        const QByteArray brand = head.mid(8, 4);
+        if (brand == "avif" || brand == "avis") return QStringLiteral("AVIF");
+        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "mif1" || brand == "msf1")
+            return QStringLiteral("HEIC");
+    }
+    return QString();
+}
+
 bool StartsAsJpeg(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
@@ -117,9 +172,16 @@ bool PictureDataComplete(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = file.peek(64);
-    if (head.startsWith("GIF8")) return GifFirstPictureWhole(file.readAll());
+    if (head.startsWith("GIF8")) return GifWhole(file.readAll());
+    if (head.startsWith("\x89PNG")) return PngWhole(file.readAll());
     if (head.startsWith("BM")) return BmpPixelsWhole(head, file);
     return true;
+}
+
+QString UnreadPictureKind(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return UnreadKindOfHead(file.peek(16));
 }
 
 QImage ReadWholePicture(const QString& path, int maxSide) {
@@ -129,8 +191,9 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
         return FittedSize(natural.width(), natural.height(), maxSide).expandedTo(QSize(1, 1));
     };
     if (StartsAsJpeg(path)) return LoadScaledPicture(path, fitted);
-    if (!PictureDataComplete(path)) return QImage();
+    if (!PictureDataComplete(path) || !UnreadPictureKind(path).isEmpty()) return QImage();
     QImageReader reader(path);
+    reader.setAutoTransform(false);  // as the JPEG decoder: the picture as stored
     const QSize size = reader.size();
     if (!size.isEmpty() && fitted(size) != size) reader.setScaledSize(fitted(size));
     QImage picture = reader.read();
@@ -141,13 +204,23 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     return picture;
 }
 
-QString InvalidPictureMessage(const QString& path) {
-    return QStringLiteral("错误！ ") + QFileInfo(path).fileName() + QStringLiteral("：无效图片");
+QString PictureRefusalText(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const QString kind = UnreadPictureKind(path);
+    if (!kind.isEmpty())
+        return name + QStringLiteral("：是 ") + kind + QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片");
+    return name + QStringLiteral("：无效图片");
+}
+
+QString InvalidPictureMessage(const QString& path) { return QStringLiteral("错误！ ") + PictureRefusalText(path); }
+
+void TellPictureRefused(const QString& path) {
+    MsgBox(InvalidPictureMessage(path), vbInformation, QString::fromUtf16(kPictureRefusalTitle));
 }
 
 QImage ReadPickedPicture(const QString& path, int maxSide) {
     QImage picture = ReadWholePicture(path, maxSide);
-    if (picture.isNull()) MsgBox(InvalidPictureMessage(path), vbInformation, QStringLiteral("提示"));
+    if (picture.isNull()) TellPictureRefused(path);
     return picture;
 }
 

@@ -15,17 +15,30 @@ inline constexpr int kPickedCheckSide = 64;
 // no picture, or one whose picture data is cut short.
 QImage ReadWholePicture(const QString& path, int maxSide);
 
-// For a GIF, that its first picture's data lies whole in the file; for a BMP, that its pixel rows
-// do. True for other kinds, whose readers refuse a file cut short themselves.
+// For a GIF, that every picture's data lies whole in the file up to its trailer; for a PNG, that
+// every chunk does, check sums matching, up to its end chunk; for a BMP, that its pixel rows do.
+// True for other kinds, whose readers refuse a file cut short themselves.
 bool PictureDataComplete(const QString& path);
 
-// The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片".
+// The name of a kind of picture the program does not read, by the file's first bytes whatever its
+// name says ("WebP", "TIFF", "HEIC", "AVIF", "PSD"); empty for any other content. Such a file is
+// refused by what it is, never as a broken picture.
+QString UnreadPictureKind(const QString& path);
+
+// The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片",
+// or for a picture of a kind the program does not read, what it is.
 QString InvalidPictureMessage(const QString& path);
+// The same without its leading "错误！ ", for a refusal that its place words itself.
+QString PictureRefusalText(const QString& path);
+// The one title of that refusal, wherever it is shown.
+inline constexpr char16_t kPictureRefusalTitle[] = u"提示";
+// Shows InvalidPictureMessage (information icon, kPictureRefusalTitle).
+void TellPictureRefused(const QString& path);
 
 // The one gate of a picture a member picks, wherever it is picked: the picture read whole, at most
 // maxSide pixels on its longer side. A file that is missing, empty, no picture or cut short gives
-// a null picture, and the member is told so by name, as the upload window tells it (information
-// icon, "提示"); the caller then keeps what it had before.
+// a null picture, and the member is told so by name (TellPictureRefused), as the upload window
+// tells it; the caller then keeps what it had before.
 QImage ReadPickedPicture(const QString& path, int maxSide = kPickedCheckSide);
 // The gate for a place that needs only the verdict: the file is read at the check's small size.
 bool AcceptPickedPicture(const QString& path);

@@ -24,16 +24,17 @@ namespace {
 const QString kCR = QStringLiteral("\r");
 
 // The preview page(s) of an editor: removed, then a copy of the page it starts from, when that
-// page exists. False, after saying why, when a copy could not be written: an editor opened then
-// would show the engine's page for a missing file as its preview.
-bool PreparePreviewPages(const QString& sourcePage, const QStringList& previewPages) {
+// page exists. False, after saying why and that the editor (its window's caption) did not open,
+// when a copy could not be written: an editor opened then would show the engine's page for a
+// missing file as its preview.
+bool PreparePreviewPages(const QString& sourcePage, const QStringList& previewPages, const QString& editor) {
     for (const QString& p : previewPages) QFile::remove(MemberTempPath(p));
     if (!QFile::exists(MemberTempPath(sourcePage))) return true;
     for (const QString& p : previewPages) {
         const int error =
             paths::CopyFileSafelyOrError(MemberTempPath(sourcePage), MemberTempPath(p), paths::Durability::Scratch);
         if (error != 0) {
-            ReportLocalFileWriteFailure(MemberTempPath(p), error);
+            ReportLocalFileWriteFailure(MemberTempPath(p), error, editor + QStringLiteral("窗口没有打开。"));
             return false;
         }
     }
@@ -223,7 +224,9 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 
     if (FindColorButton(index)) {
         const QString page = FillColorRecord(index);
-        if (!PreparePreviewPages(page, {QStringLiteral("setpic.html"), QStringLiteral("viewcolor.html")})) return;
+        if (!PreparePreviewPages(page, {QStringLiteral("setpic.html"), QStringLiteral("viewcolor.html")},
+                                 QStringLiteral("颜色设置")))
+            return;
         CALL_REQUIRED_HOOK(windows.colorDialog, view.window);
         // The dialog refreshes what it changed itself; a new page colour also shows through the
         // three areas that fall back on it.
@@ -234,7 +237,9 @@ void MainWindowCommands::cmdEdit_Click(int index) {
         return;
     }
 
-    if (!PreparePreviewPages(QString::number(cell) + QStringLiteral(".html"), {QStringLiteral("setpic.html")})) return;
+    if (!PreparePreviewPages(QString::number(cell) + QStringLiteral(".html"), {QStringLiteral("setpic.html")},
+                             cell == 10 ? QStringLiteral("卷着语设置") : QStringLiteral("区域设置")))
+        return;
     LoadCellRecord(static_cast<qint16>(cell));
     if (cell == 10) {
         EditorKind = 1;
@@ -248,7 +253,8 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 }
 
 void MainWindowCommands::cmdSetMusic_Click() {
-    if (!PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")})) return;
+    if (!PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")}, QStringLiteral("背景音乐设置")))
+        return;
     if (view.enableMusicButton) view.enableMusicButton(false);
     FillMusicRecord();
     CALL_REQUIRED_HOOK(windows.musicEditor, view.window);

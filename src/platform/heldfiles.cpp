@@ -1,8 +1,10 @@
 #include "platform/heldfiles.h"
 
+#include "platform/paths.h"
 #include "platform/statereset.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -65,5 +67,22 @@ const QByteArray* HeldFileCopy(const QString& path) {
 bool MissingHeldCopy(const QByteArray* copy) { return copy == &kNone; }
 
 void ForgetHeldFile(const QString& path) { forget(key(path)); }
+
+void WriteHeldCopiesBack() {
+    static bool writing = false;
+    if (writing || held().copies.isEmpty()) return;
+    writing = true;
+    const QList<QString> oldestFirst = held().order;
+    for (const QString& k : oldestFirst) {
+        const auto it = held().copies.constFind(k);
+        if (it == held().copies.cend()) continue;
+        const QByteArray bytes = *it;
+        QDir().mkpath(QFileInfo(k).absolutePath());
+        // The first refusal ends the round: the disk is full again, and the next write tries anew.
+        if (paths::WriteFileSafelyOrError(k, bytes, paths::Durability::Scratch) != 0) break;
+        forget(k);
+    }
+    writing = false;
+}
 
 void ForgetHeldFiles() { held() = Held(); }

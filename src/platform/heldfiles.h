@@ -14,5 +14,9 @@ const QByteArray* HeldFileCopy(const QString& path);
 bool MissingHeldCopy(const QByteArray* copy);
 // The file's content is on disk again, or the file is gone: no copy is held.
 void ForgetHeldFile(const QString& path);
+// The disk took a write: the copies held are written to their files (as scratch files, made again
+// when lost), and each one written is no longer held. Those the disk still refuses stay held.
+// Every safe write that succeeds calls it; a write it makes itself does not start it again.
+void WriteHeldCopiesBack();
 // A new run holds no copies.
 void ForgetHeldFiles();

@@ -16,6 +16,10 @@ std::function<void()>& hider() {
     static std::function<void()> h;
     return h;
 }
+std::function<void()>& lastStep() {
+    static std::function<void()> s;
+    return s;
+}
 bool& ended() {
     static bool e;  // set by Reset, registered below
     return e;
@@ -23,6 +27,11 @@ bool& ended() {
 }  // namespace
 
 void End() {
+    // Once: a message the step shows cannot start a second end.
+    if (!ended() && lastStep()) {
+        ended() = true;
+        lastStep()();
+    }
     ended() = true;
     if (handler()) {
         handler()();
@@ -40,6 +49,8 @@ void End() {
 bool Ended() { return ended(); }
 
 void SetHandler(std::function<void()> h) { handler() = std::move(h); }
+
+void SetLastStep(std::function<void()> step) { lastStep() = std::move(step); }
 
 void Reset() { ended() = false; }
 

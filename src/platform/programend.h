@@ -7,6 +7,9 @@ namespace programend {
 void End();
 // True once End ran in this process (until Reset, which ResetAllState runs).
 bool Ended();
+// What End does first, however the run ends and before any window goes (the settings a full disk
+// refused get their last chance); a layer above sets it once, at start.
+void SetLastStep(std::function<void()> step);
 // Tests observe End instead of stopping the test program; an empty function restores the real one.
 void SetHandler(std::function<void()> handler);
 void Reset();

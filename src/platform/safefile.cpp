@@ -1,11 +1,15 @@
 #include "platform/safefile.h"
 
+#include "platform/heldfiles.h"
+
 #include "platform/vberror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <atomic>
 #include <cerrno>
@@ -255,6 +259,13 @@ bool SafeFileWriter::commit() {
         return fail(SafeWriteStep::Rename, errno);
     m_temporary.clear();
     if (m_durable) syncFolderOf(m_target);
+    // The program's copies are held on its own thread only (the service a test runs beside it
+    // writes on another). This file is now newer than any copy held of it, and the disk takes
+    // writes again: what it refused before goes to it now.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        ForgetHeldFile(m_target);
+        WriteHeldCopiesBack();
+    }
     return true;
 }
 

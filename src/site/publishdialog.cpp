@@ -103,10 +103,11 @@ void RecordUploadedPictureStamp(const QString& stamp, const QString& album) {
     }
 }
 
-QString UploadPendingPictures() {
+PendingUploads UploadPendingPictures() {
     using namespace PendingPicture;
     const int r = EditedCellBaseRow();
     QString message;
+    bool failed = false;
 
     if (PendingPictures.value(BackgroundRow, Flag) == QLatin1String("1")) {
         const QString reply = UploadRow(BackgroundRow);
@@ -122,6 +123,7 @@ QString UploadPendingPictures() {
             }
         } else {
             message = UploadFailureText(reply, false);
+            failed = true;
         }
     }
 
@@ -141,9 +143,10 @@ QString UploadPendingPictures() {
             }
         } else {
             message += UploadFailureText(reply, true);
+            failed = true;
         }
     }
-    return message;
+    return {message, failed};
 }
 
 CellApplyStart TakeCellApplyStart() {
@@ -178,7 +181,7 @@ void TakeBackCellApply(const CellApplyStart& start, bool published) {
 }
 }  // namespace
 
-PublishOutcome PublishCellSettings(const CellApplyStart* start) {
+PublishOutcome PublishCellSettings(const CellApplyStart* start, const QString& successLead) {
     const int r = EditedCellBaseRow();
     QStringList saved;
     auto rollback = [r, &saved] {
@@ -189,6 +192,7 @@ PublishOutcome PublishCellSettings(const CellApplyStart* start) {
     };
 
     PublishVariant v;
+    v.successLead = successLead;
     v.writeChanges = [r, &saved] {
         if (r > 0)
             for (int k = 0; k < kCellRows; ++k) saved.append(SiteSettings(PublishColumn, r + k));
@@ -244,7 +248,10 @@ PublishOutcome RunPublishDialogWork() {
             return PublishOutcome::Failed;
         }
     }
-    const QString message = UploadPendingPictures();
-    if (!message.isEmpty()) MsgBox(message, vbInformation, kTitle);
-    return PublishCellSettings(&start);
+    const PendingUploads uploads = UploadPendingPictures();
+    if (uploads.failed) {
+        MsgBox(uploads.message, vbInformation, kTitle);
+        return PublishCellSettings(&start);
+    }
+    return PublishCellSettings(&start, uploads.message);
 }

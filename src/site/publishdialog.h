@@ -9,14 +9,21 @@
 #include <QStringList>
 
 // The whole work of the dialog's one timer tick: the uploads, one message for them, the publish.
+// Uploads that all went well are told in the publish's own success message, one box for the
+// apply; a failed one is told at once.
 // Gives the publish's outcome: the editor counts its edit as applied only when the site took it
 // (DialogState alone also says 99 after an upload whose publish was then refused).
 PublishOutcome RunPublishDialogWork();
 
 // Uploads PendingPictures row 0 (background) and then row 1 (foreground) where their flag is
 // "1"; on success records the album's new stamp, sets DialogState to 99, clears the editor's flag
-// and writes the picture's rows. Returns the collected message text ("" when nothing to say).
-QString UploadPendingPictures();
+// and writes the picture's rows. Returns the collected message text ("" when nothing to say) and
+// whether any upload failed.
+struct PendingUploads {
+    QString message;
+    bool failed = false;
+};
+PendingUploads UploadPendingPictures();
 
 // The message for a failed upload of the background or the foreground, by the reply.
 QString UploadFailureText(const QString& reply, bool foreground);
@@ -39,4 +46,5 @@ CellApplyStart TakeCellApplyStart();
 // refusal also takes the whole apply back: the cell's local rows and the editor's flags (a retry
 // uploads its pictures again) and, except after "Error_0006", its published rows, so the editor's
 // reset and a reopened editor find the cell as last applied.
-PublishOutcome PublishCellSettings(const CellApplyStart* start = nullptr);
+// successLead opens the success message (PublishVariant::successLead).
+PublishOutcome PublishCellSettings(const CellApplyStart* start = nullptr, const QString& successLead = QString());

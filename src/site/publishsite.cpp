@@ -16,6 +16,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace {
 const QString kTitle = QStringLiteral("提示");
 
@@ -26,11 +28,25 @@ struct UnsavedCopy {
     bool told = false;
 };
 UnsavedCopy* g_unsavedCopy = nullptr;  // set while an accepted publish runs its success effects
+// The variant's successLead while its publish runs, emptied once it was shown.
+QString* g_successLead = nullptr;
+
+// The lead, once, in front of the text.
+QString WithLead(const QString& text) {
+    if (!g_successLead) return text;
+    return std::exchange(*g_successLead, QString()) + text;
+}
+
+// A lead the outcome does not carry is shown by itself, before the outcome's own message.
+void TellLeadAlone() {
+    if (!g_successLead || g_successLead->isEmpty()) return;
+    MsgBox(std::exchange(*g_successLead, QString()), vbInformation, kTitle);
+}
 
 void TellUnsavedCopy(UnsavedCopy& unsaved) {
     if (unsaved.told) return;
     unsaved.told = true;
-    MsgBox(SiteUpdatedUnsavedMessage(unsaved.cause), vbInformation, kTitle);
+    MsgBox(WithLead(SiteUpdatedUnsavedMessage(unsaved.cause)), vbInformation, kTitle);
 }
 
 // The whole-site page of the column, with the page files left as they are: they follow only a
@@ -87,7 +103,7 @@ void ShowSiteUpdatedMessage() {
         TellUnsavedCopy(*g_unsavedCopy);
         return;
     }
-    MsgBox(QStringLiteral("网站更新成功！"), vbInformation, kTitle);
+    MsgBox(WithLead(QStringLiteral("网站更新成功！")), vbInformation, kTitle);
 }
 
 QString SiteNotSentMessage(const QString& description) {
@@ -101,7 +117,17 @@ QString SiteUpdatedUnsavedMessage(const QString& cause) {
 void CopyPublishColumnToPublished() { SiteSettings.copyColumn(PublishColumn, PublishedColumn); }
 
 PublishOutcome PublishSiteSettings(const PublishVariant& v) {
+    QString lead = v.successLead;
+    struct Lead {  // the success message opens with it; any other outcome shows it first
+        explicit Lead(QString* l) : outer(std::exchange(g_successLead, l)) {}
+        ~Lead() {
+            TellLeadAlone();
+            g_successLead = outer;
+        }
+        QString* outer;
+    } leadScope(&lead);
     if (v.domainTest && frm个人网站Labels::txtDomainNameVisible) {
+        TellLeadAlone();
         if (v.noDomain) v.noDomain();
         else ShowNoDomainMessage();
         return PublishOutcome::NoDomain;
@@ -129,6 +155,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     } catch (const VbError& e) {
         if (v.hideWait) v.hideWait();
         qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
+        TellLeadAlone();
         MsgBox(SiteNotSentMessage(e.description()), vbInformation, kTitle);
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
@@ -142,12 +169,14 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
         if (SoapClient::Unanswered(e)) {
             // Neither a success nor a failure: the rows stay unpublished and go out again.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
+            TellLeadAlone();
             MsgBox(kPublishUnconfirmedMessage, vbInformation, kTitle);
             if (v.unconfirmed) v.unconfirmed();
             return PublishOutcome::Unconfirmed;
         }
         // No reply: nothing is rolled back unless the variant says so; the written rows and the
         // publish state "2" count as a change at the next attempt.
+        TellLeadAlone();
         ReportServiceError(e);
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
@@ -157,6 +186,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     // The service has answered: whatever fails from here on is local, never the service's.
     const bool ok = v.accepts ? v.accepts(reply) : reply == kOK_0001;
     if (!ok) {
+        TellLeadAlone();
         try {
             if (v.refused) v.refused(reply);
         } catch (const VbError& e) {

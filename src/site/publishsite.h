@@ -21,6 +21,9 @@ struct PublishVariant {
 
     QString endpoint = QStringLiteral("wwwser002");
     QString method = QStringLiteral("UploadWebsite2");
+    // The text the success message opens with, in the same box (the pictures an apply sent just
+    // before); on any other outcome it is shown by itself before that outcome's message.
+    QString successLead;
     QString argument11;                 // the home album (home-album publish), else empty
     std::optional<QString> argument12;  // ClientVersion unless set
 

@@ -218,8 +218,20 @@ void PrefaceEditorController::keepLetterStyle(const LetterStyle& s) {
 
 void PrefaceEditorController::refreshPreview() {
     LetterStyle s = letterStyle();
-    RefreshLetterPreview(AskRequiredHook(view.lines), s, view.refreshPreview);
+    const QString failure = RefreshLetterPreview(AskRequiredHook(view.lines), s, view.refreshPreview);
     keepLetterStyle(s);
+    if (!failure.isEmpty()) previewNotWritten(failure);
+}
+
+void PrefaceEditorController::previewNotWritten(const QString& failure) {
+    qWarning("tavolin: preface preview not written: %s", qUtf8Printable(failure));
+    if (m_stalePreviewTold) return;
+    m_stalePreviewTold = true;
+    MsgBox(PreviewNotCurrentMessage(failure), vbInformation, kTitle);
+}
+
+QString PreviewNotCurrentMessage(const QString& failure) {
+    return failure + QStringLiteral("预览没有更新，显示的不是您现在的设置。");
 }
 
 void PrefaceEditorController::cmdView_Click() { refreshPreview(); }
@@ -269,7 +281,10 @@ void PrefaceEditorController::cmdReSet_Click() {
     const QString preview = MemberTempPath(QStringLiteral("setpic.html"));
     const QString page = MemberTempPath(cell + QStringLiteral(".html"));
     QFile::remove(preview);
-    if (QFile::exists(page)) paths::CopyFileSafelyOrError(page, preview, paths::Durability::Scratch);
+    if (QFile::exists(page)) {
+        if (const int error = paths::CopyFileSafelyOrError(page, preview, paths::Durability::Scratch))
+            previewNotWritten(paths::WriteFailureText(preview, error));
+    }
     const qint16 n = qint16(vb::RoundClamped(vb::Val(cell), -32768, 32767));
     SetRecordEntry(1, QString::number(GetCellWidth(n)));
     SetRecordEntry(2, QString::number(GetCellHeight(n)));

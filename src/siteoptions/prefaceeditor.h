@@ -99,11 +99,18 @@ private:
     LetterStyle letterStyle() const;
     void keepLetterStyle(const LetterStyle& s);
     void refreshPreview();
+    // The preview page was not written: the member is told once while the editor is open that
+    // the preview is not current.
+    void previewNotWritten(const QString& failure);
 
     bool m_loaded = false;
+    bool m_stalePreviewTold = false;
     bool m_noBackColor = false;  // chkFontBackColor, unticked at design
     QStringList m_style;
 };
+
+// What the member is told, once while the editor is open, of a preview page the disk refused.
+QString PreviewNotCurrentMessage(const QString& failure);
 
 // The cell's style text as the apply writes it (nineteen fields).
 QString PrefaceStyleText(const QStringList& style, int effect);

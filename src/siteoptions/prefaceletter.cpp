@@ -170,14 +170,17 @@ QString LetterPreviewPage(const QString& cellWidth, const QString& cellHeight, c
     });
 }
 
-void RefreshLetterPreview(const QStringList& lines, LetterStyle& style, const std::function<void()>& refresh) {
+QString RefreshLetterPreview(const QStringList& lines, LetterStyle& style, const std::function<void()>& refresh) {
     while (CellRecord.size() < 14) CellRecord.append(QString());
     CellRecord[9] = LetterCellText(lines);
     const QString fragment = CreateLetterHtml(CellRecord[1], CellRecord[9], style);
+    QString failure;
     try {
         WritePageFile(QStringLiteral("setpic.html"), LetterPreviewPage(CellRecord[1], CellRecord[2], CellRecord[3], fragment));
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
         // The browser keeps showing the old page.
+        failure = e.description();
     }
     if (refresh) refresh();
+    return failure;
 }

@@ -55,5 +55,6 @@ QString CreateLetterHtml(const QString& cellWidth, const QString& cellText, Lett
 QString LetterPreviewPage(const QString& cellWidth, const QString& cellHeight, const QString& background,
                           const QString& fragment);
 // RefreshLetterPreview: CellRecord 9 := the lines' letter text, then the page is written over
-// "setpic.html" (a failed write keeps the old page) and refresh runs.
-void RefreshLetterPreview(const QStringList& lines, LetterStyle& style, const std::function<void()>& refresh);
+// "setpic.html" (a failed write keeps the old page) and refresh runs. The failure's words
+// (paths::WriteFailureText) when the page was not written, else the empty text.
+QString RefreshLetterPreview(const QStringList& lines, LetterStyle& style, const std::function<void()>& refresh);

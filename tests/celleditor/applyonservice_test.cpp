@@ -110,7 +110,7 @@ TEST_F(ApplyOnService, NewBackgroundIsUploadedPublishedAndServed) {
     chooseBackground(pictureFile(QStringLiteral("spring.png")));
     window->cmdOK->click();
 
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(uploads(), 1);
     EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_FALSE(window->cmdReSet->isEnabled());
@@ -153,7 +153,7 @@ TEST_F(ApplyOnService, ARefusedPublishAfterAnUploadLeavesTheEditToRetry) {
     // The refused apply was taken back whole: the retry uploads the picture again.
     prompts.clear();
     window->cmdOK->click();
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(publishCalls().size(), 2);
     EXPECT_FALSE(window->cmdOK->isEnabled());
@@ -192,7 +192,7 @@ TEST_F(ApplyOnService, ACropAfterAnApplyNeverReplacesTheAppliedPicture) {
     cropBackground(QStringLiteral("first.jpg"), Qt::darkBlue);
     const QString applied = CellRecord[CellRecordEntry::FirstBlockRow + CellBlock::CellBackground];
     window->cmdOK->click();
-    ASSERT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    ASSERT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(SiteSettings(LocalColumn, R), applied);
     EXPECT_TRUE(page(QStringLiteral("8.html")).contains(QFileInfo(applied).fileName().toLatin1()));
 
@@ -225,7 +225,7 @@ TEST_F(ApplyOnService, ACropAfterAnApplyNeverReplacesTheAppliedPicture) {
     EXPECT_NE(next, applied);
     prompts.clear();
     window->cmdOK->click();
-    ASSERT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    ASSERT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(SiteSettings(LocalColumn, R), next);
     cropBackground(QStringLiteral("fifth.jpg"), Qt::darkCyan);
     EXPECT_EQ(CellRecord[CellRecordEntry::FirstBlockRow + CellBlock::CellBackground], applied);
@@ -291,7 +291,7 @@ TEST_F(ApplyOnService, AFullDiskStopsTheApplyBeforeAnythingIsSent) {
         // while the disk was full.
         prompts.clear();
         window->cmdOK->click();
-        EXPECT_EQ(prompts.messages(), c.newPicture ? (QStringList{QStringLiteral("背景上传成功！"), kUpdated})
+        EXPECT_EQ(prompts.messages(), c.newPicture ? (QStringList{QStringLiteral("背景上传成功！") + kUpdated})
                                                    : QStringList{kUpdated});
         EXPECT_EQ(uploads(), c.newPicture ? 1 : 0);
         EXPECT_EQ(publishCalls().size(), 1);

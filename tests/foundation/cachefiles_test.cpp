@@ -47,9 +47,12 @@ TEST_F(CacheFiles, ARefusedCacheIsServedFromMemoryUntilTheDiskTakesItAgain) {
         EXPECT_FALSE(QFileInfo::exists(path("a.thumb")));
         // Told once, in the one wording, naming the disk: the first refusal's file.
         EXPECT_EQ(prompts.messages(), QStringList{paths::WriteFailureText(f, error)});
-        // The disk takes it again: the file holds the latest, the memory lets go.
+        // The disk takes it again: the file holds the latest, the memory lets go, and what the run
+        // held of the other file is written with it.
         EXPECT_TRUE(WriteCacheFile(path("a.thumb"), "again"));
         EXPECT_EQ(testsupport::readFile(path("a.thumb")), QByteArray("again"));
+        EXPECT_EQ(HeldCacheCopy(f), nullptr);
+        EXPECT_EQ(ReadTableFile(f, QStringLiteral("T")).rows(), 2);
         RemoveCacheFile(f);
         EXPECT_FALSE(CacheFileExists(f));
         EXPECT_EQ(CacheFileSize(f), -1);
@@ -57,7 +60,9 @@ TEST_F(CacheFiles, ARefusedCacheIsServedFromMemoryUntilTheDiskTakesItAgain) {
     }
 }
 
-TEST_F(CacheFiles, TheSettingsAndTheCachesShareTheRunsOneMessage) {
+// The settings and the caches share the run's one notice of the disk; a refused setting, which a
+// full disk loses at the end of the run, still says so in its own sentence after a cache's notice.
+TEST_F(CacheFiles, TheSettingsAndTheCachesShareTheRunsNoticeAndASettingSaysItself) {
     loginAs(QStringLiteral("li"));
     {
         const paths::FullDiskFault full(root());
@@ -67,6 +72,20 @@ TEST_F(CacheFiles, TheSettingsAndTheCachesShareTheRunsOneMessage) {
         EXPECT_TRUE(WriteCacheFile(path("F03.dat"), "y"));
     }
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("磁盘空间不足，无法保存设置。")});
+
+    ResetAllState();
+    loginAs(QStringLiteral("li"));
+    prompts.clear();
+    {
+        const paths::FullDiskFault full(root());
+        EXPECT_TRUE(WriteCacheFile(path("F01.dat"), "x"));
+        EXPECT_TRUE(WriteCacheFile(path("F03.dat"), "y"));
+        EXPECT_FALSE(SetUserSetting(UcsHintRefresh, QStringLiteral("1")));
+        EXPECT_FALSE(SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("2")));
+        EXPECT_TRUE(WriteCacheFile(path("F02.dat"), "z"));
+    }
+    EXPECT_EQ(prompts.messages(), (QStringList{paths::WriteFailureText(path("F01.dat"), ENOSPC),
+                                               QStringLiteral("磁盘空间不足，无法保存设置。")}));
 }
 
 TEST_F(CacheFiles, AnyOtherFailureIsTheLocalFileMessageAndNothingIsHeld) {

@@ -8,6 +8,7 @@
 
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
+#include "platform/programend.h"
 #include "platform/safefile.h"
 #include "platform/statereset.h"
 #include "platform/vberror.h"
@@ -141,6 +142,48 @@ TEST_F(SettingsTest, StoresOnAFullDiskKeepTheValueForTheRunAndSaySoOnce) {
         EXPECT_EQ(GetUserSetting(UcsHintChooseAlbum), QStringLiteral("1"));
         EXPECT_EQ(prompts.messages().size(), 1);
     }
+}
+
+// However the run ends, the values the disk refused get one more write; what the disk still refuses
+// is named once, since it is lost with the run.
+TEST_F(SettingsTest, RefusedValuesAreWrittenAtTheEndOrNamedOnce) {
+    int ends = 0;
+    programend::SetHandler([&ends] { ++ends; });
+    loginAs(QStringLiteral("dora"));
+    SetUserSetting(UcsHintMusicOff, QStringLiteral("0"));
+    SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("1"));
+
+    // The disk freed before the end: the values reach their files, and nothing is said.
+    {
+        const paths::FullDiskFault full;
+        EXPECT_FALSE(SetUserSetting(UcsHintNewAlbum, QStringLiteral("1")));
+    }
+    prompts.clear();
+    programend::End();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(prompts.records().isEmpty());
+    ResetAllState();  // a new run reads only the files
+    loginAs(QStringLiteral("dora"));
+    EXPECT_EQ(GetUserSetting(UcsHintNewAlbum), QStringLiteral("1"));
+
+    // Still full at the end: both stores named in one message, once however often the run ends.
+    prompts.clear();
+    {
+        const paths::FullDiskFault full;
+        EXPECT_FALSE(SetUserSetting(UcsHintNewAlbum, QStringLiteral("2")));
+        EXPECT_FALSE(SetGlobalSetting(GcsLoginAdIndex, QStringLiteral("3")));
+        prompts.clear();
+        programend::End();
+        programend::End();
+    }
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("磁盘空间不足，以下设置没有保存，下次启动时不会保留：会员 dora 的设置、软件设置。")});
+    EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+    programend::SetHandler({});
+    ResetAllState();
+    loginAs(QStringLiteral("dora"));
+    EXPECT_EQ(GetUserSetting(UcsHintNewAlbum), QStringLiteral("1"));
+    EXPECT_EQ(GetGlobalSetting(GcsLoginAdIndex), QStringLiteral("1"));
 }
 
 // A read on a disk that cannot take the missing table creates nothing and says nothing: the

@@ -273,7 +273,7 @@ TEST_F(SingleFileUploadTest, EveryRefusalShowsItsMessageAndLeavesTheFileAndCache
         c.undo();
         EXPECT_FALSE(AlbumFilesChanged);
         EXPECT_EQ(prompts.messages(), QStringList{ReplacementFailureMessage(QLatin1String(c.reply))});
-        EXPECT_EQ(prompts.records().value(0).title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_EQ(DialogState, 0);
         EXPECT_TRUE(w.picWait->isHidden());
         EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
@@ -308,8 +308,9 @@ TEST_F(SingleFileUploadTest, ATypedFileOfAnotherFormatChangesNothingOnTheService
     EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
 }
 
-// A file with the hosted picture's ending that is no picture read whole (empty, text, cut short)
-// is refused by its name, chosen or typed, and the hosted picture stays.
+// A file with the hosted picture's ending that is no picture read whole (empty, text, cut short,
+// an animation without its later pictures) is refused by its name under the refusal's one title,
+// chosen or typed, and the hosted picture stays.
 TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne) {
     const QByteArray before = served(QStringLiteral("a.gif"));
     const QByteArray gif = GifBytes(60, 40, 1);
@@ -320,6 +321,7 @@ TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne)
         {"empty.gif", QByteArray()},
         {"text.gif", QByteArray("not a picture")},
         {"cut.gif", gif.left(gif.size() / 2)},
+        {"first-picture-of-animated.gif", gif.chopped(1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,11 +331,13 @@ TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne)
         prompts.clear();
         choose(w, path);
         EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_TRUE(w.txtPath->text().isEmpty());
         prompts.clear();
         w.txtPath->setText(path);  // typed past the chooser
         w.cmdUploadFiles->click();
         EXPECT_EQ(prompts.messages(), QStringList{refusal});
+        EXPECT_EQ(prompts.records().value(prompts.records().size() - 1).title, QStringLiteral("提示"));
         EXPECT_TRUE(w.cmdUploadFiles->isEnabled());
     }
     EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile02")).isEmpty());

@@ -15,6 +15,7 @@
 #include "state/prefaceeditorwindowlabels.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
+#include "support/brokenpictures.h"
 #include "support/fixtures.h"
 
 #include <QDir>
@@ -250,6 +251,21 @@ TEST_F(CropWindowTest, AMissingSourceCutsTheEmptyWhiteCanvas) {
     ASSERT_EQ(cut.size(), QSize(150, 100));
     EXPECT_TRUE(near(cut.pixelColor(75, 50), Qt::white, 2));
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// The crop reads its source through the whole-picture check: a photo cut short is no picture to
+// cut from, never one padded with grey.
+TEST_F(CropWindowTest, ASourceCutShortGivesNoPictureToCut) {
+    uploadSlot(QImage(4, 4, QImage::Format_RGB32));
+    for (const JpegKind kind : {JpegKind::Cmyk, JpegKind::Progressive}) {
+        const QByteArray whole = JpegOfKind(kind);
+        const QString path = QDir(root()).filePath(QStringLiteral("cut.jpg"));
+        writeFile(path, whole.left(whole.size() / 2));
+        SiteWindowLabels::labCutPicPath = path;
+        EXPECT_TRUE(CropSourceOfMode(CropTarget::UploadSlot).picture.isNull());
+        writeFile(path, whole);
+        EXPECT_EQ(CropSourceOfMode(CropTarget::UploadSlot).picture.size(), QSize(48, 40));
+    }
 }
 
 TEST_F(CropWindowTest, AFrameLargerThanTheViewportMaximisesTheDialogForTheCut) {

@@ -1,14 +1,19 @@
 // Every place a member picks a picture, driven with every broken file: each refuses it by name
-// with the one message and keeps the picture it held before.
+// with the one message under its one title and keeps the picture it held before, the sized
+// upload before it opens its crop. A whole picture of another kind than its name says is taken by
+// what it is; a kind the program does not read is refused by that kind.
 #include <gtest/gtest.h>
 
 #include "albums/loadalbumlist.h"
+#include "albums/ui/sizeduploadwindow.h"
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadslots.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "foundation/settings.h"
 #include "imageeditor/ui/imageeditorwindow.h"
+#include "imaging/ui/cropwindow.h"
 #include "imaging/ui/overlaywidgets.h"
+#include "imaging/wholepicture.h"
 #include "imaging/ui/watermarksettingswindow.h"
 #include "site/pagefile.h"
 #include "site/sitemodel.h"
@@ -18,6 +23,7 @@
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/brokenpictures.h"
+#include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
 #include <QAction>
@@ -29,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace testsupport;
 
@@ -69,6 +76,11 @@ protected:
 struct Held {
     QString afterGood;
     QString afterBroken;
+    // The upload windows put the second file into a slot of its own: that slot's status, and
+    // whether it shows the file.
+    std::optional<QString> secondStatus;
+    bool secondShown = false;
+    int crops = -1;  // the sized upload's crop dialogs
 };
 struct Place {
     const char* name;
@@ -99,6 +111,26 @@ Held CellEditorPick(PickedPictures& t, const QString& good, const QString& broke
     Held held;
     held.afterGood = pick(good);
     held.afterBroken = pick(broken);
+    return held;
+}
+
+// The good picture in the first slot, the other file in the second: a refused one shows no
+// thumbnail and is marked as no picture, the first keeps its own.
+Held UploadSlotsPick(PickedPictures& t, UploadFrame& w, UploadFrameController& logic, const QString& good,
+                     const QString& other) {
+    const auto pick = [&](int slot, const QString& path) {
+        t.scripted().answerText(path);
+        w.cmdSearch[size_t(slot)]->click();
+        const UploadSlot& s = logic.frame.slot[0];
+        return Describe(s.picture) + QLatin1Char('|') +
+               (w.picView[1]->isHidden() ? QStringLiteral("no thumbnail") : QStringLiteral("thumbnail"));
+    };
+    Held held;
+    held.afterGood = pick(0, good);
+    held.afterBroken = pick(1, other);
+    const UploadSlot& second = logic.frame.slot[1];
+    held.secondStatus = second.status;
+    held.secondShown = second.picViewVisible && !second.unreadable;
     return held;
 }
 
@@ -182,19 +214,20 @@ const QList<Place>& Places() {
              LoadAlbumList();
              frm个人网站Labels::labUPloadType = QStringLiteral("0");
              UploadWindow w;
-             // The good picture in the first slot, the broken one in the second: the second shows
-             // no thumbnail and is marked as no picture, the first keeps its own.
-             const auto pick = [&](int slot, const QString& path) {
-                 t.scripted().answerText(path);
-                 w.cmdSearch[size_t(slot)]->click();
-                 const UploadSlot& s = w.logic.frame.slot[0];
-                 return Describe(s.picture) + QLatin1Char('|') + (w.picView[1]->isHidden() ? QStringLiteral("no thumbnail")
-                                                                                           : QStringLiteral("thumbnail"));
-             };
-             Held held;
-             held.afterGood = pick(0, good);
-             held.afterBroken = pick(1, broken);
-             EXPECT_EQ(w.logic.frame.slot[1].status, uploadslots::UnreadableStatus());
+             return UploadSlotsPick(t, w, w.logic, good, broken);
+         }},
+        {"sized upload slot, the picture larger than the widget",
+         {".jpg", ".gif", ".bmp"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             // The pictures are 48 or 60 pixels wide: a 20-pixel widget cuts each of them first.
+             frm个人网站Labels::labWidth = QStringLiteral("300");
+             frm个人网站Labels::labHeight = QStringLiteral("300");
+             frm个人网站Labels::labAddWatermark = QStringLiteral("0");
+             ModalWatcher<CropWindow> crop([](CropWindow* c) { c->cmdOK_Click(); });
+             SizedUploadWindow w;
+             w.Form_Load();
+             Held held = UploadSlotsPick(t, w, w.logic, good, broken);
+             held.crops = crop.seen();
              return held;
          }},
     };
@@ -217,9 +250,63 @@ TEST_F(PickedPictures, EveryPlaceRefusesEveryBrokenFileByNameAndKeepsWhatItHeld)
             const Held held = place.run(*this, good, broken);
             const QString refusal = QStringLiteral("错误！ ") + name + QStringLiteral("：无效图片");
             EXPECT_EQ(prompts.messages(), QStringList{refusal});
+            for (const PromptRecord& r : prompts.records()) {
+                if (r.text == refusal) {
+                    EXPECT_EQ(r.title, QStringLiteral("提示"));
+                }
+            }
             EXPECT_EQ(held.afterBroken, held.afterGood);
+            if (held.secondStatus) {
+                EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus());
+            }
+            if (held.crops >= 0) {
+                EXPECT_EQ(held.crops, 1) << "a crop opened on the broken file";
+            }
             EXPECT_TRUE(held.afterGood.contains(QLatin1String("x")) || held.afterGood.contains(QLatin1String("good")))
                 << "the whole picture was not taken: " << held.afterGood.toStdString();
+        }
+    }
+}
+
+TEST_F(PickedPictures, EveryPlaceTakesAPictureByWhatItIsAndNamesAKindItDoesNotRead) {
+    QList<PictureFile> files = MisnamedPictureFiles();
+    const int misnamed = int(files.size());
+    files += UnreadKindPictureFiles();
+    for (const Place& place : Places()) {
+        for (int f = 0; f < files.size(); ++f) {
+            const PictureFile& file = files[f];
+            QString name = file.name;
+            const QString ending = name.mid(name.lastIndexOf(QLatin1Char('.')));
+            if (!place.endings.contains(ending)) name = name.chopped(ending.size()) + place.endings.first();
+            SCOPED_TRACE(std::string(place.name) + " / " + name.toStdString());
+            const QString good = this->good(place.endings.first());
+            const QString other = write(name, file.bytes);
+            prompts.clear();
+            const Held held = place.run(*this, good, other);
+            if (f < misnamed) {
+                // Taken as the picture it is: nothing said, and the place holds it.
+                EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+                if (held.secondStatus) {
+                    EXPECT_TRUE(held.secondShown) << held.secondStatus->toStdString();
+                } else {
+                    EXPECT_NE(held.afterBroken, held.afterGood);
+                }
+                if (held.crops >= 0) {
+                    EXPECT_EQ(held.crops, 2);
+                }
+            } else {
+                // Refused by what it is, never as a broken picture.
+                EXPECT_EQ(prompts.messages(), QStringList{InvalidPictureMessage(other)});
+                EXPECT_TRUE(prompts.messages().value(0).contains(file.name.section(QLatin1Char('-'), 0, 0)));
+                EXPECT_FALSE(prompts.messages().value(0).contains(QStringLiteral("无效图片")));
+                EXPECT_EQ(held.afterBroken, held.afterGood);
+                if (held.secondStatus) {
+                    EXPECT_EQ(*held.secondStatus, uploadslots::UnreadableStatus(other));
+                }
+                if (held.crops >= 0) {
+                    EXPECT_EQ(held.crops, 1);
+                }
+            }
         }
     }
 }

@@ -8,6 +8,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -23,7 +28,8 @@ protected:
 };
 
 // Bytes at the end of a file that carry no pixels: the JPEG's end marker, the run-length end
-// mark, the GIF's trailer. Any cut before them loses picture data.
+// mark, the GIF's trailer. Any cut before them loses picture data; a PNG is refused without its
+// end chunk.
 qsizetype TailWithoutPixels(const QString& name) {
     if (name.endsWith(QLatin1String(".jpg"))) return 2;
     if (name.startsWith(QLatin1String("runs"))) return 2;
@@ -69,7 +75,6 @@ TEST_F(WholePicture, CmykJpegsShowTheColoursQtShows) {
 // header gives no size of their data too.
 TEST_F(WholePicture, EveryCutThatLosesPixelsIsRefused) {
     for (const PictureFile& whole : WholePictureFiles()) {
-        if (whole.name.endsWith(QLatin1String(".png"))) continue;  // Qt's reader refuses cut PNGs itself
         SCOPED_TRACE(whole.name.toStdString());
         const qsizetype end = whole.bytes.size() - TailWithoutPixels(whole.name);
         // Every cut of the run-length files, whose header may give no size; of the others every
@@ -99,6 +104,67 @@ TEST_F(WholePicture, TheBrokenFilesAreRefusedByTheirName) {
     prompts.clear();
     EXPECT_FALSE(AcceptPickedPicture(root() + QStringLiteral("/missing.jpg")));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ missing.jpg：无效图片")});
+}
+
+// A whole picture is read by what it holds, whatever its name says; one of a kind the program does
+// not read is refused as that kind, never as a broken picture, under the refusal's one title.
+TEST_F(WholePicture, APictureIsReadByItsContentAndAKindNotReadIsNamed) {
+    for (const PictureFile& misnamed : MisnamedPictureFiles()) {
+        SCOPED_TRACE(misnamed.name.toStdString());
+        const QString path = write(misnamed.name, misnamed.bytes);
+        prompts.clear();
+        EXPECT_FALSE(ReadPickedPicture(path, 1000).isNull());
+        EXPECT_TRUE(prompts.records().isEmpty());
+    }
+    for (const PictureFile& other : UnreadKindPictureFiles()) {
+        SCOPED_TRACE(other.name.toStdString());
+        const QString kind = other.name.section(QLatin1Char('-'), 0, 0);
+        const QString path = write(other.name, other.bytes);
+        EXPECT_EQ(UnreadPictureKind(path), kind);
+        prompts.clear();
+        EXPECT_FALSE(AcceptPickedPicture(path));
+        ASSERT_EQ(prompts.records().size(), 1);
+        EXPECT_EQ(prompts.records()[0].text, QStringLiteral("错误！ ") + other.name + QStringLiteral("：是 ") + kind +
+                                                 QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片"));
+        EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
+    }
+    for (const PictureFile& whole : WholePictureFiles()) EXPECT_TRUE(UnreadPictureKind(write(whole.name, whole.bytes)).isEmpty());
+}
+
+// The PNG decoder writes its complaint of a cut or damaged file straight to stderr, where a quiet
+// run shows nothing of Qt's own: such a file is refused before the decoder sees it.
+TEST_F(WholePicture, ABrokenPngLeavesNothingOnStderr) {
+    QByteArray png;
+    for (const PictureFile& whole : WholePictureFiles())
+        if (whole.name.endsWith(QLatin1String(".png"))) png = whole.bytes;
+    ASSERT_FALSE(png.isEmpty());
+    QByteArray damaged = png;
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x5A);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut in half", png.left(png.size() / 2)},
+        {"cut in its header", png.left(20)},
+        {"without its end chunk", png.chopped(12)},
+        {"a byte changed", damaged},
+    };
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("broken.png"), c.bytes);
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        ::dup2(captured.handle(), 2);
+        const bool read = !ReadWholePicture(path, 64).isNull();
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        EXPECT_FALSE(read);
+    }
+    captured.seek(0);
+    EXPECT_EQ(captured.readAll(), QByteArray());
 }
 
 // Files found by fuzzing: a header whose rows overflow a signed multiplication, and a GIF whose

@@ -329,7 +329,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
         // ---- an editor's preview page, copied from its cell's page when the editor opens: an
         // editor is not opened on a missing preview, and the music button is not left grey
         {"an editor's preview page (temp/setpic.html)", {QStringLiteral("temp/setpic.html")}, Told::EachTime, {},
-         [&commands, &opened, &musicButton] {
+         [this, &commands, &opened, &musicButton] {
              commands.cmdSetMusic_Click();
              int edit8 = -1;
              for (int index = 0; index < 100 && edit8 < 0; ++index)
@@ -338,6 +338,11 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              commands.cmdEdit_Click(edit8);
              EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
              EXPECT_TRUE(musicButton);
+             // Each says that its editor did not open.
+             const QStringList said = prompts.messages();
+             ASSERT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+             EXPECT_TRUE(said[0].endsWith(QStringLiteral("背景音乐设置窗口没有打开。"))) << said[0].toStdString();
+             EXPECT_TRUE(said[1].endsWith(QStringLiteral("区域设置窗口没有打开。"))) << said[1].toStdString();
          },
          [] {},
          [main, &commands, &opened, &musicButton] {
@@ -496,6 +501,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
         for (const QString& method : place.unsent)
             EXPECT_EQ(emulator().calls(method).size(), callsBefore[method]) << method.toStdString();
     }
+    // The settings come first: their notice is the run's one, and no cache repeats it.
     EXPECT_EQ(diskNotices, 1) << "the settings and the caches say it once in the run";
 }
 

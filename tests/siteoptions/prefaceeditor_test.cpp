@@ -7,6 +7,8 @@
 
 #include "imaging/cropdialog.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
+#include "platform/safefile.h"
 #include "site/pagefile.h"
 #include "site/publishdialog.h"
 #include "site/sitemodel.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <deque>
 
 namespace {
@@ -229,7 +232,7 @@ TEST_F(PrefaceEditor, NewBackgroundIsUploadedPublishedAndServed) {
     EXPECT_TRUE(page(QStringLiteral("setpic.html")).contains("background=\"" + chosenFile->toUtf8() + '"'));
 
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(uploads(), 1);
     EXPECT_FALSE(editsEnabled);
     EXPECT_EQ(DialogState, 99);
@@ -270,7 +273,7 @@ TEST_F(PrefaceEditor, ACroppedBackgroundIsUploadedAsGrbTenJpg) {
     EXPECT_EQ(backgroundPath, bigFile);  // the box keeps the chosen file
 
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     const QString address = PendingPictures.value(0, PendingPicture::UploadedUrl);
     EXPECT_TRUE(address.endsWith(QStringLiteral("/www网站素材/grb10.jpg"))) << address.toStdString();
     EXPECT_TRUE(servedSite().contains(address));
@@ -354,7 +357,7 @@ TEST_F(PrefaceEditor, ARefusedPublishAfterAnUploadLeavesTheEditToRetry) {
     // The refused apply was taken back whole: the retry uploads the picture again.
     prompts.clear();
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！"), kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
     EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(publishCalls().size(), 2);
     EXPECT_FALSE(editsEnabled);
@@ -400,6 +403,25 @@ TEST_F(PrefaceEditor, ResetBringsBackTheStoredCell) {
     EXPECT_TRUE(backgroundPath.isEmpty());
 }
 
+// A preview the disk refuses is not shown as current: the member hears it once while the editor
+// is open, whichever step refused it, and the old page stays.
+TEST_F(PrefaceEditor, APreviewTheDiskRefusesIsToldOnceAsNotCurrent) {
+    open();
+    prompts.clear();
+    {
+        const paths::FullDiskFault full(UserFolder);
+        lines[0] = QStringLiteral("写不进去");
+        editor.txtLetter_Change(0);
+        editor.cmdView_Click();
+        effect = 2;
+        editor.cmdView_Click();
+        EXPECT_EQ(page(QStringLiteral("setpic.html")), QByteArray("old page"));
+        editor.cmdReSet_Click();
+    }
+    EXPECT_EQ(prompts.messages(), QStringList{PreviewNotCurrentMessage(
+                                      paths::WriteFailureText(SitePagePath(QStringLiteral("setpic.html")), ENOSPC))});
+    EXPECT_TRUE(prompts.messages().value(0).endsWith(QStringLiteral("预览没有更新，显示的不是您现在的设置。")));
+}
 
 // ---- the window
 

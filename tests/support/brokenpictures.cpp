@@ -118,6 +118,15 @@ QByteArray BmpOfKind(BmpKind kind) {
     return out + data;
 }
 
+QByteArray AnimatedGif() {
+    // The first GIF up to its trailer, then the picture blocks of two more (after the header and
+    // the four-colour table), then the trailer.
+    constexpr int kFirstBlock = 13 + 12;
+    QByteArray gif = GifBytes(60, 40, 1).chopped(1);
+    for (const int colour : {2, 3}) gif += GifBytes(60, 40, colour).mid(kFirstBlock).chopped(1);
+    return gif + char(0x3B);
+}
+
 QList<PictureFile> WholePictureFiles() {
     return {
         {QStringLiteral("baseline.jpg"), JpegOfKind(JpegKind::Baseline)},
@@ -130,6 +139,7 @@ QList<PictureFile> WholePictureFiles() {
         {QStringLiteral("runs8-nosize.bmp"), BmpOfKind(BmpKind::Runs8NoSize)},
         {QStringLiteral("runs4-nosize.bmp"), BmpOfKind(BmpKind::Runs4NoSize)},
         {QStringLiteral("stripes.gif"), GifBytes(60, 40, 1)},
+        {QStringLiteral("animated.gif"), AnimatedGif()},
         {QStringLiteral("stripes.png"), Encoded(Stripes(), "PNG")},
     };
 }
@@ -145,9 +155,53 @@ QList<PictureFile> BrokenPictureFiles() {
         if (whole.name.endsWith(QLatin1String(".jpg")))
             broken.append({QStringLiteral("end-") + whole.name, whole.bytes.left(whole.bytes.size() - 12)});
     }
+    // Every byte of its first picture, and no more: the animation lost its later pictures.
+    broken.append({QStringLiteral("first-picture-of-animated.gif"), GifBytes(60, 40, 1).chopped(1)});
     const QByteArray jpeg = JpegOfKind(JpegKind::Baseline);
     broken.append({QStringLiteral("jpeg-named.bmp"), jpeg.left(jpeg.size() / 2)});
     return broken;
+}
+
+QList<PictureFile> MisnamedPictureFiles() {
+    return {
+        {QStringLiteral("png-named.jpg"), Encoded(Stripes(), "PNG")},
+        {QStringLiteral("bmp-named.jpg"), BmpOfKind(BmpKind::Rows)},
+        {QStringLiteral("gif-named.jpg"), GifBytes(60, 40, 2)},
+        {QStringLiteral("jpeg-named.png"), JpegOfKind(JpegKind::Baseline)},
+    };
+}
+
+QList<PictureFile> UnreadKindPictureFiles() {
+    // A lossless WebP of one pixel: its container, whose size counts what follows it, around the
+    // picture's chunk.
+    const QByteArray chunk = QByteArray("VP8L") + QByteArray::fromHex("0a000000") +
+                             QByteArray::fromHex("2f000000100710110188880800");
+    QByteArray webp("RIFF");
+    Little(webp, quint32(4 + chunk.size()), 4);
+    webp += "WEBP" + chunk;
+    // A TIFF of one grey pixel: its header, the pixel, then one directory of six entries.
+    QByteArray tiff("II*");
+    tiff.append('\0');
+    Little(tiff, 9, 4);  // the directory's place, after the pixel
+    tiff.append(char(0x80));
+    Little(tiff, 6, 2);
+    const auto entry = [&tiff](quint16 tag, quint16 type, quint32 value) {
+        Little(tiff, tag, 2);
+        Little(tiff, type, 2);
+        Little(tiff, 1, 4);
+        Little(tiff, value, 4);
+    };
+    entry(256, 3, 1);  // width
+    entry(257, 3, 1);  // height
+    entry(258, 3, 8);  // bits per sample
+    entry(262, 3, 1);  // black is zero
+    entry(273, 4, 8);  // where the pixel is
+    entry(279, 4, 1);  // its byte count
+    Little(tiff, 0, 4);
+    return {
+        {QStringLiteral("WebP-named.jpg"), webp},
+        {QStringLiteral("TIFF-named.jpg"), tiff},
+    };
 }
 
 }  // namespace testsupport

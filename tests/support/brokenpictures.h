@@ -19,11 +19,19 @@ struct PictureFile {
     QString name;  // with the ending a member would see
     QByteArray bytes;
 };
-// Whole pictures, one of each kind above, plus a GIF and a PNG.
+// A GIF of three pictures, one after the other, as an animation holds them.
+QByteArray AnimatedGif();
+// Whole pictures, one of each kind above, plus a GIF, an animated GIF and a PNG.
 QList<PictureFile> WholePictureFiles();
 // Files with a picture's ending that no reader holds whole: empty, text, each whole picture above
-// cut in half (at the half, and for JPEGs also a few bytes before the end), and a cut JPEG named as
-// a BMP.
+// cut in half (at the half, and for JPEGs also a few bytes before the end), an animated GIF cut
+// after its first picture, and a cut JPEG named as a BMP.
 QList<PictureFile> BrokenPictureFiles();
+// Whole pictures the program reads, named as another kind: a PNG, a BMP and a GIF named ".jpg",
+// a JPEG named ".png".
+QList<PictureFile> MisnamedPictureFiles();
+// Whole pictures of kinds the program does not read, named ".jpg": a WebP and a TIFF. The name of
+// the kind leads each file's name ("WebP-…").
+QList<PictureFile> UnreadKindPictureFiles();
 
 }  // namespace testsupport
