@@ -2,7 +2,7 @@
 # The one list of Debian packages the build, the tests, the emulator and ./run need.
 # Idempotent: installs with apt-get only what is missing.
 set -e
-PACKAGES="cmake ninja-build g++ ccache pkg-config \
+PACKAGES="cmake ninja-build g++ ccache lld pkg-config \
 qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev \
 libjpeg62-turbo-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool x11-utils openbox fonts-noto-cjk fonts-arphic-ukai \

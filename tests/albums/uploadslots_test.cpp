@@ -35,7 +35,7 @@ namespace {
 const QChar CR(QLatin1Char('\r'));
 
 // A picture whose left half is red and right half blue: a turn shows where the red went.
-QImage Halves(int w, int h) {
+QImage SlotHalves(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QPainter(&image).fillRect(0, 0, w / 2, h, Qt::red);
@@ -45,7 +45,7 @@ bool Reddish(QRgb c) { return qRed(c) > 180 && qBlue(c) < 80; }
 bool Bluish(QRgb c) { return qBlue(c) > 180 && qRed(c) < 80; }
 
 QString MakePicture(const QString& path, int w, int h) {
-    EXPECT_TRUE(Halves(w, h).save(path)) << path.toStdString();
+    EXPECT_TRUE(SlotHalves(w, h).save(path)) << path.toStdString();
     return path;
 }
 
@@ -60,7 +60,7 @@ struct FakeDisk {
         p.pictureSize = [this](const QString& path) { return sizes.count(path) ? sizes.at(path) : QSize(40, 30); };
         p.decode = [this](const QString& path, int) {
             const QSize s = sizes.count(path) ? sizes.at(path) : QSize(40, 30);
-            return Halves(std::max(1, std::min(s.width(), 300)), std::max(1, std::min(s.height(), 300)));
+            return SlotHalves(std::max(1, std::min(s.width(), 300)), std::max(1, std::min(s.height(), 300)));
         };
         return p;
     }

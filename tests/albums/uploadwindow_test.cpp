@@ -39,7 +39,7 @@
 using namespace testsupport;
 
 namespace {
-Table Albums(const QStringList& names) {
+Table AlbumTable(const QStringList& names) {
     if (names.isEmpty()) return Table::null();
     Table t(int(names.size()), 7);
     for (int r = 0; r < names.size(); ++r) t.set(r, 0, names[r]);
@@ -64,7 +64,7 @@ TEST(UploadChooser, LeavesOutSystemAlbumsInAnyCase) {
           QStringLiteral("家人")},
          {QStringLiteral("旅行"), QStringLiteral("ww家"), QStringLiteral("家人")}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChooserAlbums(Albums(c.albums)), c.offered) << c.albums.join(',').toStdString();
+    for (const auto& c : cases) EXPECT_EQ(ChooserAlbums(AlbumTable(c.albums)), c.offered) << c.albums.join(',').toStdString();
 }
 
 TEST(UploadLayoutRule, ViewportUnderTheBandAndScrollBarWhenTheCanvasDoesNotFit) {
@@ -138,7 +138,7 @@ TEST_F(UploadControllerTest, TheTutorialOpensOnTheFirstThreeLoadsOnly) {
 
 TEST_F(UploadControllerTest, AnErrorEarlyInTheLoadSaysSoAndSkipsTheChooser) {
     SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
-    AlbumList = Albums({QStringLiteral("旅行")});
+    AlbumList = AlbumTable({QStringLiteral("旅行")});
     logic.view.navigateAd = [](const QString&) { throw VbError(5, QStringLiteral("broken")); };
     logic.Form_Load();
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("读取相册信息失败！请您稍后再试...")});
@@ -262,7 +262,7 @@ protected:
     void SetUp() override {
         PublishTest::SetUp();
         SetUserSetting(UcsTeachUpload, QStringLiteral("3"));  // the advertisement band
-        AlbumList = Albums({QStringLiteral("旅行"), QStringLiteral("www网站素材"), QStringLiteral("家人")});
+        AlbumList = AlbumTable({QStringLiteral("旅行"), QStringLiteral("www网站素材"), QStringLiteral("家人")});
     }
 };
 
@@ -356,7 +356,7 @@ TEST_F(UploadWindowTest, ChooserWithoutOwnAlbums) {
         EXPECT_FALSE(w.labUploadToAlbumCaption->isVisibleTo(&w));
         w.reject();
     }
-    AlbumList = Albums({QStringLiteral("www网站素材"), QStringLiteral("WWW个人主页十图滚动")});
+    AlbumList = AlbumTable({QStringLiteral("www网站素材"), QStringLiteral("WWW个人主页十图滚动")});
     UploadWindow w;
     EXPECT_EQ(w.cobAlbum->count(), 0);
     EXPECT_EQ(w.cobAlbum->currentText(), QString());

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QDate kToday(2025, 3, 1);
+const QDate kMicroblogToday(2025, 3, 1);
 const QString kPicture = QStringLiteral("http://img1.example/space/f/我的相册/photo1.png");
 
 QStringList Row(const QString& key, const QString& shown, const QString& text, const QString& picture) {
@@ -84,7 +84,7 @@ TEST(MicroBlogListRows, FieldsMapToColumnsAPictureIsMarkedAndNoOrAnUnreadableTab
 }
 
 TEST_F(MicroBlogList, LoadListsTheLastThirtyDaysAndAnUnreadableReplyIsAnEmptyList) {
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     const auto sent = calls(QStringLiteral("GetTBlogList"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].args, (QStringList{demo.name, LoginField(5), LoginField(6), QStringLiteral("2025-01-30 00:00:00"),
@@ -100,7 +100,7 @@ TEST_F(MicroBlogList, LoadListsTheLastThirtyDaysAndAnUnreadableReplyIsAnEmptyLis
     EXPECT_TRUE(prompts.records().isEmpty());
     // The empty row, the header and the other columns take no click.
     list.grdBlogList_Click(1, microbloglist::kDeleteColumn);
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     for (int column = 0; column < microbloglist::kDeleteColumn; ++column) list.grdBlogList_Click(1, column);
     list.grdBlogList_Click(0, microbloglist::kDeleteColumn);
     list.grdBlogList_Click(3, microbloglist::kDeleteColumn);
@@ -130,7 +130,7 @@ TEST_F(MicroBlogList, BadDatesStopBeforeTheService) {
 }
 
 TEST_F(MicroBlogList, TheRowIsHighlightedDuringTheQuestionAndRestoredOnCancel) {
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     events.clear();
     prompts.answer(vbCancel);
     list.grdBlogList_Click(2, microbloglist::kDeleteColumn);
@@ -144,7 +144,7 @@ TEST_F(MicroBlogList, TheRowIsHighlightedDuringTheQuestionAndRestoredOnCancel) {
 }
 
 TEST_F(MicroBlogList, DeletionSendsTheKeyAsListedRemovesTheRowAndTheLastEmptiesTheGrid) {
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     events.clear();
     list.grdBlogList_Click(2, microbloglist::kDeleteColumn);
     ASSERT_EQ(calls(QStringLiteral("DelTBlog")).size(), 1);
@@ -176,7 +176,7 @@ TEST_F(MicroBlogList, DeletionSendsTheKeyAsListedRemovesTheRowAndTheLastEmptiesT
 }
 
 TEST_F(MicroBlogList, FailureRepliesGiveTheirMessagesKeepTheGridAndARefusedRowHighlighted) {
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     const struct {
         const char* method;
         const char* reply;
@@ -231,7 +231,7 @@ TEST_F(MicroBlogList, FailureRepliesGiveTheirMessagesKeepTheGridAndARefusedRowHi
 TEST_F(MicroBlogList, AKeyThatIsNoDateAndTimeEndsTheClickWithTheServiceErrorMessage) {
     emulator().scriptReply(QStringLiteral("GetTBlogList"),
                            QStringLiteral("OK_0001_昨天</F>昨天</F>文字</F>0</F>0</F><//R>TBlogList<///T>"));
-    list.Form_Load(kToday);
+    list.Form_Load(kMicroblogToday);
     events.clear();
     list.grdBlogList_Click(1, microbloglist::kDeleteColumn);
     EXPECT_EQ(prompts.messages(), QStringList{kServiceErrorMessage});

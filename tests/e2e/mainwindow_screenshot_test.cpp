@@ -30,9 +30,9 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRendererLimit = testsupport::LimitRendererProcesses();
+[[maybe_unused]] const bool kScreenshotRendererLimit = testsupport::LimitRendererProcesses();
 
-const char kChildVariable[] = "TAVOLIN_MAINWINDOW_SCREENSHOT_CHILD";
+const char kScreenshotChildVariable[] = "TAVOLIN_MAINWINDOW_SCREENSHOT_CHILD";
 
 QString ShotPath() {
     return qEnvironmentVariable("TAVOLIN_BUILD_DIR", QDir::currentPath()) + QStringLiteral("/e2e-main-window.png");
@@ -89,7 +89,7 @@ void LogInAndShoot() {
 }
 
 TEST_F(MainWindowScreenshot, AfterTheDemoMembersLogin) {
-    if (qEnvironmentVariableIsSet(kChildVariable)) {
+    if (qEnvironmentVariableIsSet(kScreenshotChildVariable)) {
         LogInAndShoot();
         return;
     }
@@ -100,7 +100,7 @@ TEST_F(MainWindowScreenshot, AfterTheDemoMembersLogin) {
     // This same test again, on a virtual display of its own.
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(kScreenshotChildVariable), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);

@@ -33,7 +33,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 160, 0);
 const QColor kBlue(0, 0, 255);
 
-bool near(QColor a, QColor b, int tolerance = 40) {
+bool closeColour(QColor a, QColor b, int tolerance = 40) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
@@ -43,7 +43,7 @@ QRect boxOf(const QImage& image, QColor colour, int tolerance = 40) {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (near(image.pixelColor(x, y), colour, tolerance)) box |= QRect(x, y, 1, 1);
+            if (closeColour(image.pixelColor(x, y), colour, tolerance)) box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -158,8 +158,8 @@ TEST_F(PicturePreparationTest, FitsIntoSixHundredPixelsWithoutEnlarging) {
         const QImage result = prepare(picture(QStringLiteral("p.jpg"), twoTone(c.source.width(), c.source.height())),
                                       QStringLiteral("0"), QStringLiteral("0"));
         EXPECT_EQ(result.size(), c.prepared);
-        EXPECT_TRUE(near(result.pixelColor(result.width() / 2, 5), kGreen));
-        EXPECT_TRUE(near(result.pixelColor(result.width() / 2, result.height() - 5), Qt::white));
+        EXPECT_TRUE(closeColour(result.pixelColor(result.width() / 2, 5), kGreen));
+        EXPECT_TRUE(closeColour(result.pixelColor(result.width() / 2, result.height() - 5), Qt::white));
         // The grab is written beside it; no turn, so no turned picture.
         EXPECT_TRUE(QFile::exists(inFolder(kPreparedGrabFile)));
         EXPECT_FALSE(QFile::exists(QDir(paths::DataRoot()).filePath(kTurnedPictureFile)));
@@ -219,8 +219,8 @@ TEST_F(PicturePreparationTest, TurnsPictureAndBorderButLaysTheTextUpright) {
         SCOPED_TRACE(c.rotation.toStdString());
         const QImage result = prepare(path, QStringLiteral("1"), c.rotation);
         ASSERT_EQ(result.size(), c.size);
-        EXPECT_TRUE(near(result.pixelColor(c.green), kGreen));
-        EXPECT_TRUE(near(result.pixelColor(c.white), Qt::white));
+        EXPECT_TRUE(closeColour(result.pixelColor(c.green), kGreen));
+        EXPECT_TRUE(closeColour(result.pixelColor(c.white), Qt::white));
         const QRect border = boxOf(result, kBlue, 60);
         if (c.borderRight) {
             EXPECT_EQ(border.right(), c.size.width() - 1);
@@ -316,7 +316,7 @@ TEST_F(PicturePreparationTest, MissingPictureWatermarkLeavesTheRestAsSet) {
     EXPECT_FALSE(boxOf(without, kRed).isEmpty());
     EXPECT_EQ(boxOf(without, kBlue).width(), 600);
     // Nothing but the picture's own white in the corner the watermark would take.
-    EXPECT_TRUE(near(without.pixelColor(560, 410), Qt::white, 0));
+    EXPECT_TRUE(closeColour(without.pixelColor(560, 410), Qt::white, 0));
 
     QImage mark(30, 30, QImage::Format_RGB32);
     mark.fill(Qt::black);
@@ -360,8 +360,8 @@ TEST_F(PicturePreparationTest, FiftyMegapixelJpegIsPrepared) {
     const QImage result = prepare(path, QStringLiteral("0"), QStringLiteral("0"));
     QImageReader::setAllocationLimit(bound);
     ASSERT_EQ(result.size(), QSize(600, 450));
-    EXPECT_TRUE(near(result.pixelColor(150, 225), kRed));
-    EXPECT_TRUE(near(result.pixelColor(450, 225), kBlue));
+    EXPECT_TRUE(closeColour(result.pixelColor(150, 225), kRed));
+    EXPECT_TRUE(closeColour(result.pixelColor(450, 225), kBlue));
 }
 
 TEST_F(PicturePreparationTest, WindowWiresEveryHook) {

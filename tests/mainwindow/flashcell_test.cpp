@@ -19,7 +19,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRendererLimit = testsupport::LimitRendererProcesses();
+[[maybe_unused]] const bool kFlashCellRendererLimit = testsupport::LimitRendererProcesses();
 
 // The player compiles several megabytes of WebAssembly: minutes on a busy machine.
 constexpr int kPlayerTimeoutMs = 240000;

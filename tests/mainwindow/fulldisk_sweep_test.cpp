@@ -80,7 +80,7 @@ using namespace testsupport;
 
 namespace {
 
-[[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
+[[maybe_unused]] const bool kSweepRendererLimit = LimitRendererProcesses();
 
 const QString kQuitAdvice = QStringLiteral("请您退出软件后重新登录");
 

@@ -25,7 +25,7 @@ using namespace testsupport;
 
 namespace {
 
-[[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
+[[maybe_unused]] const bool kFullDiskRendererLimit = LimitRendererProcesses();
 
 class FullDiskHints : public MainWindowTest {};
 

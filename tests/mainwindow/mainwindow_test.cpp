@@ -50,7 +50,7 @@ namespace {
 
 bool WaitFor(const std::function<bool()>& done, int ms = 30000) { return WaitUntil(done, ms, 20); }
 
-[[maybe_unused]] const bool kRendererLimit = testsupport::LimitRendererProcesses();
+[[maybe_unused]] const bool kMainWindowRendererLimit = testsupport::LimitRendererProcesses();
 
 int Twips(int pixels) { return pixels * 15; }
 

@@ -46,7 +46,7 @@ namespace {
 
 // The player compiles several megabytes of WebAssembly: minutes on a busy machine.
 constexpr int kPlayTimeoutMs = 240000;
-constexpr int kLoadTimeoutMs = 60000;
+constexpr int kPlayerLoadTimeoutMs = 60000;
 
 // The area of the page's player element (the Flash markup once the player replaced it), in the
 // view's pixels; empty while there is none.
@@ -86,10 +86,10 @@ Drawn DrawnIn(WebBrowser& web, const QRect& area) {
     return d;
 }
 
-bool NavigateAndWait(WebBrowser& web, const QString& address) {
+bool NavigateAndWaitForPlayer(WebBrowser& web, const QString& address) {
     QSignalSpy done(&web, &WebBrowser::documentComplete);
     web.Navigate(address);
-    return done.wait(kLoadTimeoutMs) && done.takeFirst().at(0).toBool();
+    return done.wait(kPlayerLoadTimeoutMs) && done.takeFirst().at(0).toBool();
 }
 
 class FlashPlayerTest : public testsupport::EmulatorTest {
@@ -127,7 +127,7 @@ QVariant MainWorldValue(WebBrowser& web, const QString& script) {
     // Held apart from this call: an answer may come after the wait has given up on it.
     auto answer = std::make_shared<std::optional<QVariant>>();
     web.page()->runJavaScript(script, QWebEngineScript::MainWorld, [answer](const QVariant& v) { *answer = v; });
-    if (!WaitUntil([&] { return answer->has_value(); }, kLoadTimeoutMs, testsupport::kEventuallyPollMs)) return {};
+    if (!WaitUntil([&] { return answer->has_value(); }, kPlayerLoadTimeoutMs, testsupport::kEventuallyPollMs)) return {};
     return **answer;
 }
 
@@ -210,7 +210,7 @@ PlayerWork ReadPlayerWork(WebBrowser& web) {
 // not stopped): what the page's other timers would have done meanwhile is done.
 void WaitForAPageTimer(WebBrowser& web, int ms) {
     MainWorldValue(web, QStringLiteral("window.__later=false;setTimeout(function(){window.__later=true;},%1);1").arg(ms));
-    EXPECT_EVENTUALLY(MainWorldValue(web, QStringLiteral("window.__later")).toBool(), ms + kLoadTimeoutMs);
+    EXPECT_EVENTUALLY(MainWorldValue(web, QStringLiteral("window.__later")).toBool(), ms + kPlayerLoadTimeoutMs);
 }
 
 // Cell 8's page with the demo movie as its foreground, opaque ("111") or transparent ("011"):
@@ -228,7 +228,7 @@ void PlayCellPage(const char* code, bool transparent) {
     WatchPlayerWork(web);
     web.resize(GetCellWidth(8) + 40, GetCellHeight(8) + 40);
     web.show();
-    ASSERT_TRUE(NavigateAndWait(web, SitePagePath(QStringLiteral("8.html"))));
+    ASSERT_TRUE(NavigateAndWaitForPlayer(web, SitePagePath(QStringLiteral("8.html"))));
     QRect area;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(area = PlayerArea(web)).isEmpty(); }, kPlayTimeoutMs))
         << "the player did not take the Flash markup";
@@ -314,14 +314,14 @@ TEST_F(FlashPlayerTest, OnlyALocalPageReadsALocalMovie) {
             web.page()->setHtml(QStringLiteral("<html><body>web</body></html>"),
                                 QUrl(QStringLiteral("http://") + serviceconfig::current().hostName(ServiceHost::Materials) +
                                      QStringLiteral("/page.html")));
-            ASSERT_TRUE(done.wait(kLoadTimeoutMs));
+            ASSERT_TRUE(done.wait(kPlayerLoadTimeoutMs));
         } else {
-            ASSERT_TRUE(NavigateAndWait(web, local));
+            ASSERT_TRUE(NavigateAndWaitForPlayer(web, local));
         }
         web.runScriptSync(read);
         QString result;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !(result = web.runScriptSync(QStringLiteral("window.__read")).toString()).isEmpty(); },
-                                    kLoadTimeoutMs));
+                                    kPlayerLoadTimeoutMs));
         EXPECT_EQ(result.toStdString(), c.expected.toStdString());
         if (!c.web) {
             QRect area;
@@ -340,7 +340,7 @@ TEST_F(FlashPlayerTest, APageWithoutFlashNeverAsksForThePlayer) {
     WebBrowser web;
     web.resize(300, 200);
     web.show();
-    ASSERT_TRUE(NavigateAndWait(web, page));
+    ASSERT_TRUE(NavigateAndWaitForPlayer(web, page));
     // The loader ran when the document was parsed, before the load ended.
     EXPECT_EQ(web.runScriptSync(QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
     EXPECT_EQ(FlashPlayerRequestCounts().files, before);
@@ -405,7 +405,7 @@ TEST_F(FlashPlayerTest, AMovieOutOfSightRunsNoPlayerTimersOrSound) {
     WatchPlayerWork(web);
     web.resize(200, 200);
     web.show();
-    ASSERT_TRUE(NavigateAndWait(web, page));
+    ASSERT_TRUE(NavigateAndWaitForPlayer(web, page));
     // Playing, the movie's tone wakes its audio.
     ASSERT_EVENTUALLY(ReadPlayerWork(web).running == 1 && ReadPlayerWork(web).starts > 0, kPlayTimeoutMs);
 
@@ -438,7 +438,7 @@ TEST_F(FlashPlayerTest, ACellNeverNearTheViewAsksForNoPlayerFile) {
     web.resize(GetCellWidth(8) + 40, GetCellHeight(8) + 40);
     web.setInSight(false);
     web.show();
-    ASSERT_TRUE(NavigateAndWait(web, SitePagePath(QStringLiteral("8.html"))));
+    ASSERT_TRUE(NavigateAndWaitForPlayer(web, SitePagePath(QStringLiteral("8.html"))));
     WaitForAPageTimer(web, 1000);
     EXPECT_EQ(FlashPlayerRequestCounts().files, before);
     EXPECT_TRUE(PlayerArea(web).isEmpty());
@@ -459,7 +459,7 @@ TEST_F(FlashPlayerTest, AMovieThatCannotBeHadLeavesAnEmptyBox) {
     WebBrowser web;
     web.resize(300, 250);
     web.show();
-    ASSERT_TRUE(NavigateAndWait(web, page));
+    ASSERT_TRUE(NavigateAndWaitForPlayer(web, page));
     const QString panel = QStringLiteral(
         "(function(){var p=document.querySelector('ruffle-embed');var e=p&&p.shadowRoot&&p.shadowRoot.querySelector('#panic');"
         "return !e?'none':e.getClientRects().length?'shown':'kept out';})()");

@@ -33,7 +33,7 @@ namespace {
 // Readable comparisons of texts in failure reports.
 std::string str(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
 
-const QString kUpdated = QStringLiteral("网站更新成功！");
+const QString kDialogUpdated = QStringLiteral("网站更新成功！");
 const QString kMaterials = QStringLiteral("www网站素材");
 
 // The album list as the last read left it: the materials album and one of the member's, and the
@@ -78,7 +78,7 @@ TEST_F(PublishDialog, UploadedBackgroundReachesTheServedSiteAndTheCachedAlbumLis
 
     RunPublishDialogWork();
 
-    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kUpdated})));
+    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kDialogUpdated})));
     ASSERT_EQ(emulator().calls(QStringLiteral("UploadFile01")).size(), 1);
     const QStringList args = emulator().calls(QStringLiteral("UploadFile01")).first().args;
     EXPECT_EQ(args.mid(3, 5), (QStringList{kMaterials, QStringLiteral("1"), QStringLiteral("grb2"),
@@ -137,7 +137,7 @@ TEST_F(PublishDialog, StampGoesToTheLoginRecordWhenTheListIsNotCurrent) {
 
         // A list file that fails for a cause other than the disk's is the cache writer's message,
         // once for each stamp it could not keep.
-        QStringList said{QStringLiteral("背景上传成功！前景上传成功！") + kUpdated};
+        QStringList said{QStringLiteral("背景上传成功！前景上传成功！") + kDialogUpdated};
         if (c.dataFolderBroken)
             said = QStringList{LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO),
                                LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO)} + said;
@@ -190,7 +190,7 @@ TEST_F(PublishDialog, FailedUploadsMakeOneMessageAndThePublishStillRuns) {
 
         QStringList expected;
         if (!c.message.isEmpty()) expected << c.message;
-        expected << kUpdated;
+        expected << kDialogUpdated;
         EXPECT_EQ(str(prompts.messages()), str(expected));
         EXPECT_EQ(prompts.records().first().title, QStringLiteral("提示"));
         EXPECT_EQ(emulator().calls(QStringLiteral("UploadWebsite2")).size(), 1);
@@ -247,7 +247,7 @@ TEST_F(PublishDialog, UploadSuccessTagCountsInAnyLetterCase) {
 
     RunPublishDialogWork();
 
-    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kUpdated})));
+    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kDialogUpdated})));
     EXPECT_EQ(SiteSettings(PublishedColumn, R), PendingPictures.value(0, PendingPicture::UploadedUrl));
     // The tag is taken off the stamp only in its own spelling.
     EXPECT_EQ(LoginField(7), QStringLiteral("ok_0001_20240501120000"));
@@ -285,7 +285,7 @@ TEST_F(PublishDialog, RemovedPictureHiddenForegroundAndThePrefaceEditor) {
     pendPicture(0, pictureFile(QStringLiteral("preface.jpg")));
     CellRecord[3 + B::CellTextHtml] = QStringLiteral("<p>卷首语</p>");
     RunPublishDialogWork();
-    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kUpdated})));
+    EXPECT_EQ(str(prompts.messages()), str((QStringList{QStringLiteral("背景上传成功！") + kDialogUpdated})));
     EXPECT_EQ(frm卷首语设置Labels::labBJFlag, QStringLiteral("0"));
     EXPECT_EQ(SiteSettings(PublishedColumn, r10), PendingPictures.value(0, PendingPicture::UploadedUrl));
     EXPECT_EQ(SiteSettings(PublishedColumn, r10 + B::CellTextHtml), QStringLiteral("<p>卷首语</p>"));
@@ -315,7 +315,7 @@ TEST_F(PublishDialog, WindowDoesItsWorkOnceShownAndCloses) {
     dialog.exec();  // the timer starts the work; the dialog closes itself
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.outcome(), PublishOutcome::NoChange);
-    EXPECT_EQ(str(prompts.messages()), str(QStringList{kUpdated}));
+    EXPECT_EQ(str(prompts.messages()), str(QStringList{kDialogUpdated}));
     EXPECT_EQ(DialogState, 99);
     EXPECT_TRUE(emulator().calls(QStringLiteral("UploadWebsite2")).isEmpty());
 }

@@ -12,7 +12,7 @@
 #include "support/sitefixture.h"
 
 using testsupport::sameBytes;
-constexpr auto put = &testsupport::putCell;
+constexpr auto putViewCell = &testsupport::putCell;
 namespace B = CellBlock;
 
 namespace {
@@ -27,30 +27,30 @@ protected:
         SiteSettings(c, MiddleBackColorRow) = QStringLiteral("#eeeeee");
         SiteSettings(c, BlogBackColorRow) = QStringLiteral("#dddddd");
         SiteSettings(c, HomeAlbumRow) = QStringLiteral("旅行");
-        put(c, 0, B::CellBackground, QStringLiteral("http://img12.sitehost.test/space/u7788/www网站素材/grb0.jpg"));
-        put(c, 0, B::CellForeground, QStringLiteral("http://img12.sitehost.test/space/u7788/www网站素材/grp0.gif"));
-        put(c, 0, B::CellForeWidth, QStringLiteral("150"));
-        put(c, 0, B::CellForeHeight, QStringLiteral("100"));
-        put(c, 0, B::CellForeCode, QStringLiteral("11"));
-        put(c, 2, B::CellForeground, QStringLiteral("http://mat.sitehost.test/flash/banner.swf"));
-        put(c, 2, B::CellForeWidth, QStringLiteral("696"));
-        put(c, 2, B::CellForeHeight, QStringLiteral("150"));
-        put(c, 2, B::CellForeCode, QStringLiteral("011"));
-        put(c, 8, B::CellForeground, QStringLiteral("http://img12.sitehost.test/fg8.gif"));
-        put(c, 8, B::CellForeWidth, QStringLiteral("120"));
-        put(c, 8, B::CellForeHeight, QStringLiteral("300"));
-        put(c, 8, B::CellForeCode, QStringLiteral("102"));
-        put(c, 8, B::CellTextHtml, QStringLiteral("<p>欢迎光临</p>"));
-        put(c, 10, B::CellBackground, QStringLiteral("http://img12.sitehost.test/bg10.jpg"));
-        put(c, 10, B::CellForeground, QStringLiteral("http://img12.sitehost.test/fg10.jpg"));
-        put(c, 10, B::CellForeWidth, QStringLiteral("300"));
-        put(c, 10, B::CellForeHeight, QStringLiteral("200"));
-        put(c, 10, B::CellForeCode, QStringLiteral("11"));
-        put(c, 10, B::CellTextHtml, QStringLiteral("给访客的一封信<br>第二行"));
-        put(c, 10, B::CellTextStyle, QStringLiteral("1,01,40/25/25/25/,15,宋体,#000000,,0,0,0,0,0,0,,,,,,"));
-        put(c, 12, B::CellBackground, QStringLiteral("http://img12.sitehost.test/bg12.jpg"));
-        put(c, 25, B::CellBackground, QStringLiteral("http://img12.sitehost.test/side.jpg"));
-        put(c, 31, B::CellTextHtml, QStringLiteral("版权所有"));
+        putViewCell(c, 0, B::CellBackground, QStringLiteral("http://img12.sitehost.test/space/u7788/www网站素材/grb0.jpg"));
+        putViewCell(c, 0, B::CellForeground, QStringLiteral("http://img12.sitehost.test/space/u7788/www网站素材/grp0.gif"));
+        putViewCell(c, 0, B::CellForeWidth, QStringLiteral("150"));
+        putViewCell(c, 0, B::CellForeHeight, QStringLiteral("100"));
+        putViewCell(c, 0, B::CellForeCode, QStringLiteral("11"));
+        putViewCell(c, 2, B::CellForeground, QStringLiteral("http://mat.sitehost.test/flash/banner.swf"));
+        putViewCell(c, 2, B::CellForeWidth, QStringLiteral("696"));
+        putViewCell(c, 2, B::CellForeHeight, QStringLiteral("150"));
+        putViewCell(c, 2, B::CellForeCode, QStringLiteral("011"));
+        putViewCell(c, 8, B::CellForeground, QStringLiteral("http://img12.sitehost.test/fg8.gif"));
+        putViewCell(c, 8, B::CellForeWidth, QStringLiteral("120"));
+        putViewCell(c, 8, B::CellForeHeight, QStringLiteral("300"));
+        putViewCell(c, 8, B::CellForeCode, QStringLiteral("102"));
+        putViewCell(c, 8, B::CellTextHtml, QStringLiteral("<p>欢迎光临</p>"));
+        putViewCell(c, 10, B::CellBackground, QStringLiteral("http://img12.sitehost.test/bg10.jpg"));
+        putViewCell(c, 10, B::CellForeground, QStringLiteral("http://img12.sitehost.test/fg10.jpg"));
+        putViewCell(c, 10, B::CellForeWidth, QStringLiteral("300"));
+        putViewCell(c, 10, B::CellForeHeight, QStringLiteral("200"));
+        putViewCell(c, 10, B::CellForeCode, QStringLiteral("11"));
+        putViewCell(c, 10, B::CellTextHtml, QStringLiteral("给访客的一封信<br>第二行"));
+        putViewCell(c, 10, B::CellTextStyle, QStringLiteral("1,01,40/25/25/25/,15,宋体,#000000,,0,0,0,0,0,0,,,,,,"));
+        putViewCell(c, 12, B::CellBackground, QStringLiteral("http://img12.sitehost.test/bg12.jpg"));
+        putViewCell(c, 25, B::CellBackground, QStringLiteral("http://img12.sitehost.test/side.jpg"));
+        putViewCell(c, 31, B::CellTextHtml, QStringLiteral("版权所有"));
         SiteSettings(c, MusicUrlRow) = QStringLiteral("http://music.test/song.mp3");
         SiteSettings(c, MusicOffRow) = QStringLiteral("0");
         SiteSettings(c, MusicPlayerShownRow) = QStringLiteral("0");
@@ -84,8 +84,8 @@ TEST_F(SiteView, HeadHoldsTheLayerRulesInGridOrderOrAnEmptyLine) {
 
     // Cells 10 and 8 with layers: cell 8 comes first in the grid, so its rule comes first.
     for (int cell : {10, 8}) {
-        put(PublishColumn, cell, B::CellForeground, QStringLiteral("http://img12.sitehost.test/f.gif"));
-        put(PublishColumn, cell, B::CellTextHtml, QStringLiteral("字"));
+        putViewCell(PublishColumn, cell, B::CellForeground, QStringLiteral("http://img12.sitehost.test/f.gif"));
+        putViewCell(PublishColumn, cell, B::CellTextHtml, QStringLiteral("字"));
     }
     page = CreateSiteViewHtml(PublishColumn);
     const QString rules = LayerRule(8) + QLatin1Char('\r') + LayerRule(10);

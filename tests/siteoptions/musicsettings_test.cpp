@@ -34,7 +34,7 @@ using testsupport::sameBytes;
 
 namespace {
 
-const QString kUpdated = QStringLiteral("网站更新成功！");
+const QString kMusicUpdated = QStringLiteral("网站更新成功！");
 const int kCell4 = 41;  // the first row of cell 4's block
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -489,7 +489,7 @@ TEST_F(MusicEditor, ApplyWritesTheSixRowsAndPublishes) {
     EXPECT_EQ(settingsField(publishCalls()[0], MusicLyricsRow), EscapePublishText(lyrics));
     EXPECT_EQ(DialogState, 99);
     EXPECT_EQ(row(PublishStateRow), QStringLiteral("2"));
-    EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+    EXPECT_EQ(prompts.messages(), QStringList{kMusicUpdated});
     // The apply rewrites no page: cell 4 waits for the close.
     EXPECT_FALSE(tempFile(QStringLiteral("4.html")).contains("歌"));
 }
@@ -501,7 +501,7 @@ TEST_F(MusicEditor, ApplyOfUnchangedSettingsSendsNothing) {
     open();
     controls.addHint = false;
     EXPECT_EQ(editor.ApplyMusicSettings(), PublishOutcome::NoChange);
-    EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+    EXPECT_EQ(prompts.messages(), QStringList{kMusicUpdated});
     EXPECT_TRUE(publishCalls().isEmpty());
     EXPECT_EQ(DialogState, 0);
 }
@@ -630,7 +630,7 @@ TEST_F(MusicEditor, WindowPastesAndAppliesWhatWasTyped) {
     EXPECT_EQ(CellRecord[MusicRecord::Effect], QStringLiteral("1"));
     window.cmdOK->click();
 
-    EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+    EXPECT_EQ(prompts.messages(), QStringList{kMusicUpdated});
     EXPECT_EQ(row(MusicUrlRow, PublishedColumn), QStringLiteral("http://www.sitehost.test/music/sample.wav"));
     EXPECT_EQ(row(MusicLyricsRow, PublishedColumn), QStringLiteral("第一行<br>第二行"));
     EXPECT_TRUE(row(MusicBoxStyleRow, PublishedColumn).startsWith(QStringLiteral("-1,50,0,")));

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kUpdated = QStringLiteral("网站更新成功！");
+const QString kPrefaceUpdated = QStringLiteral("网站更新成功！");
 const QString kRefused = QStringLiteral("错误(0007)：抱歉！网页数据更新失败，请您稍后再试...");
 const QString kNoDomain =
     QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。");
@@ -232,7 +232,7 @@ TEST_F(PrefaceEditor, NewBackgroundIsUploadedPublishedAndServed) {
     EXPECT_TRUE(page(QStringLiteral("setpic.html")).contains("background=\"" + chosenFile->toUtf8() + '"'));
 
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kPrefaceUpdated}));
     EXPECT_EQ(uploads(), 1);
     EXPECT_FALSE(editsEnabled);
     EXPECT_EQ(DialogState, 99);
@@ -273,7 +273,7 @@ TEST_F(PrefaceEditor, ACroppedBackgroundIsUploadedAsGrbTenJpg) {
     EXPECT_EQ(backgroundPath, bigFile);  // the box keeps the chosen file
 
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kPrefaceUpdated}));
     const QString address = PendingPictures.value(0, PendingPicture::UploadedUrl);
     EXPECT_TRUE(address.endsWith(QStringLiteral("/www网站素材/grb10.jpg"))) << address.toStdString();
     EXPECT_TRUE(servedSite().contains(address));
@@ -339,7 +339,7 @@ TEST_F(PrefaceEditor, MaterialAndRemovalAreWrittenToTheBackgroundRow) {
     editor.cmdDelBJ_Click();
     EXPECT_TRUE(editsEnabled);
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+    EXPECT_EQ(prompts.messages(), QStringList{kPrefaceUpdated});
     EXPECT_EQ(row(CellBlock::CellBackground), QString());
     EXPECT_EQ(row(CellBlock::CellBackground, LocalColumn), QString());
 }
@@ -357,7 +357,7 @@ TEST_F(PrefaceEditor, ARefusedPublishAfterAnUploadLeavesTheEditToRetry) {
     // The refused apply was taken back whole: the retry uploads the picture again.
     prompts.clear();
     EXPECT_TRUE(editor.cmdOK_Click());
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kUpdated}));
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("背景上传成功！") + kPrefaceUpdated}));
     EXPECT_EQ(uploads(), 2);
     EXPECT_EQ(publishCalls().size(), 2);
     EXPECT_FALSE(editsEnabled);
@@ -498,7 +498,7 @@ TEST_F(PrefaceEditorWindowTest, ApplyPublishesTheLetterAndQuitSavesNothing) {
     window->txtLetter[0]->setText(QStringLiteral("给访客"));
     window->cobTX1->setCurrentIndex(1);
     window->cmdOK->click();
-    EXPECT_EQ(prompts.messages(), QStringList{kUpdated});
+    EXPECT_EQ(prompts.messages(), QStringList{kPrefaceUpdated});
     EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_EQ(DialogState, 99);
     EXPECT_EQ(page(QStringLiteral("10.html")), page(QStringLiteral("setpic.html")));

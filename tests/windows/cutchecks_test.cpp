@@ -43,7 +43,7 @@ private:
     std::function<QString(const QString&)> m_shown;
 };
 
-QTableWidget* Table(QWidget* parent, const QStringList& cells, int columnWidth, int rowHeight) {
+QTableWidget* TableWidget(QWidget* parent, const QStringList& cells, int columnWidth, int rowHeight) {
     auto* t = new QTableWidget(int(cells.size()), 2, parent);
     t->setGeometry(0, 0, 2 * columnWidth + 40, 400);
     t->setHorizontalHeaderLabels({QStringLiteral("时间"), QString()});
@@ -96,31 +96,31 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          },
          QStringLiteral("of height")},
         {"a cell wider than its column",
-         [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) / 2, 25); },
+         [time](QWidget* w) { TableWidget(w, {time}, w->fontMetrics().horizontalAdvance(time) / 2, 25); },
          QStringLiteral("cell (0, 0)")},
         {"a centred cell whose blanks do not fit",
          [time](QWidget* w) {
-             Table(w, {QStringLiteral("    ") + time + QStringLiteral("    ")}, w->fontMetrics().horizontalAdvance(time) + 12, 25);
+             TableWidget(w, {QStringLiteral("    ") + time + QStringLiteral("    ")}, w->fontMetrics().horizontalAdvance(time) + 12, 25);
          },
          QStringLiteral("cell (0, 0)")},
         {"a wrapped cell needing more lines than its row",
          [note](QWidget* w) {
-             QTableWidget* t = Table(w, {note}, 120, 2 * w->fontMetrics().lineSpacing() + 4);
+             QTableWidget* t = TableWidget(w, {note}, 120, 2 * w->fontMetrics().lineSpacing() + 4);
              t->setWordWrap(true);
          },
          QStringLiteral("lines")},
         {"cells with room",
-         [time](QWidget* w) { Table(w, {time, time}, w->fontMetrics().horizontalAdvance(time) + 20, 25); },
+         [time](QWidget* w) { TableWidget(w, {time, time}, w->fontMetrics().horizontalAdvance(time) + 20, 25); },
          QString()},
         {"a delegate that draws more than the cell holds",
          [time](QWidget* w) {
-             QTableWidget* t = Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
+             QTableWidget* t = TableWidget(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
              t->setItemDelegateForColumn(0, new ShowingDelegate(t, [](const QString& text) { return text + text; }));
          },
          QStringLiteral("cell (0, 0)")},
         {"a delegate that leaves out a text too long for the cell",
          [note](QWidget* w) {
-             QTableWidget* t = Table(w, {note}, 80, 25);
+             QTableWidget* t = TableWidget(w, {note}, 80, 25);
              t->setItemDelegateForColumn(0, new ShowingDelegate(t, [](const QString&) { return QString(); }));
          },
          QString()},
@@ -128,7 +128,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          [time](QWidget* w) {
              QFont bold;
              bold.setBold(true);
-             QTableWidget* t = Table(w, {time}, QFontMetrics(bold).horizontalAdvance(time) + 12, 40);
+             QTableWidget* t = TableWidget(w, {time}, QFontMetrics(bold).horizontalAdvance(time) + 12, 40);
              QFont large = t->font();
              if (large.pointSizeF() > 0) large.setPointSizeF(large.pointSizeF() * 1.5);
              else large.setPixelSize(large.pixelSize() * 3 / 2);
@@ -192,7 +192,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          QString()},
         {"a header whose selected section's bold text does not fit",
          [time](QWidget* w) {
-             QTableWidget* t = Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
+             QTableWidget* t = TableWidget(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25);
              t->setHorizontalHeaderLabels({QStringLiteral("[ 描 述 ]"), QString()});
              // Room for the plain text and the header's margins, none for bold.
              const QHeaderView* h = t->horizontalHeader();
@@ -266,14 +266,14 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          QStringLiteral("elided")},
         {"a cut cell whose tool tip holds its text, in a grid its columns fill",
          [note](QWidget* w) {
-             QTableWidget* t = Table(w, {note}, 80, 25);
+             QTableWidget* t = TableWidget(w, {note}, 80, 25);
              t->item(0, 0)->setToolTip(note);
              t->setColumnWidth(1, t->maximumViewportSize().width() - t->columnWidth(0));
          },
          QString()},
         {"a cut cell beside width its grid leaves unused",
          [note](QWidget* w) {
-             QTableWidget* t = Table(w, {note}, 80, 25);
+             QTableWidget* t = TableWidget(w, {note}, 80, 25);
              t->item(0, 0)->setToolTip(note);
              t->resize(400, 200);
          },
@@ -291,7 +291,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
          },
          QString()},
         {"a column of no width holds any text",
-         [time](QWidget* w) { Table(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },
+         [time](QWidget* w) { TableWidget(w, {time}, w->fontMetrics().horizontalAdvance(time) + 20, 25)->setColumnWidth(0, 0); },
          QString()},
     };
     for (const Case& c : cases) {
@@ -314,7 +314,7 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
 TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
     QWidget window;
     window.resize(800, 600);
-    QTableWidget* t = Table(&window, QStringList(15, QStringLiteral("春天")), 100, 25);
+    QTableWidget* t = TableWidget(&window, QStringList(15, QStringLiteral("春天")), 100, 25);
     t->setGeometry(0, 0, 400, 200);
     t->horizontalHeader()->setStretchLastSection(false);
     window.show();

@@ -45,7 +45,7 @@ using namespace testsupport;
 
 namespace {
 
-[[maybe_unused]] const bool kRendererLimit = LimitRendererProcesses();
+[[maybe_unused]] const bool kHintRendererLimit = LimitRendererProcesses();
 
 class UploadHintPlaces : public MainWindowTest {};
 class MainWindowHintPlaces : public MainWindowTest {};
