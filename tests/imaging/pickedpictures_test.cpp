@@ -223,7 +223,11 @@ const QList<Place>& Places() {
              frm个人网站Labels::labWidth = QStringLiteral("300");
              frm个人网站Labels::labHeight = QStringLiteral("300");
              frm个人网站Labels::labAddWatermark = QStringLiteral("0");
-             ModalWatcher<CropWindow> crop([](CropWindow* c) { c->cmdOK_Click(); });
+             // A crop with no picture to cut from would send a white cut as the member's picture.
+             ModalWatcher<CropWindow> crop([](CropWindow* c) {
+                 EXPECT_FALSE(c->logic().shownPicture().isNull()) << "a crop opened with no picture";
+                 c->cmdOK_Click();
+             });
              SizedUploadWindow w;
              w.Form_Load();
              Held held = UploadSlotsPick(t, w, w.logic, good, broken);
@@ -273,9 +277,6 @@ TEST_F(PickedPictures, EveryPlaceTakesAPictureByWhatItIsAndNamesAKindItDoesNotRe
     const int misnamed = int(files.size());
     files += UnreadKindPictureFiles();
     for (const Place& place : Places()) {
-        // The sized upload crops a misnamed picture in a second dialog that its watcher does not
-        // close yet; that place is driven with broken files by the test above.
-        if (QByteArray(place.name).startsWith("sized upload")) continue;
         for (int f = 0; f < files.size(); ++f) {
             const PictureFile& file = files[f];
             QString name = file.name;

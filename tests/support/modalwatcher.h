@@ -1,7 +1,8 @@
 #pragma once
 // Acts on every modal window of type T that comes up while the watcher lives (the modal loop runs
-// its timer), once per window: a test answers or closes a dialog that the code under test shows
-// with exec().
+// its timer), once each time one is shown: a test answers or closes a dialog that the code under
+// test shows with exec(). A dialog is known by the object itself while it is shown, never by its
+// address: a dialog opened on the stack after one that closed lies where the first one did.
 //
 // A modal window that would hold the test for ever fails it instead, with a message, and is
 // closed so that its exec() returns: one the watcher acted on that is still open the wait
@@ -86,17 +87,18 @@ protected:
 
 private:
     void look() {
+        // The window acted on is done with once it is hidden or gone; shown again, it is acted on
+        // again.
+        if (m_acted && !m_acted->isVisible()) m_acted = nullptr;
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* w = dynamic_cast<T*>(modal); w && w != m_last) {
-            m_last = w;
-            ++m_seen;
-            const QPointer<QWidget> acted = w;
-            m_act(w);
-            m_acted = acted;
+        if (auto* w = dynamic_cast<T*>(modal); w && w != m_acted) {
+            m_acted = w;
             m_actedAt.start();
+            ++m_seen;
+            m_act(w);
             return;
         }
-        if (m_acted && m_acted->isVisible() && m_actedAt.hasExpired(m_boundMs)) {
+        if (m_acted && m_actedAt.hasExpired(m_boundMs)) {
             QWidget* still = m_acted;
             m_acted = nullptr;
             failAndClose(still, "stayed open after the test acted on it", m_boundMs);
@@ -116,9 +118,8 @@ private:
     std::function<void(T*)> m_act;
     int m_boundMs;
     QTimer m_timer;
-    T* m_last = nullptr;
     int m_seen = 0;
-    QPointer<QWidget> m_acted;  // the window acted on last, until it closes or is closed
+    QPointer<QWidget> m_acted;  // the window acted on last, while it stays shown
     QElapsedTimer m_actedAt;
     QPointer<QWidget> m_foreign;  // a modal window no watcher answers, while it stays the active one
     QElapsedTimer m_foreignSince;
