@@ -450,6 +450,8 @@ void UploadFrame::placeShownHints() {
     if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
         m_hintInBox[1] = UcsHintUploadStart;
         placeHintBox(1, kStartHintTop, kStartHintLeft);
+        // Room that brings it no place beside 上传 is not kept for a box that may never show.
+        if (hintplacement::PlacedAs(hintBoxes[1].picOpeMsg) != hintplacement::Placed::BesideWithRoom) setTableRoom(0);
     }
 }
 
