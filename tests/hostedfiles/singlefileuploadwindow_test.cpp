@@ -75,6 +75,14 @@ protected:
         SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
         point(QStringLiteral("a.gif"), QStringLiteral("7"));
     }
+    // The file manager on the album's list tab, as the member reaches a replacement.
+    static void openListTab(FileManagerWindow& manager) {
+        manager.Form_Load();
+        const auto found = manager.tvwDir->findItems(kAlbum, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        manager.tvwDir_NodeClick(found.first());
+        manager.tabFile->setCurrentIndex(1);
+    }
     // The labels as the file manager fills them for the album's file of that stored name.
     void point(const QString& stored, const QString& index) {
         frm上传单个文件Labels::labIndex = index;
@@ -459,11 +467,7 @@ TEST_F(SingleFileUploadTest, TheScreenshotWarningComesFirstUntilTheMemberTurnsIt
 
 TEST_F(SingleFileUploadTest, TheFileManagersListTabReplacesItsRowAndShowsTheNewSizeAndPreview) {
     FileManagerWindow manager;
-    manager.Form_Load();
-    const auto found = manager.tvwDir->findItems(kAlbum, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    manager.tvwDir_NodeClick(found.first());
-    manager.tabFile->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(openListTab(manager));
     int gifRow = 0;
     for (int r = 1; r < manager.grdFile->rows(); ++r)
         if (manager.grdFile->textMatrix(r, kFileListStoredName) == QStringLiteral("a.gif")) gifRow = r;
@@ -496,11 +500,7 @@ TEST_F(SingleFileUploadTest, TheFileManagersListTabReplacesItsRowAndShowsTheNewS
 // until ctest's timeout.
 TEST_F(SingleFileUploadTest, AReplacementWindowLeftOpenFailsTheTestInsteadOfHoldingIt) {
     FileManagerWindow manager;
-    manager.Form_Load();
-    const auto found = manager.tvwDir->findItems(kAlbum, Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    manager.tvwDir_NodeClick(found.first());
-    manager.tabFile->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(openListTab(manager));
     manager.grdFile->setRow(1);
     constexpr int kBoundMs = 200;  // the window is never going to close: no need to wait long
     {

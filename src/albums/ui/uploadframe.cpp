@@ -456,8 +456,12 @@ void UploadFrame::placeShownHints() {
     if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
         m_hintInBox[1] = UcsHintUploadStart;
         placeHintBox(1, kStartHintTop, kStartHintLeft);
-        // Room that brings it no place beside 上传 is not kept for a box that may never show.
-        if (hintplacement::PlacedAs(hintBoxes[1].picOpeMsg) != hintplacement::Placed::BesideWithRoom) setTableRoom(0);
+        // Room that brings it no place beside 上传 is not kept for a box that may never show; given
+        // back without placing the boxes again, which would make it once more.
+        if (hintplacement::PlacedAs(hintBoxes[1].picOpeMsg) != hintplacement::Placed::BesideWithRoom) {
+            const QScopedValueRollback guard(m_placing, true);
+            setTableRoom(0);
+        }
     }
 }
 
