@@ -76,7 +76,7 @@ protected:
         point(QStringLiteral("a.gif"), QStringLiteral("7"));
     }
     // The file manager on the album's list tab, as the member reaches a replacement.
-    static void openListTab(FileManagerWindow& manager) {
+    void openListTab(FileManagerWindow& manager) const {
         manager.Form_Load();
         const auto found = manager.tvwDir->findItems(kAlbum, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_FALSE(found.isEmpty());
