@@ -38,8 +38,8 @@ QString AlbumThumbnailFolder(const QString& album) {
 
 QString FileListFormat() {
     int shown = 0;
-    for (const FileListColumnSpec& spec : kFileListColumnTable)
-        if (!spec.header.isEmpty()) shown = spec.column + 1;
+    for (const FileListColumnInfo& info : kFileListColumnTable)
+        if (!info.header.isEmpty()) shown = info.column + 1;
     QStringList headers;
     for (int c = 0; c < shown; ++c) headers << kFileListColumnTable[size_t(c)].header.toString();
     return headers.join(QLatin1Char('|'));
@@ -51,8 +51,8 @@ QList<QStringList> FileListRows(const Table& files) {
     rows.reserve(files.rows());
     for (int r = 0; r < files.rows(); ++r) {
         QStringList row;
-        for (const FileListColumnSpec& spec : kFileListColumnTable)
-            row << (spec.field < 0 ? QString() : files.value(r, spec.field) + spec.suffix.toString());
+        for (const FileListColumnInfo& info : kFileListColumnTable)
+            row << (info.field < 0 ? QString() : files.value(r, info.field) + info.suffix.toString());
         rows << row;
     }
     return rows;

@@ -61,7 +61,7 @@ enum FileListColumn : int {
 // its texts (taking the room from its giver as far as the giver's header still fits), or not at all.
 enum class FileListWidth { Header, Texts, Hidden };
 
-struct FileListColumnSpec {
+struct FileListColumnInfo {
     FileListColumn column;
     QStringView header;  // alignment mark ("<", "^", ">") and text, the spaces setting its width
     FileListWidth width;
@@ -70,7 +70,7 @@ struct FileListColumnSpec {
     int giver = -1;      // the column that gives up room to a Texts column
 };
 
-inline constexpr std::array<FileListColumnSpec, kFileListColumns> kFileListColumnTable{{
+inline constexpr std::array<FileListColumnInfo, kFileListColumns> kFileListColumnTable{{
     {kFileListLead, u"", FileListWidth::Header},
     {kFileListUploadTime, u"^[   上  传  时  间   ]", FileListWidth::Texts, 3, {}, kFileListDescription},
     {kFileListDescription, u"<[     描     述     ]", FileListWidth::Header, 1},

@@ -197,7 +197,12 @@ std::vector<Piece> everyPiece() {
              const paths::FullDiskFault full;
              WriteCacheFile(paths::InRoot(QStringLiteral("held.dat")), "x");
          },
-         [] { return QString::fromLatin1(ReadCacheFile(paths::InRoot(QStringLiteral("held.dat")))); }, QString()},
+         // The copy held, not the file: a later piece's write may put the held copy on the disk.
+         [] {
+             const QByteArray* copy = HeldFileCopy(paths::InRoot(QStringLiteral("held.dat")));
+             return copy && !MissingHeldCopy(copy) ? QString::fromLatin1(*copy) : QString();
+         },
+         QString()},
 
         {"programend.Ended", &programend::Reset,
          [] {

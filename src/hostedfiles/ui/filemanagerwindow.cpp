@@ -733,9 +733,9 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
         for (int c = 1; c < kFileListColumns && c < rows[r].size(); ++c) grdFile->setTextMatrix(r + 1, c, rows[r][c]);
     // The hidden columns hold what the logic keeps for each file, not for the member; a text
     // longer than its column (an address) widens it, and the list scrolls to it.
-    for (const FileListColumnSpec& spec : kFileListColumnTable) {
-        if (spec.width == FileListWidth::Hidden) grdFile->setColWidth(spec.column, 0);
-        if (spec.width == FileListWidth::Texts) grdFile->fitColumn(spec.column, spec.giver);
+    for (const FileListColumnInfo& info : kFileListColumnTable) {
+        if (info.width == FileListWidth::Hidden) grdFile->setColWidth(info.column, 0);
+        if (info.width == FileListWidth::Texts) grdFile->fitColumn(info.column, info.giver);
     }
 }
 
