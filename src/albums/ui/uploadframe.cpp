@@ -441,10 +441,14 @@ void UploadFrame::resizeEvent(QResizeEvent* e) {
 
 void UploadFrame::layOutAgain() {
     const hintplacement::LayingOut layingOut(this);
-    // Room kept after its box closed goes now; the shown boxes (and the start hint while it may
-    // still show) make their own.
-    setHintRoom(0, 0);
-    setTableRoom(0);
+    // Room kept after its box closed goes now, without placing the boxes at the old layout (which
+    // would make it again for a box the new one hides); the shown boxes, and the start hint while
+    // it may still show, make their own as the new layout places them.
+    {
+        const QScopedValueRollback guard(m_placing, true);
+        setHintRoom(0, 0);
+        setTableRoom(0);
+    }
     relayOut();  // which places the shown hint boxes again
 }
 
