@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -499,7 +500,10 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     ASSERT_EVENTUALLY(w.isVisible() && w.picOpeMsg->isVisible());
     ASSERT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
     EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
-    EXPECT_TRUE(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
+    // On a window manager's display the settings are laid out once the window is on the screen,
+    // and the box follows them there.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EVENTUALLY(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
     EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
     // The settings scroll on both screens, so the old place comes over their controls.
     bool scrolls = false;
