@@ -21,6 +21,9 @@ inline constexpr int kHintHeight = 1875;
 inline constexpr int kScrollHintBelow = 7900;  // hint 27 shows in a viewport lower than this
 inline constexpr int kSlotCount = 10;
 inline constexpr int kUploadButtonLeft = 13020;  // cmdUploadFiles in frmUpload
+// The start hint's design place in frmUpload (twips), left of 上传.
+inline constexpr int kStartHintTop = 5835;
+inline constexpr int kStartHintLeft = kUploadButtonLeft - 3795;
 }  // namespace uploadframe
 
 // The viewport under the top band and the scroll bar that moves the canvas inside it.

@@ -112,7 +112,7 @@ void UploadWindowController::ShowHint(int box, int hintId, const QString& text, 
 }
 
 void UploadWindowController::ShowStartHint() {
-    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(), 5835, uploadframe::kUploadButtonLeft - 3795);
+    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(), uploadframe::kStartHintTop, uploadframe::kStartHintLeft);
 }
 
 void UploadWindowController::ShowAlbumHint() { ShowHint(2, UcsHintNewAlbum, uploadhints::AlbumHint(), 585, 6375); }

@@ -5,6 +5,7 @@
 #include "albums/loadalbumlist.h"
 #include "albums/ui/screenshotwarningwindow.h"
 #include "albums/ui/uploadwindow.h"
+#include "mainwindow/ui/teachpanel.h"
 #include "albums/uploadrun.h"
 #include "foundation/cipher.h"
 #include "foundation/servicecall.h"
@@ -12,6 +13,7 @@
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
+#include "platform/ui/windowgeometry.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -749,8 +751,9 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
 }
 
 // The run discards clicks while it sends: every control that would otherwise look ready is grey
-// for the whole run (seen at every step a slot shows) and has its own state back after it, a failed
-// slot's retry included.
+// for the whole run (seen at every step a slot shows), a hint box's buttons and tick box and the
+// tutorial player's buttons included, and has its own state back after it, a failed slot's retry
+// included.
 TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 1, 1);
     UploadWindow w;
@@ -764,7 +767,16 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
         {"新建相册", w.cmdNewAlbum},       {"重新选择", w.cmdReSelect},      {"关 闭", w.cmdCloseUpload},
         {"左转0", w.cmdLeft[0]},           {"右转0", w.cmdRight[0]},         {"左转2", w.cmdLeft[2]},
         {"右转2", w.cmdRight[2]},          {"取 消2", w.cmdOperation[2]},
+        {"C.关闭", w.hintBoxes[1].cmdClosOpeMsg}, {"我知道了", w.hintBoxes[1].chkIKnowOpe}, {"×", w.hintBoxes[1].imgCloseOpe},
     };
+    // The start hint shows through the run, as it does once a selection is made.
+    w.logic.ShowStartHint();
+    ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
+    // The tutorial player's buttons and captions that take clicks.
+    QList<QWidget*> player;
+    for (QWidget* c : w.teachpicTeach->findChildren<QWidget*>())
+        if (windowgeometry::IsControl(c)) player << c;
+    ASSERT_FALSE(player.isEmpty());
     const auto enabled = [&] {
         QStringList out;
         for (const auto& [name, widget] : commands)
@@ -774,7 +786,7 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     // Ready before it: every command of the window, and the slots' buttons their state allows.
     const QStringList before = enabled();
     for (const char* name : {"上传文件夹", "图像编辑", "图片管理", "水印设置", "关闭教程", "加入水印、边框", "转换", "相册",
-                             "新建相册", "重新选择", "关 闭", "取 消2"})
+                             "新建相册", "重新选择", "关 闭", "取 消2", "C.关闭", "我知道了", "×"})
         ASSERT_TRUE(before.contains(QString::fromUtf8(name))) << name;
     QStringList readyDuringRun;
     int steps = 0;
@@ -784,6 +796,8 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
         if (!w.logic.run.running()) return;
         ++steps;
         readyDuringRun << enabled();
+        for (const QWidget* c : player)
+            if (c->isEnabled()) readyDuringRun << QStringLiteral("player:") + QString::fromLatin1(c->metaObject()->className());
         for (int k = 0; k < 3; ++k)
             if (w.cmdOperation[size_t(k)]->isEnabled()) readyDuringRun << QStringLiteral("cmdOperation%1").arg(k);
     };

@@ -1,7 +1,7 @@
 // Placing a hint box beside its control: a dialog with a control, four buttons around it that leave
 // one side free, and a box. The box takes the free side, near and over nothing; with no free side
-// it asks the window for room, keeps the room only when it helps, and falls back to the nearest
-// free place or the least covering one.
+// it asks the window for room while the window is laid out (never else), keeps the room only when
+// it helps, and falls back to the nearest free place in view or the least covering one.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -58,6 +58,7 @@ TEST(HintPlacement, TakesTheFreeSideNearItsControl) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.side));
         Walled w(c.side);
+        const hintplacement::LayingOut layingOut(&w.dialog);
         int roomAsked = 0;
         EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, [&](int px) { roomAsked += px; }}), Placed::Beside);
         EXPECT_TRUE(c.onSide(w.boxRect(), w.control->geometry())) << layoutchecks::Describe(w.box).toStdString();
@@ -71,6 +72,7 @@ TEST(HintPlacement, WithNoFreePlaceNearItAsksForRoomAndKeepsItOnlyWhenItHelps) {
     // Room below the control: the wall under it moves down by what is asked.
     {
         Walled w(None);
+        const hintplacement::LayingOut layingOut(&w.dialog);
         QList<int> asked;
         const QRect wall = w.walls[Below]->geometry();
         const auto makeRoom = [&](int px) {
@@ -88,6 +90,7 @@ TEST(HintPlacement, WithNoFreePlaceNearItAsksForRoomAndKeepsItOnlyWhenItHelps) {
     // Room that does not help is given back; with no free place anywhere the box covers the fewest.
     {
         Walled w(None);
+        const hintplacement::LayingOut layingOut(&w.dialog);
         QList<int> asked;
         EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, [&](int px) { asked << px; }}), Placed::Covering);
         ASSERT_GT(asked.size(), 2);
@@ -167,30 +170,64 @@ TEST(HintPlacement, APlaceThatCoversAControlIsSaid) {
     EXPECT_TRUE(said[0].contains(QStringLiteral("covers"))) << said[0].toStdString();
 }
 
-// Where the viewport stands once a box of a scrolled canvas is placed: moved from the member's
-// place as little as shows the box, what must stay in sight kept whole where both do not fit.
-TEST(HintPlacement, TheViewportMovesAsLittleAsShowsTheBoxAndKeepsWhatTheMemberChose) {
-    const hintplacement::Span kept{139, 161};
-    const struct {
-        const char* name;
-        int from;
-        hintplacement::Span box;
-        bool keep;
-        int expected;
-    } cases[] = {
-        {"box in sight: the viewport stays", 40, {300, 425}, true, 40},
-        {"box below: down just so far", 0, {480, 605}, false, 105},
-        {"box above: up just so far", 200, {60, 185}, false, 60},
-        {"box below and the kept span above: both fit", 0, {500, 625}, true, 125},
-        {"both do not fit: the kept span stays whole", 0, {561, 686}, true, 139},
-        {"from below the kept span: back up to it", 200, {300, 425}, true, 139},
-        {"nothing kept: the box alone", 0, {561, 686}, false, 186},
-        {"never past the scroll's end", 0, {700, 825}, false, 250},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(hintplacement::ScrollShowing(c.from, 500, 250, c.box, c.keep ? &kept : nullptr), c.expected);
+// Outside a laying out of its window a box asks for no room and gives none back (nothing the member
+// aims at moves): with no free place beside its control it stands at the nearest free place in
+// view, here a corner in line with none of the control's sides.
+TEST(HintPlacement, OutsideALayingOutNothingMovesAndTheBoxTakesTheNearestFreePlace) {
+    QDialog dialog;
+    dialog.resize(400, 300);
+    auto* control = new QPushButton(QStringLiteral("目标"), &dialog);
+    control->setGeometry(150, 130, 100, 40);
+    // Everything walled but a pocket at the top right, 100 by 50.
+    const QRect walls[] = {{0, 0, 300, 130}, {0, 170, 400, 130}, {0, 130, 150, 40}, {250, 130, 150, 40}, {300, 50, 100, 80}};
+    for (const QRect& r : walls) (new QPushButton(QStringLiteral("墙"), &dialog))->setGeometry(r);
+    QFrame box(&dialog);
+    box.setGeometry(0, 0, 90, 36);
+    QList<int> asked;
+    const auto makeRoom = [&](int px) { asked << px; };
+    EXPECT_EQ(hintplacement::PlacedAs(&box), Placed::Unplaced);
+    EXPECT_EQ(hintplacement::PlaceHint({&box, control, {}, makeRoom}), Placed::Farther);
+    EXPECT_EQ(hintplacement::PlacedAs(&box), Placed::Farther);  // the checks accept it as far
+    EXPECT_EQ(asked, QList<int>());
+    EXPECT_TRUE(QRect(300, 0, 100, 50).contains(box.geometry())) << layoutchecks::Describe(&box).toStdString();
+    EXPECT_EQ(layoutchecks::Overlaps(&dialog, {&box}), QStringList());
+    // The same box while the dialog is laid out asks for room first.
+    {
+        const hintplacement::LayingOut layingOut(&dialog);
+        EXPECT_TRUE(hintplacement::IsLayingOut(&dialog));
+        hintplacement::PlaceHint({&box, control, {}, makeRoom});
     }
+    EXPECT_FALSE(hintplacement::IsLayingOut(&dialog));
+    EXPECT_FALSE(asked.isEmpty());
+}
+
+// A followed box: the window's resize lays it out (room may be made), a move of its control does not.
+TEST(HintPlacement, TheWindowsResizeIsALayingOutAndAControlsMoveIsNot) {
+    QList<bool> layingOut;  // outlives the dialog, whose closing may place the box
+    QDialog dialog;
+    dialog.resize(400, 300);
+    auto* control = new QPushButton(QStringLiteral("目标"), &dialog);
+    control->setGeometry(20, 100, 100, 30);
+    auto* box = new QFrame(&dialog);
+    box->setGeometry(0, 0, 90, 36);
+    hintplacement::FollowControl(box, [&] {
+        layingOut << hintplacement::IsLayingOut(&dialog);
+        hintplacement::PlaceHint({box, control, {}, {}});
+    });
+    dialog.move(dialog.screen()->availableGeometry().topLeft());
+    dialog.show();
+    hintplacement::PlaceHint({box, control, {}, {}});
+    // The showing's placing once its events have run (a laying out) is done before the move.
+    QCoreApplication::processEvents();
+    layingOut.clear();
+    control->move(30, 120);
+    ASSERT_FALSE(layingOut.isEmpty());
+    EXPECT_FALSE(layingOut.contains(true));
+    EXPECT_EVENTUALLY(layingOut.size() >= 2);  // and once more when the moment's events have run
+    EXPECT_FALSE(layingOut.contains(true));
+    layingOut.clear();
+    dialog.resize(380, 300);
+    EXPECT_EVENTUALLY(!layingOut.isEmpty() && !layingOut.contains(false));
 }
 
 // A box in a scrolled canvas beside its control: scrolling the canvas carries both and places

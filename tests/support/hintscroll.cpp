@@ -5,6 +5,7 @@
 #include "support/layoutchecks.h"
 #include "support/windowtour.h"
 
+#include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QWidget>
@@ -25,7 +26,8 @@ QStringList HintScrollProblems(QWidget* window) {
             const QWidget* control = hintplacement::NamedControl(box);
             // A box scrolled out of sight with its area is no box over anything.
             if (!box->isVisible() || box->visibleRegion().isEmpty() || !control || !control->isVisible()) continue;
-            if (!hintplacement::LiesNear(box, control))
+            // One with no free place beside its control stands at the nearest free place in view.
+            if (!hintplacement::LiesNear(box, control) && hintplacement::PlacedAs(box) != hintplacement::Placed::Farther)
                 out << where + layoutchecks::Describe(box) + QStringLiteral(" lies far from ") + layoutchecks::Describe(control);
         }
     };
@@ -44,6 +46,42 @@ QStringList HintScrollProblems(QWidget* window) {
         QCoreApplication::processEvents();
     }
     out.removeDuplicates();
+    return out;
+}
+
+namespace {
+
+bool InHintBox(const QWidget* w, const QWidget* window) {
+    for (; w && w != window; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("hintBox")) return true;
+    return false;
+}
+
+}  // namespace
+
+WidgetPlaces PlacesIn(const QWidget* window) {
+    WidgetPlaces out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || InHintBox(w, window)) continue;
+        out.rects.insert(w, windowgeometry::RectInWindow(w));
+        if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) out.values.insert(slider, slider->value());
+    }
+    return out;
+}
+
+QStringList Moved(const WidgetPlaces& before, const WidgetPlaces& after) {
+    QStringList out;
+    for (auto it = before.rects.cbegin(); it != before.rects.cend(); ++it) {
+        const auto now = after.rects.constFind(it.key());
+        if (now == after.rects.cend() || now.value().topLeft() == it.value().topLeft()) continue;
+        out << QStringLiteral("%1 moved from %2,%3").arg(layoutchecks::Describe(it.key())).arg(it.value().x()).arg(it.value().y());
+    }
+    for (auto it = before.values.cbegin(); it != before.values.cend(); ++it) {
+        const auto now = after.values.constFind(it.key());
+        if (now != after.values.cend() && now.value() != it.value())
+            out << QStringLiteral("%1 scrolled from %2").arg(layoutchecks::Describe(it.key())).arg(it.value());
+    }
+    out.sort();
     return out;
 }
 

@@ -635,7 +635,9 @@ QStringList NearerControlProblems(const QWidget* window, const QList<const QWidg
     for (const QWidget* box : boxes) {
         if (!box || !Shown(box, window) || box->visibleRegion().isEmpty()) continue;
         const QWidget* control = hintplacement::NamedControl(box);
-        if (!control || !control->isVisible()) continue;
+        // A box with no free place beside its control stands at the nearest free place in view,
+        // its text naming the control.
+        if (!control || !control->isVisible() || hintplacement::PlacedAs(box) == hintplacement::Placed::Farther) continue;
         for (const QWidget* w : windowgeometry::NearerControls(box, control))
             out << Describe(box) + QStringLiteral(" stands nearer to ") + Describe(w) + QStringLiteral(" than to ") + Describe(control);
     }

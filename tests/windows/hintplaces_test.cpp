@@ -3,6 +3,7 @@
 // leave no free place beside some controls): each box stands beside the control it explains,
 // inside what the viewport shows, over no control, and the room the window made for it goes with it.
 #include "albums/ui/uploadwindow.h"
+#include "albums/uploadframecontroller.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "state/celleditorstate.h"
 #include "state/sitestate.h"
@@ -30,12 +31,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
@@ -50,7 +54,95 @@ namespace {
 class UploadHintPlaces : public MainWindowTest {};
 class MainWindowHintPlaces : public MainWindowTest {};
 
-TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWithIt) {
+// Nothing the member sees in window moves while step runs: one line for each widget that did.
+std::string MovedBy(const QWidget* window, const std::function<void()>& step) {
+    const WidgetPlaces before = PlacesIn(window);
+    step();
+    return Moved(before, PlacesIn(window)).join(QLatin1Char('\n')).toStdString();
+}
+
+// A small picture in the test's data root, for a slot to take.
+QString SmallJpeg(const QString& folder, const QString& name) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    const QString path = folder + QLatin1Char('/') + name;
+    return picture.save(path, "JPEG") ? path : QString();
+}
+
+// The upload window's hint boxes move nothing the member aims at: the start hint that a choice
+// opens (the first showing of it, with the tutorial's scroll hint up), a choice into the last slot
+// with the window scrolled to its foot while it shows, its closing (the scroll hint back) and the
+// album hint's opening and closing. Each box stands over no control and names its control, beside
+// it (where the member scrolls to it with its control) or at the nearest free place.
+TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    const QString first = SmallJpeg(root(), QStringLiteral("first.jpg"));
+    const QString last = SmallJpeg(root(), QStringLiteral("last.jpg"));
+    ASSERT_FALSE(first.isEmpty() || last.isEmpty());
+    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+        auto* w = dynamic_cast<UploadWindow*>(window);
+        ASSERT_TRUE(w);
+        QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
+        QFrame* startHint = w->hintBoxes[1].picOpeMsg;
+        const auto placed = [w](QFrame* box, const QWidget* control) {
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(hintplacement::NamedControl(box), control);
+            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_TRUE(hintplacement::LiesNear(box, control) || hintplacement::PlacedAs(box) == hintplacement::Placed::Farther)
+                << layoutchecks::Describe(box).toStdString();
+        };
+        const bool scrollHintShown = scrollHint->isVisible();
+        if (scrollHintShown) placed(scrollHint, w->vscPicBox);
+        // The start hint's first showing, from the member's choice: measured just before and just
+        // after it opens.
+        std::string movedAtOpening = "not opened";
+        const auto showStartHint = w->logic.frame.view.showStartHint;
+        w->logic.frame.view.showStartHint = [&, showStartHint] { movedAtOpening = MovedBy(w, showStartHint); };
+        prompts.answerText(first);
+        w->cmdSearch[0]->click();
+        EXPECT_EQ(movedAtOpening, "");
+        placed(startHint, w->cmdUploadFiles);
+        EXPECT_FALSE(scrollHint->isVisible());
+        EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
+        // The member scrolls to the window's foot while it shows and chooses into the last slot:
+        // the viewport stays there, 关 闭 in sight.
+        if (w->vscPicBox->isVisible()) {
+            w->vscPicBox->setValue(w->vscPicBox->maximum());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->vscPicBox->value(), w->vscPicBox->maximum());
+        }
+        prompts.answerText(last);
+        EXPECT_EQ(MovedBy(w, [w] { w->cmdSearch[9]->click(); }), "");
+        EXPECT_EQ(w->txtPath[9]->text(), last);
+        EXPECT_TRUE(startHint->isVisible());
+        EXPECT_FALSE(w->cmdCloseUpload->visibleRegion().isEmpty());
+        // Its closing brings the scroll hint back where the room was made for it.
+        EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[1].cmdClosOpeMsg->click(); }), "");
+        EXPECT_FALSE(startHint->isVisible());
+        EXPECT_EQ(scrollHint->isVisible(), scrollHintShown);
+        if (scrollHintShown) EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[0].cmdClosOpeMsg->click(); }), "");
+        // The album hint opens and closes.
+        EXPECT_EQ(MovedBy(w, [w] { w->logic.ShowAlbumHint(); }), "");
+        placed(w->hintBoxes[2].picOpeMsg, w->cmdNewAlbum);
+        EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[2].cmdClosOpeMsg->click(); }), "");
+        // With the watermark ticked the compression option is locked: disabled, its text still
+        // read, and the start hint leaves it whole.
+        w->cheWatermarkAndBorder->setChecked(true);
+        ASSERT_FALSE(w->picPicZip->isEnabled());
+        EXPECT_EQ(MovedBy(w, [w] { w->logic.ShowStartHint(); }), "");
+        placed(startHint, w->cmdUploadFiles);
+        EXPECT_FALSE(windowgeometry::RectInWindow(startHint).intersects(windowgeometry::RectInWindow(w->picPicZip)))
+            << layoutchecks::Describe(startHint).toStdString();
+    });
+    EXPECT_EQ(seen, 1);
+}
+
+// The room for a hint box is made as the window is laid out: a box that shows when the member
+// opens or closes the tutorial (a laying out) stands beside its control; the room of a box that
+// closed for good goes with the next laying out.
+TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
     ASSERT_TRUE(main);
@@ -58,65 +150,31 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideItsControlOverNoneAndItsRoomGoesWit
         auto* w = dynamic_cast<UploadWindow*>(window);
         ASSERT_TRUE(w);
         const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
-        // A selection while the tutorial's scroll hint shows: the start hint shows at once beside
-        // 上传, and the scroll hint comes back when it closes.
-        {
-            QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
-            QFrame* startHint = w->hintBoxes[1].picOpeMsg;
-            ASSERT_TRUE(scrollHint->isVisible());
-            w->logic.ShowStartHint();
-            ASSERT_TRUE(startHint->isVisible());
-            EXPECT_FALSE(scrollHint->isVisible());
-            // On a window manager's display the window may still be taking its size; the box is
-            // placed again when it has.
-            EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
-            EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
-            // The member scrolls while it shows: the viewport stays where the member puts it.
-            for (const int value : {0, w->vscPicBox->maximum() / 2, w->vscPicBox->maximum()}) {
-                w->vscPicBox->setValue(value);
-                QCoreApplication::processEvents();
-                EXPECT_EQ(w->vscPicBox->value(), value);
+        QFrame* startHint = w->hintBoxes[1].picOpeMsg;
+        // The other boxes closed for good, so that none comes back at a laying out.
+        const auto closeOthers = [w] {
+            for (UploadHintBox* b : {&w->hintBoxes[0], &w->hintBoxes[2]}) {
+                if (!b->picOpeMsg->isVisible()) continue;
+                b->chkIKnowOpe->setChecked(true);
+                b->cmdClosOpeMsg->click();
             }
-            w->hintBoxes[1].cmdClosOpeMsg->click();
-            EXPECT_FALSE(startHint->isVisible());
-            ASSERT_TRUE(scrollHint->isVisible());
-        }
-        const struct {
-            int box;
-            std::function<void()> show;  // null: shown by the first load (the tutorial lowers the viewport)
-            QWidget* control;
-        } cases[] = {
-            {0, {}, w->vscPicBox},
-            {1, [w] { w->logic.ShowStartHint(); }, w->cmdUploadFiles},
-            {2, [w] { w->logic.ShowAlbumHint(); }, w->cmdNewAlbum},
         };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.box);
-            if (c.show) c.show();
-            QFrame* box = w->hintBoxes[size_t(c.box)].picOpeMsg;
-            ASSERT_TRUE(box->isVisible());
-            const QRect r = windowgeometry::RectInWindow(box);
-            EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-            // Next to it, or (the start hint on a narrow screen) just under the slot table beside the
-            // command column.
-            EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->picBox).contains(r)) << layoutchecks::Describe(box).toStdString();
-            EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
-            w->hintBoxes[size_t(c.box)].cmdClosOpeMsg->click();
-            EXPECT_FALSE(box->isVisible());
-            EXPECT_EQ(w->picFrame->height(), canvasHeight);
-            EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
-        }
-        // With the watermark ticked the compression option is locked: disabled, its text still
-        // read, and the start hint leaves it whole.
-        w->cheWatermarkAndBorder->setChecked(true);
-        ASSERT_FALSE(w->picPicZip->isEnabled());
+        closeOthers();
         w->logic.ShowStartHint();
-        QFrame* box = w->hintBoxes[1].picOpeMsg;
-        ASSERT_TRUE(box->isVisible());
-        EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
-        EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(w->picPicZip)))
-            << layoutchecks::Describe(box).toStdString();
+        ASSERT_TRUE(startHint->isVisible());
+        // The member opens or closes the tutorial with it showing.
+        QPushButton* teach = w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach;
+        teach->click();
+        EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
+        EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
+        w->hintBoxes[1].chkIKnowOpe->setChecked(true);
+        w->hintBoxes[1].cmdClosOpeMsg->click();
+        closeOthers();
+        ASSERT_FALSE(startHint->isVisible());
+        // The next laying out with no box and none to come: the canvas as designed.
+        (w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
+        EXPECT_EQ(w->picFrame->height(), canvasHeight);
+        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
     });
     EXPECT_EQ(seen, 1);
 }
@@ -203,11 +261,12 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
     }
 }
 
-// The main window's hints share one band between the tools bar's domain row and its command row:
-// made when the first shows, no taller than the box, kept while the protection hint gives way to
-// the template hint (no command moves under the member's pointer then), given back with the last.
-// Each box stands nearer its own command than any other control.
-TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoCommandMovesBetweenThem) {
+// The main window's hints share one band between the tools bar's domain row and its command row,
+// made as the window is laid out with the load's template hint: no hint's opening or closing moves a
+// command or the site after that (the band stays when the last closes), each box nearest its own
+// command. The band goes at the next laying out with no hint (the tutorial opened or closed), and a
+// hint that opens then stands at a free place in view, again moving nothing.
+TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
     ASSERT_TRUE(main);
@@ -216,47 +275,63 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoCommandMovesBetweenThem)
     ASSERT_EVENTUALLY(main->firstTickDone() && main->isMaximized());
     ASSERT_EVENTUALLY(box->isVisible());
     ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
-    const auto at = [main](const QWidget* w) { return w->mapTo(main, QPoint(0, 0)); };
-    const auto nearest = [&] {
-        EXPECT_EQ(layoutchecks::NearerControlProblems(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+    const int designTools = twips::ToPixels(1275);
+    const auto band = [main, designTools] { return main->picTools->height() - designTools; };
+    EXPECT_GT(band(), 0);
+    EXPECT_LE(band(), box->height());
+    const auto placed = [&](const QWidget* command) {
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(hintplacement::NamedControl(box), command);
         EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
     };
-    nearest();
-    // Without a hint: the design places.
-    main->cmdClosOpeMsg->click();
+    const auto nearest = [&](const QWidget* command) {
+        placed(command);
+        EXPECT_TRUE(hintplacement::LiesNear(box, command)) << layoutchecks::Describe(box).toStdString();
+        EXPECT_EQ(layoutchecks::NearerControlProblems(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+    };
+    // Nothing the member sees moves while step runs.
+    const auto movesNothing = [main](const char* what, const std::function<void()>& step) {
+        SCOPED_TRACE(what);
+        const WidgetPlaces before = PlacesIn(main);
+        step();
+        EXPECT_EQ(Moved(before, PlacesIn(main)).join(QLatin1Char('\n')).toStdString(), "");
+    };
+    const auto close = [main] { main->cmdClosOpeMsg->click(); };
+    const auto protection = [main] { main->ShowHint(UcsHintProtection, QStringLiteral("提示：网站首页加密。"), 9, 400, 6855); };
+    const auto uploadClose = [main] { main->ShowHint(UcsHintUploadClose, uploadhints::CloseHint(), 10, 900, 10605); };
+    nearest(main->cmdTemplate);
+
+    const int withBand = band();
+    movesNothing("the template hint closes", close);
     ASSERT_FALSE(box->isVisible());
-    const int viewportTop = main->picFrame->y();
-    const QPoint upper = at(main->cmdSetUserInfo);
-    const QPoint lower = at(main->cmdTemplate);
-
-    VisitWindows([main] { main->cmdRegDomain->click(); }, [](QWidget*) {});
-    ASSERT_TRUE(box->isVisible());
-    ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintProtection));
-    const int band = main->picFrame->y() - viewportTop;
-    EXPECT_GT(band, 0);
-    EXPECT_LE(band, box->height());
-    EXPECT_EQ(at(main->cmdSetUserInfo), upper);  // the domain row stays
-    EXPECT_EQ(at(main->cmdTemplate), lower + QPoint(0, band));
-    nearest();
-
-    const QPoint commandsWithBand = at(main->cmdTemplate);
-    main->cmdClosOpeMsg->click();
-    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(band(), withBand);
+    movesNothing("the protection hint opens in the band", protection);
+    nearest(main->cmdEncrypt);
+    movesNothing("it gives way to the template hint", close);
     ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
-    EXPECT_EQ(at(main->cmdTemplate), commandsWithBand);
-    EXPECT_EQ(main->picFrame->y(), viewportTop + band);
-    nearest();
-
-    main->cmdClosOpeMsg->click();
+    nearest(main->cmdTemplate);
+    main->chkIKnowOpe->setChecked(true);
+    movesNothing("the last hint closes", close);
     ASSERT_FALSE(box->isVisible());
-    EXPECT_EQ(main->picFrame->y(), viewportTop);
-    EXPECT_EQ(at(main->cmdTemplate), lower);
+    movesNothing("the upload window's closing hint opens", uploadClose);
+    nearest(main->cmdPicManage);
+    movesNothing("it closes", close);
+
+    // The member opens or closes the tutorial: a laying out with no hint, the band goes.
+    (main->cmdOpenTeach->isVisible() ? main->cmdOpenTeach : main->cmdCloseTeach)->click();
+    EXPECT_EQ(band(), 0);
+    movesNothing("a hint opens with no band", uploadClose);
+    placed(main->cmdPicManage);
+    movesNothing("it closes", close);
 }
 
 // The file manager's hint boxes beside the controls they name, over none (the thumbnails, the
 // page line and the go-to box included) and inside the window, on either tab: the album hint at
 // the load, and on an album of two pages the delete hint, the page hint after it, and the delete
-// hint again after a page turn. The room the window made for a box goes with it.
+// hint again after a page turn. The room for a box is made as a page is laid out (the load, an
+// album chosen, a page turned, the other tab): no box's closing, nor the page hint's opening
+// after it, moves anything.
 class FileManagerHintPlaces : public MainWindowTest {};
 
 TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab) {
@@ -288,10 +363,8 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
         w->tabFile->setCurrentIndex(0);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
-        // With no hint showing, the pages are as designed.
-        w->cmdClosOpeMsg[1]->click();
+        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[1]->click(); }), "");
         ASSERT_FALSE(w->picOpeMsg[1]->isVisible());
-        const QRect thumbnails = w->Picture1->geometry();
         const QRect list = w->grdFile->geometry();
 
         const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
@@ -312,26 +385,26 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
         EXPECT_NE(layoutchecks::Overlaps(w, {box}), QStringList());
         box->move(place);
-        w->cmdClosOpeMsg[2]->click();
+        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
         checkPlace(box, w->labPageDown, "page hint");
-        w->cmdClosOpeMsg[2]->click();
+        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
         EXPECT_FALSE(box->isVisible());
-        EXPECT_EQ(w->Picture1->geometry(), thumbnails);
         w->labPageDown->onClick();
         checkPlace(box, w->cmdDelSelectFiles, "delete hint on the second page");
-        w->cmdClosOpeMsg[2]->click();
+        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
         EXPECT_FALSE(box->isVisible());
-        EXPECT_EQ(w->Picture1->geometry(), thumbnails);
         EXPECT_EQ(w->grdFile->geometry(), list);
     });
     EXPECT_EQ(seen, 1);
 }
 
 // Opened from a writer, the thumbnails carry insert buttons and the insert hint shows with the
-// delete hint, at once: each beside its own control and nearer to it than to any other, over no
-// control and off the other box, the thumbnails below the room made for the insert hint (their
-// information box with them); the room goes with its box, and the other box stays.
-TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsControl) {
+// delete hint, at once, both in the band made over the thumbnails as the album's page is laid out:
+// the delete hint beside its button and nearer to it than to any other control, the insert hint
+// near its button or at the nearest free place in view, over no control and off each other, the
+// thumbnails' first row whole in sight, nothing scrolled; closing a box moves nothing, and the
+// other box stays.
+TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachInSightOverNone) {
     const QString album = StoreTwoPageAlbum();
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -345,14 +418,15 @@ TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsCo
         [&](QWidget* window) {
             auto* w = dynamic_cast<FileManagerWindow*>(window);
             ASSERT_TRUE(w);
-            const QRect canvas = w->picFile->geometry();
-            const QRect secondRow = w->picPicInfo[5]->geometry();
             const QList<QTreeWidgetItem*> items = w->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(items.size(), 1);
             w->tvwDir_NodeClick(items.front());
             QFrame* insert = w->picOpeMsg[0];
             QFrame* remove = w->picOpeMsg[2];
             ASSERT_EVENTUALLY(insert->isVisible() && remove->isVisible());
+            EXPECT_EQ(w->srcFile->value(), 0);
+            for (int k : {0, 4})
+                EXPECT_EQ(windowgeometry::ShownRect(w->picPicInfo[k], w), windowgeometry::RectInWindow(w->picPicInfo[k])) << k;
             const struct {
                 QFrame* box;
                 QWidget* control;
@@ -361,23 +435,22 @@ TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachBesideItsCo
                 SCOPED_TRACE(layoutchecks::Describe(c.box).toStdString());
                 const QRect r = windowgeometry::RectInWindow(c.box);
                 EXPECT_EQ(hintplacement::NamedControl(c.box), c.control);
-                EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(c.control)), double(hintplacement::kNearPixels));
+                EXPECT_TRUE(hintplacement::LiesNear(c.box, c.control) || hintplacement::PlacedAs(c.box) == hintplacement::Placed::Farther);
                 EXPECT_TRUE(w->rect().contains(r));
+                EXPECT_FALSE(r.intersects(windowgeometry::RectInWindow(w->Picture1)));
             }
             EXPECT_EQ(layoutchecks::NearerControlProblems(w, {insert, remove}).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_EQ(layoutchecks::Overlaps(w, {insert, remove}).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_FALSE(windowgeometry::RectInWindow(insert).intersects(windowgeometry::RectInWindow(remove)));
-            EXPECT_TRUE(windowgeometry::RectInWindow(w->Picture1).contains(windowgeometry::RectInWindow(insert)));
+            EXPECT_TRUE(hintplacement::LiesNear(remove, w->cmdDelSelectFiles));
             EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             w->logic.imgView_MouseMove(5);
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
             w->logic.HideInfoBox();
-            w->cmdClosOpeMsg[0]->click();
+            EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[0]->click(); }), "");
             EXPECT_FALSE(insert->isVisible());
             EXPECT_TRUE(remove->isVisible());
-            EXPECT_EQ(w->picFile->geometry(), canvas);
-            EXPECT_EQ(w->picPicInfo[5]->geometry(), secondRow);
         });
     EXPECT_EQ(seen, 1);
 }
@@ -408,7 +481,7 @@ TEST_F(FileManagerHintPlaces, TheWheelOverTheThumbnailsScrollsThem) {
 
 // The cell editor's text hint lies in its settings beside the text box and scrolls with it: the
 // settings moved from top to bottom bring no control under it and never leave it far from the
-// box; one planted at its old fixed place on the window is seen.
+// box, and its closing moves nothing; one planted at its old fixed place on the window is seen.
 class CellEditorHintPlaces : public DataRootTest {};
 
 TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) {
@@ -427,13 +500,19 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     ASSERT_EVENTUALLY(w.isVisible() && w.picOpeMsg->isVisible());
     ASSERT_EQ(w.logic.labMsgSN, QStringLiteral("35"));
     EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
-    EXPECT_TRUE(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
+    // On a window manager's display the settings are laid out once the window is on the screen,
+    // and the box follows them there.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EVENTUALLY(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
     EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
     // The settings scroll on both screens, so the old place comes over their controls.
     bool scrolls = false;
     for (const QScrollBar* bar : w.findChildren<QScrollBar*>())
         scrolls = scrolls || (bar->isVisible() && bar->maximum() > bar->minimum());
     ASSERT_TRUE(scrolls);
+    // Its closing moves nothing, scrolled or not.
+    EXPECT_EQ(MovedBy(&w, [&w] { w.cmdClosOpeMsg->click(); }), "");
+    EXPECT_FALSE(w.picOpeMsg->isVisible());
     w.picOpeMsg->setParent(&w);
     w.picOpeMsg->move(twips::ToPixels(1110), twips::ToPixels(75));
     w.picOpeMsg->show();

@@ -210,15 +210,15 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     ASSERT_GT(QFileInfo(photo).size(), 500 * 1024);
     // The slot just chosen stays in sight: the start hint that shows after the choice (the
     // tutorial open, so the viewport is low) does not scroll it away.
-    const auto chosenInSight = [&](const char* when) {
+    const auto chosenInSight = [&](const char* when, int slot) {
         EXPECT_TRUE(u->hintBoxes[1].picOpeMsg->isVisible()) << when;
-        for (const QString& p : ScreenProblems(u->txtPath[0]))
+        for (const QString& p : ScreenProblems(u->txtPath[size_t(slot)]))
             problems << w->windowTitle() + QStringLiteral(": the slot just chosen, ") + QLatin1String(when) + QStringLiteral(": ") + p;
     };
     prompts.answerText(photo);
     u->cmdSearch[0]->click();
     EXPECT_EQ(u->grdUpLoad->item(1, 5)->text(), uploadslots::ConversionNote());
-    chosenInSight("first");
+    chosenInSight("first", 0);
     // The status lines beside the table start clear of its edge.
     for (const QLabel* line : {u->txtUploadInfo, u->txtUploadInfo1})
         EXPECT_GT(line->x(), u->grdUpLoad->geometry().right()) << line->text().toStdString();
@@ -235,11 +235,11 @@ void WindowTour::openUploadStates(QWidget* w, QStringList& problems) {
     for (const QString& status : statuses) show([&](int) { return status; });
     show([&](int i) { return statuses.value(i); });
     frame.cmdReSelect_Click();
-    // Chosen again from the bottom of the canvas, where the member last looked.
+    // Chosen again into the last slot from the bottom of the canvas, where the member last looked.
     u->vscPicBox->setValue(u->vscPicBox->maximum());
     prompts.answerText(photo);
-    u->cmdSearch[0]->click();
-    chosenInSight("again");
+    u->cmdSearch[9]->click();
+    chosenInSight("again", 9);
     problems << WindowProblems(w);
     frame.cmdReSelect_Click();
 }

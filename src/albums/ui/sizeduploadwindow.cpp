@@ -49,7 +49,7 @@ SizedUploadWindow::SizedUploadWindow(QWidget* parent) : UploadFrame(parent) {
     connect(cmdViewPhoto, &QPushButton::clicked, this, [this] { cmdViewPhoto_Click(); });
 
     Form_Load();
-    Form_Resize();
+    layOutAgain();
 }
 
 SizedUploadWindow::~SizedUploadWindow() = default;

@@ -382,60 +382,26 @@ void UploadFrame::placeUnderTable() {
     frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
 }
 
-void UploadFrame::scrollToShow(const QWidget* w) {
-    if (vscPicBox->isHidden() || !picFrame->isAncestorOf(w)) return;
-    const int top = w->mapTo(picFrame, QPoint(0, 0)).y();
-    const int value = vscPicBox->value();
-    if (top < value) vscPicBox->setValue(top);
-    else if (top + w->height() > value + picBox->height()) vscPicBox->setValue(top + w->height() - picBox->height());
-}
-
 void UploadFrame::placeHintBox(int box, int top, int left) {
     if (m_placing) return;
     const QScopedValueRollback guard(m_placing, true);
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
-    // Where the member had the viewport, to come back to once the box is placed.
-    const int memberScroll = vscPicBox->value();
-    // Room made before (for a smaller window, say) goes first.
-    setHintRoom(0, 0);
-    setTableRoom(0);
     // The given place: in the viewport for box 0, in the frame for the others.
     place(msg, left, top, kHintWidth, kHintHeight);
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
     QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
     if (!target) return;
-    scrollToShow(target);
     // The canvas makes room above the frame for a control in the canvas's upper half (or the
     // scroll bar); for one in its lower half (上传 beside the slot table's foot) the frame makes it
     // under the slot table, beside the command column, and what lies under the table moves down.
-    // Then it scrolls to show the control.
+    // Only while the window is laid out, and the viewport stays where the member has it.
     const bool above = !picFrame->isAncestorOf(target) ||
                        target->mapTo(picFrame, QPoint(0, target->height() / 2)).y() < picFrame->height() / 2;
-    const int scrolled = vscPicBox->value();
-    const auto makeRoom = [this, target, above, scrolled](int pixels) {
-        setHintRoom(above ? pixels : 0, 0);
-        setTableRoom(above ? 0 : pixels);
-        if (pixels == 0) {
-            vscPicBox->setValue(scrolled);
-            return;
-        }
-        vscPicBox->setValue(above ? 0 : vscPicBox->maximum());
-        scrollToShow(target);
+    const auto makeRoom = [this, above](int pixels) {
+        if (above) setHintRoom(pixels, 0);
+        else setTableRoom(pixels);
     };
     hintplacement::PlaceHint({msg, target, hintKeepOff(), makeRoom});
-    keepChosenSlotsInSight(msg, memberScroll);
-}
-
-void UploadFrame::keepChosenSlotsInSight(const QWidget* box, int memberScroll) {
-    if (vscPicBox->isHidden()) return;
-    const auto span = [this](const QWidget* w) {
-        const int top = w->mapTo(picFrame, QPoint(0, 0)).y();
-        return hintplacement::Span{top, top + w->height()};
-    };
-    const auto chosen = std::find_if(txtPath.cbegin(), txtPath.cend(), [](const QLineEdit* p) { return !p->text().trimmed().isEmpty(); });
-    const hintplacement::Span slot = chosen != txtPath.cend() ? span(*chosen) : hintplacement::Span{};
-    vscPicBox->setValue(hintplacement::ScrollShowing(memberScroll, picBox->height(), vscPicBox->maximum(), span(box),
-                                                     chosen != txtPath.cend() ? &slot : nullptr));
 }
 
 void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {
@@ -457,12 +423,9 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
 
 void UploadFrame::hideHintBox(int box) {
     if (box < 0 || box > 2) return;
+    // The room made for it stays until the window is laid out again: nothing under the member's
+    // pointer moves, and a box shown next stands in it.
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
-    // The room made for it goes with it; a box shown next has made its own.
-    if (std::all_of(hintBoxes.cbegin(), hintBoxes.cend(), [](const UploadHintBox& b) { return b.picOpeMsg->isHidden(); })) {
-        setHintRoom(0, 0);
-        setTableRoom(0);
-    }
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
@@ -473,12 +436,37 @@ QWidget* UploadFrame::hintTarget(int hintId) {
 
 void UploadFrame::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    layOutAgain();
+}
+
+void UploadFrame::layOutAgain() {
+    const hintplacement::LayingOut layingOut(this);
+    // Room kept after its box closed goes now, without placing the boxes at the old layout (which
+    // would make it again for a box the new one hides); the shown boxes, and the start hint while
+    // it may still show, make their own as the new layout places them.
+    {
+        const QScopedValueRollback guard(m_placing, true);
+        setHintRoom(0, 0);
+        setTableRoom(0);
+    }
     relayOut();  // which places the shown hint boxes again
 }
 
 void UploadFrame::placeShownHints() {
     for (size_t k = 0; k < hintBoxes.size(); ++k)
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
+    // The start hint answers the member's first choice, when the member aims at the slots: its
+    // room is made now, as the window is laid out, while it may still show.
+    if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
+        m_hintInBox[1] = UcsHintUploadStart;
+        placeHintBox(1, kStartHintTop, kStartHintLeft);
+        // Room that brings it no place beside 上传 is not kept for a box that may never show; given
+        // back without placing the boxes again, which would make it once more.
+        if (hintplacement::PlacedAs(hintBoxes[1].picOpeMsg) != hintplacement::Placed::BesideWithRoom) {
+            const QScopedValueRollback guard(m_placing, true);
+            setTableRoom(0);
+        }
+    }
 }
 
 QImage UploadFrame::ListPicture(const QString& key) {
@@ -627,6 +615,8 @@ QList<std::pair<QWidget*, bool>> UploadFrame::runGreyedControls() const {
     for (QPushButton* b : {cmdReSelect, cmdCloseUpload, cmdEditPic, cmdViewPhoto, cmdSetWaterMark, cmdOpenTeach, cmdCloseTeach})
         out.append({b, true});
     out.append({cheWatermarkAndBorder, true});
+    // A hint box's close buttons and tick box take no click during a run either.
+    for (const UploadHintBox& b : hintBoxes) out.append({b.picOpeMsg, true});
     for (size_t s = 0; m_slots && s < size_t(kSlotCount); ++s) {
         const UploadSlot& slot = m_slots->slot[s];
         out << std::pair<QWidget*, bool>{cmdLeft[s], slot.cmdLeftEnabled} << std::pair<QWidget*, bool>{cmdRight[s], slot.cmdRightEnabled}

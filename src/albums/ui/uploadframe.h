@@ -141,11 +141,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the window's layout for the current size.
     virtual void relayOut() {}
+    // Lays the window out again after a change of its size or of its parts (the tutorial opened or
+    // closed): the one time a hint box may make room.
+    void layOutAgain();
     // The control a hint names (by its id), which its box is shown beside; null to keep the box
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
     // Panels a hint box leaves readable besides the enabled controls (an option locked off).
     virtual QList<const QWidget*> hintKeepOff() const;
+    // Whether the start hint may still show after a choice (the album window's own hint).
+    virtual bool startHintPending() const { return false; }
 
 private:
     void wireSlots();
@@ -169,7 +174,8 @@ private:
     // table moves down to make room for it.
     void showLongStatuses();
     // Beside the control it explains (hintTarget), off every other control: where the window has
-    // no such place, the canvas makes room for the box above or below its content.
+    // no such place, the canvas makes room for the box above or below its content while the
+    // window is laid out, else the box stands at the nearest free place in view.
     void placeHintBox(int box, int top, int left);
     void placeShownHints();
     // Room (pixels) above and below the canvas's content; the viewport is laid out again.
@@ -178,11 +184,6 @@ private:
     void setTableRoom(int pixels);
     // What lies under the slot table moved down by the line under it and the room made there.
     void placeUnderTable();
-    // Scrolls the viewport as little as shows w, a widget of the canvas.
-    void scrollToShow(const QWidget* w);
-    // The viewport back where the member had it, moved as little as shows box, never so far that
-    // the first slot holding a path leaves it (a hint does not hide what the member just chose).
-    void keepChosenSlotsInSight(const QWidget* box, int memberScroll);
 
     UploadSlotsController* m_slots = nullptr;
     UploadRunController* m_run = nullptr;

@@ -97,7 +97,7 @@ UploadWindow::UploadWindow(QWidget* parent) : UploadFrame(parent) {
     // The slot numbers stay whatever happens at load.
     for (int r = 1; r < grdUpLoad->rowCount(); ++r) grdUpLoad->item(r, 0)->setText(QString::number(r));
     Form_Load();
-    Form_Resize();
+    layOutAgain();
 }
 
 UploadWindow::~UploadWindow() = default;
@@ -194,14 +194,14 @@ void UploadWindow::Form_Resize() {
 void UploadWindow::cmdOpenTeach_Click() {
     m_teachShown = true;
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
-    Form_Resize();
+    layOutAgain();
     if (logic.WindowLoaded && vscPicBox->isVisible()) vscPicBox->setFocus();
 }
 
 void UploadWindow::cmdCloseTeach_Click() {
     m_teachShown = false;
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachUpload);
-    Form_Resize();
+    layOutAgain();
 }
 
 void UploadWindow::cheWatermarkAndBorder_Click() { logic.cheWatermarkAndBorder_Click(cheWatermarkAndBorder->isChecked()); }
@@ -225,8 +225,10 @@ void UploadWindow::showRunPanel() {
 }
 
 QList<std::pair<QWidget*, bool>> UploadWindow::runGreyedControls() const {
-    // The next group's button is the run's own and stays.
-    return UploadFrame::runGreyedControls() << std::pair<QWidget*, bool>{cobAlbum, true}
+    // The next group's button is the run's own and stays; the tutorial player's buttons are grey
+    // with the rest.
+    return UploadFrame::runGreyedControls() << std::pair<QWidget*, bool>{teachpicTeach, true}
+                                            << std::pair<QWidget*, bool>{cobAlbum, true}
                                             << std::pair<QWidget*, bool>{cmdNewAlbum, m_newAlbumEnabled}
                                             << std::pair<QWidget*, bool>{picPicZip, !m_picZipLocked}
                                             << std::pair<QWidget*, bool>{cmdUploadFolder, true};
@@ -241,6 +243,8 @@ void UploadWindow::done(int result) {
     }
     UploadFrame::done(result);
 }
+
+bool UploadWindow::startHintPending() const { return GetUserSetting(UcsHintUploadStart) != QLatin1String("1"); }
 
 QWidget* UploadWindow::hintTarget(int hintId) {
     if (hintId == UcsHintNewAlbum) return cmdNewAlbum;

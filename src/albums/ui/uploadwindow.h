@@ -62,6 +62,7 @@ protected:
     void relayOut() override { Form_Resize(); }
     QWidget* namedControl(const QString& name) override;
     QWidget* hintTarget(int hintId) override;
+    bool startHintPending() const override;
     QList<const QWidget*> hintKeepOff() const override;
     void showRunPanel() override;
     QList<std::pair<QWidget*, bool>> runGreyedControls() const override;

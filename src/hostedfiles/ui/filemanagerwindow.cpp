@@ -284,7 +284,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     m_progress = std::make_unique<ProgressBarProgress>(proDL);
     picLoadInfo->hide();
 
-    buildHintBox(0, picFile);
+    // The insert hint stands in the thumbnails' page too, in the band over them: a band under their
+    // first row would leave the viewport too low for that row and the band together once the
+    // delete hint's band shows as well, and the thumbnails do not scroll to show a box.
+    buildHintBox(0, tab0);
     buildHintBox(1, this);
     // The delete and page hints name the thumbnails' title row, and show with that page.
     buildHintBox(2, tab0);
@@ -367,9 +370,11 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
 void FileManagerWindow::connectHandlers() {
     connect(tvwDir, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvwDir_NodeClick(node); });
     connect(tabFile, &QTabWidget::currentChanged, this, [this] {
-        tabFile_Click();
         // The other page's controls and band: the shown boxes placed again.
-        for (QFrame* box : picOpeMsg) hintplacement::PlaceAgain(box);
+        layOutPage([this] {
+            tabFile_Click();
+            for (QFrame* box : picOpeMsg) hintplacement::PlaceAgain(box);
+        });
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // Queued: the upload window may unload this window (a new album), and the label's own mouse
@@ -379,11 +384,11 @@ void FileManagerWindow::connectHandlers() {
     connect(optSLT, &QRadioButton::clicked, this, [this] { logic.optSLT_Click(); });
     labCloss->onClick = [this] { logic.HideInfoBox(); };
     connect(srcFile, &QScrollBar::valueChanged, this, &FileManagerWindow::srcFile_Change);
-    labGoTop->onClick = [this] { logic.labGoTop_Click(); };
-    labPageUp->onClick = [this] { logic.labPageUp_Click(); };
-    labPageDown->onClick = [this] { logic.labPageDown_Click(); };
-    labGoEnd->onClick = [this] { logic.labGoEnd_Click(); };
-    connect(cmdGotoPage, &QPushButton::clicked, this, [this] { cmdGotoPage_Click(); });
+    labGoTop->onClick = [this] { layOutPage([this] { logic.labGoTop_Click(); }); };
+    labPageUp->onClick = [this] { layOutPage([this] { logic.labPageUp_Click(); }); };
+    labPageDown->onClick = [this] { layOutPage([this] { logic.labPageDown_Click(); }); };
+    labGoEnd->onClick = [this] { layOutPage([this] { logic.labGoEnd_Click(); }); };
+    connect(cmdGotoPage, &QPushButton::clicked, this, [this] { layOutPage([this] { cmdGotoPage_Click(); }); });
     connect(grdFile, &QTableWidget::cellClicked, this, [this] { logic.grdFile_Click(); });
     connect(cheSelectAll, &QCheckBox::clicked, this, [this] { logic.cheSelectAll_Click(); });
     connect(cmdDelSelectFiles, &QPushButton::clicked, this, [this] { logic.cmdDelSelectFiles_Click(); });
@@ -568,30 +573,20 @@ void FileManagerWindow::placeHintBox(int i, int hint, int left, int top) {
     QFrame* box = picOpeMsg[i];
     moveTo(box, left, top);
     QWidget* target = hintTarget(hint);
-    const bool inCanvas = box->parentWidget() == picFile;
-    const int memberScroll = srcFile->value();
-    const auto room = [this, inCanvas, memberScroll](int pixels, int tab) {
-        const auto [page, canvas, pageTab] = m_hintRoom;
-        if (!inCanvas) return setHintRoom(pixels, canvas, tab);
-        setHintRoom(page, pixels, pageTab);
-        // The band under the first row in sight, the insert button with it: the thumbnails move
-        // from where the member had them as little as shows it (the other box's band on the page
-        // may have made their viewport lower than the row and the band).
-        if (pixels == 0) return srcFile->setValue(memberScroll);
-        const int buttonTop = imgPutIn[0]->mapTo(picFile, QPoint(0, 0)).y();
-        const hintplacement::Span button{buttonTop, buttonTop + imgPutIn[0]->height()};
-        const hintplacement::Span band{picPicInfo[0]->geometry().bottom() + 1, picPicInfo[5]->y()};
-        srcFile->setValue(twips::FromPixels(hintplacement::ScrollShowing(ToPixels(memberScroll), Picture1->height(),
-                                                                         ToPixels(srcFile->maximum()), band, &button)));
-    };
-    if (!target) return room(0, 0);
+    // The band on the page that shows the box; the thumbnails stay scrolled where the member has
+    // them.
+    const auto room = [this](int pixels, int tab) { setHintRoom(pixels, 0, tab); };
+    if (!target) {
+        if (hintplacement::IsLayingOut(this)) room(0, 0);
+        return;
+    }
     // The title row's texts stay readable too, and so does the other box that shows.
     QList<const QWidget*> keepOff;
     for (const QLabel* l : picTitle->findChildren<QLabel*>()) keepOff << l;
     for (const QFrame* other : picOpeMsg)
         if (other != box && !other->isHidden()) keepOff << other;
-    // A box beside a fixed control stays off the thumbnails: scrolled, they would come under it.
-    if (!inCanvas) keepOff << Picture1;
+    // The boxes stay off the thumbnails: scrolled, they would come under a box.
+    keepOff << Picture1;
     // The band opens on the page that shows the box: the thumbnails' page for a box on it, the
     // current page for a box of the window.
     const int tab = box->parentWidget() == this ? tabFile->currentIndex() : 0;
@@ -610,12 +605,18 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
-    // The band made for it goes with it: the canvas's with the insert hint, the page's with the
-    // last box of the window's.
+    // The band made for it stays until a page is laid out again: nothing under the member's
+    // pointer moves.
     picOpeMsg[box]->hide();
+}
+
+void FileManagerWindow::layOutPage(const std::function<void()>& change) {
+    const hintplacement::LayingOut layingOut(this);
+    change();
+    // The band goes with the last box that shows.
     const auto [page, canvas, tab] = m_hintRoom;
-    const bool pageBox = !picOpeMsg[1]->isHidden() || !picOpeMsg[2]->isHidden();
-    setHintRoom(pageBox ? page : 0, picOpeMsg[0]->isHidden() ? 0 : canvas, tab);
+    const bool shown = std::any_of(std::begin(picOpeMsg), std::end(picOpeMsg), [](const QFrame* b) { return !b->isHidden(); });
+    setHintRoom(shown ? page : 0, canvas, tab);
 }
 
 FileManagerControls FileManagerWindow::controls() const {
@@ -861,7 +862,8 @@ void FileManagerWindow::showEvent(QShowEvent* e) {
 
 void FileManagerWindow::Form_Load() {
     m_loaded = true;
-    logic.Form_Load(QDate::currentDate());
+    // The first laying out, before the member aims.
+    layOutPage([this] { logic.Form_Load(QDate::currentDate()); });
 }
 
 bool FileManagerWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -892,7 +894,7 @@ bool FileManagerWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void FileManagerWindow::tvwDir_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
-    logic.tvwDir_NodeClick(node->data(0, kNodeKeyRole).toString(), node->text(0));
+    layOutPage([this, node] { logic.tvwDir_NodeClick(node->data(0, kNodeKeyRole).toString(), node->text(0)); });
 }
 
 void FileManagerWindow::tabFile_Click() { logic.tabFile_Click(tabFile->currentIndex()); }

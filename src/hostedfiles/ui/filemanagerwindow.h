@@ -181,6 +181,10 @@ private:
     // ---- hint boxes
     void showHintBox(int box, int hint, const QString& text, int left, int top);
     void hideHintBox(int box);
+    // Runs change (the window's load, an album chosen, another page of it or the other tab shown)
+    // as a laying out of the window's pages: the one time a hint box may make room there; the bands
+    // of boxes that no longer show go after it.
+    void layOutPage(const std::function<void()>& change);
     void clearHintTick(int box);
     void setMsgSN(const QString& s);
     // ---- thumbnail pages

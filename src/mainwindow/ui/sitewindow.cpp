@@ -659,6 +659,8 @@ void SiteWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SiteWindow::Form_Load() {
+    // The first laying out, before the member aims: the band for a hint shown now is made with it.
+    const hintplacement::LayingOut layingOut(this);
     // A small screen gets the whole screen, once: the window keeps its native window from its first
     // showing, so the window manager holds the state from then on.
     if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
@@ -773,6 +775,9 @@ void SiteWindow::Form_Resize() {
     // Each statement stands alone: one whose size would be negative (a minimised or tiny window)
     // is skipped and the others still run.
     if (!picTools) return;
+    const hintplacement::LayingOut layingOut(this);
+    // A band kept after its hint closed goes at the next laying out, when no hint shows.
+    if (picOpeMsg->isHidden()) m_hintBand = 0;
     const int W = Twips(width()) + kFrameWidth;
     const int H = Twips(height()) + kFrameHeight;
     auto setWidth = [](QWidget* w, double t) {
@@ -888,7 +893,6 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);
     picOpeMsg->show();
     picOpeMsg->raise();
-    setHintBand(picOpeMsg->height());
     placeHint();
 }
 
@@ -909,10 +913,11 @@ void SiteWindow::placeHint() {
     if (!control || !control->isVisibleTo(this)) return;
     // The commands stay put while the site scrolls: the box keeps off the viewport (any scroll
     // position would bring a cell's button under it) and off the tools bar's texts. It stands in
-    // the band, under the domain row or over the command row, beside its command.
+    // the band, under the domain row or over the command row, beside its command: one band as
+    // high as the box, whatever room is asked, so that every hint fits the band another made.
     QList<const QWidget*> keepOff{teachpicTeach, labSpaceInfo, picFrame, webAD2};
     for (const QLabel* l : picToolsFrame->findChildren<QLabel*>()) keepOff << l;
-    hintplacement::PlaceHint({picOpeMsg, control, keepOff, {}});
+    hintplacement::PlaceHint({picOpeMsg, control, keepOff, [this](int pixels) { setHintBand(pixels > 0 ? picOpeMsg->height() : 0); }});
 }
 
 void SiteWindow::setHintBand(int pixels) {
@@ -942,9 +947,9 @@ void SiteWindow::cmdClosOpeMsg_Click() {
     const QString id = labMsgSN->text();
     if (chkIKnowOpe->isChecked()) SetUserSetting(id.toInt(), QStringLiteral("1"));
     picOpeMsg->hide();
+    // The band stays, for the next hint too, until the window is laid out again: the commands
+    // under the member's pointer do not move.
     if (id == QLatin1String("26") && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
-    // The band stays while the next hint takes the box, and goes with the last.
-    if (picOpeMsg->isHidden()) setHintBand(0);
 }
 
 void SiteWindow::cmdOpenTeach_Click() {

@@ -185,7 +185,8 @@ private:
     // The command a hint names, by the hint's id; null for a hint that names none.
     QWidget* hintControl(int hintId) const;
     // The band (pixels) the hint boxes stand in, between the tools bar's domain row and its
-    // command row: made once while a hint shows, kept while one gives way to the next.
+    // command row: made while the window is laid out with a hint showing, kept after it closes
+    // (for the next hint too) until the window is laid out again with none.
     void setHintBand(int pixels);
     // The tools bar's lower rows and the viewport moved down by the band.
     void applyHintBand();

@@ -11,7 +11,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace hintplacement {
 
@@ -23,6 +24,10 @@ constexpr int kRoomStep = 8;
 constexpr int kRoomMost = 48;
 // The property in which a placed box keeps the control it names.
 constexpr char kNamedControl[] = "tavolinNamedControl";
+// The property in which a placed box keeps how it was placed.
+constexpr char kPlaced[] = "tavolinPlaced";
+// The property in which a window counts the layings out it is in.
+constexpr char kLayingOut[] = "tavolinLayingOut";
 
 Q_LOGGING_CATEGORY(lcHints, "tavolin.hints")
 
@@ -82,17 +87,30 @@ protected:
             [[fallthrough]];
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::Hide:
+        case QEvent::Hide: {
             if (m_placing || m_box->isHidden()) break;
-            placeNow();
+            // The window's own resize or showing lays it out: room may be made then, and once more
+            // when its layout has followed.
+            const bool layout = watched == m_box->window() && e->type() != QEvent::Hide;
+            m_laterLayout = m_laterLayout || layout;
+            {
+                std::optional<LayingOut> laying;
+                if (layout) laying.emplace(m_box->window());
+                placeNow();
+            }
             if (!m_later) {
                 m_later = true;
                 QTimer::singleShot(0, this, [this] {
                     m_later = false;
+                    const bool wasLayout = std::exchange(m_laterLayout, false);
+                    if (!m_box) return;
+                    std::optional<LayingOut> laying;
+                    if (wasLayout) laying.emplace(m_box->window());
                     placeNow();
                 });
             }
             break;
+        }
         default:
             break;
         }
@@ -106,9 +124,20 @@ private:
     QList<QPointer<QObject>> m_watched;
     bool m_placing = false;
     bool m_later = false;
+    bool m_laterLayout = false;
 };
 
 }  // namespace
+
+LayingOut::LayingOut(QWidget* window) : m_window(window) {
+    if (window) window->setProperty(kLayingOut, window->property(kLayingOut).toInt() + 1);
+}
+
+LayingOut::~LayingOut() {
+    if (m_window) m_window->setProperty(kLayingOut, m_window->property(kLayingOut).toInt() - 1);
+}
+
+bool IsLayingOut(const QWidget* window) { return window && window->property(kLayingOut).toInt() > 0; }
 
 bool LiesNear(const QWidget* box, const QWidget* control) {
     return windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(control)) <= kNearPixels;
@@ -122,7 +151,14 @@ void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidge
     if (box) new Follower(box, std::move(place), panels);
 }
 
-Placed PlaceHint(const HintPlace& h) {
+Placed PlacedAs(const QWidget* box) {
+    const QVariant placed = box ? box->property(kPlaced) : QVariant();
+    return placed.isValid() ? Placed(placed.toInt()) : Placed::Unplaced;
+}
+
+namespace {
+
+Placed Place(const HintPlace& h) {
     if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
     Follower* follower = nullptr;
     if (h.box)
@@ -139,31 +175,34 @@ Placed PlaceHint(const HintPlace& h) {
         if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff) || !LiesNear(h.box, h.control)) return 0;
         return windowgeometry::NearerControls(h.box, h.control).isEmpty() ? 2 : 1;
     };
+    // Room is made or given back only while the window is laid out: a box that opens or closes
+    // afterwards moves nothing the member may be aiming at.
+    const std::function<void(int)> makeRoom = IsLayingOut(h.box->window()) ? h.makeRoom : nullptr;
     // Room made before (for another hint, or a smaller window) goes first.
-    if (h.makeRoom) h.makeRoom(0);
+    if (makeRoom) makeRoom(0);
     int found = look();
     if (found == 2) return Placed::Beside;
     int nearRoom = found == 1 ? 0 : -1;
-    if (h.makeRoom) {
+    if (makeRoom) {
         for (int extra = kRoomStep; extra <= kRoomMost; extra += kRoomStep) {
             const int room = h.box->height() + extra;
-            h.makeRoom(room);
+            makeRoom(room);
             found = look();
             if (found == 2) return Placed::BesideWithRoom;
             if (found == 1 && nearRoom < 0) nearRoom = room;
         }
         if (nearRoom >= 0) {
-            h.makeRoom(nearRoom);
+            makeRoom(nearRoom);
             windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
             return nearRoom > 0 ? Placed::BesideWithRoom : Placed::Beside;
         }
         // Room did not bring a free place near: none is kept unless the box would cover a
         // control without it.
-        h.makeRoom(0);
+        makeRoom(0);
         if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
-        h.makeRoom(h.box->height() + kRoomStep);
+        makeRoom(h.box->height() + kRoomStep);
         if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Placed::Farther;
-        h.makeRoom(0);
+        makeRoom(0);
     } else if (nearRoom == 0) {
         windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
         return Placed::Beside;
@@ -172,15 +211,12 @@ Placed PlaceHint(const HintPlace& h) {
     return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
 }
 
-int ScrollShowing(int from, int viewport, int maximum, Span shown, const Span* kept) {
-    // As little as shows span, from value: its top wins where it is higher than the viewport.
-    const auto showing = [viewport](int value, Span span) {
-        if (span.bottom - value > viewport) value = span.bottom - viewport;
-        return std::min(value, span.top);
-    };
-    int value = showing(from, shown);
-    if (kept) value = showing(value, *kept);
-    return std::clamp(value, 0, std::max(0, maximum));
+}  // namespace
+
+Placed PlaceHint(const HintPlace& h) {
+    const Placed placed = Place(h);
+    if (h.box) h.box->setProperty(kPlaced, int(placed));
+    return placed;
 }
 
 void PlaceAgain(QWidget* box) {

@@ -101,7 +101,8 @@ QList<QWidget*> NearerControls(const QWidget* box, const QWidget* control) {
     QList<QWidget*> out;
     if (!box || !control) return out;
     const QWidget* window = box->window();
-    const QRect r = ShownRect(box, window);
+    // The whole box, as placed: one in a scrolled canvas may show in part while it scrolls.
+    const QRect r = RectInWindow(box);
     const double own = Gap(r, RectInWindow(control));
     for (QWidget* w : ControlsUnder(window, window->rect(), box))
         if (!PartOf(w, control) && Gap(r, ShownRect(w, window)) + kNearerSlack < own) out << w;
@@ -125,6 +126,16 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
     for (QWidget* w : ControlsUnder(window, allowed, box)) controls << ShownRect(w, window);
     for (const QWidget* w : keepOff)
         if (w && w != box && Shown(w, window)) controls << ShownRect(w, window);
+    // A box in a scrolled canvas scrolls with its control: it may stand beside it above or below
+    // what shows now (the member scrolls to it with the control), clear of the canvas's controls
+    // there too.
+    const QRect whole = RectInWindow(parent);
+    if (parent != window && whole.height() > allowed.height()) {
+        allowed.setTop(whole.top());
+        allowed.setBottom(whole.bottom());
+        for (const QWidget* w : parent->findChildren<QWidget*>())
+            if (w != box && !box->isAncestorOf(w) && IsControl(w) && w->isEnabled() && w->isVisibleTo(window)) controls << RectInWindow(w);
+    }
     const QList<QRect> others = OtherControls(window, box, control);
     const auto covered = [&](const QRect& r) {
         return int(std::count_if(controls.cbegin(), controls.cend(), [&](const QRect& k) { return k.intersects(r); }));
@@ -166,6 +177,24 @@ bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget
         if (score < bestScore) {
             best = r;
             bestScore = score;
+        }
+    }
+    if (bestScore.covered > 0) {
+        // Nothing free beside it: the nearest free place in view, wherever it lies (the box's text
+        // names its control).
+        for (int y = allowed.top(); y + s.height() - 1 <= allowed.bottom(); y += kStep) {
+            for (int x = allowed.left(); x + s.width() - 1 <= allowed.right(); x += kStep) {
+                const QRect r(QPoint(x, y), s);
+                if (covered(r) > 0) continue;
+                const double d = Gap(r, c);
+                const QPoint apart = r.center() - c.center();
+                const Score score{0, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)),
+                                  std::hypot(double(apart.x()), double(apart.y()))};
+                if (score < bestScore) {
+                    best = r;
+                    bestScore = score;
+                }
+            }
         }
     }
     int bestCovered = bestScore.covered;

@@ -40,7 +40,8 @@ QList<QWidget*> NearerControls(const QWidget* box, const QWidget* control);
 // lies inside the part of the window box's parent shows, inside the screen, and covers no control
 // and none of keepOff (panels that are not controls themselves); of those, one nearer to control
 // than to any other control, close by, centred on it as far as the room allows. When no place
-// covers nothing, where it covers the fewest. True when the place covers nothing.
+// beside it covers nothing, the free place in view nearest to it; when none is free, where it
+// covers the fewest. True when the place covers nothing.
 bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff = {});
 // Pixels between two rectangles: 0 when they touch or overlap.
 double Gap(const QRect& a, const QRect& b);
