@@ -314,6 +314,22 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
     ASSERT_NE(service.port, 0);
     const QByteArray domain = ServiceConfig::defaults().domain.toUtf8();
 
+    // The uploads are made ready before anything connects: building the bodies takes this process
+    // seconds on a busy machine, and a member's connection left silent that long is rightly taken
+    // for an idle one at the cap.
+    const struct {
+        const char* name;
+        qsizetype pictureBytes;
+        double bytesPerSecond;
+    } uploads[] = {{"half-mega", 370 * 1024, 30 * 1024}, {"five-mega", 3700 * 1024, 200 * 1024}};
+    std::vector<std::unique_ptr<PacedBody>> members;
+    for (const auto& u : uploads) {
+        const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QString::fromLatin1(u.name), u.pictureBytes);
+        ASSERT_FALSE(demoUpload.body.isEmpty());
+        members.push_back(std::make_unique<PacedBody>(demoUpload.head + QByteArray::number(demoUpload.body.size()) + "\r\n\r\n",
+                                                      demoUpload.body, u.bytesPerSecond));
+    }
+
     constexpr int kCrowd = 200;
     const QByteArray crowdHead = "POST /services/webser001.asmx HTTP/1.1\r\nHost: web1." + domain +
                                  "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: 15000000\r\n\r\n";
@@ -344,19 +360,7 @@ TEST(ServiceProgram, ACrowdReconnectingAtTheCapLeavesTheMembersUploadsAndEveryCa
     ASSERT_EVENTUALLY(cuts >= kCrowd && std::count_if(crowd.begin(), crowd.end(), [&](const auto& s) { return open(*s); }) >= 150,
                       60000);
 
-    const struct {
-        const char* name;
-        qsizetype pictureBytes;
-        double bytesPerSecond;
-    } uploads[] = {{"half-mega", 370 * 1024, 30 * 1024}, {"five-mega", 3700 * 1024, 200 * 1024}};
-    std::vector<std::unique_ptr<PacedBody>> members;
-    for (const auto& u : uploads) {
-        const DemoUpload demoUpload = UploadOfTheDemo(data.path(), QString::fromLatin1(u.name), u.pictureBytes);
-        ASSERT_FALSE(demoUpload.body.isEmpty());
-        members.push_back(std::make_unique<PacedBody>(demoUpload.head + QByteArray::number(demoUpload.body.size()) + "\r\n\r\n",
-                                                      demoUpload.body, u.bytesPerSecond));
-        members.back()->start(service.port);
-    }
+    for (auto& m : members) m->start(service.port);
     QTimer sending;
     QObject::connect(&sending, &QTimer::timeout, [&] {
         for (auto& m : members) m->tick();
