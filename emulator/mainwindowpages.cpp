@@ -8,7 +8,7 @@ namespace emu {
 
 namespace {
 
-QString Esc(const QString& s) { return s.toHtmlEscaped(); }
+QString MainEsc(const QString& s) { return s.toHtmlEscaped(); }
 
 QString StripPage(const QString& week, const HttpRequest& r) {
     static const char* const kColours[10] = {"#E8F1FB", "#FDF1E3", "#E9F7EC", "#F6EAF7", "#FFF8D9",
@@ -39,7 +39,7 @@ QString StripPage(const QString& week, const HttpRequest& r) {
                ".page{height:70px;box-sizing:border-box;padding:8px 40px 0 16px;border-bottom:1px solid #ccd}"
                ".no{float:right;color:#889;font-size:12px}.text{font-size:18px;color:#234;line-height:30px;display:block}"
                "</style></head>\n<body%3>\n%2</body></html>\n")
-        .arg(Esc(week), pages, KeyAttributes(r));
+        .arg(MainEsc(week), pages, KeyAttributes(r));
 }
 
 QString InfoLinePage(const QString& week, const HttpRequest& r) {
@@ -48,7 +48,7 @@ QString InfoLinePage(const QString& week, const HttpRequest& r) {
                "<style>html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif;font-size:12px;"
                "color:#345;background:#F7F9FC;white-space:nowrap;line-height:22px}</style></head>\n"
                "<body%2>&nbsp;本周（%1）提示：上传照片后，可在“图片管理”中复制图片链接。</body></html>\n")
-        .arg(Esc(week), KeyAttributes(r));
+        .arg(MainEsc(week), KeyAttributes(r));
 }
 
 // The image editor's strips: ten numbered pages side by side (the left strip, 141 px a page) or
@@ -75,7 +75,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
                "body{width:%2}.page{box-sizing:border-box;padding:8px;overflow:hidden}%3"
                ".no{display:block;font-size:28px;color:#9ab}.text{display:block;font-size:14px;color:#234}"
                "</style></head>\n<body%5>\n%4</body></html>\n")
-        .arg(Esc(week), sideBySide ? QStringLiteral("1410px") : QStringLiteral("auto"), pageStyle, pages, KeyAttributes(r));
+        .arg(MainEsc(week), sideBySide ? QStringLiteral("1410px") : QStringLiteral("auto"), pageStyle, pages, KeyAttributes(r));
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ QByteArray Picture(bool foreground, int n, const Material& material) {
     return bytes;
 }
 
-HttpResponse Page(const QString& host, const QString& kind, int n) {
+HttpResponse MaterialPage(const QString& host, const QString& kind, int n) {
     const bool foreground = kind == QLatin1String("qj");
     const QString base = QStringLiteral("http://") + host + kFolder + QStringLiteral("pic/") + kind + QString::number(n);
     const QList<Material> materials = Materials(foreground);
@@ -352,7 +352,7 @@ bool ServeMaterialsLibrary(const HttpRequest& r, const QString& host, HttpRespon
     static const QRegularExpression picture(QStringLiteral("^/pwtd/sc01/pic/(bj|qj)(\\d{1,2})_(\\d{1,2})\\.png$"));
     static const QRegularExpression flash(QStringLiteral("^/pwtd/sc01/pic/qj(\\d{1,2})_flash\\.swf$"));
     if (const auto m = page.match(r.path); m.hasMatch()) {
-        *out = Page(host, m.captured(1).toLower(), m.captured(2).toInt());
+        *out = MaterialPage(host, m.captured(1).toLower(), m.captured(2).toInt());
         return true;
     }
     if (const auto m = picture.match(r.path); m.hasMatch()) {

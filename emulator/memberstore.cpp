@@ -29,7 +29,7 @@ struct StoredDeletion {
 
 namespace {
 
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kStoreStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 // Where an upload's bytes wait in their album's folder until the log line that records them is
 // written: what a kill leaves there is told from a stored file by where it lies.
 const QString kIncoming = QStringLiteral(".incoming");
@@ -347,7 +347,7 @@ void MemberStore::load() {
     const QJsonObject counters = countersDoc.object();
     m_nextId = qMax(1, counters[QStringLiteral("nextId")].toInt(1));
     m_nextServer = qMax(1, counters[QStringLiteral("nextServer")].toInt(1));
-    m_lastStamp = QDateTime::fromString(counters[QStringLiteral("lastStamp")].toString(), kStampFormat);
+    m_lastStamp = QDateTime::fromString(counters[QStringLiteral("lastStamp")].toString(), kStoreStampFormat);
 
     QDir membersDir(m_dir + QStringLiteral("/members"));
     const QFileInfo membersInfo(membersDir.path());
@@ -379,7 +379,7 @@ void MemberStore::load() {
         for (const BlogPost& b : m->blogs) stamps << b.time;
         for (const MicroBlogPost& t : m->microBlogs) stamps << t.key;
         for (const QString& stamp : std::as_const(stamps)) {
-            const QDateTime last = QDateTime::fromString(stamp, kStampFormat);
+            const QDateTime last = QDateTime::fromString(stamp, kStoreStampFormat);
             if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
         }
         m_members.push_back(std::move(m));
@@ -801,7 +801,7 @@ void MemberStore::saveCounters() {
     QJsonObject o;
     o[QStringLiteral("nextId")] = m_nextId;
     o[QStringLiteral("nextServer")] = m_nextServer;
-    o[QStringLiteral("lastStamp")] = m_lastStamp.isValid() ? m_lastStamp.toString(kStampFormat) : QString();
+    o[QStringLiteral("lastStamp")] = m_lastStamp.isValid() ? m_lastStamp.toString(kStoreStampFormat) : QString();
     try {
         paths::WriteFileSafely(m_dir + QStringLiteral("/service.json"), QJsonDocument(o).toJson());
     } catch (const VbError&) {
@@ -828,11 +828,11 @@ QString MemberStore::newStamp() const {
     QDateTime now = QDateTime::currentDateTime();
     now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     if (m_lastStamp.isValid() && now <= m_lastStamp) now = m_lastStamp.addSecs(1);
-    return now.toString(kStampFormat);
+    return now.toString(kStoreStampFormat);
 }
 
 void MemberStore::tookStamp(const QString& stamp) {
-    const QDateTime taken = QDateTime::fromString(stamp, kStampFormat);
+    const QDateTime taken = QDateTime::fromString(stamp, kStoreStampFormat);
     if (!taken.isValid() || (m_lastStamp.isValid() && taken <= m_lastStamp)) return;
     m_lastStamp = taken;
     saveCounters();

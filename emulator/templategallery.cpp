@@ -157,7 +157,7 @@ const Design* FindDesign(const QString& id) {
     return nullptr;
 }
 
-QRgb Mix(QRgb a, QRgb b, double t) {
+QRgb GalleryMix(QRgb a, QRgb b, double t) {
     t = qBound(0.0, t, 1.0);
     return qRgb(qRound(qRed(a) + (qRed(b) - qRed(a)) * t), qRound(qGreen(a) + (qGreen(b) - qGreen(a)) * t),
                 qRound(qBlue(a) + (qBlue(b) - qBlue(a)) * t));
@@ -172,7 +172,7 @@ QImage Background(const Design& d, int w, int h) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const double t = across ? double(x) / img.width() : double(y) / img.height();
-            QRgb c = Mix(p.dark, p.light, 0.35 + 0.65 * t);
+            QRgb c = GalleryMix(p.dark, p.light, 0.35 + 0.65 * t);
             bool mark = false;
             switch (d.pattern) {
             case Pattern::Stripes: mark = (x + y) % 24 < 2; break;
@@ -182,7 +182,7 @@ QImage Background(const Design& d, int w, int h) {
             case Pattern::Grid: mark = x % 20 == 0 || y % 20 == 0; break;
             case Pattern::Plain: break;
             }
-            if (mark) c = Mix(c, p.accent, d.pattern == Pattern::Checks ? 0.12 : 0.25);
+            if (mark) c = GalleryMix(c, p.accent, d.pattern == Pattern::Checks ? 0.12 : 0.25);
             img.setPixel(x, y, c);
         }
     return img;
@@ -197,37 +197,37 @@ QImage Banner(const Design& d) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const double v = double(y) / H;
-            QRgb c = Mix(p.dark, p.light, 0.15 + 0.5 * v);
+            QRgb c = GalleryMix(p.dark, p.light, 0.15 + 0.5 * v);
             switch (d.scene) {
             case Scene::Lights:
                 for (const auto& l : lights) {
                     const double r = std::hypot(x - l.x * W / 696.0, y - l.y) / l.r;
-                    if (r < 1.0) c = Mix(c, p.accent, 0.55 * (1.0 - r));
+                    if (r < 1.0) c = GalleryMix(c, p.accent, 0.55 * (1.0 - r));
                 }
                 break;
             case Scene::Hills: {
                 const double far = H * (0.55 + 0.12 * std::sin(x / 57.0));
                 const double near = H * (0.72 + 0.1 * std::sin(x / 31.0 + 1.3));
-                if (y > near) c = Mix(p.dark, p.accent, 0.15);
-                else if (y > far) c = Mix(p.dark, p.light, 0.45);
+                if (y > near) c = GalleryMix(p.dark, p.accent, 0.15);
+                else if (y > far) c = GalleryMix(p.dark, p.light, 0.45);
                 if (std::hypot(x - W * 0.8, y - H * 0.25) < 18) c = p.accent;
                 break;
             }
             case Scene::Sea: {
                 const double sea = H * 0.6 + 3 * std::sin(x / 9.0);
-                if (y > sea) c = Mix(p.dark, p.light, 0.2 + 0.3 * std::abs(std::sin((x + y * 3) / 14.0)));
-                else c = Mix(p.light, qRgb(255, 255, 255), 0.3 * (1 - v));
+                if (y > sea) c = GalleryMix(p.dark, p.light, 0.2 + 0.3 * std::abs(std::sin((x + y * 3) / 14.0)));
+                else c = GalleryMix(p.light, qRgb(255, 255, 255), 0.3 * (1 - v));
                 if (std::hypot(x - W * 0.2, y - H * 0.35) < 22) c = p.accent;
                 break;
             }
             case Scene::Sunset: {
                 const double sun = std::hypot(x - W * 0.5, y - H * 0.95) / (H * 0.6);
-                c = Mix(p.accent, p.dark, qMin(1.0, 0.3 + 0.7 * v));
-                if (sun < 1.0) c = Mix(c, qRgb(255, 240, 200), 0.7 * (1 - sun));
+                c = GalleryMix(p.accent, p.dark, qMin(1.0, 0.3 + 0.7 * v));
+                if (sun < 1.0) c = GalleryMix(c, qRgb(255, 240, 200), 0.7 * (1 - sun));
                 break;
             }
             case Scene::Blocks:
-                if ((x / 36 + y / 30) % 3 == 0 && y > H * 0.35) c = Mix(p.dark, p.accent, 0.3 + 0.1 * ((x / 36) % 4));
+                if ((x / 36 + y / 30) % 3 == 0 && y > H * 0.35) c = GalleryMix(p.dark, p.accent, 0.3 + 0.1 * ((x / 36) % 4));
                 if ((x / 36) % 5 == 2 && (y / 15) % 3 == 1 && y > H * 0.4) c = p.accent;
                 break;
             case Scene::Petals:
@@ -235,7 +235,7 @@ QImage Banner(const Design& d) {
                     const double cx = (i * 83 + 40) % W, cy = (i * 47 + 30) % H;
                     const double a = std::atan2(y - cy, x - cx);
                     const double r = std::hypot(x - cx, y - cy) / (18 + i % 3 * 6);
-                    if (r < 0.6 + 0.4 * std::abs(std::cos(2.5 * a))) c = Mix(p.accent, p.dark, 0.15 + 0.2 * r);
+                    if (r < 0.6 + 0.4 * std::abs(std::cos(2.5 * a))) c = GalleryMix(p.accent, p.dark, 0.15 + 0.2 * r);
                 }
                 break;
             }
@@ -266,7 +266,7 @@ QImage Logo(const Design& d) {
             case Emblem::Ring: edge = (r > 30) ? 50 : -1; break;
             }
             QRgb c = p.light;
-            if (r < edge - 6) c = Mix(p.accent, p.light, r / 80);
+            if (r < edge - 6) c = GalleryMix(p.accent, p.light, r / 80);
             else if (r < edge) c = p.dark;
             img.setPixel(x, y, c);
         }
@@ -287,8 +287,8 @@ QImage Thumbnail(const Design& d) {
             QRgb c = page;
             if (x >= 10 && x < 190) {
                 if (y >= 6 && y < 36) c = x < 40 ? logo.pixel(x - 10, y - 6) : banner.pixel(x - 40, y - 6);
-                else if (y >= 40 && y < 90) c = x < 60 ? Mix(p.dark, p.light, 0.5) : middle;
-                else if (y >= 94 && y < 144) c = x < 60 ? Mix(p.dark, p.light, 0.7) : frame;
+                else if (y >= 40 && y < 90) c = x < 60 ? GalleryMix(p.dark, p.light, 0.5) : middle;
+                else if (y >= 94 && y < 144) c = x < 60 ? GalleryMix(p.dark, p.light, 0.7) : frame;
             }
             img.setPixel(x, y, c);
         }

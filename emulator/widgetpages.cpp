@@ -12,26 +12,26 @@ namespace emu {
 
 namespace {
 
-QString Esc(const QString& s) { return s.toHtmlEscaped(); }
+QString WidgetEsc(const QString& s) { return s.toHtmlEscaped(); }
 
 const QString kBase = QStringLiteral(
     "html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif;font-size:12px;color:#334;background:transparent}");
 
-HttpResponse Page(const QString& title, const QString& style, const QString& body, const HttpRequest& r) {
+HttpResponse WidgetPage(const QString& title, const QString& style, const QString& body, const HttpRequest& r) {
     return HttpResponse::Html(ServicePageHtml(title, kBase + style, body, r));
 }
 
 // The last n of the pictures (all when n is 0).
 QStringList Last(const QStringList& all, int n) { return n > 0 && all.size() > n ? all.mid(all.size() - n) : all; }
 
-QString EmptyNote(const QString& text) { return QStringLiteral("<p class=\"empty\">%1</p>").arg(Esc(text)); }
+QString EmptyNote(const QString& text) { return QStringLiteral("<p class=\"empty\">%1</p>").arg(WidgetEsc(text)); }
 
 // The clock: the album's picture of this hour behind a clock that runs.
 HttpResponse Clock(const HttpRequest& r, const QStringList& pictures) {
     const QString picture = pictures.isEmpty() ? QString() : pictures[QTime::currentTime().hour() % pictures.size()];
     const QString back = picture.isEmpty() ? QStringLiteral("background:linear-gradient(#5b86b5,#b9d3ee)")
                                            : QStringLiteral("background:url('%1') center/cover").arg(picture);
-    return Page(QStringLiteral("时钟"),
+    return WidgetPage(QStringLiteral("时钟"),
                 QStringLiteral("#face{width:150px;height:150px;%1;position:relative}"
                                "#panel{position:absolute;left:10px;right:10px;bottom:12px;background:rgba(0,0,0,.45);"
                                "color:#fff;text-align:center;border-radius:6px;padding:4px 0}"
@@ -54,7 +54,7 @@ HttpResponse Slides(const HttpRequest& r, const QString& title, const QStringLis
     for (int i = 0; i < pictures.size(); ++i)
         slides += QStringLiteral("<img src=\"%1\" class=\"slide%2\" alt=\"\">").arg(pictures[i], i == 0 ? QStringLiteral(" on") : QString());
     if (pictures.isEmpty()) slides = EmptyNote(QStringLiteral("相册中还没有图片。"));
-    return Page(title,
+    return WidgetPage(title,
                 QStringLiteral("#show{width:%1px;height:%2px;position:relative;background:#223}"
                                "#show img{position:absolute;left:0;top:0;width:100%;height:100%;object-fit:cover;display:none}"
                                "#show img.on{display:block}.empty{color:#dde;text-align:center;padding-top:40%}")
@@ -72,7 +72,7 @@ HttpResponse Strip(const HttpRequest& r, const QStringList& pictures) {
     QString items;
     for (const QString& p : pictures) items += QStringLiteral("<img src=\"%1\" alt=\"\">").arg(p);
     if (pictures.isEmpty()) items = EmptyNote(QStringLiteral("相册中还没有图片。"));
-    return Page(QStringLiteral("十图滚动"),
+    return WidgetPage(QStringLiteral("十图滚动"),
                 QStringLiteral(".pictures{width:600px;height:100px;overflow:hidden;white-space:nowrap}"
                                ".pictures img{height:90px;width:120px;object-fit:cover;margin:5px 3px;border:1px solid #fff}"
                                ".empty{text-align:center;line-height:100px;margin:0}"),
@@ -98,7 +98,7 @@ HttpResponse Calendar(const HttpRequest& r, const QStringList& pictures) {
     rows += QStringLiteral("</tr>");
     const QString top = picture.isEmpty() ? QStringLiteral("<div id=\"pic\"></div>")
                                           : QStringLiteral("<div id=\"pic\" style=\"background-image:url('%1')\"></div>").arg(picture);
-    return Page(QStringLiteral("日历"),
+    return WidgetPage(QStringLiteral("日历"),
                 QStringLiteral("#cal{width:150px;height:360px;background:#fff}"
                                "#pic{height:170px;background:linear-gradient(#8fb3d9,#e3eef9) center/cover}"
                                "h2{margin:6px 0 4px;font-size:14px;text-align:center;color:#456}"
@@ -145,17 +145,17 @@ const QString kEntryStyle = QStringLiteral(
     ".empty{padding:8px;color:#889}");
 
 HttpResponse Board(const HttpRequest& r) {
-    return Page(QStringLiteral("留言板"), kEntryStyle + QStringLiteral("body{background:#fff}"),
+    return WidgetPage(QStringLiteral("留言板"), kEntryStyle + QStringLiteral("body{background:#fff}"),
                 QStringLiteral("<h2>留言板</h2>") + Entries(kGuestbook, 3) +
                     QStringLiteral("<p style=\"text-align:right;padding:4px 8px;margin:0\"><a href=\"#\">我要留言</a></p>"),
                 r);
 }
 
 QString MemberLine(const Member* m) {
-    return m ? QStringLiteral("<p class=\"member\">会员：%1</p>").arg(Esc(m->name)) : QStringLiteral("<p>没有这位会员。</p>");
+    return m ? QStringLiteral("<p class=\"member\">会员：%1</p>").arg(WidgetEsc(m->name)) : QStringLiteral("<p>没有这位会员。</p>");
 }
 
-QString PageTitleBar(const QString& title) { return QStringLiteral("<h2>%1</h2>").arg(Esc(title)); }
+QString PageTitleBar(const QString& title) { return QStringLiteral("<h2>%1</h2>").arg(WidgetEsc(title)); }
 
 }  // namespace
 
@@ -192,7 +192,7 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
     } else if (path == QLatin1String("/smallboard001.aspx")) {
         *out = Board(r);
     } else if (path == QLatin1String("/tbloglist001.aspx")) {
-        *out = Page(QStringLiteral("微博"),
+        *out = WidgetPage(QStringLiteral("微博"),
                     kEntryStyle + QStringLiteral("body{background:#fff;overflow:auto}"
                                                  ".tblog-pic img{max-width:100%;max-height:160px;border:2px solid #fff;box-shadow:0 1px 3px #889}"),
                     PageTitleBar(QStringLiteral("我的微博")) +
@@ -206,13 +206,13 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                 if (const Album* a = name.isEmpty() ? nullptr : m->album(name)) {
                     const QStringList pictures = AlbumPictureUrls(m, a->name, e);
                     items += QStringLiteral("<li>%1（%2）<br>%3</li>")
-                                 .arg(Esc(a->name))
+                                 .arg(WidgetEsc(a->name))
                                  .arg(a->files.size())
                                  .arg(pictures.isEmpty() ? QStringLiteral("<span class=\"none\"></span>")
                                                          : QStringLiteral("<img src=\"%1.jpg\" alt=\"\">").arg(pictures.first()));
                 }
         items = items.isEmpty() ? EmptyNote(QStringLiteral("还没有相册。")) : QStringLiteral("<ul class=\"homealbums\">") + items + QStringLiteral("</ul>");
-        *out = Page(QStringLiteral("相册列表"),
+        *out = WidgetPage(QStringLiteral("相册列表"),
                     kEntryStyle + QStringLiteral("ul{list-style:none;margin:0;padding:0}li{text-align:center;padding:8px 4px}"
                                                  "li img,.none{width:110px;height:82px;margin-top:4px;object-fit:cover;border:3px solid #fff;"
                                                  "box-shadow:0 1px 3px #889;display:inline-block;background:#dde}"),
@@ -223,23 +223,23 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
         const QStringList pictures = AlbumPictureUrls(m, album, e);
         for (int i = 0; i < pictures.size(); ++i)
             items += QStringLiteral("<div class=\"pic\"><img src=\"%1\" alt=\"\"><p>%2</p></div>")
-                         .arg(pictures[i], a ? Esc(a->files.value(i).description) : QString());
+                         .arg(pictures[i], a ? WidgetEsc(a->files.value(i).description) : QString());
         if (items.isEmpty()) items = EmptyNote(QStringLiteral("相册“%1”中还没有图片。").arg(album));
-        *out = Page(QStringLiteral("相册"),
+        *out = WidgetPage(QStringLiteral("相册"),
                     kEntryStyle + QStringLiteral(".pic{display:inline-block;width:200px;margin:8px;text-align:center;vertical-align:top}"
                                                  ".pic img{width:196px;height:147px;object-fit:cover;border:2px solid #fff;"
                                                  "box-shadow:0 1px 3px #889}.pic p{margin:4px 0;min-height:14px}"),
                     PageTitleBar(album) + items, r);
     } else if (path == QLatin1String("/bloglist001.aspx") || path == QLatin1String("/blogframe001.aspx")) {
         const bool whole = path == QLatin1String("/blogframe001.aspx");
-        *out = Page(whole ? QStringLiteral("博客") : QStringLiteral("博客列表"),
+        *out = WidgetPage(whole ? QStringLiteral("博客") : QStringLiteral("博客列表"),
                     kEntryStyle + QStringLiteral("body{overflow:auto}.blog{padding:6px 10px;border-bottom:1px dashed #ccd}"
                                                  ".blog h2{background:none;color:#357;padding:0;font-size:14px}.blog-info{color:#99a;margin:2px 0}"),
                     PageTitleBar(whole ? QStringLiteral("我的博客") : QStringLiteral("博客文章")) +
                         (m ? BlogPostsHtml(*m, frameHost, whole) : EmptyNote(QStringLiteral("没有这位会员。"))),
                     r);
     } else if (path == QLatin1String("/vyminfo001.aspx")) {
-        *out = Page(QStringLiteral("网站信息栏"), QStringLiteral("body{text-align:center;line-height:24px;color:#667}"),
+        *out = WidgetPage(QStringLiteral("网站信息栏"), QStringLiteral("body{text-align:center;line-height:24px;color:#667}"),
                     QStringLiteral("本网站用 Tavolin 个人网站自助创建软件制作 · 今天是 %1")
                         .arg(QDate::currentDate().toString(QStringLiteral("yyyy年M月d日"))),
                     r);
@@ -251,13 +251,13 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                         .arg(m->quotaKb)
                         .arg(m->albums.size())
                         .arg(m->blogs.size());
-        *out = Page(QStringLiteral("会员信息"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}p{padding:0 8px}"),
+        *out = WidgetPage(QStringLiteral("会员信息"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}p{padding:0 8px}"),
                     PageTitleBar(QStringLiteral("会员信息")) + info, r);
     } else if (path == QLatin1String("/leaveword_manage.aspx")) {
-        *out = Page(QStringLiteral("留言管理"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}"),
+        *out = WidgetPage(QStringLiteral("留言管理"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}"),
                     PageTitleBar(QStringLiteral("留言管理")) + MemberLine(m) + Entries(kGuestbook, 3), r);
     } else if (path == QLatin1String("/msg_manage.aspx")) {
-        *out = Page(QStringLiteral("短消息管理"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}"),
+        *out = WidgetPage(QStringLiteral("短消息管理"), kEntryStyle + QStringLiteral("body{overflow:auto;background:#fff}"),
                     PageTitleBar(QStringLiteral("短消息管理")) + MemberLine(m) + Entries(kMessages, 2), r);
     } else if (path == QLatin1String("/album0002.aspx")) {
         // The album frame of a blog post: k1 the member's name, k2 the album (its letter case may
@@ -268,7 +268,7 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
             for (const Album& a : owner->albums)
                 if (a.name.compare(album, Qt::CaseInsensitive) == 0) name = a.name;
         *out = Slides(r, QStringLiteral("相册"), AlbumPictureUrls(owner, name, e), 600, 500);
-        if (!owner) *out = Page(QStringLiteral("相册"), QString(), EmptyNote(QStringLiteral("没有这位会员。")), r);
+        if (!owner) *out = WidgetPage(QStringLiteral("相册"), QString(), EmptyNote(QStringLiteral("没有这位会员。")), r);
     } else {
         return false;
     }

@@ -16,7 +16,7 @@
 #include "state/uploadwindowlabels.h"
 
 namespace {
-const QString kHint = QStringLiteral("提示");
+const QString kSettingsHint = QStringLiteral("提示");
 // The stamp that makes the next album-list load read the service.
 const QString kStaleListStamp = QStringLiteral("1900-01-01 01:01:01");
 
@@ -122,7 +122,7 @@ void AlbumSettingsController::cmdAddAlbum_Click() {
     SetLoginField(7, stamp);
     grid.insertAlbum(name, stamp);
     CALL_REQUIRED_HOOK(view.showGrid, grid);
-    Say(QStringLiteral("相册创建成功！"), kHint);
+    Say(QStringLiteral("相册创建成功！"), kSettingsHint);
     CALL_REQUIRED_HOOK(view.focusName, true);
     if (!addToFrame) return;
 
@@ -166,7 +166,7 @@ bool AlbumSettingsController::storeOrPutBack(FrameStoreCommand command, const Ho
     grid = gridBefore;
     show();
     setUnsaved(unsavedBefore);
-    if (result == Stored::Refused) Say(FrameStoreRefusal(command, reply), kHint);
+    if (result == Stored::Refused) Say(FrameStoreRefusal(command, reply), kSettingsHint);
     return false;
 }
 
@@ -205,20 +205,20 @@ void AlbumSettingsController::grdAlbum_Click(int row, int col) {
 void AlbumSettingsController::deleteAlbum(int row) {
     const QString name = grid.name(row);
     if (grid.text(row, AlbumGrid::MarkColumn).isEmpty()) {
-        Say(QStringLiteral("相册“") + name + QStringLiteral("”已经加入到首页相册框中，请您先将其移出后再删除。"), kHint);
+        Say(QStringLiteral("相册“") + name + QStringLiteral("”已经加入到首页相册框中，请您先将其移出后再删除。"), kSettingsHint);
         return;
     }
     if (m_unsaved) {
-        Say(QStringLiteral("请您先点击“保存相册设置”按钮，把刚才的操作保存后再删除相册。"), kHint);
+        Say(QStringLiteral("请您先点击“保存相册设置”按钮，把刚才的操作保存后再删除相册。"), kSettingsHint);
         return;
     }
     if (MsgBox(QStringLiteral("您真的确认要删除相册“") + name + QStringLiteral("”及其里面所有的文件？\r\r注：一但删除将无法恢复。"),
-               vbQuestion | vbYesNo, kHint) != vbYes)
+               vbQuestion | vbYesNo, kSettingsHint) != vbYes)
         return;
     const std::optional<QString> reply = DeleteAlbumOnService(m_deletion, name, view.showWait, view.hideWait);
     if (!reply) return;
     if (*reply != kOK_0001) {
-        Say(DeletionRefusal(*reply), kHint);
+        Say(DeletionRefusal(*reply), kSettingsHint);
         return;
     }
     DialogState = 99;
@@ -226,7 +226,7 @@ void AlbumSettingsController::deleteAlbum(int row) {
     // The stale stamp alone is not enough: once the cache was written under it, a second
     // deletion in the same login would find the cache current and keep offering the album.
     frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
-    Say(QStringLiteral("相册“") + name + QStringLiteral("”删除成功！"), kHint);
+    Say(QStringLiteral("相册“") + name + QStringLiteral("”删除成功！"), kSettingsHint);
     grid.removeRow(row);
     CALL_REQUIRED_HOOK(view.showGrid, grid);
 }
@@ -278,11 +278,11 @@ void AlbumSettingsController::cmdSave_Click() {
     QString reply;
     switch (storeFrame(reply)) {
     case Stored::Yes:
-        Say(QStringLiteral("保存成功！"), kHint);
+        Say(QStringLiteral("保存成功！"), kSettingsHint);
         setUnsaved(false);
         return;
     case Stored::Refused:
-        Say(FrameStoreRefusal(FrameStoreCommand::Save, reply), kHint);
+        Say(FrameStoreRefusal(FrameStoreCommand::Save, reply), kSettingsHint);
         return;
     case Stored::Failed:
         return;
@@ -291,7 +291,7 @@ void AlbumSettingsController::cmdSave_Click() {
 
 void AlbumSettingsController::Form_QueryUnload() {
     if (!m_unsaved) return;
-    if (MsgBox(QStringLiteral("是否要保存首页相册框的设置？"), vbInformation | vbYesNo, kHint) == vbYes) cmdSave_Click();
+    if (MsgBox(QStringLiteral("是否要保存首页相册框的设置？"), vbInformation | vbYesNo, kSettingsHint) == vbYes) cmdSave_Click();
 }
 
 void AlbumSettingsController::albumCreatedElsewhere(const QString& name, const QString& stamp) {

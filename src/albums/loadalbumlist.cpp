@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString kDirInfo = QStringLiteral("DirInfo");
-const QString kHomeAlbum = QStringLiteral("HomeAlbum");
+const QString kDirInfoTable = QStringLiteral("DirInfo");
+const QString kHomeAlbumTable = QStringLiteral("HomeAlbum");
 const QString kDirTime = QStringLiteral("DirTime");
 const QString kFileInfo = QStringLiteral("FileInfo");
 constexpr int kHomeAlbumSlots = 15;
@@ -25,12 +25,12 @@ bool Exists(const QString& path) { return !path.isEmpty() && CacheFileExists(pat
 // The home-page frame of a list text; a text without one gives 15 empty slots, so the frame reads
 // the same whether it came from the service or from the cache.
 Table HomeAlbumsOf(const QString& text) {
-    const Table t = ExtractTable(text, kHomeAlbum);
+    const Table t = ExtractTable(text, kHomeAlbumTable);
     return t.isNull() ? Table(1, kHomeAlbumSlots) : t;
 }
 
 Table HomeAlbumsOfFile(const QString& path) {
-    const Table t = ReadTableFile(path, kHomeAlbum);
+    const Table t = ReadTableFile(path, kHomeAlbumTable);
     return t.isNull() ? Table(1, kHomeAlbumSlots) : t;
 }
 
@@ -57,7 +57,7 @@ std::optional<Table> QuietList(const QString& method, const QList<SoapArgument>&
 }  // namespace
 
 std::optional<Table> ServiceAlbumList() {
-    return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfo);
+    return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfoTable);
 }
 
 std::optional<Table> ServiceAlbumFiles(const QString& album) {
@@ -75,7 +75,7 @@ bool LoadAlbumList() {
             fresh = !stamp.isNull() && stamp.value(0, 0) == LoginField(7);
         }
         if (fresh) {
-            AlbumList = ReadTableFile(listFile, kDirInfo);
+            AlbumList = ReadTableFile(listFile, kDirInfoTable);
             HomeAlbums = HomeAlbumsOfFile(listFile);
             return false;
         }
@@ -85,11 +85,11 @@ bool LoadAlbumList() {
         if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
             MsgBox(QStringLiteral("读取相册信息失败！无法获得最新的相册信息，请您稍后再试。"), vbInformation,
                    QStringLiteral("提示"));
-            if (Exists(listFile)) AlbumList = ReadTableFile(listFile, kDirInfo);
+            if (Exists(listFile)) AlbumList = ReadTableFile(listFile, kDirInfoTable);
             return false;
         }
         const QString text = ReplyTableText(reply);
-        AlbumList = ExtractTable(text, kDirInfo);
+        AlbumList = ExtractTable(text, kDirInfoTable);
         HomeAlbums = HomeAlbumsOf(text);
         // The stamp file says which list the list file holds: it is written only once the list
         // file holds this list, so a failed write never leaves an old list marked as current.

@@ -21,7 +21,7 @@ QStringList ListedAlbums() {
     return names;
 }
 
-void Say(const AlbumMessage& m) { MsgBox(m.text, vbInformation, m.title); }
+void SayRefusal(const AlbumMessage& m) { MsgBox(m.text, vbInformation, m.title); }
 
 // The creation itself; the caller enables the button again whatever happens here.
 void CreateAlbum(const UploadNewAlbumView& view, ChangeCall& creation) {
@@ -33,13 +33,13 @@ void CreateAlbum(const UploadNewAlbumView& view, ChangeCall& creation) {
     // The name's length is checked last, after the rules the service has always been asked with.
     if (const auto refusal = CheckAlbumName(name, ListedAlbums(), {R::NoSpace, R::NoPlus, R::NotListed, R::NotRoot,
                                                                    R::NotSystem, R::NotNull, R::ShortEnough})) {
-        Say(*refusal);
+        SayRefusal(*refusal);
         return;
     }
     const std::optional<QString> reply = BuildAlbumOnService(creation, name, view.showWait, view.hideWait);
     if (!reply) return;
     if (!ReplyStartsWith(*reply, kOK_0001Stamp)) {
-        Say(AlbumCreationRefusal(*reply, name));
+        SayRefusal(AlbumCreationRefusal(*reply, name));
         return;
     }
     // The new stamp makes the next album-list load read the service, which then lists the album.

@@ -23,9 +23,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSlots = 10;
-constexpr int kSizeLimit = 500;
-const QChar CR(QLatin1Char('\r'));
+constexpr int kSlotCount = 10;
+constexpr int kSlotSizeLimit = 500;
+const QChar kSlotsCR(QLatin1Char('\r'));
 
 QString Trimmed(const QString& s) { return vb::Trim(s); }
 
@@ -89,10 +89,10 @@ QString PicturesFilter() {
 }
 QString MissingMessage(const QString& path) { return QStringLiteral("错误！文件：") + path + QStringLiteral(" 不存在。"); }
 QString TooLargeMessage(const QString& path) {
-    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + CR + CR + QStringLiteral("无法上传此文件。");
+    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + kSlotsCR + kSlotsCR + QStringLiteral("无法上传此文件。");
 }
 QString EditFirstMessage(const QString& path) {
-    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + CR + CR +
+    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + kSlotsCR + kSlotsCR +
            QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
 }
 QString UnreadableStatus() { return QStringLiteral("无效图片（不是图片或文件不完整），未上传。"); }
@@ -109,7 +109,7 @@ QString GroupsMessage(int chosen, int placed, int groups) {
         .arg(groups);
 }
 QString DroppedMessage(int chosen, int placed) {
-    return QStringLiteral("您选择了 %1 个文件，但当前只有 %2 个上传位置可供使用，").arg(chosen).arg(placed) + CR + CR +
+    return QStringLiteral("您选择了 %1 个文件，但当前只有 %2 个上传位置可供使用，").arg(chosen).arg(placed) + kSlotsCR + kSlotsCR +
            QStringLiteral("将选择其中的 %1 个文件上传，其余文件请在下次上传。").arg(placed);
 }
 QString LongStatusLines(const std::array<UploadSlot, 10>& slotList, const std::function<bool(const QString&)>& fitsCell) {
@@ -134,7 +134,7 @@ QString LongStatusLines(const std::array<UploadSlot, 10>& slotList, const std::f
 
 std::array<RingBox, 10> UploadSlotsController::InitialRing() {
     std::array<RingBox, 10> r{};
-    for (int i = 0; i < kSlots; ++i) r[size_t(i)].left = uploadslots::kRingLeft + uploadslots::kRingStep * i;
+    for (int i = 0; i < kSlotCount; ++i) r[size_t(i)].left = uploadslots::kRingLeft + uploadslots::kRingStep * i;
     return r;
 }
 
@@ -145,7 +145,7 @@ int UploadSlotsController::FilledSlots() const {
 }
 
 void UploadSlotsController::cmdSearch_Click(int index) {
-    if (index < 0 || index >= kSlots) return;
+    if (index < 0 || index >= kSlotCount) return;
     HideBigView();
     CALL_REQUIRED_HOOK(view.setBusy, true);
     const bool withFlash = variant() == UploadVariant::Album && frm上传Labels::picAlbumVisible;
@@ -181,7 +181,7 @@ void UploadSlotsController::cmdSearch_Click(int index) {
 int UploadSlotsController::PlaceFiles(const QStringList& paths) {
     const int n = int(paths.size());
     int placed = 0;
-    for (int i = 0; i < kSlots && placed < n; ++i) {
+    for (int i = 0; i < kSlotCount && placed < n; ++i) {
         if (!slot[size_t(i)].txtPath.isEmpty()) continue;  // blanks are not empty here
         slot[size_t(i)].txtPath = paths[placed++];
         showSlot(i);
@@ -192,10 +192,10 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
         return placed;
     }
     // Indexes 0 to 9 stand for the group in the slots; the rest wait for later groups.
-    data.GroupFileCount = n - placed + kSlots;
+    data.GroupFileCount = n - placed + kSlotCount;
     data.GroupFiles = QStringList(data.GroupFileCount + 1);
-    for (int k = placed; k < n; ++k) data.GroupFiles[kSlots + k - placed] = paths[k];
-    data.LastGroupIndex = data.GroupFileCount % kSlots == 0 ? data.GroupFileCount / kSlots - 1 : data.GroupFileCount / kSlots;
+    for (int k = placed; k < n; ++k) data.GroupFiles[kSlotCount + k - placed] = paths[k];
+    data.LastGroupIndex = data.GroupFileCount % kSlotCount == 0 ? data.GroupFileCount / kSlotCount - 1 : data.GroupFileCount / kSlotCount;
     data.CurrentGroupIndex = 0;
     data.MoreGroupsPending = true;
     MsgBox(uploadslots::GroupsMessage(n, placed, data.LastGroupIndex + 1), vbInformation, QStringLiteral("提示"));
@@ -203,7 +203,7 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
 }
 
 bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         if (slot[size_t(i)].txtPath.isEmpty()) continue;
         // Paints (the progress of the pass) get through; input does not reach the disabled frame.
         QCoreApplication::processEvents();
@@ -258,7 +258,7 @@ void UploadSlotsController::checkSlot(int i) {
     };
     const int size = SlotSizeValue(probe.length(path));
     const QString type = SlotFileType(path);
-    const bool large = size > kSizeLimit;
+    const bool large = size > kSlotSizeLimit;
     auto refuse = [&](const QString& message) {
         MsgBox(message, vbInformation, QString());
         s.txtPath.clear();
@@ -350,14 +350,14 @@ void UploadSlotsController::emptySlot(int i) {
 }
 
 void UploadSlotsController::ClearSlot(int index) {
-    if (index < 0 || index >= kSlots) return;
+    if (index < 0 || index >= kSlotCount) return;
     emptySlot(index);
     HideBigView();
     showSlot(index);
 }
 
 void UploadSlotsController::cmdReSelect_Click() {
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kSlotCount; ++i) {
         emptySlot(i);
         slot[size_t(i)].cmdOperationCaption = QStringLiteral("取 消");
         slot[size_t(i)].cmdSearchEnabled = true;
@@ -369,7 +369,7 @@ void UploadSlotsController::cmdReSelect_Click() {
 }
 
 bool UploadSlotsController::Turn(int index, int direction) {
-    if (index < 0 || index >= kSlots) return false;
+    if (index < 0 || index >= kSlotCount) return false;
     UploadSlot& s = slot[size_t(index)];
     bool& button = direction < 0 ? s.cmdLeftEnabled : s.cmdRightEnabled;
     button = false;
@@ -417,7 +417,7 @@ void UploadSlotsController::showBig(const QImage& picture, const QString& iconKe
 }
 
 void UploadSlotsController::imgView_MouseMove(int index) {
-    if (index < 0 || index >= kSlots) return;
+    if (index < 0 || index >= kSlotCount) return;
     const UploadSlot& s = slot[size_t(index)];
     const QString path = Trimmed(s.txtPath);
     if (path.isEmpty()) return;
@@ -431,7 +431,7 @@ void UploadSlotsController::imgView_MouseMove(int index) {
 }
 
 void UploadSlotsController::imgUpload_MouseMove(int index) {
-    if (index < 0 || index >= kSlots) return;
+    if (index < 0 || index >= kSlotCount) return;
     const RingBox& box = ring[size_t(index)];
     bigView.imageVisible = false;
     showBig(box.picture, box.iconKey, box.natural);
@@ -445,10 +445,10 @@ void UploadSlotsController::HideBigView() {
 }
 
 void UploadSlotsController::AddRecentUploadThumb(int slotIndex) {
-    if (slotIndex < 0 || slotIndex >= kSlots) return;
-    const int n = int(vb::RoundClamped(vb::Val(labPX), 0, kSlots - 1));
-    const int t = kSlots - 1 - n;
-    labPX = QString::number((n + 1) % kSlots);
+    if (slotIndex < 0 || slotIndex >= kSlotCount) return;
+    const int n = int(vb::RoundClamped(vb::Val(labPX), 0, kSlotCount - 1));
+    const int t = kSlotCount - 1 - n;
+    labPX = QString::number((n + 1) % kSlotCount);
     const UploadSlot& s = slot[size_t(slotIndex)];
     RingBox& box = ring[size_t(t)];
     box.picture = s.picture;

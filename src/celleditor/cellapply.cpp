@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kApplyTitle = QStringLiteral("提示");
 const QString kMaterialsAlbum = QStringLiteral("www网站素材");
 
 void SetRecord(int entry, const QString& value) {
@@ -76,14 +76,14 @@ QString CellTextForStoring(const QString& text) {
 bool PrepareCellApply(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields) {
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),
-               vbInformation, kTitle);
+               vbInformation, kApplyTitle);
         return false;
     }
     // The text layer first: it completes the colours the style row carries, and a layer that
     // cannot be built stops the apply before anything changed.
     const std::optional<QString> layer = CreateCutPicHtml(editor, textStyleFields);
     if (!layer) {
-        MsgBox(kApplyUnexpectedError, vbInformation, kTitle);
+        MsgBox(kApplyUnexpectedError, vbInformation, kApplyTitle);
         return false;
     }
     const QStringList& rec = editor.record;
@@ -130,7 +130,7 @@ bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields,
         // has told the member already when its own page files failed.
         qWarning("tavolin: cell applied, its page not written: %s", qUtf8Printable(e.description()));
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kApplyTitle);
     }
     return true;
 }

@@ -11,10 +11,10 @@
 #include "state/passwordchangestate.h"
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
+const QString kPasswordTitle = QStringLiteral("提示");
 
-void refuse(PasswordChangeView& view, const QString& message, PasswordChangeBox box) {
-    MsgBox(message, vbExclamation, kTitle);
+void refuseChange(PasswordChangeView& view, const QString& message, PasswordChangeBox box) {
+    MsgBox(message, vbExclamation, kPasswordTitle);
     CALL_REQUIRED_HOOK(view.returnToBox, box);
 }
 
@@ -42,13 +42,13 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
     try {
         // Passwords are taken exactly as typed, blanks included.
         if (LoginField(5) != Md5Hex(input.oldPassword))
-            return refuse(view, QStringLiteral("旧密码错误!请您重新输入。"), PasswordChangeBox::Old);
+            return refuseChange(view, QStringLiteral("旧密码错误!请您重新输入。"), PasswordChangeBox::Old);
         if (input.newPassword1.length() < 6)
-            return refuse(view, QStringLiteral("新密码不能少于6位，请您重新输入。"), PasswordChangeBox::New);
+            return refuseChange(view, QStringLiteral("新密码不能少于6位，请您重新输入。"), PasswordChangeBox::New);
         if (input.newPassword1.length() > 16)
-            return refuse(view, QStringLiteral("新密码不能大于16位，请您重新输入。"), PasswordChangeBox::New);
+            return refuseChange(view, QStringLiteral("新密码不能大于16位，请您重新输入。"), PasswordChangeBox::New);
         if (input.newPassword2 != input.newPassword1)
-            return refuse(view, QStringLiteral("两次输入的新密码不一致，请您重新输入。"), PasswordChangeBox::New);
+            return refuseChange(view, QStringLiteral("两次输入的新密码不一致，请您重新输入。"), PasswordChangeBox::New);
 
         const QString newPassword = input.newPassword2;
         const QString newDigest = Md5Hex(newPassword);
@@ -71,10 +71,10 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
             SetLoginField(5, newDigest);
             // The remembered login of this machine keeps working with the new password.
             UpdateRememberedLoginToken(CurrentUserName, newPassword);
-            MsgBox(QStringLiteral("密码修改成功！"), vbInformation, kTitle);
+            MsgBox(QStringLiteral("密码修改成功！"), vbInformation, kPasswordTitle);
             CALL_REQUIRED_HOOK(view.close);
         } else {
-            MsgBox(QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。"), vbInformation, kTitle);
+            MsgBox(QStringLiteral("遇到意外错误！密码修改失败，请您销后再试。"), vbInformation, kPasswordTitle);
         }
     } catch (const VbError& e) {
         ReportServiceError(e);

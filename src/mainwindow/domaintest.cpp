@@ -11,13 +11,13 @@
 #include "state/sitestate.h"
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
-const QString kCR = QStringLiteral("\r");
+const QString kDomainTestTitle = QStringLiteral("提示");
+const QString kDomainCR = QStringLiteral("\r");
 }  // namespace
 
 QString TestDomainReplyMessage(const QString& reply, const QString& label) {
     if (reply == kOK_0001)
-        return QStringLiteral("恭喜！恭喜！") + kCR + kCR + QStringLiteral("域名：www.") + label + QLatin1Char('.') +
+        return QStringLiteral("恭喜！恭喜！") + kDomainCR + kDomainCR + QStringLiteral("域名：www.") + label + QLatin1Char('.') +
                serviceconfig::current().domain + QStringLiteral(" 还没有被注册，您可以注册此域名。");
     if (reply == kError_0001)
         return QStringLiteral("抱歉！域名“") + label + QStringLiteral("”中包含关键字，不能被注册。");
@@ -35,12 +35,12 @@ void MainWindowCommands::cmdTestDomain_Click() {
     const QString label = vb::Trim(domainBoxText()).toLower();
     CALL_REQUIRED_HOOK(view.setDomainBoxText, label);
     if (label.isEmpty()) {
-        MsgBox(QStringLiteral("错误：域名不能为空。请您先在域名输入框中输入您的域名后再试。"), vbInformation, kTitle);
+        MsgBox(QStringLiteral("错误：域名不能为空。请您先在域名输入框中输入您的域名后再试。"), vbInformation, kDomainTestTitle);
         enable(true);
         return;
     }
     if (const QString problem = CheckDomainName(label); !problem.isEmpty()) {
-        MsgBox(problem, vbInformation, kTitle);
+        MsgBox(problem, vbInformation, kDomainTestTitle);
         enable(true);
         return;
     }
@@ -49,7 +49,7 @@ void MainWindowCommands::cmdTestDomain_Click() {
         const QString reply = ServiceCall(QStringLiteral("wwwser001"), QStringLiteral("TestDomain"), {label});
         hideWait();
         if (reply == kOK_0001) DialogState = 99;
-        MsgBox(TestDomainReplyMessage(reply, label), vbInformation, kTitle);
+        MsgBox(TestDomainReplyMessage(reply, label), vbInformation, kDomainTestTitle);
     } catch (const VbError& e) {
         hideWait();
         ReportServiceError(e);

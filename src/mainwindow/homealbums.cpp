@@ -11,7 +11,7 @@
 #include "state/sitestate.h"
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
+const QString kHomeAlbumsTitle = QStringLiteral("提示");
 const QString kUpdated = QStringLiteral("网站首页相册更新完成 ！");
 constexpr int kHomeAlbumCell = 18;
 }  // namespace
@@ -61,16 +61,16 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     PublishVariant v;
     v.argument11 = vb::Trim(homeAlbumText());
     v.noDomain = [this] {
-        MsgBox(QStringLiteral("抱歉！您尚未注册您的网站域名，请您先注册域名后再上传您的网站。"), vbInformation, kTitle);
+        MsgBox(QStringLiteral("抱歉！您尚未注册您的网站域名，请您先注册域名后再上传您的网站。"), vbInformation, kHomeAlbumsTitle);
         if (view.focusDomainBox) view.focusDomainBox();
     };
     // Nothing to send: the message alone; DialogState stays, so the caller regenerates nothing.
-    v.noChange = [] { MsgBox(kUpdated, vbInformation, kTitle); };
+    v.noChange = [] { MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle); };
     v.showWait = [this] { showWait(); };
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
     v.accepted = [this](const QString&) {
-        MsgBox(kUpdated, vbInformation, kTitle);
+        MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();
         cmdCloseMainAlbum_Click();
     };

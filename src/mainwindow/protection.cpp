@@ -8,7 +8,7 @@
 #include "platform/vberror.h"
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
+const QString kProtectionTitle = QStringLiteral("提示");
 constexpr int kProtectionGrid = 13;
 constexpr int kRecordColumns = 11;
 }  // namespace
@@ -31,7 +31,7 @@ void StoreProtectionReply(const QString& reply) {
 void MainWindowCommands::cmdEncrypt_Click() {
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),
-               vbInformation, kTitle);
+               vbInformation, kProtectionTitle);
         return;
     }
     if (!ProtectionRecordRead()) {
@@ -47,7 +47,7 @@ void MainWindowCommands::cmdEncrypt_Click() {
                 MsgBox(known.contains(reply)
                            ? QStringLiteral("错误[") + reply + QStringLiteral("]：抱歉！遇到错误，读取网站加密信息失败。")
                            : QStringLiteral("抱歉！遇到意外错误，读取网站加密信息失败。"),
-                       vbInformation, kTitle);
+                       vbInformation, kProtectionTitle);
             }
         } catch (const VbError& e) {
             hideWait();

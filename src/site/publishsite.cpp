@@ -19,7 +19,7 @@
 #include <utility>
 
 namespace {
-const QString kTitle = QStringLiteral("提示");
+const QString kPublishTitle = QStringLiteral("提示");
 
 // The local copy a publish could not write after the service took the site: its cause, and
 // whether the member has been told (once, in place of the success message).
@@ -40,13 +40,13 @@ QString WithLead(const QString& text) {
 // A lead the outcome does not carry is shown by itself, before the outcome's own message.
 void TellLeadAlone() {
     if (!g_successLead || g_successLead->isEmpty()) return;
-    MsgBox(std::exchange(*g_successLead, QString()), vbInformation, kTitle);
+    MsgBox(std::exchange(*g_successLead, QString()), vbInformation, kPublishTitle);
 }
 
 void TellUnsavedCopy(UnsavedCopy& unsaved) {
     if (unsaved.told) return;
     unsaved.told = true;
-    MsgBox(WithLead(SiteUpdatedUnsavedMessage(unsaved.cause)), vbInformation, kTitle);
+    MsgBox(WithLead(SiteUpdatedUnsavedMessage(unsaved.cause)), vbInformation, kPublishTitle);
 }
 
 // The whole-site page of the column, with the page files left as they are: they follow only a
@@ -95,7 +95,7 @@ QString PublishedFlag() {
 }
 
 void ShowNoDomainMessage() {
-    MsgBox(QStringLiteral("抱歉！您尚未注册Orbel网站域名，请您先注册域名后再设置您的网站。"), vbInformation, kTitle);
+    MsgBox(QStringLiteral("抱歉！您尚未注册Orbel网站域名，请您先注册域名后再设置您的网站。"), vbInformation, kPublishTitle);
 }
 
 void ShowSiteUpdatedMessage() {
@@ -103,7 +103,7 @@ void ShowSiteUpdatedMessage() {
         TellUnsavedCopy(*g_unsavedCopy);
         return;
     }
-    MsgBox(WithLead(QStringLiteral("网站更新成功！")), vbInformation, kTitle);
+    MsgBox(WithLead(QStringLiteral("网站更新成功！")), vbInformation, kPublishTitle);
 }
 
 QString SiteNotSentMessage(const QString& description) {
@@ -156,7 +156,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
         if (v.hideWait) v.hideWait();
         qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
         TellLeadAlone();
-        MsgBox(SiteNotSentMessage(e.description()), vbInformation, kTitle);
+        MsgBox(SiteNotSentMessage(e.description()), vbInformation, kPublishTitle);
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
     }
@@ -170,7 +170,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
             // Neither a success nor a failure: the rows stay unpublished and go out again.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
             TellLeadAlone();
-            MsgBox(kPublishUnconfirmedMessage, vbInformation, kTitle);
+            MsgBox(kPublishUnconfirmedMessage, vbInformation, kPublishTitle);
             if (v.unconfirmed) v.unconfirmed();
             return PublishOutcome::Unconfirmed;
         }
@@ -191,7 +191,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
             if (v.refused) v.refused(reply);
         } catch (const VbError& e) {
             qWarning("tavolin: local step after a refused publish failed: %s", qUtf8Printable(e.description()));
-            MsgBox(e.description(), vbInformation, kTitle);
+            MsgBox(e.description(), vbInformation, kPublishTitle);
         }
         return PublishOutcome::Refused;
     }
@@ -249,7 +249,7 @@ PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {
         // LocalColumn now equals the PublishColumn).
         WriteLoginPages();
         CALL_REQUIRED_HOOK(view.refreshMainWindow);
-        MsgBox(QStringLiteral("模板成功应用到网站！"), vbInformation, kTitle);
+        MsgBox(QStringLiteral("模板成功应用到网站！"), vbInformation, kPublishTitle);
         CALL_REQUIRED_HOOK(view.close);
     };
     v.refused = [&restore](const QString&) {
@@ -267,7 +267,7 @@ PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {
             WriteLoginPages();
         } catch (const VbError& e) {
             // A page of the program's own copy; the service is not to blame.
-            MsgBox(e.description(), vbInformation, kTitle);
+            MsgBox(e.description(), vbInformation, kPublishTitle);
         }
         CALL_REQUIRED_HOOK(view.refreshMainWindow);
     };

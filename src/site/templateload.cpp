@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kTemplateLoadTitle = QStringLiteral("提示");
 const QString kTemplateTable = QStringLiteral("SiteInfo");
 
 // The first rows of the 28 cell blocks: 1, 11, ..., 241, then 251, 261 and 271.
@@ -79,11 +79,11 @@ void MergeTemplate(const QStringList& templateFields, const TemplateKeepRules& k
 bool LoadChosenTemplate(const PageSelection& selection, const QString& nothingChosenMessage,
                         const TemplateKeepRules& keep, QString* writeFailure) {
     const auto noSelection = [] {
-        MsgBox(QStringLiteral("调用失败！请您稍后再试..."), vbInformation, kTitle);
+        MsgBox(QStringLiteral("调用失败！请您稍后再试..."), vbInformation, kTemplateLoadTitle);
         return false;
     };
     if (selection.kind == PageSelection::NothingChosen) {
-        MsgBox(nothingChosenMessage, vbInformation, kTitle);
+        MsgBox(nothingChosenMessage, vbInformation, kTemplateLoadTitle);
         return false;
     }
     if (selection.kind != PageSelection::Selected) return noSelection();

@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kDomainTitle = QStringLiteral("提示");
 const QString kCR = QStringLiteral("\r");
-const QString kEndpoint = QStringLiteral("wwwser001");
+const QString kDomainEndpoint = QStringLiteral("wwwser001");
 
-void Message(const QString& text) { MsgBox(text, vbInformation, kTitle); }
+void DomainMessage(const QString& text) { MsgBox(text, vbInformation, kDomainTitle); }
 
 // After a registration got no answer: Found when the member's record on the service (read by a
 // login, as the next start reads it) names the label.
@@ -156,11 +156,11 @@ QString DomainRegistrationController::checkedLabel() {
     const QString label = vb::Trim(AskRequiredHook(view.domainText)).toLower();
     CALL_REQUIRED_HOOK(view.setDomainText, label);
     if (label.isEmpty()) {
-        Message(QStringLiteral("错误：域名不能为空。请您先在域名输入框中输入您的域名后再试。"));
+        DomainMessage(QStringLiteral("错误：域名不能为空。请您先在域名输入框中输入您的域名后再试。"));
         return QString();
     }
     if (const QString problem = CheckDomainName(label); !problem.isEmpty()) {
-        Message(problem);
+        DomainMessage(problem);
         return QString();
     }
     return label;
@@ -176,7 +176,7 @@ void DomainRegistrationController::cmdTestDomain_Click() {
     CALL_REQUIRED_HOOK(view.showWait);
     QString reply;
     try {
-        reply = ServiceCall(kEndpoint, QStringLiteral("TestDomain"), {label});
+        reply = ServiceCall(kDomainEndpoint, QStringLiteral("TestDomain"), {label});
     } catch (const VbError& e) {
         CALL_REQUIRED_HOOK(view.hideWait);
         ReportServiceError(e);
@@ -185,21 +185,21 @@ void DomainRegistrationController::cmdTestDomain_Click() {
     }
     CALL_REQUIRED_HOOK(view.hideWait);
     if (reply == kOK_0001) DialogState = 99;
-    Message(DomainTestMessage(reply, label));
+    DomainMessage(DomainTestMessage(reply, label));
     CALL_REQUIRED_HOOK(view.enableTest, true);
 }
 
 void DomainRegistrationController::cmdRegister_Click() {
     // One label per member, for good: nothing else is looked at once one is registered.
     if (const QString registered = LoginField(12); !registered.isEmpty()) {
-        Message(QStringLiteral("抱歉！您已经注册了域名：“") + SiteHost(registered) +
+        DomainMessage(QStringLiteral("抱歉！您已经注册了域名：“") + SiteHost(registered) +
                 QStringLiteral("”，不能再注册其它域名了。") + kCR + kCR + kCR +
                 QStringLiteral("注：每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，") + kCR + kCR +
                 QStringLiteral("    然后再用新注册的用户名注册新的域名，域名一旦注册成功将不能修改。"));
         return;
     }
     if (!AskRequiredHook(view.agreementTicked)) {
-        Message(QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。"));
+        DomainMessage(QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。"));
         return;
     }
     const QString label = checkedLabel();
@@ -210,7 +210,7 @@ void DomainRegistrationController::cmdRegister_Click() {
     CALL_REQUIRED_HOOK(view.enableRegistration, false);
     const int answer = MsgBox(QStringLiteral("您真的确定要注册域名：“") + SiteHost(label) + QStringLiteral("”吗？") + kCR +
                                   kCR + QStringLiteral("注：域名一旦注册成功将不能修改。"),
-                              vbOKCancel | vbQuestion, kTitle);
+                              vbOKCancel | vbQuestion, kDomainTitle);
     if (answer != vbOK) {
         CALL_REQUIRED_HOOK(view.enableRegistration, true);
         return;
@@ -220,7 +220,7 @@ void DomainRegistrationController::cmdRegister_Click() {
     const std::optional<QString> reply = SendChange(
         m_registration,
         [&] {
-            return ServiceCall(kEndpoint, QStringLiteral("RegDomainNameV2"),
+            return ServiceCall(kDomainEndpoint, QStringLiteral("RegDomainNameV2"),
                                {CurrentUserName, LoginField(5), LoginField(6), label, ClientVersion});
         },
         [&](const QDateTime&) { return DomainHeld(label); }, [] { return kOK_0001; }, view.showWait, view.hideWait);
@@ -232,13 +232,13 @@ void DomainRegistrationController::cmdRegister_Click() {
         registered(label);
         return;
     }
-    Message(DomainRegistrationRefusal(*reply, label));
+    DomainMessage(DomainRegistrationRefusal(*reply, label));
     CALL_REQUIRED_HOOK(view.enableRegistration, true);
 }
 
 void DomainRegistrationController::registered(const QString& label) {
     DialogState = 99;
-    Message(QStringLiteral("恭喜！恭喜！") + kCR + kCR + QStringLiteral("域名：") + SiteHost(label) +
+    DomainMessage(QStringLiteral("恭喜！恭喜！") + kCR + kCR + QStringLiteral("域名：") + SiteHost(label) +
             QStringLiteral(" 注册成功!。"));
     // The main window builds its domain caption from field 12, so the label is stored first.
     SetLoginField(12, label);

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kMusicTitle = QStringLiteral("提示");
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kBr = QStringLiteral("<br>");
 
@@ -35,7 +35,7 @@ void SetEntry(int entry, const QString& value) {
 
 bool Is(int entry, const char* value) { return Entry(entry) == QLatin1String(value); }
 
-void Message(const QString& text) { MsgBox(text, vbInformation, kTitle); }
+void MusicMessage(const QString& text) { MsgBox(text, vbInformation, kMusicTitle); }
 
 QColor ColorOf(QString& html) { return QColor(ColorToHtml(HtmlToColor(html))); }
 
@@ -321,7 +321,7 @@ void MusicSettingsController::chkFontBackColor_Click(bool ticked) {
 bool MusicSettingsController::lyricsWithinLimit(const QString& lyrics) {
     const int n = LyricsCheckBytes(lyrics);
     if (n <= kMaxLyricsBytes) return true;
-    Message(QStringLiteral("错误：歌词代码最多3000字节，当前为%1字节，已超出限制字节，请修正后再继续...").arg(n));
+    MusicMessage(QStringLiteral("错误：歌词代码最多3000字节，当前为%1字节，已超出限制字节，请修正后再继续...").arg(n));
     return false;
 }
 
@@ -364,7 +364,7 @@ void MusicSettingsController::RefreshMusicPreview() {
 
 void MusicSettingsController::cmdOK_Click() {
     if (LoginField(12).isEmpty()) {
-        Message(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"));
+        MusicMessage(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"));
         return;
     }
     REQUIRE_HOOK(view.controls);
@@ -375,7 +375,7 @@ void MusicSettingsController::cmdOK_Click() {
         return;
     }
     if (!MusicAddressAccepted(c.address)) {
-        Message(QStringLiteral("错误的音乐网址（注：网址必须是以“http://”为开头的）。"));
+        MusicMessage(QStringLiteral("错误的音乐网址（注：网址必须是以“http://”为开头的）。"));
         CALL_REQUIRED_HOOK(view.enableOK, true);
         return;
     }
@@ -411,7 +411,7 @@ PublishOutcome MusicSettingsController::ApplyMusicSettings() {
     };
     v.refused = [&putBack](const QString&) {
         putBack();
-        Message(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));
+        MusicMessage(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));
     };
     v.accepted = [](const QString&) {
         ShowSiteUpdatedMessage();

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kPrefaceTitle = QStringLiteral("提示");
 constexpr int kStyleFields = 13;
 
 QColor ColourOf(QString& field) {
@@ -30,7 +30,7 @@ QColor ColourOf(QString& field) {
 
 qint32 ColourValue(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-void SetRecordEntry(int entry, const QString& value) {
+void SetPrefaceEntry(int entry, const QString& value) {
     while (CellRecord.size() <= entry) CellRecord.append(QString());
     CellRecord[entry] = value;
 }
@@ -140,7 +140,7 @@ void PrefaceEditorController::cmdSearchBJ_Click() {
     }
     // The picture is read before anything is stored: one over the size rule empties the box, one
     // that is no whole picture (told by name) leaves the box and the background as they were.
-    const std::optional<QImage> read = ReadChosenPicture(path, kTitle);
+    const std::optional<QImage> read = ReadChosenPicture(path, kPrefaceTitle);
     if (!read) {
         if (!OversizePictureMessage(path).isEmpty()) CALL_REQUIRED_HOOK(view.setBackgroundPath, QString());
         return;
@@ -148,7 +148,7 @@ void PrefaceEditorController::cmdSearchBJ_Click() {
     CALL_REQUIRED_HOOK(view.setBackgroundPath, *chosen);
     const QString type = PictureFileType(path);
     const QImage picture = type == QLatin1String(".jpg") || type == QLatin1String(".bmp") ? *read : QImage();
-    SetRecordEntry(3, *chosen);
+    SetPrefaceEntry(3, *chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, *chosen);
     if (!picture.isNull()) {
         PrefaceEditorWindowLabels::imgSize = picture;
@@ -174,7 +174,7 @@ void PrefaceEditorController::CmdBJSC_Click() {
 }
 
 void PrefaceEditorController::cmdDelBJ_Click() {
-    SetRecordEntry(3, QString());
+    SetPrefaceEntry(3, QString());
     PrefaceEditorWindowLabels::labBJFlag = QStringLiteral("2");
     refreshPreview();
     edited();
@@ -227,7 +227,7 @@ void PrefaceEditorController::previewNotWritten(const QString& failure) {
     qWarning("tavolin: preface preview not written: %s", qUtf8Printable(failure));
     if (m_stalePreviewTold) return;
     m_stalePreviewTold = true;
-    MsgBox(PreviewNotCurrentMessage(failure), vbInformation, kTitle);
+    MsgBox(PreviewNotCurrentMessage(failure), vbInformation, kPrefaceTitle);
 }
 
 QString PreviewNotCurrentMessage(const QString& failure) {
@@ -246,17 +246,17 @@ void PrefaceEditorController::cmdClearLetter_Click() {
 bool PrefaceEditorController::cmdOK_Click() {
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),
-               vbInformation, kTitle);
+               vbInformation, kPrefaceTitle);
         return false;
     }
     const QString cell = CellRecord.value(0);
     MarkPendingPicture(PendingPicture::BackgroundRow, PrefaceEditorWindowLabels::labBJFlag, CellRecord.value(3),
                        QStringLiteral("grb"), cell);
-    SetRecordEntry(9, LetterCellText(AskRequiredHook(view.lines)));
+    SetPrefaceEntry(9, LetterCellText(AskRequiredHook(view.lines)));
     LetterStyle s = letterStyle();
-    SetRecordEntry(8, CreateLetterHtml(CellRecord.value(1), CellRecord.value(9), s));
+    SetPrefaceEntry(8, CreateLetterHtml(CellRecord.value(1), CellRecord.value(9), s));
     keepLetterStyle(s);
-    SetRecordEntry(10, PrefaceStyleText(m_style, s.effect));
+    SetPrefaceEntry(10, PrefaceStyleText(m_style, s.effect));
     DialogState = 1;
     const PublishOutcome outcome = AskRequiredHook(view.showPublishDialog);
     // A publish the service refused (even after an upload) leaves the edit to try again.
@@ -270,7 +270,7 @@ bool PrefaceEditorController::cmdOK_Click() {
     } catch (const VbError& e) {
         // The site took the edit; only the program's own copy is missing. Said once.
         if (outcome != PublishOutcome::AcceptedUnsaved)
-            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kTitle);
+            MsgBox(SiteUpdatedUnsavedMessage(paths::WriteFailureCause(e)), vbInformation, kPrefaceTitle);
     }
     return true;
 }
@@ -286,10 +286,10 @@ void PrefaceEditorController::cmdReSet_Click() {
             previewNotWritten(paths::WriteFailureText(preview, error));
     }
     const qint16 n = qint16(vb::RoundClamped(vb::Val(cell), -32768, 32767));
-    SetRecordEntry(1, QString::number(GetCellWidth(n)));
-    SetRecordEntry(2, QString::number(GetCellHeight(n)));
+    SetPrefaceEntry(1, QString::number(GetCellWidth(n)));
+    SetPrefaceEntry(2, QString::number(GetCellHeight(n)));
     const int base = GetCellBaseRow(n);
-    for (int i = 0; i < 10; ++i) SetRecordEntry(3 + i, SiteSettings(LocalColumn, base + i));
+    for (int i = 0; i < 10; ++i) SetPrefaceEntry(3 + i, SiteSettings(LocalColumn, base + i));
     Form_Load();  // also clears labBJFlag, labURLFlag and labSCURL
     CALL_REQUIRED_HOOK(view.refreshPreview);
     CALL_REQUIRED_HOOK(view.enableEdits, false);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kProtectionTitle = QStringLiteral("提示");
 const QString kEndpoint = QStringLiteral("wwwser003");
 constexpr int kProtectionGrid = 13;
 constexpr int kRecordColumns = 11;
@@ -25,7 +25,7 @@ constexpr int kAnswerColumn = 5;
 
 Grid& ProtectionGrid() { return frmDB::grdDB[kProtectionGrid]; }
 
-void Message(const QString& text) { MsgBox(text, vbInformation, kTitle); }
+void ProtectionMessage(const QString& text) { MsgBox(text, vbInformation, kProtectionTitle); }
 
 }  // namespace
 
@@ -86,14 +86,14 @@ void SiteProtectionController::cmdEncryption_Click() {
     const QString question =
         vb::Trim(custom ? AskRequiredHook(view.customQuestionText) : AskRequiredHook(view.questionText));
     if (question.isEmpty()) {
-        Message(QStringLiteral("问题不能为空，请设置问题后再继续..."));
+        ProtectionMessage(QStringLiteral("问题不能为空，请设置问题后再继续..."));
         if (custom) CALL_REQUIRED_HOOK(view.focusCustomQuestion);
         else CALL_REQUIRED_HOOK(view.focusQuestion);
         return;
     }
     const QString answer = vb::Trim(AskRequiredHook(view.answerText));
     if (answer.isEmpty()) {
-        Message(QStringLiteral("答案不能为空，请设置答案后再继续..."));
+        ProtectionMessage(QStringLiteral("答案不能为空，请设置答案后再继续..."));
         return;
     }
     CALL_REQUIRED_HOOK(view.enableEncryption, false);
@@ -129,12 +129,12 @@ void SiteProtectionController::cmdEncryption_Click() {
         grid.set(kRecordRow, kQuestionColumn, question);
         grid.set(kRecordRow, kAnswerColumn, answer);
         CALL_REQUIRED_HOOK(view.enableNotEncryption, true);
-        Message(QStringLiteral("网站加密成功！"));
+        ProtectionMessage(QStringLiteral("网站加密成功！"));
         CALL_REQUIRED_HOOK(view.close);
     };
     v.refused = [&oldKey](const QString&) {
         SetLoginField(15, oldKey);
-        Message(QStringLiteral("网站加密失败！请您稍后再试...\r\r注：若加密失败后出现域名无法正常访问则请稍后再重新加密。"));
+        ProtectionMessage(QStringLiteral("网站加密失败！请您稍后再试...\r\r注：若加密失败后出现域名无法正常访问则请稍后再重新加密。"));
     };
     PublishSiteSettings(v);
     CALL_REQUIRED_HOOK(view.enableEncryption, true);
@@ -158,9 +158,9 @@ void SiteProtectionController::cmdNotEncryption_Click() {
         ProtectionGrid().set(kRecordRow, kStateColumn, QStringLiteral("0"));
         CALL_REQUIRED_HOOK(view.setState, kProtectionOff);
         SetLoginField(15, QString());
-        Message(QStringLiteral("“取消加密”成功！"));
+        ProtectionMessage(QStringLiteral("“取消加密”成功！"));
     } else {
-        Message(QStringLiteral("“取消加密”失败！请您稍后再试...\r\r注：若“取消加密”失败后出现域名无法正常访问则请稍后再重新取消加密。"));
+        ProtectionMessage(QStringLiteral("“取消加密”失败！请您稍后再试...\r\r注：若“取消加密”失败后出现域名无法正常访问则请稍后再重新取消加密。"));
         CALL_REQUIRED_HOOK(view.enableNotEncryption, true);
     }
 }

@@ -16,15 +16,15 @@
 using twips::ToPixels;
 
 namespace {
-constexpr int kWidthTwips = 12600;
-constexpr int kHeightTwips = 7800;
+constexpr int kDateListWidthTwips = 12600;
+constexpr int kDateListHeightTwips = 7800;
 constexpr int kRowTwips = 375;
 }  // namespace
 
 DateListWindow::DateListWindow(QWidget* parent, const QString& caption, const QString& newPost) : QDialog(parent) {
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(ToPixels(kWidthTwips), ToPixels(kHeightTwips));
+    resize(ToPixels(kDateListWidthTwips), ToPixels(kDateListHeightTwips));
 
     Label1[0] = new QLabel(QStringLiteral("日期 从"), this);
     txtDate1 = new QLineEdit(this);

@@ -19,8 +19,8 @@
 using twips::ToPixels;
 
 namespace {
-constexpr int kWidthTwips = 7800;
-constexpr int kHeightTwips = 5400;
+constexpr int kMicroWidthTwips = 7800;
+constexpr int kMicroHeightTwips = 5400;
 // The attached picture's frame: a thumbnail of the file manager fits.
 constexpr int kPictureTwips = 1500;
 }  // namespace
@@ -28,7 +28,7 @@ constexpr int kPictureTwips = 1500;
 MicroBlogWriterWindow::MicroBlogWriterWindow(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("编写微博"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(ToPixels(kWidthTwips), ToPixels(kHeightTwips));
+    resize(ToPixels(kMicroWidthTwips), ToPixels(kMicroHeightTwips));
 
     Label1 = new QLabel(QStringLiteral("三言两语，现场记录，发发感慨，晒晒心情"), this);
     txtText = new QPlainTextEdit(this);

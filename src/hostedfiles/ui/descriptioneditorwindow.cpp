@@ -14,7 +14,7 @@
 using twips::ToPixels;
 
 namespace {
-void place(QWidget* w, int left, int top, int width, int height) {
+void placeEditor(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 }  // namespace
@@ -26,33 +26,33 @@ DescriptionEditorWindow::DescriptionEditorWindow(QWidget* parent) : QDialog(pare
 
     picView = new QFrame(this);
     picView->setFrameShape(QFrame::Box);
-    place(picView, 120, 120, 1500, 1500);
+    placeEditor(picView, 120, 120, 1500, 1500);
     imgView = new QLabel(picView);
     auto* memoCaption = new QLabel(QStringLiteral("描述信息："), this);
-    place(memoCaption, 1740, 150, 900, 255);
+    placeEditor(memoCaption, 1740, 150, 900, 255);
     labMemo = new QLabel(QStringLiteral("描述信息"), this);
-    place(labMemo, 2640, 150, 2280, 255);
+    placeEditor(labMemo, 2640, 150, 2280, 255);
     txtMemo = new QLineEdit(this);
     txtMemo->setMaxLength(30);
-    place(txtMemo, 1740, 555, 3180, 300);
+    placeEditor(txtMemo, 1740, 555, 3180, 300);
     // The note on two lines broken before its bracket, and the byte count after its end: beside
     // its first line the count read as part of the sentence.
     labMemoNote = new QLabel(QStringLiteral("描述信息最长只能输入30字节\n(即15个汉字的长度)"), this);
-    place(labMemoNote, 1740, 960, 2700, 480);
+    placeEditor(labMemoNote, 1740, 960, 2700, 480);
     labWordLen = new QLabel(QStringLiteral("0"), this);
     labWordLen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(labWordLen, 4500, 1200, 420, 240);
+    placeEditor(labWordLen, 4500, 1200, 420, 240);
     cmdOK = new QPushButton(QStringLiteral("&Y.确定修改"), this);
-    place(cmdOK, 2160, 1860, 1320, 375);
+    placeEditor(cmdOK, 2160, 1860, 1320, 375);
     cmdCloseUpload = new QPushButton(QStringLiteral("&C.关闭"), this);
-    place(cmdCloseUpload, 3600, 1860, 1320, 375);
+    placeEditor(cmdCloseUpload, 3600, 1860, 1320, 375);
 
     picWait = new QFrame(this);
     picWait->setFrameShape(QFrame::Box);
     picWait->setAutoFillBackground(true);
-    place(picWait, 0, 0, 4200, 720);
+    placeEditor(picWait, 0, 0, 4200, 720);
     auto* wait = new QLabel(QStringLiteral("正在处理数据，请您稍候..."), picWait);
-    place(wait, 600, 225, 3300, 255);
+    placeEditor(wait, 600, 225, 3300, 255);
     // Centred across, and 300 twips above the middle.
     picWait->move((width() - picWait->width()) / 2, (height() - picWait->height()) / 2 - ToPixels(300));
     picWait->hide();

@@ -33,7 +33,7 @@ using twips::ToPixels;
 
 namespace {
 
-void place(QWidget* w, int left, int top, int width, int height) {
+void placeUpload(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
@@ -66,59 +66,59 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     setFixedSize(ToPixels(8715), ToPixels(2490));
 
     picView = new QFrame(this);
-    place(picView, 120, 120, kPreviewBoxTwips, kPreviewBoxTwips);
+    placeUpload(picView, 120, 120, kPreviewBoxTwips, kPreviewBoxTwips);
     picView->setFrameShape(QFrame::NoFrame);
     imgView = new QLabel(picView);
     imgView->setScaledContents(true);
-    place(imgView, 0, 0, kPreviewBoxTwips, kPreviewBoxTwips);
+    placeUpload(imgView, 0, 0, kPreviewBoxTwips, kPreviewBoxTwips);
 
     txtPath = new QLineEdit(this);
-    place(txtPath, 1740, 120, 5355, 315);
+    placeUpload(txtPath, 1740, 120, 5355, 315);
     cmdSearch = new QPushButton(QStringLiteral("浏览..."), this);
-    place(cmdSearch, 7155, 105, 1440, 345);
+    placeUpload(cmdSearch, 7155, 105, 1440, 345);
 
     Label1 = new QLabel(QStringLiteral("逆时针旋转90度："), this);
-    place(Label1, 1740, 600, 1560, 255);
+    placeUpload(Label1, 1740, 600, 1560, 255);
     cmdLeft = new QPushButton(QStringLiteral("↶"), this);
     cmdLeft->setToolTip(QStringLiteral("逆时针旋转90度"));
-    place(cmdLeft, 3300, 540, 600, 345);
+    placeUpload(cmdLeft, 3300, 540, 600, 345);
     Label2 = new QLabel(QStringLiteral("顺时针旋转90度："), this);
-    place(Label2, 4200, 600, 1560, 255);
+    placeUpload(Label2, 4200, 600, 1560, 255);
     cmdRight = new QPushButton(QStringLiteral("↷"), this);
     cmdRight->setToolTip(QStringLiteral("顺时针旋转90度"));
-    place(cmdRight, 5760, 540, 600, 345);
+    placeUpload(cmdRight, 5760, 540, 600, 345);
     cmdLeft->setEnabled(false);
     cmdRight->setEnabled(false);
 
     cheWatermarkAndBorder = new QCheckBox(QStringLiteral("加入水印、边框"), this);
-    place(cheWatermarkAndBorder, 1740, 1020, 2400, 300);
+    placeUpload(cheWatermarkAndBorder, 1740, 1020, 2400, 300);
     cmdSetWaterMark = new QPushButton(QStringLiteral("水印设置"), this);
-    place(cmdSetWaterMark, 4200, 990, 1440, 345);
+    placeUpload(cmdSetWaterMark, 4200, 990, 1440, 345);
 
     picPicZip = new QFrame(this);
-    place(picPicZip, 1740, 1380, 6555, 315);
+    placeUpload(picPicZip, 1740, 1380, 6555, 315);
     chkPicZIP = new QCheckBox(QStringLiteral("jpg、bmp图像大于500k时转换成600×600(像素)以内的图像。"), picPicZip);
-    place(chkPicZIP, 0, 0, 6555, 315);
+    placeUpload(chkPicZIP, 0, 0, 6555, 315);
     chkPicZIP->setChecked(true);
     imgLock = new QLabel(this);
-    place(imgLock, 8325, 1380, 270, 315);
+    placeUpload(imgLock, 8325, 1380, 270, 315);
     imgLock->setPixmap(PadlockPicture(imgLock->width(), imgLock->height()));
     imgLock->hide();
 
     labSelectInfo = new QLabel(this);
-    place(labSelectInfo, 1740, 1740, 6855, 285);
+    placeUpload(labSelectInfo, 1740, 1740, 6855, 285);
     QPalette red = labSelectInfo->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     labSelectInfo->setPalette(red);
 
     cmdReSelect = new QPushButton(QStringLiteral("重新选择"), this);
-    place(cmdReSelect, 120, 1695, 1500, 345);
+    placeUpload(cmdReSelect, 120, 1695, 1500, 345);
     Label3 = new QLabel(QStringLiteral("注：重新上传的文件的格式必须与所更新的文件的格式一致。"), this);
-    place(Label3, 120, 2130, 5400, 285);
+    placeUpload(Label3, 120, 2130, 5400, 285);
     cmdUploadFiles = new QPushButton(QStringLiteral("上传"), this);
-    place(cmdUploadFiles, 5640, 2070, 1440, 360);
+    placeUpload(cmdUploadFiles, 5640, 2070, 1440, 360);
     cmdCloseUpload = new QPushButton(QStringLiteral("关闭"), this);
-    place(cmdCloseUpload, 7155, 2070, 1440, 360);
+    placeUpload(cmdCloseUpload, 7155, 2070, 1440, 360);
 
     // The turned preview draws out of sight: what the member sees is imgView.
     preview = new PreviewBox(this, 100);
@@ -132,17 +132,17 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     imglPic.insert(QStringLiteral("png1"), KindPicture(QStringLiteral("PNG"), QColor(0x40, 0x70, 0xC0)));
 
     picWait = new QFrame(this);
-    place(picWait, 1740, 135, 5745, 1035);
+    placeUpload(picWait, 1740, 135, 5745, 1035);
     picWait->setFrameShape(QFrame::Box);
     picWait->setAutoFillBackground(true);
     labUploadNow = new QLabel(picWait);
-    place(labUploadNow, 120, 120, 5500, 285);
+    placeUpload(labUploadNow, 120, 120, 5500, 285);
     labUploadFinish = new QLabel(QStringLiteral("正在上传，请您稍候..."), picWait);
-    place(labUploadFinish, 120, 450, 3600, 285);
+    placeUpload(labUploadFinish, 120, 450, 3600, 285);
     imgWait = new QProgressBar(picWait);
     imgWait->setRange(0, 0);  // moves while it waits
     imgWait->setTextVisible(false);
-    place(imgWait, 3840, 480, 1700, 240);
+    placeUpload(imgWait, 3840, 480, 1700, 240);
     picWait->hide();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -177,7 +177,7 @@ bool SingleFileUploadWindow::fitPreview(const QString& path) { return fitPicture
 bool SingleFileUploadWindow::fitPicture(const QImage& picture) {
     if (picture.isNull()) return false;
     const TwipsRect r = PreviewFit(twips::FromPixels(picture.width()), twips::FromPixels(picture.height()));
-    place(imgView, r.left, r.top, r.width, r.height);
+    placeUpload(imgView, r.left, r.top, r.width, r.height);
     imgView->setPixmap(QPixmap::fromImage(picture));
     return true;
 }

@@ -9,13 +9,13 @@
 #include <QPushButton>
 
 namespace {
-void SetTwips(QWidget* w, int left, int top, int width, int height) {
+void SetPanelTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
 }
 
 QLabel* NewLabel(QWidget* parent, const QString& text, int left, int top, int width) {
     auto* l = new QLabel(text, parent);
-    SetTwips(l, left, top, width, 270);
+    SetPanelTwips(l, left, top, width, 270);
     return l;
 }
 }  // namespace
@@ -28,7 +28,7 @@ HomeAlbumPanel::HomeAlbumPanel(QWidget* canvas, MainWindowCommands& commands) : 
     p.setColor(QPalette::Window, QColor(0xF4, 0xF8, 0xFC));
     setPalette(p);
     // Over the home-page album cell 18 (306, 865 pixels on the canvas).
-    SetTwips(this, 5640, 13800, 7200, 4200);
+    SetPanelTwips(this, 5640, 13800, 7200, 4200);
 
     auto* title = NewLabel(this, QStringLiteral("首页相册设置"), 120, 90, 3000);
     QFont bold = title->font();
@@ -38,25 +38,25 @@ HomeAlbumPanel::HomeAlbumPanel(QWidget* canvas, MainWindowCommands& commands) : 
     picCloseMainAlbum->setToolTip(QStringLiteral("关闭当前的页面"));
     picCloseMainAlbum->setFlat(true);
     picCloseMainAlbum->setCursor(Qt::PointingHandCursor);
-    SetTwips(picCloseMainAlbum, 6780, 60, 330, 330);
+    SetPanelTwips(picCloseMainAlbum, 6780, 60, 330, 330);
 
     NewLabel(this, QStringLiteral("请从左边的相册中选择一个相册作为首页相册"), 3240, 480, 3900);
     lisAlbum = new QListWidget(this);
-    SetTwips(lisAlbum, 120, 480, 2970, 3540);
+    SetPanelTwips(lisAlbum, 120, 480, 2970, 3540);
     NewLabel(this, QStringLiteral("首页相册："), 3240, 960, 1100);
     txtHomeAlbum = new QLineEdit(this);
     txtHomeAlbum->setReadOnly(true);
-    SetTwips(txtHomeAlbum, 4320, 930, 2700, 330);
+    SetPanelTwips(txtHomeAlbum, 4320, 930, 2700, 330);
     cmdSaveHomeAlbum = new QPushButton(QStringLiteral("&S.保 存"), this);
     cmdSaveHomeAlbum->setEnabled(false);
-    SetTwips(cmdSaveHomeAlbum, 4320, 1440, 1200, 390);
+    SetPanelTwips(cmdSaveHomeAlbum, 4320, 1440, 1200, 390);
     cmdCloseMainAlbum = new QPushButton(QStringLiteral("&C.关闭"), this);
-    SetTwips(cmdCloseMainAlbum, 5640, 1440, 1200, 390);
+    SetPanelTwips(cmdCloseMainAlbum, 5640, 1440, 1200, 390);
     NewLabel(this, QStringLiteral("若左边的框中没有可选的相册，则请点击下面"), 3240, 2280, 3900);
     NewLabel(this, QStringLiteral("的按钮："), 3240, 2580, 3900);
     cmdSetAlbum = new QPushButton(QStringLiteral("相册设置"), this);
     cmdSetAlbum->setCursor(Qt::PointingHandCursor);
-    SetTwips(cmdSetAlbum, 3240, 2940, 1500, 390);
+    SetPanelTwips(cmdSetAlbum, 3240, 2940, 1500, 390);
     NewLabel(this, QStringLiteral("进入相册设置界面后新建相册。"), 3240, 3420, 3900);
 
     connectHandlers();

@@ -10,7 +10,7 @@ namespace {
 // the engine's first animation frame: stopped then, the engine never moves it. Its content is
 // wrapped and measured once the document is parsed. The ends of a run and the loop rules are the
 // engine's, so a page looks as it did, only stepped.
-const char kScript[] = R"JS((function () {
+const char kMarqueeScript[] = R"JS((function () {
   'use strict';
   var proto = window.HTMLMarqueeElement && HTMLMarqueeElement.prototype;
   if (!proto) return;
@@ -195,6 +195,6 @@ void InstallSteppedMarquees(QWebEngineProfile* profile) {
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromLatin1(kScript));
+    script.setSourceCode(QString::fromLatin1(kMarqueeScript));
     profile->scripts()->insert(script);
 }

@@ -32,9 +32,9 @@ namespace {
 
 constexpr int kMaxLyricsChars = 6000;
 // The preview frame is cell 4's size; the browser sits 30 twips up and left so its frame lies outside.
-constexpr int kViewWidth = 280;
-constexpr int kViewHeight = 210;
-constexpr int kBrowserInset = 30;
+constexpr int kMusicViewWidth = 280;
+constexpr int kMusicViewHeight = 210;
+constexpr int kMusicBrowserInset = 30;
 
 QComboBox* NewList(QWidget* parent, const QStringList& entries) {
     auto* list = new QComboBox(parent);  // drop-down lists: no typing
@@ -145,10 +145,10 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     chkTest = new QCheckBox(QStringLiteral("试听"), this);
     chkTest->setChecked(true);
     picView = new QFrame(this);
-    picView->setFixedSize(kViewWidth, kViewHeight);
+    picView->setFixedSize(kMusicViewWidth, kMusicViewHeight);
     webView = new WebBrowser(picView);
-    webView->setGeometry(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset), kViewWidth + 2 * ToPixels(kBrowserInset),
-                         kViewHeight + 2 * ToPixels(kBrowserInset));
+    webView->setGeometry(ToPixels(-kMusicBrowserInset), ToPixels(-kMusicBrowserInset), kMusicViewWidth + 2 * ToPixels(kMusicBrowserInset),
+                         kMusicViewHeight + 2 * ToPixels(kMusicBrowserInset));
     // The member asked to hear the music: the player may start without a click in the preview.
     webView->page()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     cmdOK = new QPushButton(QStringLiteral("&U.应用到网站中"), this);

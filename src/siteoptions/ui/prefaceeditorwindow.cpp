@@ -27,7 +27,7 @@ namespace {
 // The preview frame is the cell's size; the browser sits 30 twips up and left so its frame lies outside.
 constexpr int kViewWidth = 340;
 constexpr int kViewHeight = 215;
-constexpr int kBrowserInset = 30;
+constexpr int kPrefaceBrowserInset = 30;
 
 // Enter in a line moves to the next line; it must press no button.
 QPushButton* OffEnter(QPushButton* button) {
@@ -48,8 +48,8 @@ PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
     picView = new QFrame(this);
     picView->setFixedSize(kViewWidth, kViewHeight);
     webView = new WebBrowser(picView);
-    webView->setGeometry(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset), kViewWidth + 2 * ToPixels(kBrowserInset),
-                         kViewHeight + 2 * ToPixels(kBrowserInset));
+    webView->setGeometry(ToPixels(-kPrefaceBrowserInset), ToPixels(-kPrefaceBrowserInset), kViewWidth + 2 * ToPixels(kPrefaceBrowserInset),
+                         kViewHeight + 2 * ToPixels(kPrefaceBrowserInset));
     labSize = new QLabel(QStringLiteral("[区域大小：340×215(像素)]"), this);
 
     txtBJ = new QLineEdit(this);

@@ -30,7 +30,7 @@ constexpr int kPageTop = 16;
 constexpr int kPageWidth = 267;
 constexpr int kPageHeight = 407;
 // The frame cuts away the browser's border.
-constexpr int kBrowserInset = 30;  // twips
+constexpr int kCertificateBrowserInset = 30;  // twips
 constexpr int kTextLeft = 310;
 // The seal printed on the picture, and the room within its inner frame line that the texts keep to.
 constexpr QRect kSeal(487, 317, 97, 97);
@@ -123,7 +123,7 @@ WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialo
     Picture2->setGeometry(kPageLeft, kPageTop, kPageWidth, kPageHeight);
     webQZ = new WebBrowser(Picture2);
     webQZ->setSilent(true);
-    webQZ->resize(kPageWidth + 2 * ToPixels(kBrowserInset), kPageHeight + 2 * ToPixels(kBrowserInset));
+    webQZ->resize(kPageWidth + 2 * ToPixels(kCertificateBrowserInset), kPageHeight + 2 * ToPixels(kCertificateBrowserInset));
     // The page's own background stays out: its name lies over the certificate picture.
     webQZ->page()->setBackgroundColor(Qt::transparent);
     // The movie's place below the layer would scroll the page; the frame shows the layer alone.
@@ -158,7 +158,7 @@ WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialo
 }
 
 void WebmasterCertificateWindow::Form_Load() {
-    webQZ->move(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset));
+    webQZ->move(ToPixels(-kCertificateBrowserInset), ToPixels(-kCertificateBrowserInset));
     const CertificateTexts t = CertificateTextsFor(CurrentUserName, LoginField(12), LoginField(3));
     labZZ->setText(t.member);
     // The texts one above the other, each at least at its design top and below the one before it
