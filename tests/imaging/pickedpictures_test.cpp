@@ -238,15 +238,18 @@ const QList<Place>& Places() {
     return places;
 }
 
+// A file of an ending the place's chooser does not offer is named as the place would see it.
+QString NameAtPlace(const Place& place, const PictureFile& file) {
+    const QString ending = file.name.mid(file.name.lastIndexOf(QLatin1Char('.')));
+    return place.endings.contains(ending) ? file.name : file.name.chopped(ending.size()) + place.endings.first();
+}
+
 }  // namespace
 
 TEST_F(PickedPictures, EveryPlaceRefusesEveryBrokenFileByNameAndKeepsWhatItHeld) {
     for (const Place& place : Places()) {
         for (const PictureFile& file : BrokenPictureFiles()) {
-            // A file of an ending the chooser does not offer is named as the place would see it.
-            QString name = file.name;
-            const QString ending = name.mid(name.lastIndexOf(QLatin1Char('.')));
-            if (!place.endings.contains(ending)) name = name.chopped(ending.size()) + place.endings.first();
+            const QString name = NameAtPlace(place, file);
             SCOPED_TRACE(std::string(place.name) + " / " + name.toStdString());
             const QString good = this->good(place.endings.first());
             const QString broken = write(name, file.bytes);
@@ -279,9 +282,7 @@ TEST_F(PickedPictures, EveryPlaceTakesAPictureByWhatItIsAndNamesAKindItDoesNotRe
     for (const Place& place : Places()) {
         for (int f = 0; f < files.size(); ++f) {
             const PictureFile& file = files[f];
-            QString name = file.name;
-            const QString ending = name.mid(name.lastIndexOf(QLatin1Char('.')));
-            if (!place.endings.contains(ending)) name = name.chopped(ending.size()) + place.endings.first();
+            const QString name = NameAtPlace(place, file);
             SCOPED_TRACE(std::string(place.name) + " / " + name.toStdString());
             const QString good = this->good(place.endings.first());
             const QString other = write(name, file.bytes);
