@@ -1,5 +1,6 @@
 #include "support/hintscroll.h"
 
+#include "mainwindow/ui/teachpanel.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/layoutchecks.h"
@@ -57,12 +58,20 @@ bool InHintBox(const QWidget* w, const QWidget* window) {
     return false;
 }
 
+// Inside a tutorial panel, whose player moves its progress thumb and pictures on its own clock (the
+// panel's own place still counts).
+bool InTutorial(const QWidget* w, const QWidget* window) {
+    for (w = w->parentWidget(); w && w != window; w = w->parentWidget())
+        if (dynamic_cast<const TeachPanel*>(w)) return true;
+    return false;
+}
+
 }  // namespace
 
 WidgetPlaces PlacesIn(const QWidget* window) {
     WidgetPlaces out;
     for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (w->window() != window || !w->isVisible() || InHintBox(w, window)) continue;
+        if (w->window() != window || !w->isVisible() || InHintBox(w, window) || InTutorial(w, window)) continue;
         out.rects.insert(w, windowgeometry::RectInWindow(w));
         if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) out.values.insert(slider, slider->value());
     }

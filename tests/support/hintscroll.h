@@ -17,7 +17,8 @@ namespace testsupport {
 QStringList HintScrollProblems(QWidget* window);
 
 // Where each shown widget of a window lies (window coordinates), the hint boxes and what they hold
-// left out, and the value of each shown scroll bar: what the member may be aiming at.
+// left out, and what a tutorial panel holds (its player moves on its own clock), and the value of
+// each shown scroll bar: what the member may be aiming at.
 struct WidgetPlaces {
     QHash<const QWidget*, QRect> rects;
     QHash<const QAbstractSlider*, int> values;
