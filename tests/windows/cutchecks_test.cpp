@@ -6,6 +6,7 @@
 #include "platform/ui/webbrowser.h"
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
+#include "support/windowtour.h"
 #include "support/modalwatcher.h"
 
 #include <QComboBox>
@@ -404,6 +405,8 @@ TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
 
         QString seen = QStringLiteral("no box");
         testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
+            // Measured as the screen shows it: a window manager sizes the box after it comes up.
+            testsupport::WaitForFramedWindow(box);
             seen = Joined(layoutchecks::LayoutProblems(box));
             box->accept();
         });
@@ -445,6 +448,7 @@ TEST(LayoutChecks, MessageBoxesBreakNoWordAndKeepAShortSentenceWhole) {
         QString problems = QStringLiteral("no box");
         QStringList lines;
         testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* box) {
+            testsupport::WaitForFramedWindow(box);
             problems = Joined(layoutchecks::LayoutProblems(box));
             lines = box->text().split(QLatin1Char('\n'));
             box->accept();
