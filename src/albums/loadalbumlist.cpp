@@ -60,6 +60,19 @@ std::optional<Table> ServiceAlbumList() {
     return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfoTable);
 }
 
+std::optional<Table> ServiceHomeAlbums() {
+    QString reply;
+    try {
+        reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirInfo"),
+                            {CurrentUserName, LoginField(5), LoginField(6)});
+    } catch (const VbError& e) {
+        qWarning("tavolin: GetDirInfo could not be read: %s", qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
+    return HomeAlbumsOf(ReplyTableText(reply));
+}
+
 std::optional<Table> ServiceAlbumFiles(const QString& album) {
     return QuietList(QStringLiteral("GetDirFileInfo"), {CurrentUserName, LoginField(5), LoginField(6), album}, kFileInfo,
                      kError_0002);
