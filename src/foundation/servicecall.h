@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // ---- endpoint addresses
@@ -71,6 +72,12 @@ std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QStr
 // call of method with args. Returns the reply; throws VbError with the wait ended.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
+
+// ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
+// with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
+// is named on stderr only.
+std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
+                                        const QString& opening);
 
 // ---- the error convention
 

@@ -29,15 +29,10 @@ void StoreProtectionReply(const QString& reply) {
 }
 
 std::optional<ProtectionRecord> LookAtProtectionRecord() {
-    QString reply;
-    try {
-        reply = ServiceCall(QStringLiteral("wwwser003"), QStringLiteral("WebsiteEncryptionInfo"),
-                            {CurrentUserName, LoginField(5), LoginField(6)});
-    } catch (const VbError& e) {
-        qWarning("tavolin: the protection record could not be read: %s", qUtf8Printable(e.description()));
-        return std::nullopt;
-    }
-    if (!ReplyStartsWith(reply, kOK_0001Table, Qt::CaseInsensitive)) return std::nullopt;
+    const std::optional<QString> read = QuietServiceCall(QStringLiteral("wwwser003"), QStringLiteral("WebsiteEncryptionInfo"),
+                                                         {CurrentUserName, LoginField(5), LoginField(6)}, kOK_0001Table);
+    if (!read) return std::nullopt;
+    const QString& reply = *read;
     const Table record = ExtractTable(UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Table)),
                                       QStringLiteral("EncryptionInfo"));
     if (record.isNull()) return std::nullopt;

@@ -874,6 +874,15 @@ protected:
                 kPublishUnconfirmedMessage};
     }
 
+    // The place's change told as done and stored once, after `sends` calls, and handled as an
+    // answered change is.
+    void expectDone(const Place& place, int sends) {
+        EXPECT_EQ(place.told(), place.done);
+        EXPECT_EQ(place.stored(), 1);
+        EXPECT_EQ(emulator().calls(place.method).size(), sends);
+        place.handled();
+    }
+
     // Every place that changes the member's account or things. The domain's and the new member's
     // come last: they leave the demo member without the domain its site needs, or another session.
     std::vector<Place> everyPlace() {
@@ -938,10 +947,7 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
                 emulator().serviceBack();
                 place.act();
             }
-            EXPECT_EQ(place.told(), place.done);
-            EXPECT_EQ(place.stored(), 1);
-            EXPECT_EQ(emulator().calls(place.method).size(), 1);
-            place.handled();
+            expectDone(place, 1);
         }
     }
 }
@@ -1041,10 +1047,7 @@ TEST_F(ChangeLookup, EveryChangeOfAHeldMemberIsToldTheServiceHoldsItsChanges) {
         EXPECT_EQ(place.stored(), 0);
         EXPECT_EQ(DialogState, 0);
         place.act();
-        EXPECT_EQ(place.told(), place.done);
-        EXPECT_EQ(place.stored(), 1);
-        EXPECT_EQ(emulator().calls(place.method).size(), 2);
-        place.handled();
+        expectDone(place, 2);
     }
 }
 
