@@ -397,8 +397,8 @@ TEST_F(SingleFileUploadTest, APictureOfAnotherKindThanItsNameIsMadeAJpegOrRefuse
             prompts.clear();
             choose(w, path);
             if (!convert) {
-                ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(u'|').toStdString();
-                const QString told = prompts.records()[0].text;
+                ASSERT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'|').toStdString();
+                const QString told = prompts.messages()[0];
                 EXPECT_TRUE(told.contains(QStringLiteral("是 ") + kind + QStringLiteral(" 格式的图片"))) << told.toStdString();
                 EXPECT_FALSE(told.startsWith(QStringLiteral("错误！"))) << told.toStdString();
                 EXPECT_TRUE(w.txtPath->text().isEmpty());
@@ -411,7 +411,7 @@ TEST_F(SingleFileUploadTest, APictureOfAnotherKindThanItsNameIsMadeAJpegOrRefuse
                 EXPECT_EQ(served(stored), before);
                 continue;
             }
-            EXPECT_TRUE(prompts.records().isEmpty()) << prompts.messages().join(u'|').toStdString();
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
             prompts.clear();
             w.cmdUploadFiles_Click();
             EXPECT_EQ(prompts.messages(), QStringList{kReplaceDoneMessage});

@@ -247,7 +247,9 @@ TEST_F(LoginRunTest, ADiskFillingUpAtAnyWriteOfTheLoginStopsItInOneBox) {
         EXPECT_TRUE(told.contains(QStringLiteral("登录没有完成：磁盘空间不足。"))) << told.toStdString();
         EXPECT_FALSE(told.contains(bareNumber)) << told.toStdString();
         EXPECT_EQ(prompts.records()[0].title, "提示");
-        if (taken == 0) EXPECT_TRUE(testsupport::sameBytes(loginFile, testsupport::readFile(memberFile("u1.dat"))));
+        if (taken == 0) {
+            EXPECT_TRUE(testsupport::sameBytes(loginFile, testsupport::readFile(memberFile("u1.dat"))));
+        }
     }
     ResetAllState();
     events.clear();

@@ -56,6 +56,10 @@ struct MultiFileSave {
     std::function<void(int run)> save;
     // After a refused run, the disk taking writes again: what else must be as it was.
     std::function<void()> check = [] {};
+    // False where a publish came first: the service took the site, and the publish rewrote every
+    // page of it (the record among them) from what it holds before the editor's own copies. The
+    // record is still written last, and the refusal told in the one wording.
+    bool oldRecordStays = true;
 };
 
 QImage WholeSaveSquare(QColor colour) {
@@ -64,7 +68,9 @@ QImage WholeSaveSquare(QColor colour) {
     return picture;
 }
 
-class WholeSave : public MainWindowTest {};
+// Named in full: mainwindow_test.cpp, compiled in the same unit before this file, has a fixture
+// of that name of its own.
+class WholeSave : public testsupport::MainWindowTest {};
 
 TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWording) {
     ASSERT_TRUE(LogInDemoMember());
@@ -175,7 +181,8 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
          [&cellEditor](int run) {
              cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了 %1").arg(run));
              cellEditor->cmdOK->click();
-         }},
+         },
+         [] {}, false},
         {"preface editor's apply: the publish's pages, then 10.html",
          [] { return SitePagePath(QStringLiteral("10.html")); },
          [&preface] {
@@ -194,7 +201,8 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
          [&preface](int run) {
              preface->txtLetter[0]->setText(QStringLiteral("给访客 %1").arg(run));
              preface->cmdOK->click();
-         }},
+         },
+         [] {}, false},
     };
 
     for (const MultiFileSave& s : saves) {
@@ -221,7 +229,9 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
                 s.save(taken + 1);
                 EXPECT_TRUE(full.refused().contains(writes[taken])) << full.refused().join(u' ').toStdString();
             }
-            EXPECT_TRUE(sameBytes(oldRecord, readFile(s.record())));
+            if (s.oldRecordStays) {
+                EXPECT_TRUE(sameBytes(oldRecord, readFile(s.record())));
+            }
             s.check();
             const QStringList said = prompts.messages();
             EXPECT_TRUE(std::any_of(said.cbegin(), said.cend(), [&](const QString& t) { return t.contains(diskFull); }))
