@@ -7,6 +7,7 @@
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -230,8 +231,11 @@ UploadRunController::Case UploadRunController::caseOf(int i, const QString& file
     // A missing file measures 0 bytes: the send reports it missing.
     const int size = SlotSizeValue(QFileInfo(file).size());
     if (size <= kSizeLimit) {
-        // A turned picture goes through the composer, so it arrives as its thumbnail shows it.
-        return picture && m_slots.data.SlotRotation[size_t(i)] != 0 ? Case::Convert : Case::Direct;
+        // A turned picture goes through the composer, so it arrives as its thumbnail shows it; so
+        // does one of another kind than its name, which would otherwise arrive as a ".jpg" holding
+        // PNG bytes: the composer makes a JPEG of it.
+        const bool turned = picture && m_slots.data.SlotRotation[size_t(i)] != 0;
+        return turned || PictureKindDiffersFromName(file) ? Case::Convert : Case::Direct;
     }
     if (m_slots.variant() == UploadVariant::Album && picture && AskRequiredHook(m_slots.view.picZipTicked))
         return Case::Convert;

@@ -30,8 +30,9 @@ const QChar kSlotsCR(QLatin1Char('\r'));
 QString Trimmed(const QString& s) { return vb::Trim(s); }
 
 // What the runtime said of a picture it could not load, with the file's name, so the member
-// knows which of the chosen files it was.
-VbError InvalidPicture(const QString& path) { return VbError(481, PictureRefusalText(path)); }
+// knows which of the chosen files it was: the one refusal of a picture, as the box shows it.
+constexpr int kInvalidPictureError = 481;
+VbError InvalidPicture(const QString& path) { return VbError(kInvalidPictureError, InvalidPictureMessage(path)); }
 
 // A caption read as a number, as the runtime's conversion does; text that is no number is an
 // error of the pass.
@@ -220,7 +221,8 @@ bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
                 continue;
             }
             showSlot(i);
-            MsgBox(QStringLiteral("错误！ ") + e.description(), vbInformation, QStringLiteral("提示"));
+            MsgBox(e.number() == kInvalidPictureError ? e.description() : QStringLiteral("错误！ ") + e.description(),
+                   vbInformation, QStringLiteral("提示"));
             return false;
         }
     }

@@ -115,8 +115,8 @@ bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields,
     const QString cell = CellRecord.value(CellRecordEntry::Cell);
     const QString preview = QStringLiteral("setpic.html");
     try {
-        CopyPageFile(preview, cell + QStringLiteral(".html"));
-        // The side copies of 25 and 28, and the other size of their settings block.
+        // The side copies of 25 and 28, and the other size of their settings block, before the
+        // cell's own page: a refused write leaves that page as it was, never newer than its sides.
         if (cell == QLatin1String("25")) {
             CopyPageFile(preview, QStringLiteral("26.html"));
             CreateCellHtml(27, LocalColumn);
@@ -124,6 +124,7 @@ bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields,
             CopyPageFile(preview, QStringLiteral("29.html"));
             CreateCellHtml(30, LocalColumn);
         }
+        CopyPageFile(preview, cell + QStringLiteral(".html"));
     } catch (const VbError& e) {
         // The site took the edit, so it is applied and not offered again; only the program's own
         // copy of the cell's page is missing (the old page stays whole). Said once: the publish

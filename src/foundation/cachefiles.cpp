@@ -48,7 +48,7 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
     }
     if (!paths::IsDiskRefusal(error)) {
         ForgetHeldFile(path);
-        ReportLocalFileWriteFailure(path, error);
+        paths::ReportLocalFileWriteFailure(path, error);
         return false;
     }
     HoldFileCopy(path, bytes);
@@ -67,21 +67,19 @@ bool WriteCacheTable(const Table& table, const QString& path, const QString& tab
     return WriteCacheText(TableToText(table, tableName), path);
 }
 
-const QByteArray* HeldCacheCopy(const QString& path) { return HeldFileCopy(path); }
-
 bool CacheFileExists(const QString& path) {
-    if (const QByteArray* copy = HeldCacheCopy(path)) return !MissingHeldCopy(copy);
+    if (const QByteArray* copy = HeldFileCopy(path)) return !MissingHeldCopy(copy);
     return QFileInfo(path).isFile();
 }
 
 qint64 CacheFileSize(const QString& path) {
-    if (const QByteArray* copy = HeldCacheCopy(path)) return MissingHeldCopy(copy) ? -1 : copy->size();
+    if (const QByteArray* copy = HeldFileCopy(path)) return MissingHeldCopy(copy) ? -1 : copy->size();
     const QFileInfo info(path);
     return info.isFile() ? info.size() : -1;
 }
 
 QByteArray ReadCacheFile(const QString& path) {
-    if (const QByteArray* copy = HeldCacheCopy(path)) return *copy;
+    if (const QByteArray* copy = HeldFileCopy(path)) return *copy;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();

@@ -9,7 +9,7 @@
 // the run, where the readers below find them, until the next write the disk takes carries them to
 // it (WriteHeldCopiesBack); a verbose run logs a line, and the member is told once per run, the
 // same once as the settings (TellDiskRefusalOnce), in the one wording (paths::WriteFailureText).
-// Any other failure shows the local-file message (LocalFileWriteMessage).
+// Any other failure shows the local-file message (paths::LocalFileWriteMessage).
 #include "foundation/table.h"
 
 #include <QByteArray>
@@ -30,8 +30,5 @@ bool CacheFileExists(const QString& path);
 qint64 CacheFileSize(const QString& path);
 // The bytes; empty when there is neither or the file cannot be read.
 QByteArray ReadCacheFile(const QString& path);
-// The copy held in memory, if any (ReadTableFile serves it before the file); an empty one for a
-// cache that reads as missing although an older file may stand.
-const QByteArray* HeldCacheCopy(const QString& path);
 // Removes the file and forgets the copy held in memory.
 void RemoveCacheFile(const QString& path);

@@ -16,3 +16,14 @@ void DiskRefusalTold();
 bool DiskRefusalAlreadyTold();
 // A new run has told nothing yet.
 void ResetDiskRefusalNotice();
+
+// While one lives, the notices above wait instead of showing: a sequence that may end in a box of
+// its own naming the disk (the login) calls DiskRefusalTold then, and they are dropped; otherwise
+// they show as it ends. Not nested.
+class DiskNoticesHeld {
+public:
+    DiskNoticesHeld();
+    ~DiskNoticesHeld();
+    DiskNoticesHeld(const DiskNoticesHeld&) = delete;
+    DiskNoticesHeld& operator=(const DiskNoticesHeld&) = delete;
+};

@@ -2,6 +2,7 @@
 
 #include "foundation/cachefiles.h"
 #include "foundation/shareddata.h"
+#include "platform/heldfiles.h"
 #include "platform/httpfetch.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
@@ -83,7 +84,7 @@ bool DownloadGridFiles(DownloadProgress& bar, int percent) {
 }
 
 bool IsDownloadedFileValid(const QString& path) {
-    if (const QByteArray* held = HeldCacheCopy(path)) return !held->isEmpty() && holdsNoHtmlTag(*held);
+    if (const QByteArray* held = HeldFileCopy(path)) return !held->isEmpty() && holdsNoHtmlTag(*held);
     if (!QFileInfo(path).isFile()) return false;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {

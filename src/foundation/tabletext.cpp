@@ -3,16 +3,13 @@
 #include "foundation/cipher.h"
 #include "platform/heldfiles.h"
 #include "platform/paths.h"
-#include "platform/prompts.h"
 #include "platform/vberror.h"
 #include "state/loginstate.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
 
-#include <cstring>
 
 namespace {
 
@@ -157,21 +154,10 @@ int WriteEncryptedTextOrError(const QString& text, const QString& path) {
 
 bool WriteEncryptedText(const QString& text, const QString& path) {
     if (const int error = WriteEncryptedTextOrError(text, path)) {
-        ReportLocalFileWriteFailure(path, error);
+        paths::ReportLocalFileWriteFailure(path, error);
         return false;
     }
     return true;
-}
-
-QString LocalFileWriteMessage(const QString& path, int osError) {
-    // A full disk or a refused folder is not helped by logging in again: its cause alone.
-    if (paths::IsDiskRefusal(osError)) return paths::WriteFailureText(path, osError);
-    return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + paths::WriteFailureText(path, osError);
-}
-
-void ReportLocalFileWriteFailure(const QString& path, int osError, const QString& consequence) {
-    qWarning("tavolin: cannot write %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), std::strerror(osError));
-    MsgBox(LocalFileWriteMessage(path, osError) + consequence, vbInformation, QStringLiteral("提示"));
 }
 
 QStringList SplitByDelimiter(const QString& text, const QString& delimiter) {

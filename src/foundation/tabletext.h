@@ -39,15 +39,6 @@ int WriteTableFileOrError(const Table& table, const QString& path, const QString
 bool WriteEncryptedText(const QString& text, const QString& path);
 // The same for a caller that words the failure itself: 0, or the errno of the step that failed.
 int WriteEncryptedTextOrError(const QString& text, const QString& path);
-// The message a member sees when a local data file cannot be written: the fixed text, two
-// carriage returns, then the cause and the file's name as paths::WriteFailureText words them
-// (never its full path or the system's wording). For a full disk or a refused folder
-// (paths::IsDiskRefusal) the cause and the name alone: logging in again does not help there.
-QString LocalFileWriteMessage(const QString& path, int osError);
-// Shows that message ("提示", information icon), followed by what the failure kept from happening
-// when a consequence is given ("背景音乐设置窗口没有打开。"), and writes the errno with the full
-// path to the program's log (stderr).
-void ReportLocalFileWriteFailure(const QString& path, int osError, const QString& consequence = QString());
 // The pieces of the text that end with the delimiter, without it; text after the last one is
 // dropped. No delimiter in the text: no pieces.
 QStringList SplitByDelimiter(const QString& text, const QString& delimiter);

@@ -105,7 +105,12 @@ QString ReplacementFormatRefusal(const QString& webPath, const QString& path) {
     };
     const QString p = vb::Trim(path);
     const QString hosted = extension(webPath);
-    if (extension(p) == hosted) return QString();
+    if (extension(p) == hosted) {
+        if (!PictureKindDiffersFromName(p) || PictureKindOfName(p) == u"JPEG") return QString();
+        return QStringLiteral("文件：") + p + QStringLiteral(" 是 ") + PictureKind(p) +
+               QStringLiteral(" 格式的图片，与它的扩展名不符。\r\r重新上传的文件的格式必须与所更新的文件的格式（*") + hosted +
+               QStringLiteral("）一致。");
+    }
     return QStringLiteral("错误！文件：") + p + QStringLiteral(" 的格式与所更新的文件的格式不一致。\r\r") +
            QStringLiteral("重新上传的文件的格式必须与所更新的文件的格式（") +
            (hosted.isEmpty() ? QStringLiteral("无扩展名") : QLatin1Char('*') + hosted) + QStringLiteral("）一致。");
@@ -189,13 +194,15 @@ int NextTurnCount(int count, int step) {
     return (next == 4 || next == -4) ? 0 : next;
 }
 
-UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, bool picZip, int turnCount) {
+UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, bool picZip, int turnCount,
+                              bool otherKind) {
     const bool picture = IsTurnablePicture(ext);
     if (picture && watermark) return UploadRoute::PrepareWithOverlays;
     if (kb <= kLargestKb)
         // A turned picture goes through the composer, the one place that turns it: sent as chosen
-        // it would reach the service unturned.
-        return picture && turnCount != 0 ? UploadRoute::PrepareFitOnly : UploadRoute::AsChosen;
+        // it would reach the service unturned. One of another kind than its name would reach it
+        // as a ".jpg" holding other bytes: the composer makes the JPEG.
+        return picture && (turnCount != 0 || otherKind) ? UploadRoute::PrepareFitOnly : UploadRoute::AsChosen;
     if (picture && picZip) return UploadRoute::PrepareFitOnly;
     return UploadRoute::TooLarge;
 }
@@ -384,8 +391,9 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {
             CALL_REQUIRED_HOOK(view.setUploadNow, p);
             const QString ext = vb::Right(typed, 4).toLower();
-            const UploadRoute route = DecideUploadRoute(ext, FileSizeKb(p), AskRequiredHook(view.watermarkTicked),
-                                                        AskRequiredHook(view.picZipTicked), TurnCount);
+            const UploadRoute route =
+                DecideUploadRoute(ext, FileSizeKb(p), AskRequiredHook(view.watermarkTicked),
+                                  AskRequiredHook(view.picZipTicked), TurnCount, PictureKindDiffersFromName(p));
             if (route == UploadRoute::TooLarge) {
                 CALL_REQUIRED_HOOK(view.setSelectInfo, kReplaceTooLargeNotice);
             } else {

@@ -40,8 +40,10 @@ struct ChosenFileVerdict {
 // list picture, a jpg, gif or bmp its preview; any other ending shows nothing.
 ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const QString& webPath);
 // The refusal of a local file (blanks around the path removed) whose extension is not the hosted
-// file's, letter case aside: the service would serve its bytes under the hosted file's type. The
-// empty text when the extensions agree.
+// file's, letter case aside: the service would serve its bytes under the hosted file's type. So is
+// a picture of another kind than its name where no JPEG can stand in for it (a PNG named ".gif"),
+// naming the kind it is; a hosted JPEG takes a JPEG made from it instead (DecideUploadRoute). The
+// empty text when neither.
 QString ReplacementFormatRefusal(const QString& webPath, const QString& path);
 
 // ---- preview
@@ -65,8 +67,11 @@ enum class UploadRoute {
 };
 // ext: the chosen path's last four characters, lower-cased; kb: its size in KB. A jpg or bmp goes
 // through the composer with the watermark option, when it is turned (the turn is made there), and
-// above 500 KB while chkPicZIP is ticked; any other file above 500 KB is too large.
-UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, bool picZip, int turnCount);
+// above 500 KB while chkPicZIP is ticked; any other file above 500 KB is too large. A picture of
+// another kind than its name (otherKind, PictureKindDiffersFromName) goes through the composer too,
+// which makes a JPEG of it.
+UploadRoute DecideUploadRoute(const QString& ext, qint64 kb, bool watermark, bool picZip, int turnCount,
+                              bool otherKind = false);
 
 // Looks on the service for a replacement of the file at address by kb kilobytes made since since:
 // the album changed since then (its stamp newer than the one the album list holds) and the file

@@ -4,6 +4,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/wholepicture.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
 
@@ -76,8 +77,7 @@ void EditorFiles::Save() {
         WriteJpegFile(dib, name, 95);
     } catch (const VbError& e) {
         // Ending silently would let the member close the editor believing the work was saved.
-        MsgBox(QStringLiteral("错误：") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(),
-               vbInformation, QStringLiteral("错误提示"));
+        MsgBox(paths::ErrorBoxText(e), vbInformation, QStringLiteral("错误提示"));
         refresh();
         return;
     }

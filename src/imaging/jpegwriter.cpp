@@ -101,7 +101,7 @@ bool WriteJpegFile(const cDIBSection& dib, const QString& file, int quality, pat
         paths::WriteFileSafely(file, bytes, durability);
     } catch (const VbError& e) {
         // The cause and the file's name as the safe write words them; the JPEG writer's number.
-        throw VbError(jpegwriter::kErrorNumber, e.description(), jpegwriter::ErrorSource());
+        throw VbError::LocalWrite(jpegwriter::kErrorNumber, e.description(), e.osError(), jpegwriter::ErrorSource());
     }
     if (existed) {
         const struct timespec times[2] = {old.st_atim, old.st_mtim};

@@ -103,9 +103,11 @@ bool SaveWatermarkDialog(const WatermarkDialogView& view) {
             picture = ReadCopySource(view.pictureWatermarkPath(), folder.filePath(WatermarkCopyFile(s.pictureExtension)));
         const std::optional<PendingCopy> border =
             ReadCopySource(view.borderPath(), folder.filePath(QString::fromLatin1(kBorderCopyFile)));
-        WriteWatermarkSettings(UserFolder, s);
+        // The pictures before the settings that name them: a refused write leaves the old
+        // settings whole, never naming a picture that is not there.
         if (picture) paths::WriteFileSafely(picture->target, picture->bytes);
         if (border) paths::WriteFileSafely(border->target, border->bytes);
+        WriteWatermarkSettings(UserFolder, s);
     } catch (const VbError& e) {
         ShowWatermarkError(e);
         return false;
@@ -129,6 +131,5 @@ QImage LoadOverlayPicture(const QString& path) {
 }
 
 void ShowWatermarkError(const VbError& e) {
-    MsgBox(QStringLiteral("错误：") + QString::number(e.number()) + QStringLiteral("\r\r") + e.description(), vbInformation,
-           QStringLiteral("错误提示"));
+    MsgBox(paths::ErrorBoxText(e), vbInformation, QStringLiteral("错误提示"));
 }

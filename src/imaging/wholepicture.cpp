@@ -212,7 +212,36 @@ QString PictureRefusalText(const QString& path) {
     return name + QStringLiteral("：无效图片");
 }
 
-QString InvalidPictureMessage(const QString& path) { return QStringLiteral("错误！ ") + PictureRefusalText(path); }
+QString InvalidPictureMessage(const QString& path) {
+    if (!UnreadPictureKind(path).isEmpty()) return PictureRefusalText(path);
+    return QStringLiteral("错误！ ") + PictureRefusalText(path);
+}
+
+QString PictureKind(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    const QByteArray head = file.peek(16);
+    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3))) return QStringLiteral("JPEG");
+    if (head.startsWith("\x89PNG")) return QStringLiteral("PNG");
+    if (head.startsWith("GIF8")) return QStringLiteral("GIF");
+    if (head.startsWith("BM")) return QStringLiteral("BMP");
+    return UnreadKindOfHead(head);
+}
+
+QString PictureKindOfName(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"jpg" || suffix == u"jpeg") return QStringLiteral("JPEG");
+    if (suffix == u"png") return QStringLiteral("PNG");
+    if (suffix == u"gif") return QStringLiteral("GIF");
+    if (suffix == u"bmp") return QStringLiteral("BMP");
+    return QString();
+}
+
+bool PictureKindDiffersFromName(const QString& path) {
+    const QString named = PictureKindOfName(path);
+    const QString held = PictureKind(path);
+    return !named.isEmpty() && !held.isEmpty() && held != named;
+}
 
 void TellPictureRefused(const QString& path) {
     MsgBox(InvalidPictureMessage(path), vbInformation, QString::fromUtf16(kPictureRefusalTitle));

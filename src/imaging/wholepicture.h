@@ -25,8 +25,19 @@ bool PictureDataComplete(const QString& path);
 // refused by what it is, never as a broken picture.
 QString UnreadPictureKind(const QString& path);
 
+// The kind of picture a file holds by its first bytes, whatever its name says: "JPEG", "PNG",
+// "GIF", "BMP", one of UnreadPictureKind's, or empty for anything else (a missing file included).
+QString PictureKind(const QString& path);
+// The kind a picture's name promises: ".jpg" and ".jpeg" JPEG, ".png" PNG, ".gif" GIF, ".bmp" BMP
+// (any letter case); empty for any other name.
+QString PictureKindOfName(const QString& path);
+// True for a picture of another kind than its name promises (a PNG named ".jpg"): sent as it is,
+// the hosted file would hold bytes of a kind its name denies.
+bool PictureKindDiffersFromName(const QString& path);
+
 // The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片",
-// or for a picture of a kind the program does not read, what it is.
+// or for a picture of a kind the program does not read, what it is (without "错误！": the file is
+// a whole picture, only of a kind the program does not read).
 QString InvalidPictureMessage(const QString& path);
 // The same without its leading "错误！ ", for a refusal that its place words itself.
 QString PictureRefusalText(const QString& path);

@@ -9,6 +9,10 @@
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
 
+#include <QDir>
+
+#include <cerrno>
+
 namespace {
 QString checked(const Table& t, int row, int col) {
     if (row < 0 || col < 0 || row >= t.rows() || col >= t.cols())
@@ -36,6 +40,15 @@ QString LoginEditionRefusal(const QString& typedName) {
 QString LoginFailureMessage(const VbError& e) {
     return QStringLiteral("错误:") + QString::number(e.number()) + e.description() +
            QStringLiteral("\r\r遇到错误，请您稍后再试...");
+}
+
+QString LoginWriteFailureMessage(const VbError& e) {
+    const QString message = paths::LocalFileWriteMessage(e);
+    if (!paths::IsDiskRefusal(e.osError())) return message;
+    const QString folder = QDir::toNativeSeparators(paths::DataRoot());
+    if (e.osError() == ENOSPC || e.osError() == EDQUOT)
+        return message + QStringLiteral("\r\r登录没有完成：磁盘空间不足。请您删除数据文件夹 %1 所在磁盘上不需要的文件，腾出空间后再登录。").arg(folder);
+    return message + QStringLiteral("\r\r登录没有完成：数据文件夹 %1 不能写入。请您允许写入该文件夹后再登录。").arg(folder);
 }
 
 bool IsSmallScreen(const QSize& screenPixels) {

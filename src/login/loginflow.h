@@ -22,6 +22,10 @@ inline const QString kLoginRecordMissing = QStringLiteral("遇到意外错误，
 QString LoginEditionRefusal(const QString& typedName);
 // The exception path: "错误:" + number + description + two carriage returns + the hint.
 QString LoginFailureMessage(const VbError& e);
+// A file of the login's own (the login file, the site's pages) that could not be written: the
+// cause and the file's name, then, for a full or refused disk, that the login did not finish and
+// what to free or allow in the data folder. Never a bare error number.
+QString LoginWriteFailureMessage(const VbError& e);
 
 // ---- the screen class (15 twips per pixel), kept as SmallScreen
 bool IsSmallScreen(const QSize& screenPixels);

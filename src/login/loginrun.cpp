@@ -1,5 +1,6 @@
 #include "login/loginrun.h"
 
+#include "foundation/diskrefusal.h"
 #include "foundation/folders.h"
 #include "foundation/hooks.h"
 #include "foundation/machine.h"
@@ -156,6 +157,9 @@ void SaveLoginEntry(const QString& member, const QString& prefix, const QString&
 }
 
 void RunLogin(const LoginInput& input, LoginView& view) {
+    // A disk that refuses the settings here refuses the login's own files too: then the login's
+    // one box names the disk, and the settings' notice is not shown besides it.
+    const DiskNoticesHeld notices;
     NoteScreenClass(input.screenPixels);
     if (!InputAccepted(input, view)) return;
 
@@ -185,11 +189,9 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         EnsureDataFolders();
         UserServerPrefix.clear();
         UserFolder = MemberFolder(CurrentUserName);
-        // WriteEncryptedText has told the member when the login file could not be written.
-        if (!WriteEncryptedText(text, MemberPath({QStringLiteral("u1.dat")}))) {
-            CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Password);
-            return;
-        }
+        const QString loginFile = MemberPath({QStringLiteral("u1.dat")});
+        if (const int error = WriteEncryptedTextOrError(text, loginFile))
+            throw paths::WriteFailureError(loginFile, error, VbError::DiskFull);
         LoginInfo = ExtractTable(text, QStringLiteral("LoginBackInfo"));
         if (RecordRefused(input.memberText)) {
             CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Member);
@@ -217,7 +219,14 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         WriteLoginPages();
         CALL_REQUIRED_HOOK(view.showMainWindow);
     } catch (const VbError& e) {
-        ReportServiceError(e, LoginFailureMessage(e));
+        if (e.osError()) {
+            // A file of the login's own: the disk, not the service, and no error number.
+            qWarning("tavolin: login not finished: %s", qUtf8Printable(e.description()));
+            if (paths::IsDiskRefusal(e.osError())) DiskRefusalTold();
+            MsgBox(LoginWriteFailureMessage(e), vbInformation, QStringLiteral("提示"));
+        } else {
+            ReportServiceError(e, LoginFailureMessage(e));
+        }
         CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Password);
     }
 }

@@ -34,7 +34,7 @@ bool PreparePreviewPages(const QString& sourcePage, const QStringList& previewPa
         const int error =
             paths::CopyFileSafelyOrError(MemberTempPath(sourcePage), MemberTempPath(p), paths::Durability::Scratch);
         if (error != 0) {
-            ReportLocalFileWriteFailure(MemberTempPath(p), error, editor + QStringLiteral("窗口没有打开。"));
+            paths::ReportLocalFileWriteFailure(MemberTempPath(p), error, editor + QStringLiteral("窗口没有打开。"));
             return false;
         }
     }

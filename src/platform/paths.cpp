@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/prompts.h"
 #include "platform/safefile.h"
 #include "platform/vberror.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace paths {
 
@@ -133,6 +136,26 @@ QString WriteFailureText(const QString& path, int osError) {
     const QString cause = WriteFailureCause(osError);
     if (cause.isEmpty()) return QStringLiteral("无法写入文件 %1（错误 %2）。").arg(name).arg(osError);
     return QStringLiteral("%1，无法写入文件 %2。").arg(cause, name);
+}
+
+QString LocalFileWriteMessage(const QString& path, int osError) {
+    return LocalFileWriteMessage(WriteFailureError(path, osError, 0));
+}
+
+QString LocalFileWriteMessage(const VbError& error) {
+    // A full disk or a refused folder is not helped by logging in again: its cause alone.
+    if (IsDiskRefusal(error.osError())) return error.description();
+    return QStringLiteral("遇到意外错误！请您退出软件后重新登录本软件再试。\r\r") + error.description();
+}
+
+void ReportLocalFileWriteFailure(const QString& path, int osError, const QString& consequence) {
+    qWarning("tavolin: cannot write %s: %s", qUtf8Printable(QDir::toNativeSeparators(path)), std::strerror(osError));
+    MsgBox(LocalFileWriteMessage(path, osError) + consequence, vbInformation, QStringLiteral("提示"));
+}
+
+QString ErrorBoxText(const VbError& error) {
+    if (error.osError()) return error.description();
+    return QStringLiteral("错误：") + QString::number(error.number()) + QStringLiteral("\r\r") + error.description();
 }
 
 }  // namespace paths

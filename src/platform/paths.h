@@ -53,4 +53,19 @@ VbError WriteFailureError(const QString& path, int osError, int number);
 // True for the two failures whose cause is known and lies with the disk, not the program: a full
 // disk (or quota) and a folder the member may not write.
 bool IsDiskRefusal(int osError);
+// The message a member sees when a local data file cannot be written: the fixed text, two
+// carriage returns, then the cause and the file's name as WriteFailureText words them (never its
+// full path or the system's wording). For a full disk or a refused folder (IsDiskRefusal) the
+// cause and the name alone: logging in again does not help there.
+QString LocalFileWriteMessage(const QString& path, int osError);
+// The same for the error a local write raised (WriteFailureError), worded by its description.
+QString LocalFileWriteMessage(const VbError& error);
+// Shows that message ("提示", information icon), followed by what the failure kept from happening
+// when a consequence is given ("背景音乐设置窗口没有打开。"), and writes the errno with the full
+// path to the program's log (stderr).
+void ReportLocalFileWriteFailure(const QString& path, int osError, const QString& consequence = QString());
+// An error as a box tells it: a local write's refusal in its own words alone (WriteFailureText,
+// never the runtime's number in front of it); any other error "错误：N", two carriage returns,
+// then its description.
+QString ErrorBoxText(const VbError& error);
 }  // namespace paths

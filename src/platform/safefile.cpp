@@ -39,6 +39,9 @@ struct Fault {
     QString fullFolder;  // empty: everywhere
     int fullError = ENOSPC;
     QStringList refused;  // the targets the full disk refused, each once
+    int writesLeft = 0;   // writes the disk still takes before it is full
+    QStringList taken;    // the writes it took, in order
+    QString takenTarget;  // the write under way that it took: its bytes go through
 };
 Fault& fault() {
     static Fault f;
@@ -71,10 +74,23 @@ int fullDiskError(const QString& path) {
 // refusal (no permission) lets nothing be made.
 int fullDiskErrorAt(const QString& path, SafeWriteStep step) {
     const int error = fullDiskError(path);
-    if (!error || (error == ENOSPC) != (step == SafeWriteStep::Write)) return 0;
+    if (!error) return 0;
     Fault& f = fault();
     const QString target = canonicalTarget(path);
     std::lock_guard<std::mutex> guard(f.lock);
+    // Every write opens first: there the disk decides whether it still has room for this one.
+    if (step == SafeWriteStep::Open) {
+        f.takenTarget.clear();
+        if (f.writesLeft > 0) {
+            --f.writesLeft;
+            f.taken << target;
+            f.takenTarget = target;
+            return 0;
+        }
+    } else if (f.takenTarget == target) {
+        return 0;
+    }
+    if ((error == ENOSPC) != (step == SafeWriteStep::Write)) return 0;
     if (!f.refused.contains(target)) f.refused << target;
     return error;
 }
@@ -329,12 +345,15 @@ SafeWriteFault::~SafeWriteFault() {
     f.target.clear();
 }
 
-FullDiskFault::FullDiskFault(const QString& folder, int osError) {
+FullDiskFault::FullDiskFault(const QString& folder, int osError, int writesTaken) {
     Fault& f = fault();
     std::lock_guard<std::mutex> guard(f.lock);
     f.fullFolder = folder.isEmpty() ? QString() : canonicalTarget(folder);
     f.fullError = osError;
     f.refused.clear();
+    f.writesLeft = writesTaken;
+    f.taken.clear();
+    f.takenTarget.clear();
     f.diskFull.store(true, std::memory_order_release);
 }
 
@@ -344,12 +363,21 @@ FullDiskFault::~FullDiskFault() {
     f.diskFull.store(false, std::memory_order_release);
     f.fullFolder.clear();
     f.refused.clear();
+    f.writesLeft = 0;
+    f.taken.clear();
+    f.takenTarget.clear();
 }
 
 QStringList FullDiskFault::refused() const {
     Fault& f = fault();
     std::lock_guard<std::mutex> guard(f.lock);
     return f.refused;
+}
+
+QStringList FullDiskFault::taken() const {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.taken;
 }
 
 SafeWriteSyncCount::SafeWriteSyncCount(const QString& target) {

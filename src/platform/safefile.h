@@ -98,17 +98,20 @@ public:
 // Test seam: while one lives, every local write under `folder` (every write anywhere when it is
 // empty) fails as the file system would: with ENOSPC, a full disk, the temporary is made and its
 // first write fails; with any other errno (EACCES for a folder the member may not write) nothing
-// can be created. Safe writes, appends and fresh private files alike. One at a time; it ends with
-// its scope.
+// can be created. Safe writes, appends and fresh private files alike. With writesTaken, the disk
+// takes that many writes first and fills up then, so a save of several files meets the refusal at
+// each of its writes in turn. One at a time; it ends with its scope.
 class FullDiskFault {
 public:
-    explicit FullDiskFault(const QString& folder = QString(), int osError = ENOSPC);
+    explicit FullDiskFault(const QString& folder = QString(), int osError = ENOSPC, int writesTaken = 0);
     ~FullDiskFault();
     FullDiskFault(const FullDiskFault&) = delete;
     FullDiskFault& operator=(const FullDiskFault&) = delete;
     // The files whose writes it refused so far, each once, as clean absolute paths: a write that
     // went round the writers is not among them.
     QStringList refused() const;
+    // The writes it took before it filled up, in order, as clean absolute paths.
+    QStringList taken() const;
 };
 
 // Test seam: while one lives, counts the syncs to disk made for `target` (a durable commit, an

@@ -16,8 +16,8 @@ public:
     }
     // A local write that failed: the system's error number (errno) it was raised with travels with
     // it, so whoever words the failure reads the cause, not the text.
-    static VbError LocalWrite(int number, QString description, int osError) {
-        VbError e(number, std::move(description));
+    static VbError LocalWrite(int number, QString description, int osError, QString source = QString()) {
+        VbError e(number, std::move(description), std::move(source));
         e.m_osError = osError;
         return e;
     }

@@ -70,8 +70,7 @@ void WriteScratchBitmap(const QString& path, const QImage& picture) {
 }
 
 void ShowCertificateSaveError(const VbError& error) {
-    MsgBox(QStringLiteral("错误：") + QString::number(error.number()) + QStringLiteral("\r\r") + error.description(),
-           vbCritical, QStringLiteral("错误提示"));
+    MsgBox(paths::ErrorBoxText(error), vbCritical, QStringLiteral("错误提示"));
 }
 
 void WebmasterCertificateController::cmdSave_Click() {

@@ -561,7 +561,7 @@ TEST_F(AlbumSettingsTest, AFailedCacheWriteMakesTheNextLoadReadTheService) {
     EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
     EXPECT_EQ(frm个人网站Labels::labDownDirFlag, QStringLiteral("0"));
     // The cache writer's message.
-    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(cache(AlbumListFileName), EIO)});
+    EXPECT_EQ(prompts.messages(), QStringList{paths::LocalFileWriteMessage(cache(AlbumListFileName), EIO)});
 }
 
 TEST_F(AlbumSettingsTest, FailedCallsFollowTheErrorConventionAndPutTheFrameBack) {

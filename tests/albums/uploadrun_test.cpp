@@ -20,6 +20,7 @@
 #include "state/sitewindowlabels.h"
 #include "state/sizeduploadwindowlabels.h"
 #include "state/uploadwindowlabels.h"
+#include "support/brokenpictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
@@ -292,6 +293,43 @@ TEST_F(UploadRunTest, CasesAtTheSizeEdgeWithConversionWatermarkAndTurn) {
             }
         }
         EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/temp.jpg")));
+    }
+}
+
+// A picture of another kind than its name, unturned and small: sent as it stands it would be a
+// ".jpg" holding PNG bytes on the service; the composer makes a JPEG of it. A whole picture of a
+// kind the program does not read is refused naming the kind, not as the member's error.
+TEST_F(UploadRunTest, APictureOfAnotherKindThanItsNameGoesUpAsAJpegMadeFromIt) {
+    for (const PictureFile& misnamed : MisnamedPictureFiles()) {
+        SCOPED_TRACE(misnamed.name.toStdString());
+        const QString path = folder() + QLatin1Char('/') + misnamed.name;
+        writeFile(path, misnamed.bytes);
+        const int before = int(stored().size());
+        UploadWindow w;
+        QStringList composed;
+        watchComposer(w, composed);
+        prompts.clear();
+        prompts.answerText(path);
+        w.cmdSearch[0]->click();
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+        w.cmdUploadFiles->click();
+        ASSERT_EQ(int(stored().size()), before + 1) << status(w, 0).toStdString();
+        EXPECT_EQ(composed, QStringList{QStringLiteral("0")});
+        const QString hosted = emulator().server().store().filePath(member(), kAlbum, stored().value(before).name);
+        EXPECT_TRUE(readFile(hosted).startsWith("\xff\xd8\xff")) << hosted.toStdString();
+        EXPECT_EQ(storedPicture(before).size(), QImage::fromData(misnamed.bytes).size());
+    }
+    for (const PictureFile& other : UnreadKindPictureFiles()) {
+        SCOPED_TRACE(other.name.toStdString());
+        const QString path = folder() + QLatin1Char('/') + other.name;
+        writeFile(path, other.bytes);
+        UploadWindow w;
+        prompts.clear();
+        prompts.answerText(path);
+        w.cmdSearch[0]->click();
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages()[0], other.name + QStringLiteral("：是 ") + other.name.section(u'-', 0, 0) +
+                                             QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片"));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "state/sitestate.h"
 #include "support/fixtures.h"
 #include "support/modalwatcher.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cerrno>
 
 using testsupport::ModalWatcher;
 
@@ -270,7 +272,7 @@ TEST_F(WriteText, FailedSaveSaysSoAndHandsNothingBack) {
     d->txtText->setText(QStringLiteral("字"));
     d->cmdOK->click();
     ASSERT_EQ(prompts.records().size(), 1);
-    EXPECT_TRUE(prompts.records()[0].text.startsWith(QStringLiteral("错误：26001\r\r")));
+    EXPECT_EQ(prompts.records()[0].text, paths::WriteFailureText(UserFolder + QStringLiteral("/temp/grb3.jpg"), EISDIR));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("错误提示"));
     EXPECT_EQ(CellRecord[3], QStringLiteral("old.jpg"));
     EXPECT_EQ(WriteTextWindow::labXZFlag, QStringLiteral("0"));

@@ -12,6 +12,7 @@
 #include "foundation/cachefiles.h"
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
+#include "platform/heldfiles.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/statereset.h"
@@ -51,7 +52,7 @@ TEST_F(CacheFiles, ARefusedCacheIsServedFromMemoryUntilTheDiskTakesItAgain) {
         // held of the other file is written with it.
         EXPECT_TRUE(WriteCacheFile(path("a.thumb"), "again"));
         EXPECT_EQ(testsupport::readFile(path("a.thumb")), QByteArray("again"));
-        EXPECT_EQ(HeldCacheCopy(f), nullptr);
+        EXPECT_EQ(HeldFileCopy(f), nullptr);
         EXPECT_EQ(ReadTableFile(f, QStringLiteral("T")).rows(), 2);
         RemoveCacheFile(f);
         EXPECT_FALSE(CacheFileExists(f));

@@ -240,7 +240,7 @@ TEST_F(DownloadList, AFailedSaveKeepsTheOldFileAndAStoredTmpFile) {
         DownloadGridFiles(bar, 90);
         // A write that fails for a cause other than the disk's is the cache writer's box; the
         // pass goes on.
-        EXPECT_EQ(prompts.messages(), c.fault ? QStringList{LocalFileWriteMessage(target, EIO)} : QStringList());
+        EXPECT_EQ(prompts.messages(), c.fault ? QStringList{paths::LocalFileWriteMessage(target, EIO)} : QStringList());
         EXPECT_EQ(list().value(1, 4), QLatin1String(c.result));
         EXPECT_EQ(readFile(target), QLatin1String(c.result) == QLatin1String("1") ? fresh : old);
         EXPECT_EQ(readFile(target + ".tmp"), QByteArray("a stored file of that name"));
@@ -258,7 +258,7 @@ TEST_F(DownloadList, AMissingFolderIsMadeAndAnUnwritablePathIsToldAndNotFetched)
     EXPECT_EQ(list().value(1, 4), QStringLiteral("1"));
     EXPECT_EQ(readFile(dir + "new/album/a.jpg"), picture(50));
     EXPECT_EQ(list().value(2, 4), QStringLiteral("0"));
-    EXPECT_EQ(prompts.messages(), QStringList{LocalFileWriteMessage(dir + "blocker/a.jpg", ENOTDIR)});
+    EXPECT_EQ(prompts.messages(), QStringList{paths::LocalFileWriteMessage(dir + "blocker/a.jpg", ENOTDIR)});
 }
 
 // On a full disk or a refused folder the thumbnail is no error: the run holds it, the readers

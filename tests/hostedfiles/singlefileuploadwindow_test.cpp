@@ -24,6 +24,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/picturebox.h"
 #include "state/sitestate.h"
+#include "support/brokenpictures.h"
 #include "support/glyphs.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
@@ -351,6 +352,78 @@ TEST_F(SingleFileUploadTest, AFileThatIsNoWholePictureNeverReplacesTheHostedOne)
     EXPECT_TRUE(emulator().calls(QStringLiteral("UploadFile02")).isEmpty());
     EXPECT_EQ(served(QStringLiteral("a.gif")), before);
     EXPECT_FALSE(AlbumFilesChanged);
+}
+
+// A picture of another kind than its name, at every hosted kind: a hosted JPEG takes a JPEG made
+// from it; a hosted file of another kind keeps its kind, so the picture is refused naming the kind
+// it is; a kind the program does not read is named, never told as the member's error ("错误！").
+TEST_F(SingleFileUploadTest, APictureOfAnotherKindThanItsNameIsMadeAJpegOrRefusedByItsKind) {
+    emu::MemberStore& store = emulator().server().store();
+    store.storeFile(member(), kAlbum, QStringLiteral("b.jpg"), JpegOfKind(JpegKind::Baseline), QString(), store.newStamp());
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(10, 10, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    store.storeFile(member(), kAlbum, QStringLiteral("e.png"), png, QString(), store.newStamp());
+    SetLoginField(7, member().albumStamp);
+    LoadAlbumList();
+    LoadAlbumFileList(kAlbum);
+    const QList<PictureFile> unread = UnreadKindPictureFiles();
+    const QList<QPair<QString, QByteArray>> kinds = {
+        {"JPEG", JpegOfKind(JpegKind::Baseline)}, {"PNG", MisnamedPictureFiles()[0].bytes},
+        {"BMP", BmpOfKind(BmpKind::Rows)},        {"GIF", GifBytes(60, 40, 2)},
+        {"WebP", unread[0].bytes},                {"TIFF", unread[1].bytes},
+    };
+    const QList<QPair<QString, QString>> places = {{"b.jpg", "JPEG"}, {"e.png", "PNG"}, {"a.gif", "GIF"}, {"c.bmp", "BMP"}};
+    for (const auto& [stored, hostedKind] : places) {
+        for (const auto& [kind, bytes] : kinds) {
+            if (kind == hostedKind) continue;
+            const QString name = kind.toLower() + QStringLiteral("-as.") + stored.section(u'.', -1);
+            SCOPED_TRACE((name + QStringLiteral(" replacing ") + stored).toStdString());
+            point(stored, QStringLiteral("3"));
+            const QByteArray before = served(stored);
+            const int callsBefore = int(emulator().calls(QStringLiteral("UploadFile02")).size());
+            const QString path = localFile(name, bytes);
+            const bool convert = hostedKind == u"JPEG" && kind != u"WebP" && kind != u"TIFF";
+            SingleFileUploadWindow w;
+            QString composedFrom;
+            const auto realComposer = w.logic.view.runComposer;
+            w.logic.view.runComposer = [&](const UploadPictureRequest& request) {
+                composedFrom = request.picturePath;
+                return realComposer(request);
+            };
+            prompts.clear();
+            choose(w, path);
+            if (!convert) {
+                ASSERT_EQ(prompts.messages().size(), 1) << prompts.messages().join(u'|').toStdString();
+                const QString told = prompts.messages()[0];
+                EXPECT_TRUE(told.contains(QStringLiteral("是 ") + kind + QStringLiteral(" 格式的图片"))) << told.toStdString();
+                EXPECT_FALSE(told.startsWith(QStringLiteral("错误！"))) << told.toStdString();
+                EXPECT_TRUE(w.txtPath->text().isEmpty());
+                // Typed past the chooser: the same.
+                prompts.clear();
+                w.txtPath->setText(path);
+                w.cmdUploadFiles_Click();
+                EXPECT_EQ(prompts.messages(), QStringList{told});
+                EXPECT_EQ(emulator().calls(QStringLiteral("UploadFile02")).size(), callsBefore);
+                EXPECT_EQ(served(stored), before);
+                continue;
+            }
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+            prompts.clear();
+            w.cmdUploadFiles_Click();
+            EXPECT_EQ(prompts.messages(), QStringList{kReplaceDoneMessage});
+            EXPECT_EQ(composedFrom, path);
+            ASSERT_EQ(emulator().calls(QStringLiteral("UploadFile02")).size(), callsBefore + 1);
+            const QByteArray now = served(stored);
+            EXPECT_TRUE(now.startsWith("\xff\xd8\xff")) << "the hosted .jpg holds a JPEG";
+            QImage shown;
+            EXPECT_TRUE(shown.loadFromData(now, "JPEG"));
+            EXPECT_EQ(shown.size(), QImage::fromData(bytes).size());
+        }
+    }
 }
 
 TEST_F(SingleFileUploadTest, TheComposerPreparesMarkedTurnedAndLargePicturesAndTheArgumentsFollow) {

@@ -7,6 +7,7 @@
 #include "imaging/watermarkdialog.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cerrno>
 
 using namespace testsupport;
 
@@ -187,7 +189,7 @@ TEST_F(Editor, AFailedWriteIsReportedAndChangesNothing) {
     prompts.answerText(root() + QStringLiteral("/taken.jpg"));
     e.tooPic_ButtonClick(QStringLiteral("Save"));
     const PromptRecord box = lastBox();
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("错误：26001\r\r"))) << box.text.toStdString();
+    EXPECT_EQ(box.text, paths::WriteFailureText(root() + QStringLiteral("/taken.jpg"), EISDIR));
     EXPECT_EQ(box.style, vbInformation);
     EXPECT_EQ(box.title, QStringLiteral("错误提示"));
     EXPECT_EQ(e.files.caption, caption);

@@ -17,6 +17,7 @@
 #include "state/sitewindowlabels.h"
 #include "support/brokenpictures.h"
 #include "support/fixtures.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <cerrno>
 
 using namespace testsupport;
 using imagingtest::pictureOf;
@@ -312,7 +314,7 @@ TEST_F(CropWindowTest, AFailedJpegWriteKeepsTheEditorsEarlierCut) {
         w.cmdOK_Click();
     }
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("错误：26001\r\r"))) << prompts.messages()[0].toStdString();
+    EXPECT_EQ(prompts.messages()[0], paths::WriteFailureText(out, EISDIR));
     EXPECT_EQ(CellRecord[3], "old background");
     EXPECT_EQ(CropTargetMode, CropTarget::Background);
 }

@@ -8,6 +8,7 @@
 #include "platform/safefile.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <QCheckBox>
@@ -401,7 +402,8 @@ TEST_F(WatermarkWindow, AFailedWriteKeepsTheOldFileAndLetsTheMemberTryAgain) {
         w->cmdSave_Click();
     }
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("错误：61\r\r"))) << prompts.messages()[0].toStdString();
+    // The local failure in its own words, without the runtime's number in front.
+    EXPECT_EQ(prompts.messages()[0], paths::WriteFailureText(wab(), EIO));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("错误提示"));
     EXPECT_EQ(readFile(wab()), before);
     EXPECT_TRUE(w->cmdSave->isEnabled());
@@ -411,8 +413,8 @@ TEST_F(WatermarkWindow, AFailedWriteKeepsTheOldFileAndLetsTheMemberTryAgain) {
     const struct {
         int error;
         QString text;
-    } disks[] = {{ENOSPC, QStringLiteral("错误：61\r\r磁盘空间不足，无法写入文件 wab.dat。")},
-                 {EACCES, QStringLiteral("错误：70\r\r没有写入权限，无法写入文件 wab.dat。")}};
+    } disks[] = {{ENOSPC, QStringLiteral("磁盘空间不足，无法写入文件 wab.dat。")},
+                 {EACCES, QStringLiteral("没有写入权限，无法写入文件 wab.dat。")}};
     for (const auto& d : disks) {
         prompts.clear();
         const paths::FullDiskFault full(QString(), d.error);

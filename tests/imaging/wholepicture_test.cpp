@@ -124,11 +124,41 @@ TEST_F(WholePicture, APictureIsReadByItsContentAndAKindNotReadIsNamed) {
         prompts.clear();
         EXPECT_FALSE(AcceptPickedPicture(path));
         ASSERT_EQ(prompts.records().size(), 1);
-        EXPECT_EQ(prompts.records()[0].text, QStringLiteral("错误！ ") + other.name + QStringLiteral("：是 ") + kind +
+        // A whole picture, only of a kind the program does not read: named, not told as the member's error.
+        EXPECT_EQ(prompts.records()[0].text, other.name + QStringLiteral("：是 ") + kind +
                                                  QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片"));
         EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
     }
     for (const PictureFile& whole : WholePictureFiles()) EXPECT_TRUE(UnreadPictureKind(write(whole.name, whole.bytes)).isEmpty());
+}
+
+// What a file holds, and whether its name says otherwise, by its bytes alone.
+TEST_F(WholePicture, APicturesKindIsReadFromItsBytesAndComparedWithItsName) {
+    const struct {
+        QString name;
+        QByteArray bytes;
+        QString kind;
+        bool differs;
+    } cases[] = {
+        {"whole.jpg", JpegOfKind(JpegKind::Baseline), "JPEG", false},
+        {"whole.JPEG", JpegOfKind(JpegKind::Progressive), "JPEG", false},
+        {"whole.bmp", BmpOfKind(BmpKind::Rows), "BMP", false},
+        {"whole.gif", GifBytes(4, 4, 1), "GIF", false},
+        {"png-named.jpg", MisnamedPictureFiles()[0].bytes, "PNG", true},
+        {"bmp-named.jpg", MisnamedPictureFiles()[1].bytes, "BMP", true},
+        {"gif-named.jpg", MisnamedPictureFiles()[2].bytes, "GIF", true},
+        {"jpeg-named.png", MisnamedPictureFiles()[3].bytes, "JPEG", true},
+        {"webp-named.jpg", UnreadKindPictureFiles()[0].bytes, "WebP", true},
+        {"movie.swf", QByteArray("FWS\x06"), "", false},
+        {"text.jpg", QByteArray("not a picture"), "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = write(c.name, c.bytes);
+        EXPECT_EQ(PictureKind(path), c.kind);
+        EXPECT_EQ(PictureKindDiffersFromName(path), c.differs);
+    }
+    EXPECT_TRUE(PictureKind(root() + QStringLiteral("/missing.jpg")).isEmpty());
 }
 
 // The PNG decoder writes its complaint of a cut or damaged file straight to stderr, where a quiet

@@ -26,7 +26,9 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -175,14 +177,20 @@ TEST_F(LoginRunTest, AFolderInPlaceOfALocalFileIsNamedInChineseWithoutInternals)
     EXPECT_EQ(events.last(), "main");
 }
 
-// On a full or refused disk the login says why in Chinese: once that the settings cannot be kept
-// (the screen class is stored before anything else), then that the login file cannot be written,
-// which ends the attempt; nothing of the reply is used.
+// On a full or refused disk the login says why in Chinese, in one box: the cause and the file, that
+// the login did not finish and what to free or allow in the data folder; the settings' own notice
+// is not shown besides it, and nothing of the reply is used.
 TEST_F(LoginRunTest, AFullOrRefusedDiskIsToldInChineseWithTheCause) {
+    const QString folder = QDir::toNativeSeparators(paths::DataRoot());
     const struct {
         int error;
-        QString cause;
-    } cases[] = {{ENOSPC, "磁盘空间不足"}, {EACCES, "没有写入权限"}};
+        QString message;
+    } cases[] = {
+        {ENOSPC, "磁盘空间不足，无法写入文件 u1.dat。\r\r登录没有完成：磁盘空间不足。请您删除数据文件夹 " + folder +
+                     " 所在磁盘上不需要的文件，腾出空间后再登录。"},
+        {EACCES, "没有写入权限，无法写入文件 u1.dat。\r\r登录没有完成：数据文件夹 " + folder +
+                     " 不能写入。请您允许写入该文件夹后再登录。"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
         ResetAllState();
@@ -193,11 +201,60 @@ TEST_F(LoginRunTest, AFullOrRefusedDiskIsToldInChineseWithTheCause) {
             run(demo.name, demo.password);
         }
         EXPECT_EQ(events, (untilReply() + QStringList{"input password"}));
-        // Logging in again does not help a full disk: the cause alone, no such advice.
-        EXPECT_EQ(prompts.messages(), (QStringList{c.cause + "，无法保存设置。", c.cause + "，无法写入文件 u1.dat。"}));
+        EXPECT_EQ(prompts.messages(), QStringList{c.message});
         EXPECT_FALSE(SiteSettings.created());
         EXPECT_FALSE(QFileInfo::exists(memberFile("u1.dat")));
     }
+}
+
+// A disk that fills up at any write of the login (the login file, the settings, the remembered
+// logins, each of the site's pages): the login stops in one box that says so in the one wording,
+// without an error number, the login file of the last login stays whole, and once there is room
+// again the login goes through.
+TEST_F(LoginRunTest, ADiskFillingUpAtAnyWriteOfTheLoginStopsItInOneBox) {
+    run(demo.name, demo.password);
+    ASSERT_EQ(events.last(), "main");
+    const QString root = paths::DataRoot();
+    QStringList writes;
+    {
+        const paths::FullDiskFault roomy(root, ENOSPC, INT_MAX);
+        ResetAllState();
+        run(demo.name, demo.password);
+        writes = roomy.taken();
+    }
+    ASSERT_EQ(events.last(), "main");
+    const auto wrote = [&writes](const QString& end) {
+        return std::any_of(writes.cbegin(), writes.cend(), [&end](const QString& w) { return w.endsWith(end); });
+    };
+    for (const char* file : {"/u1.dat", "/data/g0.dat", "/data/g1.dat", "/temp/b3.html", "/temp/32.html"})
+        EXPECT_TRUE(wrote(QString::fromLatin1(file))) << file << " among " << writes.join(u' ').toStdString();
+    const QRegularExpression bareNumber(QStringLiteral("错误[：:]?\\s*\\d"));
+    const QByteArray loginFile = testsupport::readFile(memberFile("u1.dat"));
+    for (int taken = 0; taken < writes.size(); ++taken) {
+        SCOPED_TRACE(QStringLiteral("refused at write %1 (%2)").arg(taken + 1).arg(writes[taken]).toStdString());
+        ResetAllState();
+        prompts.clear();
+        events.clear();
+        {
+            const paths::FullDiskFault full(root, ENOSPC, taken);
+            run(demo.name, demo.password);
+            EXPECT_TRUE(full.refused().contains(writes[taken])) << full.refused().join(u' ').toStdString();
+        }
+        EXPECT_EQ(events.last(), "input password") << events.join(u'|').toStdString();
+        ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(u'|').toStdString();
+        const QString told = prompts.records()[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("磁盘空间不足，无法写入文件 "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("登录没有完成：磁盘空间不足。"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(bareNumber)) << told.toStdString();
+        EXPECT_EQ(prompts.records()[0].title, "提示");
+        if (taken == 0) {
+            EXPECT_TRUE(testsupport::sameBytes(loginFile, testsupport::readFile(memberFile("u1.dat"))));
+        }
+    }
+    ResetAllState();
+    events.clear();
+    run(demo.name, demo.password);
+    EXPECT_EQ(events.last(), "main");
 }
 
 TEST_F(LoginRunTest, TokenSentIsKeptOnlyWhenTheBoxIsTicked) {

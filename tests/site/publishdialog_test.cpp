@@ -140,8 +140,8 @@ TEST_F(PublishDialog, StampGoesToTheLoginRecordWhenTheListIsNotCurrent) {
         // once for each stamp it could not keep.
         QStringList said{QStringLiteral("背景上传成功！前景上传成功！") + kDialogUpdated};
         if (c.dataFolderBroken)
-            said = QStringList{LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO),
-                               LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO)} + said;
+            said = QStringList{paths::LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO),
+                               paths::LocalFileWriteMessage(AlbumCachePath(AlbumListFileName), EIO)} + said;
         EXPECT_EQ(str(prompts.messages()), str(said));
         EXPECT_EQ(LoginField(7), lastStamp());
         EXPECT_EQ(fileManagerUnloads, 2);  // once for each upload

@@ -317,7 +317,7 @@ TEST_F(Certificate, EveryFailedSaveShowsTheErrorBox) {
     prompts.answerText(root() + QStringLiteral("/no/such/folder/cert.jpg"));
     window.cmdSave_Click();
     ASSERT_EQ(prompts.records().size(), 2);
-    EXPECT_TRUE(prompts.records()[1].text.startsWith(QStringLiteral("错误：26001\r\r"))) << prompts.records()[1].text.toStdString();
+    EXPECT_EQ(prompts.records()[1].text, paths::WriteFailureText(root() + QStringLiteral("/no/such/folder/cert.jpg"), ENOENT));
     EXPECT_EQ(prompts.records()[1].title, kErrorTitle);
 
     // The scratch file cannot be made: the save dialog never opens.
@@ -326,7 +326,7 @@ TEST_F(Certificate, EveryFailedSaveShowsTheErrorBox) {
     ASSERT_TRUE(QDir().mkpath(scratch() + QStringLiteral("/inside")));
     window.cmdSave_Click();
     ASSERT_EQ(prompts.records().size(), 1);
-    EXPECT_TRUE(prompts.records()[0].text.startsWith(QStringLiteral("错误：75\r\r")));
+    EXPECT_EQ(prompts.records()[0].text, paths::WriteFailureText(scratch(), EISDIR));
     EXPECT_EQ(prompts.records()[0].title, kErrorTitle);
     QDir(scratch()).removeRecursively();
 
