@@ -396,6 +396,7 @@ TEST_F(SiteMethodsTest, PostsLiveInTheirOwnLogAndARecordHoldingPostsIsMovedThere
     for (const MicroBlogPost& t : microBlogs) oldMicroBlogs.append(QJsonObject{{"key", t.key}, {"text", t.text}, {"picture", t.picture}});
     record[QStringLiteral("blogs")] = oldBlogs;
     record[QStringLiteral("microBlogs")] = oldMicroBlogs;
+    record.remove(QStringLiteral("postsGeneration"));  // a record of that time counts no changes of a log
     logic.reset();
     store.reset();
     testsupport::writeFile(memberDir + QStringLiteral("/member.json"), QJsonDocument(record).toJson());
