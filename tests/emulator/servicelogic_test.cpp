@@ -423,6 +423,7 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
     EXPECT_FALSE(QFileInfo::exists(albumDir + QStringLiteral("/.incoming")));
     EXPECT_FALSE(QFileInfo::exists(memberDir + QStringLiteral("/space/新相册")));
     EXPECT_FALSE(again.isHeld(*m));
+    const QString oldDisk = m->album(album)->file(QStringLiteral("grb7.gif"))->disk;
     // The log was written afresh: the next upload's line is not joined to the cut one.
     ServiceLogic restarted(again, QStringLiteral("sitehost.test"));
     Member& mm = *again.find(demo.name);
@@ -435,7 +436,7 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
     EXPECT_EQ(StoredNames(albumDir), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
     // The new version lies under a name of its own, never the one the old version had.
     EXPECT_GT(DiskSerialOf(third.find(demo.name)->album(album)->file(QStringLiteral("grb7.gif"))->disk),
-              DiskSerialOf(m->album(album)->file(QStringLiteral("grb7.gif"))->disk));
+              DiskSerialOf(oldDisk));
 }
 
 TEST(MemberStoreStart, AlbumsOfARecordFromBeforeTheLogAreKept) {
@@ -629,7 +630,9 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
         }
         c.prepare(memberDir + QStringLiteral("/albums.log"));
         const QMap<QString, QByteArray> before = FilesUnder(memberDir);
-        ASSERT_TRUE(before.contains(QStringLiteral("space/旅行/a.jpg")) && before.contains(QStringLiteral("space/家人/b.jpg")));
+        QStringList stored;
+        for (const QString& path : before.keys()) stored << path.section(QLatin1Char('/'), 0, 1) + QLatin1Char('/') + FileNameOfDisk(path.section(QLatin1Char('/'), 2));
+        ASSERT_TRUE(stored.contains(QStringLiteral("space/旅行/a.jpg")) && stored.contains(QStringLiteral("space/家人/b.jpg"))) << stored.join(QLatin1Char(' ')).toStdString();
         for (int start = 0; start < 2; ++start) {
             std::optional<paths::FullDiskFault> full;
             if (c.oldRecord) full.emplace(dir.path());

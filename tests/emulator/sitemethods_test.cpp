@@ -348,10 +348,14 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionAndTheClearingOfItsSlotsAreStoredTogether
 TEST_F(SiteMethodsTest, DeletionsAndDescriptionsAreKeptAndAReplacedFileLeavesNoBytes) {
     const QString album = QStringLiteral("www网站素材");
     store->storeFile(demo(), album, QStringLiteral("a.jpg"), "first", QString(), store->newStamp());
-    store->storeFile(demo(), album, QStringLiteral("a.jpg"), "second", QString(), store->newStamp());  // under "1~a.jpg"
+    const QString first = store->filePath(demo(), album, QStringLiteral("a.jpg"));
+    store->storeFile(demo(), album, QStringLiteral("a.jpg"), "second", QString(), store->newStamp());
     store->storeFile(demo(), album, QStringLiteral("b.jpg"), "bee", QString(), store->newStamp());
+    // Each version under a name of its own; the replaced one is gone.
     const QString disk = store->filePath(demo(), album, QStringLiteral("a.jpg"));
-    ASSERT_TRUE(disk.endsWith(QLatin1String("/1~a.jpg"))) << disk.toStdString();
+    ASSERT_NE(disk, first);
+    ASSERT_TRUE(disk.endsWith(QLatin1String("~a.jpg"))) << disk.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(logic->EditPicMemo(credentials() << album << QStringLiteral("b.jpg") << QStringLiteral("蜜蜂\r\n和花")),
               QStringLiteral("OK_0001"));
     EXPECT_EQ(logic->EditPicMemo(credentials() << album << QStringLiteral("c.jpg") << QStringLiteral("x")), QStringLiteral("Error_0002"));

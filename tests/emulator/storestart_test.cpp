@@ -160,9 +160,6 @@ const QList<Row>& Rows() {
     return rows;
 }
 
-}  // namespace storestart
-
-using namespace storestart;
 
 TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPage) {
     for (const Row& row : Rows()) {
@@ -209,13 +206,13 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 EXPECT_EQ(FilesAndPages(memberDir), hostedAndPages);
                 // The lists: errors while held, never an empty success.
                 const QStringList range{QStringLiteral("20000101"), QStringLiteral("20991231")};
-                const QStringList lists[] = {Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)),
+                const QString lists[] = {Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)),
                                              Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum),
                                              Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range),
                                              Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range)};
                 for (const QString& reply : lists)
-                    if (held) EXPECT_EQ(reply, QStringLiteral("Error_0003"));
-                    else EXPECT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.left(200).toStdString();
+                    EXPECT_TRUE(held ? reply == QStringLiteral("Error_0003") : reply.startsWith(QStringLiteral("OK_0001_")))
+                        << reply.left(200).toStdString();
                 if (!held) {
                     EXPECT_TRUE(lists[1].contains(hosted)) << lists[1].toStdString();
                     EXPECT_EQ(lists[2].count(QStringLiteral("<//R>")), row.blogs) << lists[2].toStdString();
@@ -245,9 +242,13 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                     EXPECT_EQ(change, held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001"));
                     EXPECT_TRUE(album.startsWith(held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001_"))) << album.toStdString();
                 }
-                if (held) EXPECT_EQ(StoredFiles(memberDir), before);
+                if (held) {
+                    EXPECT_EQ(StoredFiles(memberDir), before);
+                }
             }  // the stop saves every record but a held member's
-            if (held) EXPECT_EQ(StoredFiles(memberDir), before);
+            if (held) {
+                EXPECT_EQ(StoredFiles(memberDir), before);
+            }
             EXPECT_EQ(FilesAndPages(memberDir), hostedAndPages);
         }
     }
@@ -281,3 +282,5 @@ TEST(MemberStoreStart, AListedFileWhoseBytesAreGoneIsNotFound) {
     EXPECT_EQ(empty.status, 200);
     EXPECT_TRUE(empty.body.isEmpty());
 }
+
+}  // namespace storestart
