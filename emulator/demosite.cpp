@@ -183,6 +183,7 @@ void AddDemoContent(MemberStore& store, Member& m, const QString& serviceDomain)
     m.sitePageFile = store.writeSitePage(m, EscapeBrackets(page));
     store.writePosts(m);
     store.save(m);
+    store.commitSitePage(m);
 }
 
 }  // namespace emu

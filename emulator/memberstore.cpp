@@ -1,5 +1,8 @@
 #include "emulator/memberstore.h"
 
+#include "emulator/memberlog.h"
+#include "emulator/memberstart.h"
+
 #include "foundation/md5.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
@@ -21,252 +24,9 @@
 
 namespace emu {
 
-// Bytes a stored line deletes: a file of an album, under its disk name.
-struct StoredDeletion {
-    QString album;
-    QString disk;
-};
-
 namespace {
 
 const QString kStoreStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-// Where an upload's bytes wait in their album's folder until the log line that records them is
-// written: what a kill leaves there is told from a stored file by where it lies.
-const QString kIncoming = QStringLiteral(".incoming");
-const QString kThumbs = QStringLiteral(".thumbs");
-
-QJsonArray ToArray(const QStringList& list) {
-    QJsonArray a;
-    for (const QString& s : list) a.append(s);
-    return a;
-}
-
-QStringList ToList(const QJsonValue& v) {
-    QStringList out;
-    for (const QJsonValue& x : v.toArray()) out.append(x.toString());
-    return out;
-}
-
-QJsonObject ToJson(const Member& m) {
-    QJsonObject o;
-    o[QStringLiteral("id")] = m.id;
-    o[QStringLiteral("name")] = m.name;
-    o[QStringLiteral("digest")] = m.digest;
-    o[QStringLiteral("prefix")] = m.prefix;
-    o[QStringLiteral("folder")] = m.folder;
-    o[QStringLiteral("memberKey")] = m.memberKey;
-    o[QStringLiteral("domain")] = m.domain;
-    o[QStringLiteral("protectionKey")] = m.protectionKey;
-    o[QStringLiteral("protectionQuestion")] = m.protectionQuestion;
-    o[QStringLiteral("protectionAnswer")] = m.protectionAnswer;
-    o[QStringLiteral("homeAlbum")] = m.homeAlbum;
-    o[QStringLiteral("edition")] = m.edition;
-    o[QStringLiteral("hasSpace")] = m.hasSpace;
-    o[QStringLiteral("realName")] = m.realName;
-    o[QStringLiteral("quotaKb")] = double(m.quotaKb);
-    o[QStringLiteral("registered")] = m.registered;
-    o[QStringLiteral("expiry")] = m.expiry;
-    o[QStringLiteral("lastLogin")] = m.lastLogin;
-    o[QStringLiteral("settings")] = ToArray(m.settings);
-    o[QStringLiteral("published")] = m.published;
-    o[QStringLiteral("sitePage")] = m.sitePageFile;
-    o[QStringLiteral("homeAlbums")] = ToArray(m.homeAlbums);
-    QJsonObject reg;
-    for (auto it = m.registration.cbegin(); it != m.registration.cend(); ++it) reg[it.key()] = it.value();
-    o[QStringLiteral("registration")] = reg;
-    return o;
-}
-
-QJsonObject BlogJson(const BlogPost& b) {
-    return QJsonObject{{QStringLiteral("time"), b.time},
-                       {QStringLiteral("title"), b.title},
-                       {QStringLiteral("category"), b.category},
-                       {QStringLiteral("body"), b.body}};
-}
-
-BlogPost BlogFromJson(const QJsonObject& o) {
-    return BlogPost{o[QStringLiteral("time")].toString(), o[QStringLiteral("title")].toString(),
-                    o[QStringLiteral("category")].toString(), o[QStringLiteral("body")].toString()};
-}
-
-QJsonObject MicroBlogJson(const MicroBlogPost& t) {
-    return QJsonObject{{QStringLiteral("key"), t.key}, {QStringLiteral("text"), t.text}, {QStringLiteral("picture"), t.picture}};
-}
-
-MicroBlogPost MicroBlogFromJson(const QJsonObject& o) {
-    return MicroBlogPost{o[QStringLiteral("key")].toString(), o[QStringLiteral("text")].toString(),
-                         o[QStringLiteral("picture")].toString()};
-}
-
-// A record read back; names that could leave their folder are refused (the record is skipped).
-bool FromJson(const QJsonObject& o, Member& m) {
-    m.id = o[QStringLiteral("id")].toInt();
-    m.name = o[QStringLiteral("name")].toString();
-    m.digest = o[QStringLiteral("digest")].toString();
-    m.prefix = o[QStringLiteral("prefix")].toString();
-    m.folder = o[QStringLiteral("folder")].toString();
-    m.memberKey = o[QStringLiteral("memberKey")].toString();
-    m.domain = o[QStringLiteral("domain")].toString();
-    m.protectionKey = o[QStringLiteral("protectionKey")].toString();
-    m.protectionQuestion = o[QStringLiteral("protectionQuestion")].toString();
-    m.protectionAnswer = o[QStringLiteral("protectionAnswer")].toString();
-    m.homeAlbum = o[QStringLiteral("homeAlbum")].toString();
-    m.edition = o[QStringLiteral("edition")].toString(QStringLiteral("1"));
-    m.hasSpace = o[QStringLiteral("hasSpace")].toBool(true);
-    m.realName = o[QStringLiteral("realName")].toBool();
-    m.quotaKb = qint64(o[QStringLiteral("quotaKb")].toDouble());
-    m.registered = o[QStringLiteral("registered")].toString();
-    m.expiry = o[QStringLiteral("expiry")].toString();
-    m.lastLogin = o[QStringLiteral("lastLogin")].toString();
-    m.settings = ToList(o[QStringLiteral("settings")]);
-    m.published = o[QStringLiteral("published")].toString();
-    // Records from before the page had a file of its own per publish name the old fixed file.
-    m.sitePageFile = o.contains(QStringLiteral("sitePage")) ? o[QStringLiteral("sitePage")].toString() : QStringLiteral("site.html");
-    if (!m.sitePageFile.isEmpty() && !paths::IsSafeComponent(m.sitePageFile)) m.sitePageFile.clear();
-    m.homeAlbums = ToList(o[QStringLiteral("homeAlbums")]);
-    // Records of the time before the posts log hold the posts themselves.
-    for (const QJsonValue& bv : o[QStringLiteral("blogs")].toArray()) m.blogs.append(BlogFromJson(bv.toObject()));
-    for (const QJsonValue& tv : o[QStringLiteral("microBlogs")].toArray()) m.microBlogs.append(MicroBlogFromJson(tv.toObject()));
-    const QJsonObject reg = o[QStringLiteral("registration")].toObject();
-    for (auto it = reg.begin(); it != reg.end(); ++it) m.registration.insert(it.key(), it.value().toString());
-    return m.id > 0 && paths::IsSafeComponent(m.name) && !m.digest.isEmpty();
-}
-
-QJsonObject FileJson(const StoredFile& f) {
-    return QJsonObject{{QStringLiteral("name"), f.name},
-                       {QStringLiteral("description"), f.description},
-                       {QStringLiteral("size"), double(f.size)},
-                       {QStringLiteral("uploaded"), f.uploaded},
-                       {QStringLiteral("disk"), f.disk}};
-}
-
-// One change of the album log applied to the member: "album" (with "created" and "stamp" when
-// they change) and a "file" stored in it, files taken out of it ("removeFiles", by name) or a
-// file's new description ("describe"), an album removed ("removeAlbum"), the list's
-// "albumStamp", or the home-page frame's slots ("homeAlbums": in the log, a deletion's clearing
-// and the member's later choice keep their order, which the record alone could not). The same
-// lines, in order, rebuild the albums at the start. False for a line that names something
-// outside its folder. What the line deletes goes to deleted when given: the bytes of each file it
-// takes out or replaces, an album's with it.
-bool ApplyAlbumChange(Member& m, const QJsonObject& change, QList<StoredDeletion>* deleted = nullptr) {
-    if (change.contains(QStringLiteral("removeAlbum"))) {
-        const QString name = change[QStringLiteral("removeAlbum")].toString();
-        if (const Album* a = m.album(name); a && deleted)
-            for (const StoredFile& f : a->files) deleted->append({name, f.disk});
-        m.albums.removeIf([&name](const Album& a) { return a.name == name; });
-    }
-    if (change.contains(QStringLiteral("album"))) {
-        const QString name = change[QStringLiteral("album")].toString();
-        if (!paths::IsSafeComponent(name)) return false;
-        Album* a = m.album(name);
-        if (!a) {
-            m.albums.append(Album{name, QString(), QString(), {}});
-            a = &m.albums.last();
-        }
-        if (change.contains(QStringLiteral("created"))) a->created = change[QStringLiteral("created")].toString();
-        if (change.contains(QStringLiteral("stamp"))) a->stamp = change[QStringLiteral("stamp")].toString();
-        if (change.contains(QStringLiteral("file"))) {
-            const QJsonObject fo = change[QStringLiteral("file")].toObject();
-            StoredFile f{fo[QStringLiteral("name")].toString(), fo[QStringLiteral("description")].toString(),
-                         qint64(fo[QStringLiteral("size")].toDouble()), fo[QStringLiteral("uploaded")].toString(),
-                         fo[QStringLiteral("disk")].toString()};
-            if (f.disk.isEmpty()) f.disk = f.name;  // records of the time before fresh names
-            if (!paths::IsSafeComponent(f.name) || !paths::IsSafeComponent(f.disk)) return false;
-            bool replaced = false;
-            for (StoredFile& old : a->files)
-                if (old.name == f.name) {
-                    if (deleted && old.disk != f.disk) deleted->append({name, old.disk});
-                    old = f;
-                    replaced = true;
-                }
-            if (!replaced) a->files.append(f);
-        }
-        for (const QJsonValue& gone : change[QStringLiteral("removeFiles")].toArray())
-            a->files.removeIf([&, file = gone.toString()](const StoredFile& f) {
-                if (f.name != file) return false;
-                if (deleted) deleted->append({name, f.disk});
-                return true;
-            });
-        if (change.contains(QStringLiteral("describe"))) {
-            const QJsonObject d = change[QStringLiteral("describe")].toObject();
-            for (StoredFile& f : a->files)
-                if (f.name == d[QStringLiteral("name")].toString()) f.description = d[QStringLiteral("description")].toString();
-        }
-    }
-    if (change.contains(QStringLiteral("albumStamp"))) m.albumStamp = change[QStringLiteral("albumStamp")].toString();
-    if (change.contains(QStringLiteral("homeAlbums"))) m.homeAlbums = ToList(change[QStringLiteral("homeAlbums")]);
-    return true;
-}
-
-QByteArray LogLine(const QJsonObject& change) { return QJsonDocument(change).toJson(QJsonDocument::Compact) + '\n'; }
-
-// The shortest log that rebuilds the member's albums.
-QByteArray CompactAlbumLog(const Member& m) {
-    QByteArray out;
-    for (const Album& a : m.albums) {
-        out += LogLine({{QStringLiteral("album"), a.name}, {QStringLiteral("created"), a.created}, {QStringLiteral("stamp"), a.stamp}});
-        for (const StoredFile& f : a.files) out += LogLine({{QStringLiteral("album"), a.name}, {QStringLiteral("file"), FileJson(f)}});
-    }
-    if (!m.albumStamp.isEmpty()) out += LogLine({{QStringLiteral("albumStamp"), m.albumStamp}});
-    // Always written: without it, a record's older frame would come back at the next start.
-    if (!m.homeAlbums.isEmpty()) out += LogLine({{QStringLiteral("homeAlbums"), ToArray(m.homeAlbums)}});
-    return out;
-}
-
-// One change of the posts log: a blog post added or put in place of the one of its time ("blog"),
-// one removed ("removeBlog", its time), and the same for the micro-blog posts ("tblog",
-// "removeTBlog", by key).
-void ApplyPostChange(Member& m, const QJsonObject& change) {
-    if (change.contains(QStringLiteral("blog"))) {
-        const BlogPost post = BlogFromJson(change[QStringLiteral("blog")].toObject());
-        const auto it = std::find_if(m.blogs.begin(), m.blogs.end(), [&](const BlogPost& b) { return b.time == post.time; });
-        if (it != m.blogs.end()) *it = post;
-        else m.blogs.append(post);
-    }
-    if (change.contains(QStringLiteral("removeBlog"))) {
-        const QString time = change[QStringLiteral("removeBlog")].toString();
-        m.blogs.removeIf([&time](const BlogPost& b) { return b.time == time; });
-    }
-    if (change.contains(QStringLiteral("tblog"))) {
-        const MicroBlogPost post = MicroBlogFromJson(change[QStringLiteral("tblog")].toObject());
-        const auto it = std::find_if(m.microBlogs.begin(), m.microBlogs.end(),
-                                     [&](const MicroBlogPost& t) { return t.key == post.key; });
-        if (it != m.microBlogs.end()) *it = post;
-        else m.microBlogs.append(post);
-    }
-    if (change.contains(QStringLiteral("removeTBlog"))) {
-        const QString key = change[QStringLiteral("removeTBlog")].toString();
-        m.microBlogs.removeIf([&key](const MicroBlogPost& t) { return t.key == key; });
-    }
-}
-
-QByteArray CompactPostsLog(const Member& m) {
-    QByteArray out;
-    for (const BlogPost& b : m.blogs) out += LogLine({{QStringLiteral("blog"), BlogJson(b)}});
-    for (const MicroBlogPost& t : m.microBlogs) out += LogLine({{QStringLiteral("tblog"), MicroBlogJson(t)}});
-    return out;
-}
-
-// A stored file's bytes go under a name that neither a record nor a file of the folder holds, so
-// the version in use stays whole until the record names the new one.
-QString FreshDiskName(const QString& dir, const Album* album, const QString& file) {
-    auto taken = [&](const QString& candidate) {
-        if (album)
-            for (const StoredFile& f : album->files)
-                if (f.disk == candidate || f.name == candidate) return true;
-        return QFileInfo::exists(dir + QLatin1Char('/') + candidate);
-    };
-    QString name = file;
-    for (int n = 1; taken(name); ++n) name = QStringLiteral("%1~%2").arg(n).arg(file);
-    return name;
-}
-
-QString ThumbnailFileOf(const QString& filePath) {
-    const QFileInfo info(filePath);
-    return info.path() + QLatin1Char('/') + kThumbs + QLatin1Char('/') + info.fileName() + QStringLiteral(".jpg");
-}
-
-QString StagedPath(const QString& albumDir, const QString& disk) { return albumDir + QLatin1Char('/') + kIncoming + QLatin1Char('/') + disk; }
 
 bool WriteThumbnail(const QString& picturePath, const QString& thumb);
 
@@ -291,19 +51,6 @@ void DropStaged(const QString& albumDir, const QString& disk) {
 void PutInPlace(const QString& albumDir, const QString& disk) {
     QFile::rename(StagedPath(albumDir, disk), albumDir + QLatin1Char('/') + disk);
     QDir(albumDir).rmdir(kIncoming);
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A file's bytes, false when it is there but cannot be read whole.
-bool ReadWhole(const QString& path, QByteArray* bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
 }
 
 }  // namespace
@@ -359,19 +106,22 @@ void MemberStore::load() {
         const QString recordPath = membersDir.filePath(entry) + QStringLiteral("/member.json");
         const QJsonObject o = QJsonDocument::fromJson(ReadAll(recordPath)).object();
         auto m = std::make_unique<Member>();
-        if (!FromJson(o, *m) || paths::SafeComponent(m->name) != entry || find(m->name)) {
+        if (!RecordFromJson(o, *m) || paths::SafeComponent(m->name) != entry || find(m->name)) {
             m_damaged.append(recordPath);
             continue;
         }
-        if (loadAlbums(*m, o) == LogRead::Damaged) {
-            m_damaged.append(albumLogPath(*m));
+        const MemberStart start = StartMember(*m, memberDir(*m), o);
+        if (!start.damaged.isEmpty()) {
+            m_damaged.append(start.damaged);
             continue;
         }
-        if (loadPosts(*m) == LogRead::Damaged) {
-            m_damaged.append(postsLogPath(*m));
-            continue;
+        if (start.writeFailure) noteWriteFailure(*start.writeFailure);
+        if (start.hold.any()) {
+            m_held.insert(m->name, start.hold);
+            m_notices.append(QStringLiteral("member %1: %2; its files and pages are kept as they are and its changes are "
+                                            "refused until this is put right")
+                                 .arg(m->name, start.hold.why.join(QStringLiteral("; "))));
         }
-        removeUnnamedPages(*m);
         m_nextId = qMax(m_nextId, m->id + 1);
         // Counters that could not be saved (a full disk) must not hand out a post's time again:
         // it is the post's key.
@@ -402,185 +152,19 @@ void MemberStore::noteWriteFailure(const VbError& e) {
                      QStringLiteral("): serving what it holds; each change is refused while its write fails"));
 }
 
-void MemberStore::hold(const Member& m, const QString& why) {
-    m_held.insert(m.name);
-    m_notices.append(QStringLiteral("member %1: %2; its files are kept as they are and its changes are refused until "
-                                    "this is put right")
-                         .arg(m.name, why));
-}
-
 void MemberStore::checkNotHeld(const Member& m) const {
     if (isHeld(m))
-        throw VbError(VbError::PathFileAccess, QStringLiteral("Changes of %1 are held: its stored files did not read whole").arg(m.name));
-}
-
-bool MemberStore::rewriteLog(const QString& path, const QByteArray& compact) {
-    try {
-        paths::WriteFileSafely(path, compact);
-        return true;
-    } catch (const VbError& e) {
-        noteWriteFailure(e);
-        return false;
-    }
-}
-
-void MemberStore::removeUnnamedPages(const Member& m) {
-    // A publish cut short (a kill) may have left its new page without the record that names it,
-    // or a write its temporary file: the writer's own ("<file>.~tavolin-XXXXXX") or one of the
-    // time before it ("<file>.XXXXXX"). A copy the operator put beside a file ("albums.log.bak")
-    // is no leftover.
-    QDir dir(memberDir(m));
-    paths::RemoveSafeWriteLeftovers(dir.path(), false);
-    static const QRegularExpression page(QStringLiteral("^site(-.*)?\\.html$"));
-    static const QRegularExpression temporary(
-        QStringLiteral("^(site(-.*)?\\.html|member\\.json|albums\\.log|posts\\.log)\\.[A-Za-z0-9]{6}$"));
-    for (const QString& file : dir.entryList(QDir::Files))
-        if ((page.match(file).hasMatch() && file != m.sitePageFile) || temporary.match(file).hasMatch()) dir.remove(file);
+        throw VbError(VbError::PathFileAccess, QStringLiteral("Changes of %1 are held: %2")
+                                                   .arg(m.name, m_held.value(m.name).why.join(QStringLiteral("; "))));
 }
 
 QString MemberStore::albumLogPath(const Member& m) const { return memberDir(m) + QStringLiteral("/albums.log"); }
 
-MemberStore::LogRead MemberStore::loadAlbums(Member& m, const QJsonObject& record) {
-    const QString logPath = albumLogPath(m);
-    QByteArray log;
-    QList<StoredDeletion> deleted;
-    const bool hasLog = QFileInfo::exists(logPath);
-    const bool oldRecord = record.contains(QStringLiteral("albums"));
-    if (hasLog && !ReadWhole(logPath, &log)) {
-        hold(m, QStringLiteral("its album log %1 cannot be read").arg(logPath));
-        return LogRead::Held;
-    }
-    if (hasLog) {
-        const QList<QByteArray> lines = log.split('\n');
-        // The last piece is empty after a whole line; anything else there is a line a kill cut
-        // short, a change that never happened.
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-            const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
-            if (!doc.isObject() || !ApplyAlbumChange(m, doc.object(), &deleted)) return LogRead::Damaged;
-        }
-    } else if (oldRecord) {
-        // A record of the time before the log holds the albums itself.
-        m.albumStamp = record[QStringLiteral("albumStamp")].toString();
-        for (const QJsonValue& av : record[QStringLiteral("albums")].toArray()) {
-            const QJsonObject ao = av.toObject();
-            const QString name = ao[QStringLiteral("name")].toString();
-            if (!ApplyAlbumChange(m, {{QStringLiteral("album"), name}, {QStringLiteral("created"), ao[QStringLiteral("created")]},
-                                      {QStringLiteral("stamp"), ao[QStringLiteral("stamp")]}}))
-                continue;
-            for (const QJsonValue& fv : ao[QStringLiteral("files")].toArray())
-                ApplyAlbumChange(m, {{QStringLiteral("album"), name}, {QStringLiteral("file"), fv}});
-        }
-    }
-    // A log that says too little (missing, emptied, cut, an older copy, another member's) leaves
-    // files that no line names: they are kept, and the log is left as it is to be put right.
-    if (!settleAlbumFolders(m, deleted)) return LogRead::Held;
-    // A deletion of the time before the frame was in the log may have left slots naming no album.
-    for (QString& slot : m.homeAlbums)
-        if (!slot.isEmpty() && !m.album(slot)) slot.clear();
-    const QByteArray compact = CompactAlbumLog(m);
-    if ((compact != log || !hasLog) && !rewriteLog(logPath, compact) && oldRecord) {
-        // The record alone holds these albums: a save of it (which leaves them to the log) or a
-        // log begun by a change would lose them.
-        hold(m, QStringLiteral("its albums could not be moved from its record into %1").arg(logPath));
-        return LogRead::Held;
-    }
-    return LogRead::Whole;
-}
-
 QString MemberStore::postsLogPath(const Member& m) const { return memberDir(m) + QStringLiteral("/posts.log"); }
 
-MemberStore::LogRead MemberStore::loadPosts(Member& m) {
-    const QString logPath = postsLogPath(m);
-    const bool hasLog = QFileInfo::exists(logPath);
-    QByteArray log;
-    if (hasLog && !ReadWhole(logPath, &log)) {
-        hold(m, QStringLiteral("its posts log %1 cannot be read").arg(logPath));
-        return LogRead::Held;
-    }
-    if (hasLog) {
-        // The log holds every post; a record of the time before it may still hold the same posts.
-        m.blogs.clear();
-        m.microBlogs.clear();
-        const QList<QByteArray> lines = log.split('\n');
-        // A last piece that is not empty is a line a kill cut short: a change that never happened.
-        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-            const QJsonDocument doc = QJsonDocument::fromJson(lines[i]);
-            if (!doc.isObject()) return LogRead::Damaged;
-            ApplyPostChange(m, doc.object());
-        }
-    }
-    const QByteArray compact = CompactPostsLog(m);
-    const bool fromRecord = !hasLog && !compact.isEmpty();
-    if (isHeld(m)) return LogRead::Whole;  // its files stay as they are
-    if ((compact != log || fromRecord) && !rewriteLog(logPath, compact) && fromRecord) {
-        // The next save of the record would drop the posts that only the record holds.
-        hold(m, QStringLiteral("its posts could not be moved from its record into %1").arg(logPath));
-        return LogRead::Held;
-    }
-    return LogRead::Whole;
-}
-
-bool MemberStore::settleAlbumFolders(const Member& m, const QList<StoredDeletion>& deleted) {
-    const QDir space(memberDir(m) + QStringLiteral("/space"));
-    const QDir::Filters entries = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    // The bytes each folder's album names, and those a stored line deleted and none names again.
-    QHash<QString, QSet<QString>> named, gone;
-    for (const Album& a : m.albums) {
-        QSet<QString>& disks = named[paths::SafeComponent(a.name)];
-        for (const StoredFile& f : a.files) disks.insert(f.disk);
-    }
-    for (const StoredDeletion& d : deleted)
-        if (!d.disk.isEmpty() && paths::IsSafeComponent(d.album) && !named.value(d.album).contains(d.disk))
-            gone[d.album].insert(d.disk);
-    const QStringList folders = space.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    QStringList unnamed;
-    for (const QString& folder : folders) {
-        const QDir dir(space.filePath(folder));
-        for (const QString& entry : dir.entryList(entries))
-            if (entry != kIncoming && entry != kThumbs && !named.value(folder).contains(entry) &&
-                !gone.value(folder).contains(entry)) {
-                unnamed << folder;
-                break;
-            }
-    }
-    if (!unnamed.isEmpty()) {
-        const QString log = albumLogPath(m);
-        hold(m, (QFileInfo::exists(log) ? QStringLiteral("album folders %1 hold files that no line of its album log %2 names")
-                                        : QStringLiteral("album folders %1 hold files while its album log %2 is missing"))
-                    .arg(unnamed.join(QStringLiteral(", ")), log));
-        return false;
-    }
-    // A kill cut short what the log stored: the bytes of a deletion or a replaced version not yet
-    // removed, an upload's bytes not yet in place. An upload whose line was never written is no
-    // stored change: its bytes are still waiting apart.
-    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
-    for (const QString& folder : folders) {
-        QDir dir(space.filePath(folder));
-        for (const QString& disk : gone.value(folder)) {
-            QFile::remove(ThumbnailFileOf(dir.filePath(disk)));
-            dir.remove(disk);
-        }
-        QDir incoming(dir.filePath(kIncoming));
-        for (const QString& entry : incoming.entryList(files)) {
-            if (named.value(folder).contains(entry) && !QFileInfo::exists(dir.filePath(entry)))
-                QFile::rename(incoming.filePath(entry), dir.filePath(entry));
-            else
-                incoming.remove(entry);
-        }
-        dir.rmdir(kIncoming);
-        // A thumbnail is made again from its file: one whose file is gone, or a write's leftover, goes.
-        QDir thumbs(dir.filePath(kThumbs));
-        for (const QString& thumb : thumbs.entryList(files))
-            if (!thumb.endsWith(QLatin1String(".jpg")) || !QFileInfo(dir.filePath(thumb.chopped(4))).isFile())
-                thumbs.remove(thumb);
-        // A folder no album names is left only when it held nothing more (an emptied deletion,
-        // an upload to a new album cut before its line).
-        if (!named.contains(folder)) {
-            dir.rmdir(kThumbs);
-            space.rmdir(folder);
-        }
-    }
-    return true;
+QString MemberStore::freshDiskName(Member& m, const QString& file) {
+    m.diskSerial = std::max(m.diskSerial + 1, QDateTime::currentMSecsSinceEpoch());
+    return DiskName(m.diskSerial, file);
 }
 
 void MemberStore::appendAlbumLog(const Member& m, const QList<QJsonObject>& changes) {
@@ -596,8 +180,18 @@ void MemberStore::commitAlbumChanges(Member& m, const QList<QJsonObject>& change
 }
 
 void MemberStore::appendPostsLog(Member& m, const QJsonObject& change) {
-    appendLog(m, postsLogPath(m), {change});
+    QJsonObject line = change;
+    line[QStringLiteral("g")] = double(m.postsGeneration + 1);
+    appendLog(m, postsLogPath(m), {line});
     ApplyPostChange(m, change);
+    ++m.postsGeneration;
+    // The record counts the stored changes, so that a start can tell a log that lost some. The
+    // line is the change: a record that cannot be written now counts fewer, which says nothing
+    // wrong of the log.
+    try {
+        save(m);
+    } catch (const VbError&) {
+    }
 }
 
 void MemberStore::storeBlog(Member& m, const BlogPost& post) {
@@ -614,11 +208,17 @@ void MemberStore::storeMicroBlog(Member& m, const MicroBlogPost& post) {
 
 void MemberStore::removeMicroBlog(Member& m, const QString& key) { appendPostsLog(m, {{QStringLiteral("removeTBlog"), key}}); }
 
-void MemberStore::writePosts(const Member& m) {
+void MemberStore::writePosts(Member& m) {
     checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
-    paths::WriteFileSafely(postsLogPath(m), CompactPostsLog(m));
+    ++m.postsGeneration;
+    try {
+        paths::WriteFileSafely(postsLogPath(m), CompactPostsLog(m));
+    } catch (const VbError&) {
+        --m.postsGeneration;
+        throw;
+    }
 }
 
 void MemberStore::appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes) {
@@ -645,7 +245,7 @@ void MemberStore::storeSampleFiles(Member& m, const QString& albumName, const QL
         for (const QString& disk : std::as_const(disks)) DropStaged(dir, disk);
     };
     for (const SampleFile& f : files) {
-        const QString disk = FreshDiskName(dir, m.album(albumName), f.name);
+        const QString disk = freshDiskName(m, f.name);
         if (!paths::IsSafeComponent(f.name)) {
             dropStaged();
             throw VbError(VbError::PathFileAccess, QStringLiteral("Cannot write ") + f.name);
@@ -693,7 +293,7 @@ void MemberStore::removeAlbum(Member& m, const QString& album, const QString& st
         QStringList frame = m.homeAlbums;
         for (QString& slot : frame)
             if (slot == album) slot.clear();
-        change[QStringLiteral("homeAlbums")] = ToArray(frame);
+        change[QStringLiteral("homeAlbums")] = ToJsonArray(frame);
     }
     commitAlbumChanges(m, {change});
     // The line deletes them: a folder a kill leaves is emptied at the next start, by this line.
@@ -701,7 +301,7 @@ void MemberStore::removeAlbum(Member& m, const QString& album, const QString& st
 }
 
 void MemberStore::setHomeAlbums(Member& m, const QStringList& frame) {
-    const QJsonObject change{{QStringLiteral("homeAlbums"), ToArray(frame)}};
+    const QJsonObject change{{QStringLiteral("homeAlbums"), ToJsonArray(frame)}};
     commitAlbumChanges(m, {change});
 }
 
@@ -794,7 +394,7 @@ void MemberStore::save(const Member& m) {
     checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
-    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(ToJson(m)).toJson());
+    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(RecordJson(m)).toJson());
 }
 
 void MemberStore::saveCounters() {
@@ -839,24 +439,41 @@ void MemberStore::tookStamp(const QString& stamp) {
 }
 
 QString MemberStore::sitePage(const Member& m) const {
+    const QString dir = memberDir(m) + QLatin1Char('/');
+    if (const Hold h = hold(m); h.page) return QString::fromUtf8(ReadAll(dir + h.shownPage));
     if (m.sitePageFile.isEmpty()) return QString();
-    return QString::fromUtf8(ReadAll(memberDir(m) + QLatin1Char('/') + m.sitePageFile));
+    QByteArray page;
+    // A page whose rename failed after its record was saved is still pending: the start puts it in place.
+    if (!ReadWhole(dir + m.sitePageFile, &page)) page = ReadAll(dir + m.sitePageFile + kPendingPage);
+    return QString::fromUtf8(page);
 }
 
 QString MemberStore::writeSitePage(const Member& m, const QString& escapedPage) {
     checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
+    const auto taken = [&dir, &m](const QString& name) {
+        return name == m.sitePageFile || name == m.replacedPage || QFileInfo::exists(dir + QLatin1Char('/') + name) ||
+               QFileInfo::exists(dir + QLatin1Char('/') + name + kPendingPage);
+    };
     QString name;
-    for (int n = 0; name.isEmpty() || QFileInfo::exists(dir + QLatin1Char('/') + name); ++n)
+    for (int n = 0; name.isEmpty() || taken(name); ++n)
         name = QStringLiteral("site-%1-%2.html").arg(QDateTime::currentMSecsSinceEpoch()).arg(n);
-    paths::WriteFileSafely(dir + QLatin1Char('/') + name, escapedPage.toUtf8());
+    paths::WriteFileSafely(dir + QLatin1Char('/') + name + kPendingPage, escapedPage.toUtf8());
     return name;
 }
 
-void MemberStore::dropSitePage(const Member& m, const QString& fileName) {
+void MemberStore::commitSitePage(const Member& m) {
+    const QString dir = memberDir(m) + QLatin1Char('/');
+    if (!m.sitePageFile.isEmpty() && QFileInfo::exists(dir + m.sitePageFile + kPendingPage))
+        QFile::rename(dir + m.sitePageFile + kPendingPage, dir + m.sitePageFile);
+    if (!m.replacedPage.isEmpty() && m.replacedPage != m.sitePageFile && paths::IsSafeComponent(m.replacedPage))
+        QFile::remove(dir + m.replacedPage);
+}
+
+void MemberStore::dropPendingPage(const Member& m, const QString& fileName) {
     if (fileName.isEmpty() || !paths::IsSafeComponent(fileName)) return;
-    QFile::remove(memberDir(m) + QLatin1Char('/') + fileName);
+    QFile::remove(memberDir(m) + QLatin1Char('/') + fileName + kPendingPage);
 }
 
 void MemberStore::storeFile(Member& m, const QString& albumName, const QString& file, const QByteArray& bytes,
@@ -869,7 +486,7 @@ void MemberStore::storeFile(Member& m, const QString& albumName, const QString& 
     const Album* album = m.album(albumName);
     const StoredFile* old = album ? album->file(file) : nullptr;
     const QString oldDisk = old ? old->disk : QString();
-    const QString disk = FreshDiskName(dir, album, file);
+    const QString disk = freshDiskName(m, file);
     StageBytes(dir, disk, bytes);
     QJsonObject change{{QStringLiteral("album"), albumName},
                        {QStringLiteral("stamp"), stamp},
@@ -919,15 +536,37 @@ QString ThumbnailPath(const QString& filePath) {
     return QString();
 }
 
+QList<Album> MemberStore::shownAlbums(const Member& m) const {
+    if (!hold(m).albums) return m.albums;
+    QList<Album> out;
+    const QDir space(memberDir(m) + QStringLiteral("/space"));
+    for (const QString& folder : space.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        Album a{folder, QString(), QString(), {}};
+        QFileInfoList files = QDir(space.filePath(folder)).entryInfoList(QDir::Files);
+        // The order they were stored in: by the serial of their disk names.
+        std::stable_sort(files.begin(), files.end(), [](const QFileInfo& x, const QFileInfo& y) {
+            return DiskSerialOf(x.fileName()) < DiskSerialOf(y.fileName());
+        });
+        for (const QFileInfo& info : std::as_const(files)) {
+            const StoredFile f{FileNameOfDisk(info.fileName()), QString(), info.size(), QString(), info.fileName()};
+            // A later version of a name (one a kill left beside its replacement) takes its place.
+            a.files.removeIf([&f](const StoredFile& older) { return older.name == f.name; });
+            a.files.append(f);
+        }
+        out.append(a);
+    }
+    return out;
+}
+
 HostedFile MemberStore::hostedFile(const QString& folder, const QString& albumName, const QString& file) const {
     HostedFile h;
     const Member* m = findByFolder(folder);
     if (!m) return h;
-    const Album* a = m->album(albumName);
-    if (!a) return h;
-    const StoredFile* f = a->file(file);
-    if (!f) return h;
-    h = HostedFile{m, a, f, filePath(*m, albumName, file)};
+    for (const Album& a : shownAlbums(*m)) {
+        if (a.name != albumName) continue;
+        if (const StoredFile* f = a.file(file))
+            h = HostedFile{m, *f, albumDir(*m, albumName) + QLatin1Char('/') + paths::SafeComponent(f->disk)};
+    }
     return h;
 }
 

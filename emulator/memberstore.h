@@ -6,11 +6,13 @@
 // posts in another ("posts.log"), the hosted files under "space/<album>/", and the service-wide
 // counters ("service.json"). A change costs the same however much the member keeps. Every change has one commit
 // point (a rename, or one appended line), so a kill leaves the one state or the other; the start
-// finishes what a stored line began, and never removes a file because no record names it. Every stored name is one safe path component, so nothing
-// escapes the data folder.
+// (memberstart.h) finishes what a stored line began, and never removes a file or a page because
+// no record names it. Every stored name is one safe path component, so nothing escapes the data
+// folder.
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -21,6 +23,7 @@ class QJsonObject;
 class VbError;
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace emu {
@@ -30,7 +33,7 @@ struct StoredFile {
     QString description;
     qint64 size = 0;      // bytes
     QString uploaded;     // stamp of the upload
-    QString disk;         // the bytes' file in the album's folder: each version under a fresh name
+    QString disk;         // the bytes' file in the album's folder: each version under a name never used before
 };
 
 // A blog post, found by its time key.
@@ -79,6 +82,9 @@ struct Member {
     QStringList settings;     // the site settings fields as the service keeps them (escaped)
     QString published;        // published flag of the last publication
     QString sitePageFile;     // the file of the published page in the member's folder, empty: none
+    QString replacedPage;     // the page the last publish replaced: it goes once the record naming the new one is saved
+    qint64 diskSerial = 0;    // the highest serial a disk name of the member took (see DiskName)
+    qint64 postsGeneration = 0;  // changes stored in the posts log so far (see ApplyPostChange)
     QStringList homeAlbums;   // 15 slots
     QList<Album> albums;
     QList<BlogPost> blogs;    // oldest first
@@ -94,9 +100,19 @@ struct Member {
 // A picture or file that the store keeps for a member, as found by a hosted-file address.
 struct HostedFile {
     const Member* member = nullptr;
-    const Album* album = nullptr;
-    const StoredFile* file = nullptr;
+    std::optional<StoredFile> file;
     QString path;             // on disk
+};
+
+// What the start could not tell of a member whose stored files say less than was stored (see
+// MemberStore::isHeld), each with its cause.
+struct Hold {
+    bool albums = false;      // its album log cannot be read or names fewer files than its folders hold
+    bool posts = false;       // its posts log cannot be read or says less than its record counts
+    bool page = false;        // its record names a page that is missing while another stands, or not every page
+    QStringList why;          // one cause each, naming the file at fault
+    QString shownPage;        // while the page is held: the newest whole page, served in its place
+    bool any() const { return albums || posts || page; }
 };
 
 // The thumbnail of a stored picture, a JPEG whose longer side is 100 px, kept in the album's
@@ -105,8 +121,6 @@ struct HostedFile {
 QString ThumbnailPath(const QString& filePath);
 // Makes the thumbnail afresh (after the file's bytes changed); false for a file that is no picture.
 bool MakeThumbnail(const QString& filePath);
-
-struct StoredDeletion;
 
 class MemberStore {
 public:
@@ -128,15 +142,22 @@ public:
     const QStringList& damaged() const { return m_damaged; }
     // What the start has to tell the operator, one line each: the data folder cannot be written
     // (the service serves what it holds and each change is refused as its write fails), and each
-    // member whose changes are held (see isHeld).
+    // member whose changes are held (see isHeld), with the file at fault.
     const QStringList& notices() const { return m_notices; }
-    // True for a member whose albums the start could not read whole, or could not bring into their
-    // log (album folders holding files that no line of the log names, as a missing, emptied, cut
-    // or older log leaves them; a log that cannot be read; a record of the time before the log
-    // whose log cannot be written). Its folders are kept as they are, every change of it is
-    // refused (a record saved or a log begun now would lose what the old files hold), and so are
-    // its album and file lists: told empty, they would say every album is gone.
+    // True for a member whose stored files the start found saying less than was stored: album
+    // folders holding files that no line of the album log names (a log missing, emptied, cut, older
+    // or another member's), a posts log below the generation its record counts, a record naming a
+    // page that is missing while another stands, or a log that cannot be read, or a record of the
+    // time before a log whose log cannot be written. Its files and pages are kept as they are,
+    // every change of it is refused (a record saved or a log begun now would lose what only the
+    // files hold), and so are its lists: told empty, they would say everything is gone.
     bool isHeld(const Member& m) const { return m_held.contains(m.name); }
+    // What is held of a member (nothing held: every part false).
+    Hold hold(const Member& m) const { return m_held.value(m.name); }
+    // The albums as the member's pages show them: the log's, or while its albums are held, what
+    // its album folders hold (each file under its own name, the newest version where two stand,
+    // in the order they were stored, without descriptions).
+    QList<Album> shownAlbums(const Member& m) const;
     // True when a member's prefix names that server ("www<N>", letter case ignored).
     bool hasServer(const QString& prefix) const;
     // True when the name is a member's, or its folder exists on disk (a record that did not read).
@@ -162,14 +183,18 @@ public:
     QString albumDir(const Member& m, const QString& album) const;
     // The file holding a stored file's bytes (under the plain name when no record names it).
     QString filePath(const Member& m, const QString& album, const QString& file) const;
-    // The published page (escaped text as sent), empty when none.
+    // The published page (escaped text as sent), empty when none; while the member's page is held,
+    // the newest whole page.
     QString sitePage(const Member& m) const;
-    // Writes a page under a fresh file name and returns the name; nothing serves it until the
-    // member's record names it in sitePageFile and is saved (the one rename that commits a
-    // publish). Throws VbError.
+    // Writes a page as pending under a name no page took before and returns the name; nothing
+    // serves it until the member's record names it in sitePageFile and is saved (the one rename
+    // that commits a publish), and commitSitePage puts it in place. Throws VbError.
     QString writeSitePage(const Member& m, const QString& escapedPage);
-    // Removes a page file that no record names any more (nothing for an empty name).
-    void dropSitePage(const Member& m, const QString& fileName);
+    // Once the saved record names the page: the pending page takes its name and the page the
+    // record names as replaced goes. A kill before either leaves them to the start, by the record.
+    void commitSitePage(const Member& m);
+    // Removes a pending page whose record could not be saved (nothing for an empty name).
+    void dropPendingPage(const Member& m, const QString& fileName);
     // Stores bytes as a hosted file (replacing one of that name) and records it with the stamp,
     // which becomes the album's and the album list's. The bytes go under a fresh name; the line
     // appended to the album log commits the change (the replaced version goes after it). Throws
@@ -212,42 +237,22 @@ public:
     void storeMicroBlog(Member& m, const MicroBlogPost& post);
     void removeMicroBlog(Member& m, const QString& key);
     // Every post as memory holds it, written as the log afresh (sample content in one write).
-    void writePosts(const Member& m);
+    void writePosts(Member& m);
 
     // Removes every member and counter from memory and from the folder.
     void clear();
 
 private:
-    // How a member's log read at the start.
-    enum class LogRead {
-        Whole,    // read whole (a last line a kill cut short is a change that never happened)
-        Damaged,  // content that does not parse
-        Held,     // missing or unreadable where it matters, or not brought into its log: see isHeld
-    };
     void load();
-    void removeUnnamedPages(const Member& m);
     QString albumLogPath(const Member& m) const;
-    // Reads the albums from the log (or from a record of the time before it), writes the log afresh
-    // in its short form and settles the album folders (settleAlbumFolders). A short
-    // form that cannot be written leaves the log as it was read.
-    LogRead loadAlbums(Member& m, const QJsonObject& record);
     QString postsLogPath(const Member& m) const;
-    // The same for the posts: from their log, or from a record of the time before it.
-    LogRead loadPosts(Member& m);
-    // Writes a log's short form at the start. False (noted once as the folder's write failure)
-    // when it cannot be written; the log stays as it was.
-    bool rewriteLog(const QString& path, const QByteArray& compact);
     void noteWriteFailure(const VbError& e);
-    void hold(const Member& m, const QString& why);
-    // Refuses a change of a held member (see isHeld).
+    // Refuses a change of a held member (see isHeld), naming what it is held for.
     void checkNotHeld(const Member& m) const;
     // A stored change took this stamp.
     void tookStamp(const QString& stamp);
-    // At the start, once the log is read: when every file of the member's album folders is named
-    // by the log (or was deleted by one of its lines), finishes what a kill cut short (see the
-    // definition) and returns true. Otherwise holds the member, names the folders and touches
-    // nothing: a log that says too little must never cost a file.
-    bool settleAlbumFolders(const Member& m, const QList<StoredDeletion>& deleted);
+    // The disk name of a new version of a stored file (see DiskName).
+    QString freshDiskName(Member& m, const QString& file);
     // Several changes as one append (and one flush).
     void appendAlbumLog(const Member& m, const QList<QJsonObject>& changes);
     // Appends the changes as one line each in one append, then applies them; each "albumStamp"
@@ -264,7 +269,7 @@ private:
     QStringList m_damaged;
     QStringList m_notices;
     bool m_writeFailureNoted = false;
-    QSet<QString> m_held;  // member names
+    QHash<QString, Hold> m_held;  // by member name
 };
 
 }  // namespace emu

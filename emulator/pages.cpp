@@ -13,9 +13,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <optional>
 
 namespace emu {
 
@@ -60,19 +63,28 @@ QByteArray LineGif() {
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 
-QByteArray ReadFile(const QString& path) {
+// A file's bytes, or nothing when it is missing or does not read whole (never an empty answer
+// for bytes that are not there).
+std::optional<QByteArray> ReadStoredBytes(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
 }
 
 // A hosted file, or its stored thumbnail: at the file's address followed by ".jpg" (the thumbnail
 // pages) or by the file's own last four characters (the list tab's preview), the same bytes. A
-// stored file of the asked name comes first; a Flash file has no thumbnail.
+// stored file of the asked name comes first; a Flash file has no thumbnail. A file a list names
+// whose bytes are missing is not found.
 HttpResponse HostedFilePage(const HttpRequest& r, Emulator& e) {
     const QStringList parts = r.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);  // space, folder, album, file
     if (parts.size() != 4 || parts[0] != QLatin1String("space")) return NotFound(r);
     const HostedFile h = e.store().hostedFile(parts[1], parts[2], parts[3]);
-    if (h.file) return HttpResponse::Bytes(ReadFile(h.path), ContentType(h.file->name));
+    if (h.file) {
+        const std::optional<QByteArray> bytes = ReadStoredBytes(h.path);
+        return bytes ? HttpResponse::Bytes(*bytes, ContentType(h.file->name)) : NotFound(r);
+    }
     HostedFile original;
     if (parts[3].endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive))
         original = e.store().hostedFile(parts[1], parts[2], parts[3].chopped(4));
@@ -81,9 +93,9 @@ HttpResponse HostedFilePage(const HttpRequest& r, Emulator& e) {
         if (base.right(4) == parts[3].right(4)) original = e.store().hostedFile(parts[1], parts[2], base);
     }
     if (!original.file || original.file->name.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive)) return NotFound(r);
-    const QString thumb = ThumbnailPath(original.path);
-    if (thumb.isEmpty()) return NotFound(r);
-    return HttpResponse::Bytes(ReadFile(thumb), "image/jpeg");
+    const QString thumb = QFileInfo::exists(original.path) ? ThumbnailPath(original.path) : QString();
+    const std::optional<QByteArray> bytes = thumb.isEmpty() ? std::nullopt : ReadStoredBytes(thumb);
+    return bytes ? HttpResponse::Bytes(*bytes, "image/jpeg") : NotFound(r);
 }
 
 // The picture that stands for an album frame in a stored post: a grey box.

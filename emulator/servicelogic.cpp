@@ -14,6 +14,7 @@
 #include "site/publishcheck.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <QFile>
@@ -127,9 +128,41 @@ bool ServiceLogic::implements(const QString& method) const {
     return done.contains(method);
 }
 
+namespace {
+
+// Where each method that changes a member's things carries the member's name, password digest and
+// server prefix.
+struct Credentials {
+    int name, digest, prefix;
+};
+const QHash<QString, Credentials>& ChangingMethods() {
+    static const QHash<QString, Credentials> methods{
+        {QStringLiteral("EditPsw"), {0, 1, 3}},          {QStringLiteral("UploadFile01"), {0, 1, 2}},
+        {QStringLiteral("UploadFile02"), {0, 1, 2}},     {QStringLiteral("UploadWebsite2"), {0, 2, 4}},
+        {QStringLiteral("RegDomainNameV2"), {0, 1, 2}},  {QStringLiteral("WebsiteEncryption"), {0, 2, 4}},
+        {QStringLiteral("WebsiteNotEncryption"), {0, 1, 2}}, {QStringLiteral("BuildAlbumDir"), {0, 1, 2}},
+        {QStringLiteral("DelDir"), {0, 1, 2}},           {QStringLiteral("SetHomeAlbum"), {0, 1, 2}},
+        {QStringLiteral("DelFile"), {0, 1, 2}},          {QStringLiteral("EditPicMemo"), {0, 1, 2}},
+        {QStringLiteral("UploadBlog"), {0, 1, 2}},       {QStringLiteral("EditBlog"), {0, 1, 2}},
+        {QStringLiteral("DelBlog"), {0, 1, 2}},          {QStringLiteral("UploadTBlog"), {0, 1, 2}},
+        {QStringLiteral("DelTBlog"), {0, 1, 2}},
+    };
+    return methods;
+}
+
+}  // namespace
+
+QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
+    const auto it = ChangingMethods().constFind(method);
+    if (it == ChangingMethods().constEnd()) return QString();
+    const Member* m = authenticate(a.value(it->name), a.value(it->digest), a.value(it->prefix));
+    return m && m_store.isHeld(*m) ? QStringLiteral("Error_0030") : QString();
+}
+
 QString ServiceLogic::call(const QString& method, const QList<soap::Arg>& args) {
     QByteArray bytes;
     const QStringList a = Texts(args, &bytes);
+    if (const QString refusal = heldRefusal(method, a); !refusal.isEmpty()) return refusal;
     if (method == QLatin1String("LoginSoftV2")) return LoginSoftV2(a);
     if (method == QLatin1String("Register")) return Register(a);
     if (method == QLatin1String("EditPsw")) return EditPsw(a);
@@ -386,6 +419,7 @@ QString ServiceLogic::publishSite(const QStringList& a, const std::function<void
     QString newPage;
     try {
         newPage = m_store.writeSitePage(*m, page);
+        m->replacedPage = before.sitePageFile;
         m->sitePageFile = newPage;
         m->settings = fields;
         m->published = a[7];
@@ -393,10 +427,10 @@ QString ServiceLogic::publishSite(const QStringList& a, const std::function<void
         m_store.save(*m);
     } catch (const VbError&) {
         *m = before;
-        m_store.dropSitePage(*m, newPage);
+        m_store.dropPendingPage(*m, newPage);
         return QStringLiteral("Error_0006");
     }
-    m_store.dropSitePage(*m, before.sitePageFile);
+    m_store.commitSitePage(*m);
     return QStringLiteral("OK_0001");
 }
 

@@ -34,6 +34,10 @@ public:
     bool implements(const QString& method) const;
     // The reply of one call, arguments in call order (a byte array where the method takes one).
     QString call(const QString& method, const QList<soap::Arg>& args);
+    // The one reply to every change a held member asks for (see MemberStore::isHeld), "Error_0030",
+    // given right after its credentials are checked, before anything it sent is judged against
+    // what is not known of it; empty for any other call. Every call passes here (call()).
+    QString heldRefusal(const QString& method, const QStringList& args);
 
     QString LoginSoftV2(const QStringList& a);                          // 5 arguments
     QString Register(const QStringList& a);                             // 18

@@ -8,6 +8,8 @@
 #include <QTime>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace emu {
 
 namespace {
@@ -25,6 +27,11 @@ HttpResponse WidgetPage(const QString& title, const QString& style, const QStrin
 QStringList Last(const QStringList& all, int n) { return n > 0 && all.size() > n ? all.mid(all.size() - n) : all; }
 
 QString EmptyNote(const QString& text) { return QStringLiteral("<p class=\"empty\">%1</p>").arg(WidgetEsc(text)); }
+
+const QString kNoPictures = QStringLiteral("相册中还没有图片。");
+// While what a member keeps is held, a page that cannot be made from what the store holds says so,
+// never that the member has nothing.
+const QString kAlbumNotShown = QStringLiteral("相册暂时无法显示。");
 
 // The clock: the album's picture of this hour behind a clock that runs.
 HttpResponse Clock(const HttpRequest& r, const QStringList& pictures) {
@@ -49,11 +56,12 @@ HttpResponse Clock(const HttpRequest& r, const QStringList& pictures) {
 }
 
 // A slide show: one picture at a time, the next every few seconds.
-HttpResponse Slides(const HttpRequest& r, const QString& title, const QStringList& pictures, int w, int h) {
+HttpResponse Slides(const HttpRequest& r, const QString& title, const QStringList& pictures, int w, int h,
+                    const QString& none = kNoPictures) {
     QString slides;
     for (int i = 0; i < pictures.size(); ++i)
         slides += QStringLiteral("<img src=\"%1\" class=\"slide%2\" alt=\"\">").arg(pictures[i], i == 0 ? QStringLiteral(" on") : QString());
-    if (pictures.isEmpty()) slides = EmptyNote(QStringLiteral("相册中还没有图片。"));
+    if (pictures.isEmpty()) slides = EmptyNote(none);
     return WidgetPage(title,
                 QStringLiteral("#show{width:%1px;height:%2px;position:relative;background:#223}"
                                "#show img{position:absolute;left:0;top:0;width:100%;height:100%;object-fit:cover;display:none}"
@@ -68,10 +76,10 @@ HttpResponse Slides(const HttpRequest& r, const QString& title, const QStringLis
 }
 
 // A strip of small pictures that moves on by one picture every few seconds.
-HttpResponse Strip(const HttpRequest& r, const QStringList& pictures) {
+HttpResponse Strip(const HttpRequest& r, const QStringList& pictures, const QString& none) {
     QString items;
     for (const QString& p : pictures) items += QStringLiteral("<img src=\"%1\" alt=\"\">").arg(p);
-    if (pictures.isEmpty()) items = EmptyNote(QStringLiteral("相册中还没有图片。"));
+    if (pictures.isEmpty()) items = EmptyNote(none);
     return WidgetPage(QStringLiteral("十图滚动"),
                 QStringLiteral(".pictures{width:600px;height:100px;overflow:hidden;white-space:nowrap}"
                                ".pictures img{height:90px;width:120px;object-fit:cover;margin:5px 3px;border:1px solid #fff}"
@@ -161,8 +169,10 @@ QString PageTitleBar(const QString& title) { return QStringLiteral("<h2>%1</h2>"
 
 QStringList AlbumPictureUrls(const Member* m, const QString& albumName, Emulator& e) {
     if (!m) return {};
-    const Album* a = m->album(albumName);
-    if (!a) return {};
+    const QList<Album> albums = e.store().shownAlbums(*m);
+    const auto found = std::find_if(albums.begin(), albums.end(), [&](const Album& a) { return a.name == albumName; });
+    if (found == albums.end()) return {};
+    const Album* a = &*found;
     const QString host = QString(m->prefix).toLower().replace(QStringLiteral("www"), QStringLiteral("img")) +
                          QLatin1Char('.') + e.hosts().domain;
     // Each part of the path percent-encoded, so an album or file named with "#", "%" or "?" is
@@ -180,15 +190,19 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
     const Member* m = e.store().findByKey(r.queryValue(QStringLiteral("k1")));
     const QString album = r.queryValue(QStringLiteral("k2"));
     const QString frameHost = e.hosts().hostName(ServiceHost::Frame);
+    const Hold held = m ? e.store().hold(*m) : Hold();
+    const QStringList pictures = AlbumPictureUrls(m, album, e);
+    // Held albums whose folder shows no picture may hold some all the same.
+    const QString none = held.albums && pictures.isEmpty() ? kAlbumNotShown : kNoPictures;
     if (path == QLatin1String("/clock002.aspx")) {
-        *out = Clock(r, Last(AlbumPictureUrls(m, album, e), 12));
+        *out = Clock(r, Last(pictures, 12));
     } else if (path == QLatin1String("/photoslide002.aspx")) {
-        *out = Slides(r, QStringLiteral("三图滚动"), Last(AlbumPictureUrls(m, album, e), 3), 350, 210);
+        *out = Slides(r, QStringLiteral("三图滚动"), Last(pictures, 3), 350, 210, none);
     } else if (path == QLatin1String("/calendar002.aspx")) {
-        *out = Calendar(r, Last(AlbumPictureUrls(m, album, e), 31));
+        *out = Calendar(r, Last(pictures, 31));
     } else if (path == QLatin1String("/photo10list001.aspx") || path == QLatin1String("/photolist10.aspx")) {
         // The cell editor's preview of cell 12 asks for the same scroller under its own name.
-        *out = Strip(r, Last(AlbumPictureUrls(m, album, e), 10));
+        *out = Strip(r, Last(pictures, 10), none);
     } else if (path == QLatin1String("/smallboard001.aspx")) {
         *out = Board(r);
     } else if (path == QLatin1String("/tbloglist001.aspx")) {
@@ -196,12 +210,15 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                     kEntryStyle + QStringLiteral("body{background:#fff;overflow:auto}"
                                                  ".tblog-pic img{max-width:100%;max-height:160px;border:2px solid #fff;box-shadow:0 1px 3px #889}"),
                     PageTitleBar(QStringLiteral("我的微博")) +
-                        (m ? MicroBlogPostsHtml(*m) : EmptyNote(QStringLiteral("没有这位会员。"))),
+                        (!m           ? EmptyNote(QStringLiteral("没有这位会员。"))
+                         : held.posts ? EmptyNote(QStringLiteral("微博暂时无法显示。"))
+                                      : MicroBlogPostsHtml(*m)),
                     r);
     } else if (path == QLatin1String("/albumlist001.aspx")) {
         // The home-page album frame as last stored, in slot order; empty slots show nothing.
         QString items;
-        if (m)
+        // A held log's frame may not be the member's own at all.
+        if (m && !held.albums)
             for (const QString& name : m->homeAlbums)
                 if (const Album* a = name.isEmpty() ? nullptr : m->album(name)) {
                     const QStringList pictures = AlbumPictureUrls(m, a->name, e);
@@ -211,7 +228,11 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                                  .arg(pictures.isEmpty() ? QStringLiteral("<span class=\"none\"></span>")
                                                          : QStringLiteral("<img src=\"%1.jpg\" alt=\"\">").arg(pictures.first()));
                 }
-        items = items.isEmpty() ? EmptyNote(QStringLiteral("还没有相册。")) : QStringLiteral("<ul class=\"homealbums\">") + items + QStringLiteral("</ul>");
+        if (held.albums)
+            items = EmptyNote(QStringLiteral("相册列表暂时无法显示。"));
+        else
+            items = items.isEmpty() ? EmptyNote(QStringLiteral("还没有相册。"))
+                                    : QStringLiteral("<ul class=\"homealbums\">") + items + QStringLiteral("</ul>");
         *out = WidgetPage(QStringLiteral("相册列表"),
                     kEntryStyle + QStringLiteral("ul{list-style:none;margin:0;padding:0}li{text-align:center;padding:8px 4px}"
                                                  "li img,.none{width:110px;height:82px;margin-top:4px;object-fit:cover;border:3px solid #fff;"
@@ -219,12 +240,16 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                     PageTitleBar(QStringLiteral("相册")) + items, r);
     } else if (path == QLatin1String("/album001.aspx")) {
         QString items;
-        const Album* a = m ? m->album(album) : nullptr;
-        const QStringList pictures = AlbumPictureUrls(m, album, e);
+        // The descriptions of the pictures, in their order (none while the albums are held).
+        QStringList descriptions;
+        if (const Album* a = m && !held.albums ? m->album(album) : nullptr)
+            for (const StoredFile& f : a->files)
+                if (!f.name.endsWith(QLatin1String(".swf"), Qt::CaseInsensitive)) descriptions << f.description;
         for (int i = 0; i < pictures.size(); ++i)
             items += QStringLiteral("<div class=\"pic\"><img src=\"%1\" alt=\"\"><p>%2</p></div>")
-                         .arg(pictures[i], a ? WidgetEsc(a->files.value(i).description) : QString());
-        if (items.isEmpty()) items = EmptyNote(QStringLiteral("相册“%1”中还没有图片。").arg(album));
+                         .arg(pictures[i], WidgetEsc(descriptions.value(i)));
+        if (items.isEmpty())
+            items = EmptyNote((held.albums ? QStringLiteral("相册“%1”暂时无法显示。") : QStringLiteral("相册“%1”中还没有图片。")).arg(album));
         *out = WidgetPage(QStringLiteral("相册"),
                     kEntryStyle + QStringLiteral(".pic{display:inline-block;width:200px;margin:8px;text-align:center;vertical-align:top}"
                                                  ".pic img{width:196px;height:147px;object-fit:cover;border:2px solid #fff;"
@@ -236,7 +261,9 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                     kEntryStyle + QStringLiteral("body{overflow:auto}.blog{padding:6px 10px;border-bottom:1px dashed #ccd}"
                                                  ".blog h2{background:none;color:#357;padding:0;font-size:14px}.blog-info{color:#99a;margin:2px 0}"),
                     PageTitleBar(whole ? QStringLiteral("我的博客") : QStringLiteral("博客文章")) +
-                        (m ? BlogPostsHtml(*m, frameHost, whole) : EmptyNote(QStringLiteral("没有这位会员。"))),
+                        (!m           ? EmptyNote(QStringLiteral("没有这位会员。"))
+                         : held.posts ? EmptyNote(QStringLiteral("博客暂时无法显示。"))
+                                      : BlogPostsHtml(*m, frameHost, whole)),
                     r);
     } else if (path == QLatin1String("/vyminfo001.aspx")) {
         *out = WidgetPage(QStringLiteral("网站信息栏"), QStringLiteral("body{text-align:center;line-height:24px;color:#667}"),
@@ -245,7 +272,9 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                     r);
     } else if (path == QLatin1String("/loginmyvym.aspx")) {
         QString info = MemberLine(m);
-        if (m)
+        if (m && (held.albums || held.posts))
+            info += QStringLiteral("<p>网络空间、相册和博客的数目暂时无法显示。</p>");
+        else if (m)
             info += QStringLiteral("<p>网络空间：已用 %1 KB，共 %2 KB</p><p>相册 %3 个，博客 %4 篇</p>")
                         .arg(m->usedKb())
                         .arg(m->quotaKb)
@@ -265,9 +294,11 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
         const Member* owner = e.store().find(r.queryValue(QStringLiteral("k1")).toLower());
         QString name = album;
         if (owner)
-            for (const Album& a : owner->albums)
+            for (const Album& a : e.store().shownAlbums(*owner))
                 if (a.name.compare(album, Qt::CaseInsensitive) == 0) name = a.name;
-        *out = Slides(r, QStringLiteral("相册"), AlbumPictureUrls(owner, name, e), 600, 500);
+        const QStringList shown = AlbumPictureUrls(owner, name, e);
+        *out = Slides(r, QStringLiteral("相册"), shown, 600, 500,
+                      owner && e.store().hold(*owner).albums && shown.isEmpty() ? kAlbumNotShown : kNoPictures);
         if (!owner) *out = WidgetPage(QStringLiteral("相册"), QString(), EmptyNote(QStringLiteral("没有这位会员。")), r);
     } else {
         return false;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -183,6 +184,26 @@ TEST(ServiceProgram, ADamagedStoreIsNamedAndLeftAsItIs) {
     // Nothing was written over it: no new demo member, no new counters.
     EXPECT_EQ(testsupport::readFile(demoRecord), damaged);
     EXPECT_EQ(testsupport::readFile(data.path() + "/service.json"), counters);
+}
+
+// A demo member whose album log says too little (emptied while its albums' files stand): the start
+// names the log at fault, and the demo album it would make is refused for that same cause.
+TEST(ServiceProgram, AHeldDemoMemberIsToldByTheLogThatSaysTooLittle) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Running first = Start(data.path());
+    ASSERT_NE(first.port, 0);
+    ASSERT_EQ(Stop(first), 0);
+    testsupport::writeFile(data.path() + QStringLiteral("/members/tavdemo/albums.log"), QByteArray());
+    Running second = Start(data.path());
+    ASSERT_NE(second.port, 0);
+    EXPECT_EQ(Stop(second), 0);
+    const QString err = QString::fromUtf8(second.process->readAllStandardError());
+    const QString log = QStringLiteral("its album log %1/members/tavdemo/albums.log says too little").arg(QDir(data.path()).absolutePath());
+    EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: member tavdemo: ") + log)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: the demo album was not saved: Changes of tavdemo are held: ") + log))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("did not read whole"))) << err.toStdString();
 }
 
 // More connections than the emulator has descriptors for, silent ones and ones that trickle a

@@ -1,5 +1,6 @@
 // The service's answers as functions of their arguments, against a member store in a fresh folder.
 #include "emulator/emulator.h"
+#include "emulator/memberlog.h"
 #include "emulator/servicelogic.h"
 #include "foundation/md5.h"
 #include "foundation/tabletext.h"
@@ -30,6 +31,14 @@
 using namespace emu;
 
 namespace {
+
+// The stored files' own names in an album folder, each version under a disk name of its own.
+QStringList StoredNames(const QString& albumDir) {
+    QStringList names;
+    for (const QString& disk : QDir(albumDir).entryList(QDir::Files)) names << FileNameOfDisk(disk);
+    names.sort();
+    return names;
+}
 
 QString Login(ServiceLogic& logic, const QString& name, const QString& password) {
     return logic.LoginSoftV2({name, LoginToken(password), QStringLiteral("192.168.1.20"), QStringLiteral("abc"),
@@ -246,7 +255,7 @@ TEST_F(ServiceLogicTest, AnUploadThatCannotBeKeptChangesNeitherTheAlbumNorItsFil
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), QByteArray("old-picture"));
     // Neither refused upload left its bytes behind.
-    EXPECT_EQ(QDir(store->albumDir(m, album)).entryList(QDir::Files), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
+    EXPECT_EQ(StoredNames(store->albumDir(m, album)), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
 }
 
 TEST_F(ServiceLogicTest, UploadRefusals) {
@@ -333,10 +342,11 @@ TEST_F(ServiceLogicTest, ALoginWritesNothingAndItsTimeIsKeptAtTheStop) {
 TEST_F(ServiceLogicTest, APublishCutShortLeavesTheOldPageAndSettingsTogether) {
     ASSERT_EQ(logic->UploadWebsite2(publish(QStringLiteral("<p>one</p>"), QStringLiteral("one{/F}"))), QStringLiteral("OK_0001"));
     const QString memberDir = store->memberDir(demoRecord());
-    // What a kill between the page and the record leaves: the new page on disk, the record not
-    // yet naming it, and a write's temporary file.
-    testsupport::writeFile(memberDir + QStringLiteral("/site-99-0.html"), "<p>two</p>");
-    testsupport::writeFile(memberDir + QStringLiteral("/member.json.Ab12Cd"), "{");
+    // What a kill between the page and the record leaves: the new page still pending, the record
+    // not yet naming it, and a write's temporary file. A copy the operator made stays.
+    testsupport::writeFile(memberDir + QStringLiteral("/site-99-0.html.new"), "<p>two</p>");
+    testsupport::writeFile(memberDir + QStringLiteral("/member.json.~tavolin-Ab12Cd"), "{");
+    testsupport::writeFile(memberDir + QStringLiteral("/member.json.backup"), "{}");
     {
         // The record's write fails: the publish is refused and nothing of it is served.
         const paths::SafeWriteFault fault(memberDir + QStringLiteral("/member.json"), paths::SafeWriteStep::Rename);
@@ -354,7 +364,30 @@ TEST_F(ServiceLogicTest, APublishCutShortLeavesTheOldPageAndSettingsTogether) {
     EXPECT_EQ(m->settings.value(0), QStringLiteral("one"));
     // Only the page the record names is left.
     EXPECT_EQ(QDir(memberDir).entryList({QStringLiteral("site*"), QStringLiteral("member.json*")}, QDir::Files),
-              (QStringList{QStringLiteral("member.json"), m->sitePageFile}));
+              (QStringList{QStringLiteral("member.json"), QStringLiteral("member.json.backup"), m->sitePageFile}));
+    EXPECT_FALSE(again.isHeld(*m));
+}
+
+// A kill after the record of a publish was saved, before its page took its name and the page it
+// replaced went: the start finishes both, by the record.
+TEST_F(ServiceLogicTest, APublishWhoseRecordWasSavedIsFinishedByTheStart) {
+    ASSERT_EQ(logic->UploadWebsite2(publish(QStringLiteral("<p>one</p>"), QStringLiteral("one{/F}"))), QStringLiteral("OK_0001"));
+    const QString memberDir = store->memberDir(demoRecord()) + QLatin1Char('/');
+    const QString one = demoRecord().sitePageFile;
+    ASSERT_EQ(logic->UploadWebsite2(publish(QStringLiteral("<p>two</p>"), QStringLiteral("two{/F}"))), QStringLiteral("OK_0001"));
+    const QString two = demoRecord().sitePageFile;
+    ASSERT_TRUE(QFile::rename(memberDir + two, memberDir + two + QStringLiteral(".new")));
+    testsupport::writeFile(memberDir + one, "<p>one</p>");
+    EXPECT_EQ(store->sitePage(demoRecord()), QStringLiteral("<p>two</p>"));
+    logic.reset();
+    store.reset();
+
+    MemberStore again(dir.path());
+    const Member* m = again.find(demo.name);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(again.isHeld(*m)) << again.notices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(again.sitePage(*m), QStringLiteral("<p>two</p>"));
+    EXPECT_EQ(QDir(memberDir).entryList({QStringLiteral("site*")}, QDir::Files), QStringList{two});
 }
 
 TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) {
@@ -385,11 +418,12 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
     ASSERT_TRUE(m && m->album(album));
     EXPECT_EQ(m->album(album)->file(QStringLiteral("grb9.gif")), nullptr);
     EXPECT_EQ(testsupport::readFile(again.filePath(*m, album, QStringLiteral("grb7.gif"))), QByteArray("old-picture"));
-    EXPECT_EQ(QDir(albumDir).entryList(QDir::Files), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
-    EXPECT_EQ(QDir(albumDir + QStringLiteral("/.thumbs")).entryList(QDir::Files), QStringList{QStringLiteral("grp2.png.jpg")});
+    EXPECT_EQ(StoredNames(albumDir), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
+    EXPECT_EQ(StoredNames(albumDir + QStringLiteral("/.thumbs")), QStringList{QStringLiteral("grp2.png.jpg")});
     EXPECT_FALSE(QFileInfo::exists(albumDir + QStringLiteral("/.incoming")));
     EXPECT_FALSE(QFileInfo::exists(memberDir + QStringLiteral("/space/新相册")));
     EXPECT_FALSE(again.isHeld(*m));
+    const QString oldDisk = m->album(album)->file(QStringLiteral("grb7.gif"))->disk;
     // The log was written afresh: the next upload's line is not joined to the cut one.
     ServiceLogic restarted(again, QStringLiteral("sitehost.test"));
     Member& mm = *again.find(demo.name);
@@ -399,7 +433,10 @@ TEST_F(ServiceLogicTest, AnUploadCutShortLeavesTheFileItReplacedAndNothingElse) 
     MemberStore third(dir.path());
     ASSERT_TRUE(third.damaged().isEmpty());
     EXPECT_EQ(testsupport::readFile(third.filePath(*third.find(demo.name), album, QStringLiteral("grb7.gif"))), QByteArray("newest"));
-    EXPECT_EQ(QDir(albumDir).entryList(QDir::Files), (QStringList{QStringLiteral("1~grb7.gif"), QStringLiteral("grp2.png")}));
+    EXPECT_EQ(StoredNames(albumDir), (QStringList{QStringLiteral("grb7.gif"), QStringLiteral("grp2.png")}));
+    // The new version lies under a name of its own, never the one the old version had.
+    EXPECT_GT(DiskSerialOf(third.find(demo.name)->album(album)->file(QStringLiteral("grb7.gif"))->disk),
+              DiskSerialOf(oldDisk));
 }
 
 TEST(MemberStoreStart, AlbumsOfARecordFromBeforeTheLogAreKept) {
@@ -455,6 +492,14 @@ QMap<QString, QByteArray> FilesUnder(const QString& folder) {
     return files;
 }
 
+// A call as the service receives it, through the one entry every request takes.
+QString Through(ServiceLogic& l, const QString& method, const QStringList& args, const QByteArray& bytes = QByteArray()) {
+    QList<soap::Arg> sent;
+    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
+    if (!bytes.isNull()) sent.append(soap::Arg::Bytes(QString(), bytes));
+    return l.call(method, sent);
+}
+
 // Changes of every kind by a member, each with the reply the service gives when its write fails.
 struct RefusedChange {
     const char* what;
@@ -462,24 +507,27 @@ struct RefusedChange {
 };
 const QList<RefusedChange>& ChangesOfEveryKind() {
     static const QList<RefusedChange> changes{
-        {"new album", [](ServiceLogic& l, const QStringList& who) { return l.BuildAlbumDir(who + QStringList{QStringLiteral("新相册")}); }},
+        {"new album", [](ServiceLogic& l, const QStringList& who) { return Through(l, QStringLiteral("BuildAlbumDir"), who + QStringList{QStringLiteral("新相册")}); }},
         {"upload", [](ServiceLogic& l, const QStringList& who) {
-             return l.UploadFile01(who + QStringList{QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("n"), QStringLiteral(".jpg"), QString()},
-                                   QByteArray("new") + '\0');
+             return Through(l, QStringLiteral("UploadFile01"),
+                            who + QStringList{QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("n"), QStringLiteral(".jpg"), QString()},
+                            QByteArray("new") + '\0');
          }},
-        {"file deletion", [](ServiceLogic& l, const QStringList& who) { return l.DelFile(who + QStringList{QStringLiteral("旅行"), QStringLiteral("a.jpg:")}); }},
-        {"album deletion", [](ServiceLogic& l, const QStringList& who) { return l.DelDir(who + QStringList{QStringLiteral("旅行")}); }},
+        {"file deletion", [](ServiceLogic& l, const QStringList& who) {
+             return Through(l, QStringLiteral("DelFile"), who + QStringList{QStringLiteral("旅行"), QStringLiteral("a.jpg:")});
+         }},
+        {"album deletion", [](ServiceLogic& l, const QStringList& who) { return Through(l, QStringLiteral("DelDir"), who + QStringList{QStringLiteral("旅行")}); }},
         {"home-page frame", [](ServiceLogic& l, const QStringList& who) {
-             return l.SetHomeAlbum(who + QStringList{QStringLiteral("旅行")} + QStringList(14, QString()));
+             return Through(l, QStringLiteral("SetHomeAlbum"), who + QStringList{QStringLiteral("旅行")} + QStringList(14, QString()));
          }},
         {"blog post", [](ServiceLogic& l, const QStringList& who) {
-             return l.UploadBlog(who + QStringList{QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("<p>b</p>")});
+             return Through(l, QStringLiteral("UploadBlog"), who + QStringList{QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("<p>b</p>")});
          }},
         {"micro-blog post", [](ServiceLogic& l, const QStringList& who) {
-             return l.UploadTBlog(who + QStringList{QStringLiteral("t"), QString(), QStringLiteral("0")});
+             return Through(l, QStringLiteral("UploadTBlog"), who + QStringList{QStringLiteral("t"), QString(), QStringLiteral("0")});
          }},
         {"password", [](ServiceLogic& l, const QStringList& who) {
-             return l.EditPsw({who[0], who[1], Md5Hex(QStringLiteral("other")), who[2]});
+             return Through(l, QStringLiteral("EditPsw"), {who[0], who[1], Md5Hex(QStringLiteral("other")), who[2]});
          }},
     };
     return changes;
@@ -582,7 +630,9 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
         }
         c.prepare(memberDir + QStringLiteral("/albums.log"));
         const QMap<QString, QByteArray> before = FilesUnder(memberDir);
-        ASSERT_TRUE(before.contains(QStringLiteral("space/旅行/a.jpg")) && before.contains(QStringLiteral("space/家人/b.jpg")));
+        QStringList stored;
+        for (const QString& path : before.keys()) stored << path.section(QLatin1Char('/'), 0, 1) + QLatin1Char('/') + FileNameOfDisk(path.section(QLatin1Char('/'), 2));
+        ASSERT_TRUE(stored.contains(QStringLiteral("space/旅行/a.jpg")) && stored.contains(QStringLiteral("space/家人/b.jpg"))) << stored.join(QLatin1Char(' ')).toStdString();
         for (int start = 0; start < 2; ++start) {
             std::optional<paths::FullDiskFault> full;
             if (c.oldRecord) full.emplace(dir.path());
@@ -599,10 +649,9 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
                                         [](const QString& n) { return n.startsWith(QStringLiteral("member alice: ")); }))
                     << notices.join(QLatin1Char('\n')).toStdString();
                 const QStringList who{m->name, m->digest, m->prefix};
-                for (const RefusedChange& change : ChangesOfEveryKind()) {
-                    const QString reply = change.call(service.logic(), who);
-                    EXPECT_TRUE(reply.startsWith(QStringLiteral("Error_000"))) << change.what << ": " << reply.toStdString();
-                }
+                // One reply for every change of a held member.
+                for (const RefusedChange& change : ChangesOfEveryKind())
+                    EXPECT_EQ(change.call(service.logic(), who), QStringLiteral("Error_0030")) << change.what;
                 EXPECT_EQ(FilesUnder(memberDir), before);
             }  // the stop saves every record but this one
             EXPECT_EQ(FilesUnder(memberDir), before);
@@ -624,6 +673,8 @@ TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletions
     const QString space = memberDir + QStringLiteral("/space");
     const QString log = memberDir + QStringLiteral("/albums.log");
     QByteArray olderCopy, othersLog;
+    // Each version's own disk name, where a kill leaves its bytes.
+    QString diskA, diskC, diskD, diskO;
     {
         MemberStore store(dir.path());
         Member& bob = store.add(QStringLiteral("bob"), Md5Hex(QStringLiteral("pw")));
@@ -636,20 +687,27 @@ TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletions
         olderCopy = testsupport::readFile(log);
         store.storeFile(m, QStringLiteral("家人"), QStringLiteral("c.jpg"), "ccc", QString(), store.newStamp());
         store.storeFile(m, QStringLiteral("旧"), QStringLiteral("o.jpg"), "ooo", QString(), store.newStamp());
+        const auto disk = [&m](const char* album, const char* file) {
+            return m.album(QString::fromUtf8(album))->file(QString::fromUtf8(file))->disk;
+        };
+        diskA = disk("旅行", "a.jpg");
+        diskC = disk("家人", "c.jpg");
+        diskD = disk("旅行", "d.jpg");
+        diskO = disk("旧", "o.jpg");
         // Changes whose lines are stored while a kill cut short what follows them: the replaced
         // version, a deleted file with its thumbnail, a deleted album's folder still stand.
         store.storeFile(m, QStringLiteral("旅行"), QStringLiteral("a.jpg"), "a-new", QString(), store.newStamp());
         store.removeFiles(m, QStringLiteral("旅行"), {QStringLiteral("d.jpg")}, store.newStamp());
         store.removeAlbum(m, QStringLiteral("旧"), store.newStamp());
     }
-    testsupport::writeFile(space + QStringLiteral("/旅行/a.jpg"), "a-old");
-    testsupport::writeFile(space + QStringLiteral("/旅行/d.jpg"), "ddd");
-    testsupport::writeFile(space + QStringLiteral("/旅行/.thumbs/d.jpg.jpg"), "thumb");
-    testsupport::writeFile(space + QStringLiteral("/旧/o.jpg"), "ooo");
+    testsupport::writeFile(space + QStringLiteral("/旅行/") + diskA, "a-old");
+    testsupport::writeFile(space + QStringLiteral("/旅行/") + diskD, "ddd");
+    testsupport::writeFile(space + QStringLiteral("/旅行/.thumbs/") + diskD + QStringLiteral(".jpg"), "thumb");
+    testsupport::writeFile(space + QStringLiteral("/旧/") + diskO, "ooo");
     // An upload cut before its line (its bytes still waiting), and one cut after it.
     testsupport::writeFile(space + QStringLiteral("/旅行/.incoming/f.jpg"), "fff");
     ASSERT_TRUE(QDir().mkpath(space + QStringLiteral("/家人/.incoming")));
-    ASSERT_TRUE(QFile::rename(space + QStringLiteral("/家人/c.jpg"), space + QStringLiteral("/家人/.incoming/c.jpg")));
+    ASSERT_TRUE(QFile::rename(space + QStringLiteral("/家人/") + diskC, space + QStringLiteral("/家人/.incoming/") + diskC));
     const QByteArray wholeLog = testsupport::readFile(log);
     const QMap<QString, QByteArray> before = FilesUnder(memberDir);
 
@@ -701,10 +759,11 @@ TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletions
         << service.startNotices().join(QLatin1Char('\n')).toStdString();
     QMap<QString, QByteArray> kept = before;
     kept.removeIf([](const auto& file) { return !file.key().startsWith(QLatin1String("space/")); });
-    for (const char* gone : {"space/旅行/a.jpg", "space/旅行/d.jpg", "space/旅行/.thumbs/d.jpg.jpg", "space/旧/o.jpg",
-                             "space/旅行/.incoming/f.jpg", "space/家人/.incoming/c.jpg"})
-        EXPECT_EQ(kept.remove(QString::fromUtf8(gone)), 1) << gone;
-    kept.insert(QStringLiteral("space/家人/c.jpg"), "ccc");
+    for (const QString& gone : {QStringLiteral("space/旅行/") + diskA, QStringLiteral("space/旅行/") + diskD,
+                                QStringLiteral("space/旅行/.thumbs/") + diskD + QStringLiteral(".jpg"), QStringLiteral("space/旧/") + diskO,
+                                QStringLiteral("space/旅行/.incoming/f.jpg"), QStringLiteral("space/家人/.incoming/") + diskC})
+        EXPECT_EQ(kept.remove(gone), 1) << gone.toStdString();
+    kept.insert(QStringLiteral("space/家人/") + diskC, "ccc");
     QMap<QString, QByteArray> after = FilesUnder(memberDir);
     after.removeIf([](const auto& file) { return !file.key().startsWith(QLatin1String("space/")); });
     EXPECT_EQ(after, kept);

@@ -348,10 +348,14 @@ TEST_F(SiteMethodsTest, AnAlbumDeletionAndTheClearingOfItsSlotsAreStoredTogether
 TEST_F(SiteMethodsTest, DeletionsAndDescriptionsAreKeptAndAReplacedFileLeavesNoBytes) {
     const QString album = QStringLiteral("www网站素材");
     store->storeFile(demo(), album, QStringLiteral("a.jpg"), "first", QString(), store->newStamp());
-    store->storeFile(demo(), album, QStringLiteral("a.jpg"), "second", QString(), store->newStamp());  // under "1~a.jpg"
+    const QString first = store->filePath(demo(), album, QStringLiteral("a.jpg"));
+    store->storeFile(demo(), album, QStringLiteral("a.jpg"), "second", QString(), store->newStamp());
     store->storeFile(demo(), album, QStringLiteral("b.jpg"), "bee", QString(), store->newStamp());
+    // Each version under a name of its own; the replaced one is gone.
     const QString disk = store->filePath(demo(), album, QStringLiteral("a.jpg"));
-    ASSERT_TRUE(disk.endsWith(QLatin1String("/1~a.jpg"))) << disk.toStdString();
+    ASSERT_NE(disk, first);
+    ASSERT_TRUE(disk.endsWith(QLatin1String("~a.jpg"))) << disk.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_EQ(logic->EditPicMemo(credentials() << album << QStringLiteral("b.jpg") << QStringLiteral("蜜蜂\r\n和花")),
               QStringLiteral("OK_0001"));
     EXPECT_EQ(logic->EditPicMemo(credentials() << album << QStringLiteral("c.jpg") << QStringLiteral("x")), QStringLiteral("Error_0002"));
@@ -396,6 +400,7 @@ TEST_F(SiteMethodsTest, PostsLiveInTheirOwnLogAndARecordHoldingPostsIsMovedThere
     for (const MicroBlogPost& t : microBlogs) oldMicroBlogs.append(QJsonObject{{"key", t.key}, {"text", t.text}, {"picture", t.picture}});
     record[QStringLiteral("blogs")] = oldBlogs;
     record[QStringLiteral("microBlogs")] = oldMicroBlogs;
+    record.remove(QStringLiteral("postsGeneration"));  // a record of that time counts no changes of a log
     logic.reset();
     store.reset();
     testsupport::writeFile(memberDir + QStringLiteral("/member.json"), QJsonDocument(record).toJson());

@@ -1,0 +1,286 @@
+// A member's stored records put back from an older copy, emptied or cut, and a start on them:
+// whatever a record says too little of, every file and page stays where it is, the member is held
+// and named, its lists are errors, its changes get the one reply of a held member, its hosted files
+// and site are served from what is on disk; and the next start after the whole records are put
+// back serves everything again.
+#include "emulator/emulator.h"
+#include "emulator/memberlog.h"
+#include "emulator/servicelogic.h"
+#include "foundation/md5.h"
+#include "platform/ansi.h"
+#include "platform/serviceconfig.h"
+#include "site/publishcheck.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace storestart {
+
+using namespace emu;
+
+const QString kMember = QStringLiteral("alice");
+const QString kSite = QStringLiteral("alicesite");
+const QString kAlbum = QStringLiteral("旅行");
+
+QStringList Who(const Member& m) { return {m.name, m.digest, m.prefix}; }
+
+// A call as the service receives it, through the one entry every request takes.
+QString Send(ServiceLogic& logic, const QString& method, const QStringList& args) {
+    QList<soap::Arg> sent;
+    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
+    return logic.call(method, sent);
+}
+
+QString Publish(ServiceLogic& logic, const Member& m, const QString& text) {
+    const QString page = QStringLiteral("&x_;p&d_;%1&x_;/p&d_;").arg(text);
+    return logic.UploadWebsite2({m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain, QString(),
+                                 QStringLiteral("1"), QStringLiteral("x{/F}"), page, QString(), QStringLiteral("2.0")});
+}
+
+HttpResponse Get(Emulator& e, const QString& host, const QString& path, const QString& query = QString()) {
+    HttpRequest r;
+    r.method = "GET";
+    r.host = host;
+    r.authority = host;
+    r.path = path;
+    r.query = QUrlQuery(query);
+    return e.handle(r);
+}
+
+// Every file under the member's folder with its bytes, by its path below it.
+QMap<QString, QByteArray> StoredFiles(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
+    }
+    return files;
+}
+
+// The hosted files and pages of a member's folder: what a start must never lose.
+QMap<QString, QByteArray> FilesAndPages(const QString& folder) {
+    QMap<QString, QByteArray> kept = StoredFiles(folder);
+    kept.removeIf([](const auto& f) {
+        return !(f.key().startsWith(QLatin1String("space/")) && !f.key().contains(QLatin1String("/."))) && !IsPageFile(f.key());
+    });
+    return kept;
+}
+
+// The member's history before the row's own changes: an album with a picture, a published site,
+// blog and micro-blog posts.
+void Base(MemberStore& store, ServiceLogic& logic, Member& m) {
+    m.domain = kSite;
+    store.save(m);
+    store.storeFile(m, kAlbum, QStringLiteral("a.png"), "aaa", QString(), store.newStamp());
+    ASSERT_EQ(Publish(logic, m, QStringLiteral("第一版")), QStringLiteral("OK_0001"));
+    ASSERT_EQ(logic.UploadBlog(Who(m) << QStringLiteral("一") << QStringLiteral("c") << QStringLiteral("<p>1</p>")), QStringLiteral("OK_0001"));
+    ASSERT_EQ(logic.UploadTBlog(Who(m) << QStringLiteral("微博一") << QString() << QStringLiteral("0")), QStringLiteral("OK_0001"));
+}
+
+struct Row {
+    const char* what;
+    const char* record;  // the file put back, or none
+    // The row's own changes after the base history, returning the copy of the record put back.
+    std::function<QByteArray(MemberStore&, ServiceLogic&, Member&, const QString& recordPath)> make;
+    const char* hosted;  // a file of the album served throughout, with its newest bytes
+    const char* bytes;
+    const char* page;    // what the served site says
+    int blogs;           // the blog posts once the whole records are back
+};
+
+const QList<Row>& Rows() {
+    const auto upload = [](MemberStore& s, Member& m, const char* name, const char* bytes) {
+        s.storeFile(m, kAlbum, QString::fromLatin1(name), bytes, QString(), s.newStamp());
+    };
+    const auto remove = [](MemberStore& s, Member& m, const char* name) {
+        s.removeFiles(m, kAlbum, {QString::fromLatin1(name)}, s.newStamp());
+    };
+    static const QList<Row> rows{
+        {"album log older across a deletion and a new upload of the name", "albums.log",
+         [=](MemberStore& s, ServiceLogic&, Member& m, const QString& log) {
+             upload(s, m, "p10.png", "v1");
+             remove(s, m, "p10.png");
+             const QByteArray copy = testsupport::readFile(log);
+             upload(s, m, "p10.png", "v2");
+             return copy;
+         },
+         "p10.png", "v2", "第一版", 1},
+        {"album log older across a replaced version's name", "albums.log",
+         [=](MemberStore& s, ServiceLogic&, Member& m, const QString& log) {
+             upload(s, m, "q.png", "v1");
+             upload(s, m, "q.png", "v2");
+             remove(s, m, "q.png");
+             const QByteArray copy = testsupport::readFile(log);
+             upload(s, m, "q.png", "v3");
+             upload(s, m, "q.png", "v4");
+             return copy;
+         },
+         "q.png", "v4", "第一版", 1},
+        {"album log older across a replacement", "albums.log",
+         [=](MemberStore& s, ServiceLogic&, Member& m, const QString& log) {
+             upload(s, m, "r.png", "v1");
+             const QByteArray copy = testsupport::readFile(log);
+             upload(s, m, "r.png", "v2");
+             return copy;
+         },
+         "r.png", "v2", "第一版", 1},
+        {"member record older across a publish", "member.json",
+         [](MemberStore&, ServiceLogic& l, Member& m, const QString& record) {
+             const QByteArray copy = testsupport::readFile(record);
+             EXPECT_EQ(Publish(l, m, QStringLiteral("第二版")), QStringLiteral("OK_0001"));
+             return copy;
+         },
+         "a.png", "aaa", "第二版", 1},
+        {"posts log of 0 bytes", "posts.log", [](MemberStore&, ServiceLogic&, Member&, const QString&) { return QByteArray(); },
+         "a.png", "aaa", "第一版", 1},
+        {"posts log cut", "posts.log",
+         [](MemberStore&, ServiceLogic&, Member&, const QString& log) {
+             const QByteArray whole = testsupport::readFile(log);
+             return whole.left(whole.indexOf('\n') + 10);
+         },
+         "a.png", "aaa", "第一版", 1},
+        {"posts log older", "posts.log",
+         [](MemberStore&, ServiceLogic& l, Member& m, const QString& log) {
+             const QByteArray copy = testsupport::readFile(log);
+             EXPECT_EQ(l.UploadBlog(Who(m) << QStringLiteral("二") << QStringLiteral("c") << QStringLiteral("<p>2</p>")), QStringLiteral("OK_0001"));
+             return copy;
+         },
+         "a.png", "aaa", "第一版", 2},
+        {"the whole records", nullptr, [](MemberStore&, ServiceLogic&, Member&, const QString&) { return QByteArray(); },
+         "a.png", "aaa", "第一版", 1},
+    };
+    return rows;
+}
+
+
+TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPage) {
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString memberDir = dir.path() + QStringLiteral("/members/") + kMember;
+        const QString recordPath = memberDir + QLatin1Char('/') + QString::fromLatin1(row.record ? row.record : "member.json");
+        QByteArray copy;
+        {
+            MemberStore store(dir.path());
+            ServiceLogic logic(store, ServiceConfig::defaults().domain);
+            Member& m = store.add(kMember, Md5Hex(QStringLiteral("pw")));
+            Base(store, logic, m);
+            copy = row.make(store, logic, m, recordPath);
+        }
+        const QByteArray whole = testsupport::readFile(recordPath);
+        if (row.record) testsupport::writeFile(recordPath, copy);
+        const QMap<QString, QByteArray> before = StoredFiles(memberDir);
+        const QMap<QString, QByteArray> hostedAndPages = FilesAndPages(memberDir);
+        ASSERT_FALSE(hostedAndPages.keys().filter(QLatin1Char('~') + QString::fromLatin1(row.hosted)).isEmpty());
+        const QString hosted = QString::fromLatin1(row.hosted);
+        emu::Options options;
+        options.dataDir = dir.path();
+        // A start on the records as the row leaves them, then on the whole records.
+        for (const bool putRight : {false, true}) {
+            SCOPED_TRACE(putRight ? "the whole records put back" : "as put back");
+            if (putRight) testsupport::writeFile(recordPath, whole);
+            const bool held = row.record && !putRight;
+            {
+                Emulator e(options);
+                ASSERT_TRUE(e.store().damaged().isEmpty()) << e.store().damaged().join(QLatin1Char(' ')).toStdString();
+                Member* m = e.store().find(kMember);
+                ASSERT_NE(m, nullptr);
+                EXPECT_EQ(e.store().isHeld(*m), held);
+                const QStringList said = e.startNotices().filter(QStringLiteral("member alice: "));
+                if (held) {
+                    ASSERT_EQ(said.size(), 1) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+                    EXPECT_TRUE(said[0].contains(QString::fromLatin1(row.record))) << said[0].toStdString();
+                    EXPECT_EQ(StoredFiles(memberDir), before);
+                } else {
+                    EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+                }
+                EXPECT_EQ(FilesAndPages(memberDir), hostedAndPages);
+                // The lists: errors while held, never an empty success.
+                const QStringList range{QStringLiteral("20000101"), QStringLiteral("20991231")};
+                const QString lists[] = {Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)),
+                                             Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum),
+                                             Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range),
+                                             Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range)};
+                for (const QString& reply : lists)
+                    EXPECT_TRUE(held ? reply == QStringLiteral("Error_0003") : reply.startsWith(QStringLiteral("OK_0001_")))
+                        << reply.left(200).toStdString();
+                if (!held) {
+                    EXPECT_TRUE(lists[1].contains(hosted)) << lists[1].toStdString();
+                    EXPECT_EQ(lists[2].count(QStringLiteral("<//R>")), row.blogs) << lists[2].toStdString();
+                    EXPECT_EQ(lists[3].count(QStringLiteral("<//R>")), 1) << lists[3].toStdString();
+                }
+                // The hosted file and its thumbnail's address, and the site, from what is on disk.
+                const QString img = QStringLiteral("img1.") + e.hosts().domain;
+                const HttpResponse file = Get(e, img, QStringLiteral("/space/%1/%2/%3").arg(m->folder, kAlbum, hosted));
+                EXPECT_EQ(file.status, 200);
+                EXPECT_EQ(file.body, QByteArray(row.bytes));
+                const HttpResponse site = Get(e, QStringLiteral("www.%1.%2").arg(kSite, e.hosts().domain), QStringLiteral("/"));
+                EXPECT_EQ(site.status, 200);
+                EXPECT_TRUE(AnsiCodec::decode(site.body).contains(QString::fromUtf8(row.page))) << site.body.left(200).toStdString();
+                // The widgets say what they cannot show; none tells an album or the posts empty.
+                const QString frame = e.hosts().hostName(ServiceHost::Frame);
+                const QString keys = QStringLiteral("k1=%1&k2=%2").arg(m->memberKey, kAlbum);
+                const QString scroller = QString::fromUtf8(Get(e, frame, QStringLiteral("/photoslide002.aspx"), keys).body);
+                EXPECT_FALSE(scroller.contains(QStringLiteral("还没有图片"))) << scroller.toStdString();
+                EXPECT_TRUE(scroller.contains(QStringLiteral("/") + hosted)) << scroller.toStdString();
+                const QString posts = QString::fromUtf8(Get(e, frame, QStringLiteral("/tbloglist001.aspx"), keys).body);
+                EXPECT_FALSE(posts.contains(QStringLiteral("还没有微博"))) << posts.toStdString();
+                // Every change of a held member gets the one reply, and nothing changes.
+                if (held || putRight) {
+                    const QString change =
+                        Send(e.logic(), QStringLiteral("UploadTBlog"), Who(*m) << QStringLiteral("新") << QString() << QStringLiteral("0"));
+                    const QString album = Send(e.logic(), QStringLiteral("BuildAlbumDir"), Who(*m) << QStringLiteral("新相册"));
+                    EXPECT_EQ(change, held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001"));
+                    EXPECT_TRUE(album.startsWith(held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001_"))) << album.toStdString();
+                }
+                if (held) {
+                    EXPECT_EQ(StoredFiles(memberDir), before);
+                }
+            }  // the stop saves every record but a held member's
+            if (held) {
+                EXPECT_EQ(StoredFiles(memberDir), before);
+            }
+            EXPECT_EQ(FilesAndPages(memberDir), hostedAndPages);
+        }
+    }
+}
+
+// A file the album log lists whose bytes are gone (an older folder put back under a whole log) is
+// not found at its address, nor is its thumbnail: never an answer of no bytes.
+TEST(MemberStoreStart, AListedFileWhoseBytesAreGoneIsNotFound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString disk, folder;
+    {
+        MemberStore store(dir.path());
+        Member& m = store.add(kMember, Md5Hex(QStringLiteral("pw")));
+        store.storeFile(m, kAlbum, QStringLiteral("p.png"), "ppp", QString(), store.newStamp());
+        store.storeFile(m, kAlbum, QStringLiteral("empty.png"), QByteArray(), QString(), store.newStamp());
+        disk = store.filePath(m, kAlbum, QStringLiteral("p.png"));
+        folder = m.folder;
+    }
+    ASSERT_TRUE(QFile::remove(disk));
+    emu::Options options;
+    options.dataDir = dir.path();
+    Emulator e(options);
+    const QString img = QStringLiteral("img1.") + e.hosts().domain;
+    for (const QString& file : {QStringLiteral("p.png"), QStringLiteral("p.png.jpg"), QStringLiteral("p.png.png")}) {
+        const HttpResponse r = Get(e, img, QStringLiteral("/space/%1/%2/%3").arg(folder, kAlbum, file));
+        EXPECT_EQ(r.status, 404) << file.toStdString();
+    }
+    // A file stored with no bytes is found, with none.
+    const HttpResponse empty = Get(e, img, QStringLiteral("/space/%1/%2/empty.png").arg(folder, kAlbum));
+    EXPECT_EQ(empty.status, 200);
+    EXPECT_TRUE(empty.body.isEmpty());
+}
+
+}  // namespace storestart
