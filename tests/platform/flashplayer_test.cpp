@@ -37,6 +37,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
+#include "support/pageanswer.h"
 #include "support/sitefixture.h"
 
 using testsupport::putCell;
@@ -50,15 +51,10 @@ constexpr int kPlayTimeoutMs = 240000;
 constexpr int kPlayerLoadTimeoutMs = 60000;
 
 // A script's answer, in the given world, waited for as long as the player may load: a renderer busy
-// with the player's WebAssembly answers late, later than runScriptSync's own bound, and no answer
-// is not taken for one. None when none came.
+// with the player's WebAssembly answers late. None when none came.
 std::optional<QVariant> Answer(WebBrowser& web, const QString& script,
                                quint32 world = QWebEngineScript::ApplicationWorld) {
-    // Held apart from this call: an answer may come after the wait has given up on it.
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    web.page()->runJavaScript(script, world, [answer](const QVariant& v) { *answer = v; });
-    if (!WaitUntil([&] { return answer->has_value(); }, kPlayerLoadTimeoutMs, testsupport::kEventuallyPollMs)) return {};
-    return *answer;
+    return testsupport::PageAnswer(web, script, world, kPlayerLoadTimeoutMs);
 }
 
 // The area of the page's player element (the Flash markup once the player replaced it), in the
