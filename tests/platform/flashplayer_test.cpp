@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -36,6 +37,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
+#include "support/pageanswer.h"
 #include "support/sitefixture.h"
 
 using testsupport::putCell;
@@ -48,12 +50,19 @@ namespace {
 constexpr int kPlayTimeoutMs = 240000;
 constexpr int kPlayerLoadTimeoutMs = 60000;
 
+// A script's answer, in the given world, waited for as long as the player may load: a renderer busy
+// with the player's WebAssembly answers late. None when none came.
+std::optional<QVariant> Answer(WebBrowser& web, const QString& script,
+                               quint32 world = QWebEngineScript::ApplicationWorld) {
+    return testsupport::PageAnswer(web, script, world, kPlayerLoadTimeoutMs);
+}
+
 // The area of the page's player element (the Flash markup once the player replaced it), in the
 // view's pixels; empty while there is none.
 QRect PlayerArea(WebBrowser& web) {
-    const QVariant v = web.runScriptSync(QStringLiteral(
+    const QVariant v = Answer(web, QStringLiteral(
         "(function(){var e=document.querySelector('ruffle-object,ruffle-embed');if(!e)return '';"
-        "var r=e.getBoundingClientRect();return JSON.stringify([r.left,r.top,r.width,r.height]);})()"));
+        "var r=e.getBoundingClientRect();return JSON.stringify([r.left,r.top,r.width,r.height]);})()")).value_or(QVariant());
     const QJsonArray a = QJsonDocument::fromJson(v.toString().toUtf8()).array();
     if (a.size() != 4) return QRect();
     return QRect(qRound(a[0].toDouble()), qRound(a[1].toDouble()), qRound(a[2].toDouble()), qRound(a[3].toDouble()));
@@ -86,10 +95,43 @@ Drawn DrawnIn(WebBrowser& web, const QRect& area) {
     return d;
 }
 
-bool NavigateAndWaitForPlayer(WebBrowser& web, const QString& address) {
+::testing::AssertionResult NavigateAndWaitForPlayer(WebBrowser& web, const QString& address) {
     QSignalSpy done(&web, &WebBrowser::documentComplete);
     web.Navigate(address);
-    return done.wait(kPlayerLoadTimeoutMs) && done.takeFirst().at(0).toBool();
+    testsupport::Looks looks;
+    if (!looks.waitFor([&] { return !done.isEmpty(); }, kPlayerLoadTimeoutMs))
+        return ::testing::AssertionFailure() << address.toStdString() << " was not loaded " << looks.said()
+                                             << (web.isLoading() ? "; still loading" : "; not loading");
+    if (!done.first().at(0).toBool()) return ::testing::AssertionFailure() << address.toStdString() << " failed to load";
+    return ::testing::AssertionSuccess();
+}
+
+QString ColourText(QRgb c) { return QColor(c).name(); }
+
+// A picture of the view drawn after all the page has done so far. The view's picture is the last
+// frame the engine drew, which may be older than what a script just read of the document: a mark
+// in the view's corner is given a colour of its own, and the view is grabbed once it shows it.
+::testing::AssertionResult GrabAfterNow(WebBrowser& web, QImage& shot) {
+    static int turn = 0;
+    const QRgb colour = qRgb(40 + (++turn * 37) % 180, 90, 170);
+    const QVariant set = Answer(web, QStringLiteral(
+        "(function(){var m=document.getElementById('frame-mark');if(!m){m=document.createElement('div');m.id='frame-mark';"
+        "document.documentElement.appendChild(m);}"
+        "m.style.cssText='position:fixed;right:0;bottom:0;width:6px;height:6px;z-index:2147483647;background:%1';"
+        "return true;})()").arg(ColourText(colour))).value_or(QVariant());
+    if (!set.toBool()) return ::testing::AssertionFailure() << "the page did not take the frame mark";
+    QRgb seen = 0;
+    testsupport::Looks looks;
+    if (looks.waitFor([&] {
+            shot = web.view()->grab().toImage();
+            if (shot.width() < 3 || shot.height() < 3) return false;
+            return Near(seen = shot.pixel(shot.width() - 3, shot.height() - 3), colour);
+        }, kPlayerLoadTimeoutMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the view never drew the page's last change " << looks.said()
+                                         << ": its corner mark shows " << ColourText(seen).toStdString() << ", not "
+                                         << ColourText(colour).toStdString() << " (picture " << shot.width() << "x"
+                                         << shot.height() << ")";
 }
 
 class FlashPlayerTest : public testsupport::EmulatorTest {
@@ -124,11 +166,7 @@ TEST(DemoMovie, IsAnSwfOfFourFramesAtTwoASecond) {
 
 // Runs a script in the page's own world (the player's) and waits for its value.
 QVariant MainWorldValue(WebBrowser& web, const QString& script) {
-    // Held apart from this call: an answer may come after the wait has given up on it.
-    auto answer = std::make_shared<std::optional<QVariant>>();
-    web.page()->runJavaScript(script, QWebEngineScript::MainWorld, [answer](const QVariant& v) { *answer = v; });
-    if (!WaitUntil([&] { return answer->has_value(); }, kPlayerLoadTimeoutMs, testsupport::kEventuallyPollMs)) return {};
-    return **answer;
+    return Answer(web, script, QWebEngineScript::MainWorld).value_or(QVariant());
 }
 
 // The player asks for animation frames at about the movie's rate (two a second) and keeps asking,
@@ -139,12 +177,13 @@ void ExpectThePlayerDrawsAtTheMoviesRate(WebBrowser& web) {
         "window.requestAnimationFrame=function(f){c.player++;return ask.call(window,f);};"
         "(function tick(){c.page++;ask.call(window,tick);})();return 1;})()"));
     QJsonObject frames;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        frames = QJsonDocument::fromJson(MainWorldValue(web, QStringLiteral(
-            "JSON.stringify({player:__frames.player,page:__frames.page,s:(performance.now()-__frames.t0)/1000})"))
-                                             .toString().toUtf8()).object();
-        return frames.value(QStringLiteral("page")).toInt() >= 60 && frames.value(QStringLiteral("player")).toInt() >= 3;
-    }, kPlayTimeoutMs)) << "frames: " << QJsonDocument(frames).toJson().constData();
+    ASSERT_EVENTUALLY(
+        (frames = QJsonDocument::fromJson(MainWorldValue(web, QStringLiteral(
+                      "JSON.stringify({player:__frames.player,page:__frames.page,s:(performance.now()-__frames.t0)/1000})"))
+                                              .toString().toUtf8()).object(),
+         frames.value(QStringLiteral("page")).toInt() >= 60 && frames.value(QStringLiteral("player")).toInt() >= 3),
+        kPlayTimeoutMs)
+        << "frames: " << QJsonDocument(frames).toJson().constData();
     const double seconds = frames.value(QStringLiteral("s")).toDouble();
     EXPECT_LE(frames.value(QStringLiteral("player")).toInt(), 4 * seconds + 3)
         << "the player asked for frames faster than its movie changes: " << QJsonDocument(frames).toJson().constData();
@@ -230,12 +269,12 @@ void PlayCellPage(const char* code, bool transparent) {
     web.show();
     ASSERT_TRUE(NavigateAndWaitForPlayer(web, SitePagePath(QStringLiteral("8.html"))));
     QRect area;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(area = PlayerArea(web)).isEmpty(); }, kPlayTimeoutMs))
-        << "the player did not take the Flash markup";
+    ASSERT_EVENTUALLY(!(area = PlayerArea(web)).isEmpty(), kPlayTimeoutMs) << "the player did not take the Flash markup";
     EXPECT_EQ(area.size(), QSize(emu::kDemoMovieSize, emu::kDemoMovieSize));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return DrawnIn(web, area).square; }, kPlayTimeoutMs))
-        << "the movie's squares were never drawn";
-    const Drawn drawn = DrawnIn(web, area);
+    Drawn drawn;
+    ASSERT_EVENTUALLY((drawn = DrawnIn(web, area)).square, kPlayTimeoutMs)
+        << "the movie's squares were never drawn; its ground covered " << drawn.ground << " of its box";
+    drawn = DrawnIn(web, area);
     if (transparent)
         EXPECT_EQ(drawn.ground, 0.0);  // the page shows through the movie's ground
     else
@@ -269,9 +308,10 @@ TEST_F(FlashPlayerTest, TheViewerPageOfAFlashFilePlaysTheMovie) {
     testsupport::ModalWatcher<PictureViewerWindow> watcher([&](PictureViewerWindow* viewer) {
         WebBrowser& web = *viewer->webViewPic;
         QRect area;
-        found = QTest::qWaitFor([&] { return !(area = PlayerArea(web)).isEmpty(); }, kPlayTimeoutMs);
+        found = WaitUntil([&] { return !(area = PlayerArea(web)).isEmpty(); }, kPlayTimeoutMs, testsupport::kEventuallyPollMs);
         size = area.size();
-        played = found && QTest::qWaitFor([&] { return DrawnIn(web, area).square; }, kPlayTimeoutMs);
+        played = found &&
+                 WaitUntil([&] { return (drawn = DrawnIn(web, area)).square; }, kPlayTimeoutMs, testsupport::kEventuallyPollMs);
         if (played) drawn = DrawnIn(web, area);
         viewer->close();
     });
@@ -279,7 +319,7 @@ TEST_F(FlashPlayerTest, TheViewerPageOfAFlashFilePlaysTheMovie) {
     EXPECT_EQ(watcher.seen(), 1);
     ASSERT_TRUE(found) << "the player did not take the Flash markup";
     EXPECT_EQ(size, QSize(800, 500));  // the Flash form's fixed size
-    EXPECT_TRUE(played) << "the movie's squares were never drawn";
+    EXPECT_TRUE(played) << "the movie's squares were never drawn; its ground covered " << drawn.ground << " of its box";
     EXPECT_GT(drawn.ground, 0.1);
 }
 
@@ -318,16 +358,16 @@ TEST_F(FlashPlayerTest, OnlyALocalPageReadsALocalMovie) {
         } else {
             ASSERT_TRUE(NavigateAndWaitForPlayer(web, local));
         }
-        web.runScriptSync(read);
+        ASSERT_TRUE(Answer(web, read).has_value()) << "the page did not run the reading";
         QString result;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !(result = web.runScriptSync(QStringLiteral("window.__read")).toString()).isEmpty(); },
-                                    kPlayerLoadTimeoutMs));
+        ASSERT_EVENTUALLY(!(result = web.runScriptSync(QStringLiteral("window.__read")).toString()).isEmpty(), kPlayerLoadTimeoutMs);
         EXPECT_EQ(result.toStdString(), c.expected.toStdString());
         if (!c.web) {
             QRect area;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !(area = PlayerArea(web)).isEmpty(); }, kPlayTimeoutMs));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return DrawnIn(web, area).square; }, kPlayTimeoutMs))
-                << "the local movie was never drawn";
+            ASSERT_EVENTUALLY(!(area = PlayerArea(web)).isEmpty(), kPlayTimeoutMs) << "the player did not take the Flash markup";
+            Drawn drawn;
+            EXPECT_EVENTUALLY((drawn = DrawnIn(web, area)).square, kPlayTimeoutMs)
+                << "the local movie was never drawn; its ground covered " << drawn.ground << " of its box";
         }
     }
 }
@@ -342,7 +382,8 @@ TEST_F(FlashPlayerTest, APageWithoutFlashNeverAsksForThePlayer) {
     web.show();
     ASSERT_TRUE(NavigateAndWaitForPlayer(web, page));
     // The loader ran when the document was parsed, before the load ended.
-    EXPECT_EQ(web.runScriptSync(QStringLiteral("document.querySelectorAll('script').length")).toInt(), 0);
+    EXPECT_EQ(Answer(web, QStringLiteral("document.querySelectorAll('script').length")).value_or(QStringLiteral("no answer")),
+              QVariant(0));
     EXPECT_EQ(FlashPlayerRequestCounts().files, before);
 }
 
@@ -463,15 +504,22 @@ TEST_F(FlashPlayerTest, AMovieThatCannotBeHadLeavesAnEmptyBox) {
     const QString panel = QStringLiteral(
         "(function(){var p=document.querySelector('ruffle-embed');var e=p&&p.shadowRoot&&p.shadowRoot.querySelector('#panic');"
         "return !e?'none':e.getClientRects().length?'shown':'kept out';})()");
-    ASSERT_EVENTUALLY(web.runScriptSync(panel).toString() != QStringLiteral("none"), kPlayTimeoutMs)
-        << "the player never gave up on the missing movie";
-    EXPECT_EQ(web.runScriptSync(panel).toString(), QStringLiteral("kept out"));
+    QString state;
+    ASSERT_EVENTUALLY((state = Answer(web, panel).value_or(QStringLiteral("no answer")).toString()) == QStringLiteral("kept out") ||
+                          state == QStringLiteral("shown"),
+                      kPlayTimeoutMs)
+        << "the player never gave up on the missing movie; its panel at the last look: " << state.toStdString();
+    EXPECT_EQ(state, QStringLiteral("kept out"));
     const QRect area = PlayerArea(web);
     EXPECT_EQ(area.size(), QSize(200, 150));
-    // The box shows the page beneath, and nothing else.
-    const QImage shot = web.view()->grab().toImage();
+    // The box shows the page beneath, and nothing else, once the view has drawn the page as it is.
+    QImage shot;
+    ASSERT_TRUE(GrabAfterNow(web, shot));
     int other = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) other += !Near(shot.pixel(x, y), qRgb(255, 255, 255));
-    EXPECT_EQ(other, 0);
+    QPoint first;
+    const QRect inShot = area.intersected(shot.rect());
+    for (int y = inShot.top(); y <= inShot.bottom(); ++y)
+        for (int x = inShot.left(); x <= inShot.right(); ++x)
+            if (!Near(shot.pixel(x, y), qRgb(255, 255, 255)) && !other++) first = QPoint(x, y);
+    EXPECT_EQ(other, 0) << "the first at " << first.x() << "," << first.y() << ": " << ColourText(shot.pixel(first)).toStdString();
 }

@@ -114,16 +114,21 @@ TEST_F(SoapClientTest, WsdlLoadFailuresAreWsdlReaderErrors) {
 
 TEST_F(SoapClientTest, WsdlTimeoutIsAWsdlReaderErrorAndCallTimeoutIsNot) {
     SoapClient client;
+    // Short only where the time-out is the point: a busy machine may be slow to answer the others.
+    const std::chrono::milliseconds usual = client.timeout();
     client.setTimeout(300ms);
     server.getAnswers = {SoapTestServer::Answer{200, {}, "text/xml", 0, SoapTestServer::Answer::Never}};
     EXPECT_TRUE(errorOf([&] { client.MSSoapInit(wsdlUrl()); }).contains(QLatin1String("WSDLReader")));
 
+    client.setTimeout(usual);
     client.MSSoapInit(wsdlUrl());
+    client.setTimeout(300ms);
     server.postAnswers = {SoapTestServer::Answer{200, {}, "text/xml", 0, SoapTestServer::Answer::Never}};
     const QString d = errorOf([&] { client.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")}); });
     EXPECT_FALSE(d.contains(QLatin1String("WSDLReader"))) << d.toStdString();
     EXPECT_TRUE(d.contains(QStringLiteral("超时"))) << d.toStdString();
     // The client stays usable after a time-out.
+    client.setTimeout(usual);
     EXPECT_EQ(client.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")}), "OK_0001");
 }
 

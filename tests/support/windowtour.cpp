@@ -25,8 +25,19 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iostream>
 
 namespace testsupport {
+
+namespace {
+
+QString RectText(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// What a wait that gave up saw, in the test's output: the test goes on and its own checks judge
+// the window.
+void SayGaveUp(const QString& what) { std::cerr << "gave up waiting: " << what.toStdString() << std::endl; }
+
+}  // namespace
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 bool LogInDemoMember() {
@@ -43,7 +54,6 @@ bool LogInDemoMember() {
 
 testing::AssertionResult WaitForSettledMainWindow(frm个人网站* main) {
     QPointer<frm个人网站> w = main;
-    const auto rect = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
     // What the member sees: the client area on the screen. The frame is left out: the window system
     // may still report the frame margins of the window's normal state after it was maximised.
     const auto settled = [w] {
@@ -71,8 +81,8 @@ testing::AssertionResult WaitForSettledMainWindow(frm个人网站* main) {
            << "the main window did not settle: " << w->siteBrowsersLoaded() << " of " << frm个人网站::kCells + 4
            << " pages in, " << (w->isVisible() ? "shown" : "hidden") << ", state "
            << (states.isEmpty() ? QStringLiteral("normal") : states).toStdString() << (SmallScreen ? " (small screen)" : "")
-           << ", client area " << rect(w->geometry()).toStdString() << ", frame " << rect(w->frameGeometry()).toStdString()
-           << ", screen's room " << rect(w->screen()->availableGeometry()).toStdString();
+           << ", client area " << RectText(w->geometry()).toStdString() << ", frame " << RectText(w->frameGeometry()).toStdString()
+           << ", screen's room " << RectText(w->screen()->availableGeometry()).toStdString();
 }
 
 namespace {
@@ -156,10 +166,16 @@ void WaitForFramedWindow(QWidget* window, int timeoutMs) {
     // first, and a maximised window takes its place in steps.
     QPointer<QWidget> framed = window;
     const bool managed = QGuiApplication::platformName() == QLatin1String("xcb");
-    WaitUntil([framed, managed] {
-        return !framed || ((!managed || (framed->windowHandle() && framed->windowHandle()->isExposed())) &&
-                           framed->frameGeometry().contains(framed->geometry()));
-    }, timeoutMs);
+    const auto exposed = [framed] { return framed->windowHandle() && framed->windowHandle()->isExposed(); };
+    if (!WaitUntil([&] {
+            return !framed || ((!managed || exposed()) && framed->frameGeometry().contains(framed->geometry()));
+        }, timeoutMs))
+        SayGaveUp(QStringLiteral("the window \"%1\" was not framed in %2 ms: %3, %4, client area %5, frame %6")
+                      .arg(framed->windowTitle())
+                      .arg(timeoutMs)
+                      .arg(framed->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                           exposed() ? QStringLiteral("exposed") : QStringLiteral("not exposed"),
+                           RectText(framed->geometry()), RectText(framed->frameGeometry())));
     QCoreApplication::processEvents();
 }
 
@@ -212,7 +228,17 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
     QObject::connect(&timer, &QTimer::timeout, look);
     timer.start(50);
     open();
-    WaitUntil([&] { return count > 0; }, timeoutMs);
+    if (!WaitUntil([&] { return count > 0; }, timeoutMs)) {
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << QStringLiteral("\"%1\"%2").arg(w->windowTitle(), before.contains(w) ? QStringLiteral(" (open before)") : QString());
+        const QWidget* modal = QApplication::activeModalWidget();
+        SayGaveUp(QStringLiteral("no window came up in %1 ms; shown: %2; the active modal window: %3")
+                      .arg(timeoutMs)
+                      .arg(shown.isEmpty() ? QStringLiteral("none") : shown.join(QStringLiteral(", ")),
+                           modal ? QStringLiteral("\"%1\"").arg(modal->windowTitle()) : QStringLiteral("none")));
+    }
     // A window shown after open returned gets its visit here too.
     look();
     return count;
@@ -261,22 +287,19 @@ QStringList WindowProblems(const QWidget* window) {
 QStringList ScreenProblems(const QWidget* w) {
     const QScreen* screen = w->screen();
     if (!w->isVisible() || !screen) return {};
-    const auto text = [](const QRect& r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    };
     QStringList out;
     const QRect room = screen->availableGeometry();
     const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!room.contains(at))
         out << QStringLiteral("%1 lies at %2, not within the screen's available area %3")
-                   .arg(layoutchecks::Describe(w), text(at), text(room));
+                   .arg(layoutchecks::Describe(w), RectText(at), RectText(room));
     if (!w->isWindow()) {
         // What the parents let show of it, in its own coordinates.
         QRect seen = w->rect();
         for (const QWidget* c = w; !c->isWindow(); c = c->parentWidget())
             seen &= QRect(w->mapFrom(c->parentWidget(), QPoint(0, 0)), c->parentWidget()->size());
         if (seen != w->rect())
-            out << QStringLiteral("%1 shows only %2 of itself in its window").arg(layoutchecks::Describe(w), text(seen));
+            out << QStringLiteral("%1 shows only %2 of itself in its window").arg(layoutchecks::Describe(w), RectText(seen));
     }
     return out;
 }
