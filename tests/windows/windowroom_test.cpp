@@ -22,6 +22,8 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QPushButton>
 #include <QScreen>
@@ -67,9 +69,21 @@ QStringList CommandsOutOfSight(const QWidget* window) {
         for (const QWidget* p = b; p && p != window; p = p->parentWidget())
             if (dynamic_cast<const TeachPanel*>(p) || p->objectName() == QLatin1String("hintBox")) inBox = true;
         if (inBox) continue;
-        const QRect shown = windowgeometry::ShownRect(b, window);
-        const QRect onScreen(window->mapToGlobal(b->mapTo(window, QPoint(0, 0))), b->size());
-        if (shown.size() != b->size() || !room.contains(onScreen))
+        // Its face: a style's few pixels of air around it may be cut, and a check box's or an
+        // option's room after its text.
+        constexpr int kAir = 3;
+        QRect face = windowgeometry::RectInWindow(b);
+        if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+            // Its indicator and text, a line high in the middle of its box.
+            face.setWidth(std::min(face.width(), b->sizeHint().width()));
+            const int line = b->fontMetrics().height();
+            face.setTop(face.center().y() - line / 2);
+            face.setHeight(line);
+        }
+        face.adjust(kAir, kAir, -kAir, -kAir);
+        const QRect onScreen(window->mapToGlobal(face.topLeft() - windowgeometry::RectInWindow(b).topLeft() + b->mapTo(window, QPoint(0, 0))),
+                             face.size());
+        if (!windowgeometry::ShownRect(b, window).contains(face) || !room.contains(onScreen))
             out << QStringLiteral("%1 is out of sight (%2,%3 %4x%5 on the screen)")
                        .arg(layoutchecks::Describe(b))
                        .arg(onScreen.x())
@@ -107,8 +121,10 @@ protected:
         for (const QString& p : RoomProblems(window)) problems << window->windowTitle() + QStringLiteral(" (") + step + QStringLiteral("): ") + p;
         ++looks;
     }
-    // A resize past the screen, as a member's drag or a program's resize may ask.
+    // A resize past the screen, as a member's drag or a program's resize may ask (a maximised
+    // window is the window manager's to size).
     void resizePast(QWidget* window) {
+        if (window->isMaximized()) return;
         window->resize(window->screen()->size() * 2);
         look(window, QStringLiteral("resized past the screen"));
     }
@@ -120,6 +136,12 @@ protected:
         }
         close->click();
         look(window, QStringLiteral("tutorial closed"));
+        // A window whose body scrolls gives back the tutorial's room: as high as its layout asks.
+        if (window->findChild<windowgeometry::ScrolledBody*>() && !window->isMaximized() &&
+            !WaitUntil([window] { return window->height() == window->sizeHint().boundedTo(window->maximumSize()).height(); }, 5000))
+            problems << window->windowTitle() + QStringLiteral(" (tutorial closed): %1 px high, its layout asks %2")
+                                                    .arg(window->height())
+                                                    .arg(window->sizeHint().height());
         open->click();
         look(window, QStringLiteral("tutorial opened again"));
         close->click();
@@ -136,14 +158,17 @@ protected:
 };
 
 void WindowRoom::writeText(CellEditorWindow* editor) {
-    const int seen = VisitWindows([editor] { editor->cmdQJXZ->click(); }, [&](QWidget* w) {
+    // The picture's capture may come first, in a window of its own.
+    int dialogs = 0;
+    VisitWindows([editor] { editor->cmdQJXZ->click(); }, [&](QWidget* w) {
         auto* d = dynamic_cast<WriteTextWindow*>(w);
-        ASSERT_TRUE(d) << w->windowTitle().toStdString();
+        if (!d) return;
+        ++dialogs;
         look(d, QStringLiteral("first opening"));
         tutorialClicks(d, d->cmdOpenTeach, d->cmdCloseTeach);
         resizePast(d);
     });
-    EXPECT_EQ(seen, 1) << "the text-on-a-picture dialog did not open";
+    EXPECT_EQ(dialogs, 1) << "the text-on-a-picture dialog did not open";
 }
 
 void WindowRoom::cellEditor(int cell) {

@@ -249,6 +249,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(webAD);
     column->addWidget(picSet);
+    // Room the window has beyond its content goes under it, not between its parts.
+    column->addStretch(1);
     body->setWidget(content);
     auto* main = new QVBoxLayout(this);
     main->addWidget(body, 1);

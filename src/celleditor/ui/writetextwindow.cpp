@@ -100,6 +100,8 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     auto* form = new QVBoxLayout;
     form->setContentsMargins(6, 6, 6, 0);
     column->addLayout(form);
+    // Room the window has beyond its content goes under it, not between its parts.
+    column->addStretch(1);
     body->setWidget(content);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QScrollBar>
-#include <QSet>
 #include <QTimer>
 #include <QWindow>
 
@@ -314,39 +313,32 @@ QSize RoomFor(const QWidget* window) {
 
 namespace {
 
-// The largest size a window gave itself, and the one the rule gave it last.
-constexpr const char* kOwnMaximum = "tavolinOwnMaximumSize";
-constexpr const char* kRoomMaximum = "tavolinRoomMaximumSize";
-
 bool IsRoomedWindow(const QWidget* w) {
     if (!w->isWindow()) return false;
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog;
 }
 
-}  // namespace
+// Maximised or full screen, as the window asked or as its native window has it: the window system
+// tells a change of state in its own time, and the new size may come first.
+bool SizedByManager(const QWidget* w) {
+    constexpr Qt::WindowStates kManaged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    return (w->windowState() & kManaged) || (w->windowHandle() && (w->windowHandle()->windowStates() & kManaged));
+}
 
-namespace {
-
-// Bounds window's size by its room; placed too, moves it within the screen.
+// Makes window no larger than its room; placed too, moves it within the screen. A window as large
+// as its room is always placed: the window manager may keep its corner where a larger window
+// stood. The window's largest size is left alone: a window manager maximises a window no larger
+// than that, whatever the room it gives.
 void Hold(QWidget* window, bool place) {
     if (!IsRoomedWindow(window)) return;
-    // A largest size other than the one the rule gave is the window's own (a message box fixes its
-    // size as it shows).
-    if (window->maximumSize() != window->property(kRoomMaximum).toSize()) window->setProperty(kOwnMaximum, window->maximumSize());
-    const QSize own = window->property(kOwnMaximum).toSize();
     // A window the manager sizes to the screen takes what it is given.
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        if (window->maximumSize() != own) window->setMaximumSize(own);
-        window->setProperty(kRoomMaximum, own);
-        return;
-    }
-    const QSize bound = own.boundedTo(RoomFor(window));
-    window->setProperty(kRoomMaximum, bound);
-    if (window->maximumSize() != bound) window->setMaximumSize(bound);
+    if (SizedByManager(window)) return;
+    const QSize bound = RoomFor(window);
     if (window->width() > bound.width() || window->height() > bound.height()) window->resize(window->size().boundedTo(bound));
     // A window not shown yet is placed as it shows (a dialog over its parent).
-    if (place && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
+    const bool fills = window->width() >= bound.width() || window->height() >= bound.height();
+    if ((place || fills) && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
 }
 
 }  // namespace
@@ -354,8 +346,20 @@ void Hold(QWidget* window, bool place) {
 void KeepWithinRoom(QWidget* window) { Hold(window, true); }
 
 void FitToRoom(QWidget* window) {
-    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    if (QLayout* layout = window->layout()) layout->activate();
+    if (SizedByManager(window)) return;
+    // A scrolled body's content is laid out apart from the window: what it asks for now reaches
+    // the window's layout only through the body.
+    for (ScrolledBody* body : window->findChildren<ScrolledBody*>()) {
+        if (QWidget* content = body->widget(); content && content->layout()) {
+            content->layout()->invalidate();
+            content->layout()->activate();
+        }
+        body->updateGeometry();
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
     window->resize(window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window)));
     KeepWithinRoom(window);
 }
@@ -365,23 +369,29 @@ namespace {
 class RoomRule : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        bool place = true;
         switch (e->type()) {
-        case QEvent::Move:
-            // Where the member puts a window is the member's; its frame, now known, may take room.
-            place = false;
-            [[fallthrough]];
         case QEvent::Show:
+            // Before it is mapped: it never shows larger than its room.
+            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) Hold(static_cast<QWidget*>(watched), true);
+            break;
+        case QEvent::Move:
         case QEvent::Resize:
         case QEvent::WindowStateChange:
         case QEvent::ScreenChangeInternal:
-            if (watched->isWidgetType()) {
+            // Once the window system's events of the moment have come: a change of state may
+            // bring its new size first.
+            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) {
                 auto* w = static_cast<QWidget*>(watched);
-                if (IsRoomedWindow(w) && !m_keeping.contains(w)) {
-                    m_keeping.insert(w);
-                    Hold(w, place);
-                    m_keeping.remove(w);
-                }
+                // Where the member puts a window is the member's; its frame, now known, may take room.
+                const bool place = e->type() != QEvent::Move;
+                const QVariant pending = w->property(kHoldPending);
+                w->setProperty(kHoldPending, pending.toBool() || place);
+                if (!pending.isValid())
+                    QTimer::singleShot(0, w, [w] {
+                        const bool placeIt = w->property(kHoldPending).toBool();
+                        w->setProperty(kHoldPending, QVariant());
+                        Hold(w, placeIt);
+                    });
             }
             break;
         default:
@@ -391,7 +401,8 @@ protected:
     }
 
 private:
-    QSet<QWidget*> m_keeping;  // a window being held: what holding it sends starts nothing more
+    // Set on a window to hold at the next turn: whether to place it too.
+    static constexpr const char* kHoldPending = "tavolinRoomHoldPending";
 };
 
 }  // namespace

@@ -72,9 +72,8 @@ void KeepOnScreen(QWidget* window);
 // The client size window may take on its screen: the available room less its frame (the frame a
 // window manager commonly draws while it shows none yet, or the one it draws).
 QSize RoomFor(const QWidget* window);
-// Holds window within its room: its largest size bounded by it (the size it asked for itself kept
-// for a larger screen), a window already larger made smaller, and its frame moved within the
-// screen. A maximised or full-screen window is the window manager's to size.
+// Holds window within its room: a window larger than it made smaller, and its frame moved within
+// the screen. A maximised or full-screen window is the window manager's to size.
 void KeepWithinRoom(QWidget* window);
 // Gives window the size its layout asks for, within its room, and keeps it on the screen: after a
 // change of what it shows (a tutorial panel opened or closed).
