@@ -332,6 +332,12 @@ bool SizedByManager(const QWidget* w) {
 // than that, whatever the room it gives.
 void Hold(QWidget* window, bool place) {
     if (!IsRoomedWindow(window)) return;
+    // The windows are designed for screens of 1024x768 and more: on a smaller one (a bare
+    // offscreen screen) a fixed design keeps its size rather than lose its parts.
+    constexpr QSize kSmallestScreen(1024, 768);
+    if (const QScreen* screen = window->screen(); !screen || screen->size().width() < kSmallestScreen.width() ||
+                                                  screen->size().height() < kSmallestScreen.height())
+        return;
     // A window the manager sizes to the screen takes what it is given.
     if (SizedByManager(window)) return;
     const QSize bound = RoomFor(window);
