@@ -100,6 +100,10 @@ ReplyOutcome OutcomeOf(const QString& reply) {
     return {false, UnexpectedReplyText(), true};
 }
 
+QString UploadButtonCaption(const UploadRunPanel& panel) {
+    return panel.uploadPicture == QLatin1String("upload2") ? QStringLiteral("继续上传") : QStringLiteral("上 传");
+}
+
 QStringList SlotStatusTexts() {
     QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
                       uploadslots::UnreadableStatus(), kUnexamined};

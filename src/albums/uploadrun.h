@@ -90,6 +90,9 @@ struct ReplyOutcome {
 ReplyOutcome OutcomeOf(const QString& reply);
 // Every status a slot can show but the description of an error met while checking its file.
 QStringList SlotStatusTexts();
+// The upload button's caption for the panel's image-list key: after a run it starts a new batch,
+// as "继续上传" does.
+QString UploadButtonCaption(const UploadRunPanel& panel);
 // The stamp "1900-01-01 01:01:01" a retry leaves in LoginInfo field 7.
 inline const QString kRetryStamp = QStringLiteral("1900-01-01 01:01:01");
 }  // namespace uploadrun

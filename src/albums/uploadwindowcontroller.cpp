@@ -58,7 +58,9 @@ void ScreenshotWarningConfirmed(bool ticked) {
 
 namespace uploadhints {
 QString ScrollHint() { return QStringLiteral("提示：用鼠标向下拽动此右侧的滚动滑块可查看到底部更多的操作按钮。"); }
-QString StartHint() { return QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"); }
+QString StartHint(const QString& buttonCaption) {
+    return QStringLiteral("提示：请点击此处的“") + QString(buttonCaption).remove(QLatin1Char(' ')) + QStringLiteral("”按钮开始上传文件。");
+}
 QString AlbumHint() { return QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"); }
 }  // namespace uploadhints
 
@@ -112,7 +114,12 @@ void UploadWindowController::ShowHint(int box, int hintId, const QString& text, 
 }
 
 void UploadWindowController::ShowStartHint() {
-    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(), uploadframe::kStartHintTop, uploadframe::kStartHintLeft);
+    m_startHintCaption = uploadrun::UploadButtonCaption(run.panel);
+    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(m_startHintCaption), uploadframe::kStartHintTop, uploadframe::kStartHintLeft);
+}
+
+void UploadWindowController::RunPanelShown() {
+    if (m_hintIds[1] == UcsHintUploadStart && m_startHintCaption != uploadrun::UploadButtonCaption(run.panel)) ShowStartHint();
 }
 
 void UploadWindowController::ShowAlbumHint() { ShowHint(2, UcsHintNewAlbum, uploadhints::AlbumHint(), 585, 6375); }

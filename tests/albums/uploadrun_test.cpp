@@ -859,6 +859,43 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
 }
 
+// The start hint names the upload button by the caption it shows beside it: 上传 before a run,
+// 继续上传 after one, for a hint that stayed through the run and for one shown after it.
+TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
+    UploadWindow w;
+    fill(w, {jpeg(QStringLiteral("a.jpg"))});
+    w.logic.frame.view.showSlot(0);
+    const QLabel* hint = w.hintBoxes[1].labOpeMsg;
+    const auto names = [&](const QString& caption) {
+        return hint->text().contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
+    };
+    w.logic.ShowStartHint();
+    ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
+    EXPECT_EQ(w.cmdUploadFiles->text(), QStringLiteral("上 传"));
+    EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
+    w.cmdUploadFiles->click();
+    ASSERT_EQ(status(w, 0), uploadrun::kSent);
+    EXPECT_EQ(w.cmdUploadFiles->text(), QStringLiteral("继续上传"));
+    struct Case {
+        const char* when;
+        std::function<void()> step;
+    } cases[] = {
+        {"stayed through the run", [] {}},
+        {"shown after the run", [&] {
+             w.logic.cmdClosOpeMsg_Click(1, false);
+             ASSERT_TRUE(w.hintBoxes[1].picOpeMsg->isHidden());
+             w.logic.ShowStartHint();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        c.step();
+        ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
+        EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
+        EXPECT_EQ(hint->text(), uploadhints::StartHint(QStringLiteral("继续上传")));
+    }
+}
+
 // The sized window's rows, on the logic with a recording view.
 class SizedRunTest : public UploadRunTest {
 protected:

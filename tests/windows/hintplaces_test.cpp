@@ -208,12 +208,14 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         };
     };
     const auto hasSize = [main](QSize size) { return [main, size] { return !main->isMaximized() && main->size() == size; }; };
+    // The largest a window that is not maximised may be: the screen's room less its frame.
+    const QSize room = windowgeometry::RoomFor(main);
     const struct {
         const char* name;
         std::function<void()> ask;
         std::function<bool()> has;
     } sizes[] = {
-        {"1024x768", sizeOf({1024, 768}), hasSize({1024, 768})},
+        {"the screen's room", sizeOf(room), hasSize(room)},
         {"900x700", sizeOf({900, 700}), hasSize({900, 700})},
         {"maximised again", maximise, maximised},
     };

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/ui/statuspictures.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/wheeltoscrollbar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +137,9 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     vscPicBox->setPageStep(twips::ToPixels(3000));
     vscPicBox->hide();
     connect(vscPicBox, &QScrollBar::valueChanged, this, [this](int v) { picFrame->move(0, -v); });
+    // The wheel anywhere over the canvas (its table, its command column, its grey ground) and over
+    // the window around it moves the canvas as its bar does: nothing else hands the turns on.
+    new WheelToScrollBar(vscPicBox, {this, picBox, picFrame}, 1);
 
     Picture3 = new QFrame(picFrame);
     Picture3->setAutoFillBackground(true);
@@ -606,8 +610,7 @@ void UploadFrame::showRunPanel() {
     barWait->setValue(p.slotsDone);
     cmdUploadFiles->setEnabled(p.cmdUploadFilesEnabled);
     greyForRun();
-    // After a run the button starts a new batch, as "继续上传" does.
-    cmdUploadFiles->setText(p.uploadPicture == QLatin1String("upload2") ? QStringLiteral("继续上传") : QStringLiteral("上 传"));
+    cmdUploadFiles->setText(uploadrun::UploadButtonCaption(p));
     picWait->setVisible(p.visible);
     if (p.visible) picWait->raise();
     if (QWidget* w = namedControl(p.focus)) w->setFocus();

@@ -222,6 +222,7 @@ QWidget* UploadWindow::namedControl(const QString& name) {
 void UploadWindow::showRunPanel() {
     cmdUploadNextPage->setVisible(logic.run.panel.cmdUploadNextPageVisible);
     UploadFrame::showRunPanel();
+    logic.RunPanelShown();
 }
 
 QList<std::pair<QWidget*, bool>> UploadWindow::runGreyedControls() const {

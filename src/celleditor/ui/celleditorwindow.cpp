@@ -121,7 +121,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     picPicInfo = new QWidget(picFrame);
     // The wheel over the canvas (its settings, the cell's surroundings), and over the cell's page
     // when the page cannot use it, moves the canvas as its bar does.
-    (new WheelToScrollBar(vscPic, {viewport, picFrame, picPicInfo, picView}))->watch(webView);
+    (new WheelToScrollBar(vscPic, {viewport, picFrame, picPicInfo, picView}, twips::kPerPixel))->watch(webView);
     picPicInfo->setGeometry(0, 0, ToPixels(kFrameWidth), ToPixels(kInfoHeight));
     auto* info = new QVBoxLayout(picPicInfo);
     // Tight, so that every row fits the panel's fixed height.
@@ -240,14 +240,24 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : {static_cast<QWidget*>(labSize), static_cast<QWidget*>(labANQ)}) bottom->addWidget(w);
     bottom->addStretch();
     for (QWidget* w : {cmdOpenTeach, cmdCloseTeach, cmdReSet, cmdOK, cmdQuit}) bottom->addWidget(w);
+    // The strip or tutorial and the canvas scroll where the screen has not the room for both; the
+    // command row stays in sight under them.
+    auto* body = new windowgeometry::ScrolledBody(this);
+    auto* content = new QWidget(body);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(webAD);
+    column->addWidget(picSet);
+    // Room the window has beyond its content goes under it, not between its parts.
+    column->addStretch(1);
+    body->setWidget(content);
     auto* main = new QVBoxLayout(this);
-    main->addWidget(webAD);
-    main->addWidget(picSet);
+    main->addWidget(body, 1);
     main->addLayout(bottom);
 
     teachpicTeach = teachpanel::CreateCellEditorPanel(this);
     teachpicTeach->hide();
-    teachpicTeach->dockInLayout(main, 0, webAD);
+    teachpicTeach->dockInLayout(column, 0, webAD);
 
     // The hint box lies in the settings area beside the text box it explains, and scrolls with it.
     picOpeMsg = new QFrame(picPicInfo);
@@ -275,6 +285,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     wireView();
 
     logic.Form_Load();
+    windowgeometry::FitToRoom(this);
 }
 
 CellEditorWindow::~CellEditorWindow() = default;
@@ -659,10 +670,6 @@ void CellEditorWindow::cmdOpenTeach_Click() {
 
 void CellEditorWindow::cmdCloseTeach_Click() {
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachPicture);
-    // The strip in the taller tutorial's place: the window gives back the difference, as high as
-    // one opened with the tutorial closed, or its layout would spread it in bands.
-    layout()->activate();
-    resize(width(), sizeHint().height());
 }
 
 void CellEditorWindow::Form_Unload() {

@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
@@ -88,14 +89,24 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     webAD->setFixedSize(twips::ToPixels(kWriteAreaWidth), twips::ToPixels(900));
 
     // The band at the top (the strip, or the tutorial panel in its place) spans the whole window:
-    // the panel is about as wide as a small screen, and the window must fit on one.
+    // the panel is about as wide as a small screen, and the window must fit on one. The band and
+    // the form scroll where the screen has not the room for both; the command row stays in sight.
+    auto* body = new windowgeometry::ScrolledBody(this);
+    auto* content = new QWidget(body);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(webAD);
+    auto* form = new QVBoxLayout;
+    form->setContentsMargins(6, 6, 6, 0);
+    column->addLayout(form);
+    // Room the window has beyond its content goes under it, not between its parts.
+    column->addStretch(1);
+    body->setWidget(content);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
-    main->addWidget(webAD);
-    auto* form = new QVBoxLayout;
-    form->setContentsMargins(6, 6, 6, 6);
-    main->addLayout(form);
+    main->addWidget(body, 1);
     auto* row1 = new QHBoxLayout;
     row1->addWidget(new QLabel(QStringLiteral("文字"), this));
     row1->addWidget(txtText, 1);
@@ -111,15 +122,17 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     for (QWidget* w : {cmdOpenTeach, cmdCloseTeach}) row3->addWidget(w);
     row3->addStretch(1);
     for (QWidget* w : {cmdMergePic, cmdOK, cmdCancel}) row3->addWidget(w);
-    form->addLayout(row3);
+    row3->setContentsMargins(6, 6, 6, 6);
+    main->addLayout(row3);
 
     teachpicTeach = teachpanel::CreateWriteTextPanel(this);
     teachpicTeach->hide();
-    teachpicTeach->dockInLayout(main, 0, webAD);
+    teachpicTeach->dockInLayout(column, 0, webAD);
 
     connectHandlers();
 
     Form_Load(qjw, qjh);
+    windowgeometry::FitToRoom(this);
 }
 
 void WriteTextWindow::connectHandlers() {

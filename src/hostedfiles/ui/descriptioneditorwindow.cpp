@@ -3,6 +3,7 @@
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/ui/labeltext.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -76,6 +77,8 @@ void DescriptionEditorWindow::wireView() {
     v.setManagerMemo = &DescriptionEditorWindow::setManagerMemo;
     v.close = [this] { close(); };
 }
+
+void DescriptionEditorWindow::showCurrentMemo(const QString& text) { labeltext::ShowElided(labMemo, text); }
 
 QString DescriptionEditorWindow::memoText() const { return txtMemo->text(); }
 

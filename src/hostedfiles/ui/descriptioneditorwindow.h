@@ -16,6 +16,8 @@ public:
     explicit DescriptionEditorWindow(QWidget* parent = nullptr);
 
     DescriptionEditorController logic;
+    // The file's description as it stands, on the one line its label has.
+    void showCurrentMemo(const QString& text);
 
     QFrame* picView = nullptr;
     QLabel* imgView = nullptr;

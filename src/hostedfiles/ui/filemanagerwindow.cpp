@@ -184,7 +184,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     srcFile->setSingleStep(1500);
     srcFile->setPageStep(1500);
     // The wheel over the thumbnails (a turn their cells leave) moves them as their bar does.
-    new WheelToScrollBar(srcFile, {Picture1, picFile});
+    new WheelToScrollBar(srcFile, {Picture1, picFile}, twips::kPerPixel);
     for (int k = 0; k < 15; ++k) buildCell(k);
     for (int i = 0; i < 2; ++i) {
         linRow[i] = new QFrame(picFile);
@@ -836,7 +836,7 @@ void FileManagerWindow::OpenDescriptionEditor(int k, const DescriptionParams& p)
     editor->logic.labWebDir = p.labWebDir;
     editor->logic.labFileName = p.labFileName;
     editor->logic.labWebPath = p.labWebPath;
-    editor->labMemo->setText(p.labMemo);
+    editor->showCurrentMemo(p.labMemo);
     // The cell's thumbnail at its size and place.
     editor->imgView->setPixmap(imgView[k]->pixmap());
     editor->imgView->setGeometry(imgView[k]->geometry());

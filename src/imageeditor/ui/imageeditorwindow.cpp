@@ -3,6 +3,7 @@
 #include "state/loginstate.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/webbrowser.h"
 #include "state/loginstate.h"
@@ -505,6 +506,8 @@ void ImageEditorWindow::buildWorkArea() {
     picPic1->move(ToPixels(kViewportLeft), ToPixels(kViewportTop));
     picPic = new EditorCanvasWidget(editor, picPic1);
     vscr1 = new QScrollBar(Qt::Vertical, picPic1);
+    // The wheel over the work area moves the picture as the bar does.
+    new WheelToScrollBar(vscr1, {picPic1, picPic}, twips::kPerPixel);
     buildTools();
 }
 

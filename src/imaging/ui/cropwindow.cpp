@@ -4,6 +4,7 @@
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
+#include "platform/ui/wheeltoscrollbar.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -117,6 +118,8 @@ void CropWindow::buildControls() {
         s->setSingleStep(150);
         s->setPageStep(1500);
     }
+    // The wheel over the picture moves it up and down as the bar does.
+    new WheelToScrollBar(scrH, {picFrame, picPic}, twips::kPerPixel);
 
     const int x = 760;
     auto* stepLabel = new QLabel(QStringLiteral("每次缩放倍数"), this);

@@ -527,7 +527,7 @@ void SiteWindow::buildCanvas() {
     auto* sight = new BrowserSight(picFrame, picWeb, P(kSightMargin));
     for (int i = 0; i < kCells; ++i) sight->watch(webPage[i], picPage[i]);
     for (const AreaBox& a : areas) sight->watch(*a.browser, *a.box);
-    auto* wheel = new WheelToScrollBar(vscWeb, {picFrame, picWeb});
+    auto* wheel = new WheelToScrollBar(vscWeb, {picFrame, picWeb}, twips::kPerPixel);
     for (WebBrowser* b : {webBack, webMidBack, webPhotoBack, webBlogBack}) wheel->watch(b);
     for (WebBrowser* b : webPage) wheel->watch(b);
 }
@@ -692,7 +692,8 @@ void SiteWindow::Form_Load() {
     } else {
         txtDomainNameVisible = true;
     }
-    CloseLoginWindow();
+    // The login window goes once this one is on the screen: no empty screen between the two.
+    windowgeometry::WhenOnScreen(this, [] { CloseLoginWindow(); });
     // The tutorial opens by itself on the member's first three loads.
     teachpicTeach->openFirstTimes(UcsTeachMain, [this] { cmdOpenTeach_Click(); });
     if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
@@ -733,13 +734,17 @@ void SiteWindow::placeDomainRowForDomain() {
     f.setPointSize(12);
     const int reg = 4590;
     // Ends a little before the registration button. A longer domain moves the buttons after it to
-    // the right, as far as the tool frame has room; beyond that it is drawn a little tighter (the
-    // tool tip shows it whole anyway).
+    // the right, as far as the tool frame has room; beyond that it is drawn in a smaller size, and
+    // at the smallest a little tighter, so that the whole address shows.
     const int designRoom = P(reg - kDomainGap) - labDomainName->x();
-    const int needed = QFontMetrics(f).horizontalAdvance(domain) + 2;
     // What the protection button grew beyond its design width for its caption moves the buttons after it.
     const int grown = cmdEncrypt->width() - P(1080);
-    const int shift = std::clamp(needed - designRoom, 0, std::max(0, P(15000 - (reg + 5280 + 1500)) - grown));
+    const int maxShift = std::max(0, P(15000 - (reg + 5280 + 1500)) - grown);
+    constexpr int kSmallestPoints = 8;
+    while (f.pointSize() > kSmallestPoints && QFontMetrics(f).horizontalAdvance(domain) + 2 > designRoom + maxShift)
+        f.setPointSize(f.pointSize() - 1);
+    const int needed = QFontMetrics(f).horizontalAdvance(domain) + 2;
+    const int shift = std::clamp(needed - designRoom, 0, maxShift);
     labDomainName->resize(designRoom + shift, labDomainName->height());
     const int room = labDomainName->width();
     if (needed > room && !domain.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "foundation/settings.h"
 #include "platform/twips.h"
+#include "platform/ui/windowgeometry.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -72,6 +73,12 @@ bool TeachPanel::event(QEvent* e) {
         const bool shown = e->type() == QEvent::ShowToParent;
         m_place->setVisible(shown);
         if (m_replaced) m_replaced->setVisible(!shown);
+        // The window takes the size its content now asks for, within the screen's room, once its
+        // layout has followed: as high as the tutorial needs where there is room, else scrolled.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* host = window();
+            if (host != this && host->isVisible()) windowgeometry::FitToRoom(host);
+        });
     }
     return QFrame::event(e);
 }

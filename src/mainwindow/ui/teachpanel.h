@@ -37,9 +37,10 @@ public:
     // The chapter the player stands at; the stand-in has none.
     virtual void setTeachChapter(int chapter);
     // Gives the panel its own place in a window laid out by a box layout, at index: shown, it
-    // moves the content below it down (the window grows when it must) instead of lying over it, and
-    // a window narrower than the panel cuts off the panel's right edge (no window wider than its
-    // screen for it);
+    // moves the content below it down instead of lying over it (the window takes the size it then
+    // asks for, within its screen's room: a layout in a windowgeometry::ScrolledBody scrolls
+    // beyond), and a window narrower than the panel cuts off the panel's right edge (no window
+    // wider than its screen for it);
     // `replaced`, when given, is hidden while the panel shows (the strip it stands in for).
     void dockInLayout(QBoxLayout* layout, int index, QWidget* replaced = nullptr);
 

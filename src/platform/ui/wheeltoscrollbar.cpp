@@ -2,6 +2,7 @@
 
 #include "platform/ui/webbrowser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -10,8 +11,12 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
-WheelToScrollBar::WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas)
-    : QObject(bar), m_bar(bar) {
+#include <algorithm>
+
+int WheelStepPixels() { return QApplication::wheelScrollLines() * 20; }
+
+WheelToScrollBar::WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas, int unitsPerPixel)
+    : QObject(bar), m_bar(bar), m_unitsPerPixel(unitsPerPixel) {
     for (QWidget* area : areas) area->installEventFilter(this);
 }
 
@@ -27,8 +32,13 @@ bool WheelToScrollBar::eventFilter(QObject* watched, QEvent* e) {
     WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
     auto* wheel = static_cast<QWheelEvent*>(e);
     if (over && canUse(over, wheel->angleDelta().y())) return false;
-    if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled()) return false;
-    QCoreApplication::sendEvent(m_bar, wheel);
+    if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled() || !m_bar->isVisibleTo(m_bar->window())) return false;
+    // A notch is 120; a fine wheel sends less at a time, counted until the step is whole.
+    m_pendingDelta += wheel->angleDelta().y();
+    const int units = -m_pendingDelta * WheelStepPixels() * m_unitsPerPixel / 120;
+    m_pendingDelta -= -units * 120 / (WheelStepPixels() * m_unitsPerPixel);
+    // One turn moves a page at most, as a scroll bar's own wheel does.
+    m_bar->setValue(m_bar->value() + std::clamp(units, -m_bar->pageStep(), m_bar->pageStep()));
     return true;
 }
 

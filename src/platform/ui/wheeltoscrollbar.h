@@ -1,7 +1,8 @@
 #pragma once
 // The mouse wheel over a canvas that its own scroll bar moves (not a scroll area), with web views
 // on it: a web view keeps every wheel turn its page gets, used or not, so without this a turn over
-// a page that cannot scroll would move nothing.
+// a page that cannot scroll would move nothing. Every window that scrolls moves by one step a
+// notch, whatever units its bar counts in: the step of Qt's scroll areas.
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -17,9 +18,15 @@ class WebBrowser;
 // every turn over a page, used or not, so the turns are taken before the page's drawing surface
 // gets them; a page whose root can still scroll the turn's way, or one with a scrolling element
 // (learnt by a script once the page has loaded), keeps its own.
+// The pixels a notch of the wheel moves what scrolls: the platform's lines a notch, of the 20 pixels
+// a line that Qt's scroll areas take.
+int WheelStepPixels();
+
 class WheelToScrollBar : public QObject {
 public:
-    WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas);
+    // unitsPerPixel: what the bar counts a pixel as (15 for a bar in twips). A turn over one of
+    // areas, or passed on to one of them by what lies on it, moves the bar.
+    WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas, int unitsPerPixel);
 
     void watch(WebBrowser* browser);
 
@@ -35,6 +42,8 @@ private:
     void learnScrolling(WebBrowser* browser);
 
     QScrollBar* m_bar;
+    int m_unitsPerPixel;
+    int m_pendingDelta = 0;  // of a fine wheel's turns, less than a notch so far
     QHash<QObject*, WebBrowser*> m_browsers;  // by view
     QSet<WebBrowser*> m_rootMayScroll;
     QSet<WebBrowser*> m_scrollingParts;

@@ -1,10 +1,10 @@
 #include "platform/ui/widgetplatform.h"
 
 #include "platform/inputguard.h"
-#include "platform/linebreaking.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/prompts.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/windowgeometry.h"
 
 #include <QApplication>
@@ -88,14 +88,10 @@ QString chooseFolder(const QString& text, const QString& dir) {
 void setBrokenText(QMessageBox& box, const QString& text) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     box.ensurePolished();
-    const QFontMetricsF fm(label ? label->font() : box.font());
-    const auto width = [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); };
-    const QString lines = linebreaking::BreakText(text, width(QString(linebreaking::kSentenceChars, QChar(0x4E2D))), width);
+    const QFont font = label ? label->font() : box.font();
+    const QString lines = labeltext::Break(font, text, labeltext::SentenceWidth(font));
     box.setText(lines);
-    if (!label) return;
-    double widest = 0;
-    for (const QString& line : lines.split(QLatin1Char('\n'))) widest = std::max(widest, width(line));
-    label->setMinimumWidth(int(std::ceil(widest)) + 2);
+    if (label) label->setMinimumWidth(labeltext::WidestLine(font, lines) + 2);
 }
 
 class QtPrompts final : public Prompts {
@@ -185,6 +181,8 @@ void DeleteAllWindows() {
 
 void InstallWidgetPlatform() {
     LoadChineseTranslations();
+    // No window grows past its screen's room.
+    windowgeometry::InstallRoomRule();
     // Every window shows the program's icon.
     if (const QString icon = paths::SharedFile(QStringLiteral("tavolin.svg")); !icon.isEmpty())
         QApplication::setWindowIcon(QIcon(icon));

@@ -13,11 +13,17 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QApplication>
+#include <QLayout>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <compare>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace windowgeometry {
 
@@ -109,105 +115,143 @@ QList<QWidget*> NearerControls(const QWidget* box, const QWidget* control) {
     return out;
 }
 
-bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
-    QWidget* parent = box->parentWidget();
-    if (!parent || !control) return false;
+namespace {
+
+// Where a box may stand and what it must keep off, in window coordinates: the part of the window
+// its parent shows (within the screen), the rectangles it must not cover, and the other controls it
+// must not stand nearer to than to its own.
+struct Field {
+    QRect allowed;
+    QList<QRect> obstacles;
+    QList<QRect> others;
+    QRect control;
+    QSize box;
+
+    int covered(const QRect& r) const {
+        return int(std::count_if(obstacles.cbegin(), obstacles.cend(), [&](const QRect& k) { return k.intersects(r); }));
+    }
+};
+
+// Better first: covering fewer, near enough to be read as its hint, nearer the control than any
+// other, closer to it (a gap up to kGap counts as close), then with its middle nearest the
+// control's (centred on it, not off at a corner); the first such place found wins a tie.
+struct Score {
+    int covered;
+    bool far;
+    int nearer;
+    double distance;
+    double apart;  // between the box's middle and the control's
+    auto operator<=>(const Score&) const = default;
+};
+
+// The box keeps kGap off its control; where a band a window made is just as high as the box, it may
+// come closer, down to a pixel, to lie as near its control as the row across the band.
+constexpr int kGap = 4;
+constexpr int kStep = 8;
+
+// The part of the window box's parent shows, cut to the screen.
+QRect ShownRoom(const QWidget* box) {
     const QWidget* window = box->window();
-    QRect allowed = ShownRect(parent, window);
+    QRect allowed = ShownRect(box->parentWidget(), window);
     if (const QScreen* screen = window->screen()) {
         const QPoint origin = window->isVisible() ? window->mapToGlobal(QPoint(0, 0)) : window->pos();
         allowed &= screen->availableGeometry().translated(-origin);
     }
-    const QRect c = RectInWindow(control);
-    const QSize s = box->size();
-    const QPoint parentOrigin = RectInWindow(parent).topLeft();
+    return allowed;
+}
 
-    QList<QRect> controls;
-    for (QWidget* w : ControlsUnder(window, allowed, box)) controls << ShownRect(w, window);
+Field FieldFor(const QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
+    const QWidget* parent = box->parentWidget();
+    const QWidget* window = box->window();
+    Field f;
+    f.allowed = ShownRoom(box);
+    f.control = RectInWindow(control);
+    f.box = box->size();
+    for (QWidget* w : ControlsUnder(window, f.allowed, box)) f.obstacles << ShownRect(w, window);
     for (const QWidget* w : keepOff)
-        if (w && w != box && Shown(w, window)) controls << ShownRect(w, window);
+        if (w && w != box && Shown(w, window)) f.obstacles << ShownRect(w, window);
     // A box in a scrolled canvas scrolls with its control: it may stand beside it above or below
     // what shows now (the member scrolls to it with the control), clear of the canvas's controls
     // there too.
     const QRect whole = RectInWindow(parent);
-    if (parent != window && whole.height() > allowed.height()) {
-        allowed.setTop(whole.top());
-        allowed.setBottom(whole.bottom());
+    if (parent != window && whole.height() > f.allowed.height()) {
+        f.allowed.setTop(whole.top());
+        f.allowed.setBottom(whole.bottom());
         for (const QWidget* w : parent->findChildren<QWidget*>())
-            if (w != box && !box->isAncestorOf(w) && IsControl(w) && w->isEnabled() && w->isVisibleTo(window)) controls << RectInWindow(w);
+            if (w != box && !box->isAncestorOf(w) && IsControl(w) && w->isEnabled() && w->isVisibleTo(window))
+                f.obstacles << RectInWindow(w);
     }
-    const QList<QRect> others = OtherControls(window, box, control);
-    const auto covered = [&](const QRect& r) {
-        return int(std::count_if(controls.cbegin(), controls.cend(), [&](const QRect& k) { return k.intersects(r); }));
-    };
+    f.others = OtherControls(window, box, control);
+    return f;
+}
 
-    // The box keeps kGap off its control; where a band a window made is just as high as the box,
-    // it may come closer, down to a pixel, to lie as near its control as the row across the band.
-    constexpr int kGap = 4;
-    constexpr int kStep = 8;
-    QList<QPoint> candidates;
+// How good a place r is; null when it leaves the allowed room.
+std::optional<Score> ScoreOf(const Field& f, const QRect& r) {
+    if (!f.allowed.contains(r)) return std::nullopt;
+    const double d = Gap(r, f.control);
+    const QPoint apart = r.center() - f.control.center();
+    return Score{f.covered(r), d > kNearPixels, NearerCount(r, f.control, f.others), std::max(d, double(kGap + 1)),
+                 std::hypot(double(apart.x()), double(apart.y()))};
+}
+
+// The places right of, left of, below and above the control, each a gap off it, along the room.
+QList<QPoint> PlacesBeside(const Field& f) {
+    const QRect& c = f.control;
+    const QSize& s = f.box;
+    QList<QPoint> out;
     for (int gap = kGap; gap >= 1; --gap) {
-        for (int y = allowed.top(); y + s.height() - 1 <= allowed.bottom(); y += kStep)
-            candidates << QPoint(c.right() + 1 + gap, y) << QPoint(c.left() - gap - s.width(), y);
-        for (int x = allowed.left(); x + s.width() - 1 <= allowed.right(); x += kStep)
-            candidates << QPoint(x, c.bottom() + 1 + gap) << QPoint(x, c.top() - gap - s.height());
+        for (int y = f.allowed.top(); y + s.height() - 1 <= f.allowed.bottom(); y += kStep)
+            out << QPoint(c.right() + 1 + gap, y) << QPoint(c.left() - gap - s.width(), y);
+        for (int x = f.allowed.left(); x + s.width() - 1 <= f.allowed.right(); x += kStep)
+            out << QPoint(x, c.bottom() + 1 + gap) << QPoint(x, c.top() - gap - s.height());
     }
-    // Better first: covering fewer, near enough to be read as its hint, nearer the control than
-    // any other, closer to it (a gap up to kGap counts as close), then with its middle nearest the
-    // control's (centred on it, not off at a corner); the first such place found wins a tie.
-    struct Score {
-        int covered;
-        bool far;
-        int nearer;
-        double distance;
-        double apart;  // between the box's middle and the control's
-        auto operator<=>(const Score&) const = default;
-    };
+    return out;
+}
+
+// Every place of the room on the step's grid that covers nothing.
+QList<QPoint> FreePlaces(const Field& f) {
+    QList<QPoint> out;
+    for (int y = f.allowed.top(); y + f.box.height() - 1 <= f.allowed.bottom(); y += kStep)
+        for (int x = f.allowed.left(); x + f.box.width() - 1 <= f.allowed.right(); x += kStep)
+            if (f.covered(QRect(QPoint(x, y), f.box)) == 0) out << QPoint(x, y);
+    return out;
+}
+
+// The best of places that does better than best (kept when none does).
+void TakeBest(const Field& f, const QList<QPoint>& places, QRect& best, Score& bestScore) {
+    for (const QPoint& p : places) {
+        const QRect r(p, f.box);
+        const std::optional<Score> score = ScoreOf(f, r);
+        if (score && *score < bestScore) {
+            best = r;
+            bestScore = *score;
+        }
+    }
+}
+
+// Too little room anywhere: the box where it stands, kept inside what shows as far as it goes.
+QRect KeptInside(const Field& f, QRect r) {
+    r.moveLeft(std::clamp(r.left(), f.allowed.left(), std::max(f.allowed.left(), f.allowed.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), f.allowed.top(), std::max(f.allowed.top(), f.allowed.bottom() + 1 - r.height())));
+    return r;
+}
+
+}  // namespace
+
+bool PlaceBeside(QWidget* box, const QWidget* control, const QList<const QWidget*>& keepOff) {
+    const QWidget* parent = box->parentWidget();
+    if (!parent || !control) return false;
+    const Field f = FieldFor(box, control, keepOff);
+    const QPoint parentOrigin = RectInWindow(parent).topLeft();
     QRect best;
     Score bestScore{std::numeric_limits<int>::max(), true, 0, 0, 0};
-    for (const QPoint& p : candidates) {
-        const QRect r(p, s);
-        if (!allowed.contains(r)) continue;
-        const int n = covered(r);
-        if (n > bestScore.covered) continue;
-        const double d = Gap(r, c);
-        const QPoint apart = r.center() - c.center();
-        const Score score{n, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)),
-                          std::hypot(double(apart.x()), double(apart.y()))};
-        if (score < bestScore) {
-            best = r;
-            bestScore = score;
-        }
-    }
-    if (bestScore.covered > 0) {
-        // Nothing free beside it: the nearest free place in view, wherever it lies (the box's text
-        // names its control).
-        for (int y = allowed.top(); y + s.height() - 1 <= allowed.bottom(); y += kStep) {
-            for (int x = allowed.left(); x + s.width() - 1 <= allowed.right(); x += kStep) {
-                const QRect r(QPoint(x, y), s);
-                if (covered(r) > 0) continue;
-                const double d = Gap(r, c);
-                const QPoint apart = r.center() - c.center();
-                const Score score{0, d > kNearPixels, NearerCount(r, c, others), std::max(d, double(kGap + 1)),
-                                  std::hypot(double(apart.x()), double(apart.y()))};
-                if (score < bestScore) {
-                    best = r;
-                    bestScore = score;
-                }
-            }
-        }
-    }
-    int bestCovered = bestScore.covered;
-    if (best.isNull()) {
-        // Too little room anywhere: kept inside what shows, as far as it goes.
-        QRect r = box->geometry().translated(parentOrigin);
-        r.moveLeft(std::clamp(r.left(), allowed.left(), std::max(allowed.left(), allowed.right() + 1 - r.width())));
-        r.moveTop(std::clamp(r.top(), allowed.top(), std::max(allowed.top(), allowed.bottom() + 1 - r.height())));
-        best = r;
-        bestCovered = covered(r);
-    }
+    TakeBest(f, PlacesBeside(f), best, bestScore);
+    // Nothing free beside it: the nearest free place in view, wherever it lies (the box's text
+    // names its control).
+    if (bestScore.covered > 0) TakeBest(f, FreePlaces(f), best, bestScore);
+    if (best.isNull()) best = KeptInside(f, box->geometry().translated(parentOrigin));
     box->move(best.topLeft() - parentOrigin);
-    return bestCovered == 0;
+    return f.covered(best) == 0;
 }
 
 int TitleBarWidth(const QWidget* window) {
@@ -223,19 +267,222 @@ int TitleBarWidth(const QWidget* window) {
     return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
-void KeepOnScreen(QWidget* window) {
+namespace {
+
+// The frame a window manager commonly draws (openbox's title bar and borders) while a window shows
+// none yet.
+const QMargins kUsualFrame(4, 30, 4, 4);
+
+QMargins FrameOf(const QWidget* window) {
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
+// The frame it has, or the usual one where it has none yet (or a thinner one, as before a window
+// manager framed it).
+QMargins FrameOrUsual(const QWidget* window) {
+    const QMargins own = window->isVisible() ? FrameOf(window) : QMargins();
+    return {std::max(own.left(), kUsualFrame.left()), std::max(own.top(), kUsualFrame.top()), std::max(own.right(), kUsualFrame.right()),
+            std::max(own.bottom(), kUsualFrame.bottom())};
+}
+
+}  // namespace
+
+namespace {
+
+void MoveIntoRoom(QWidget* window, const QMargins& frame) {
     const QScreen* screen = window->screen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    const QMargins frame = window->isVisible() ? QMargins(window->geometry().left() - window->frameGeometry().left(),
-                                                          window->geometry().top() - window->frameGeometry().top(),
-                                                          window->frameGeometry().right() - window->geometry().right(),
-                                                          window->frameGeometry().bottom() - window->geometry().bottom())
-                                               : QMargins(4, 30, 4, 4);
     const QRect at = window->geometry().marginsAdded(frame);
     const int dx = at.right() > room.right() ? room.right() - at.right() : std::max(0, room.left() - at.left());
     const int dy = at.bottom() > room.bottom() ? room.bottom() - at.bottom() : std::max(0, room.top() - at.top());
     if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
+}  // namespace
+
+void KeepOnScreen(QWidget* window) { MoveIntoRoom(window, window->isVisible() ? FrameOf(window) : kUsualFrame); }
+
+QSize RoomFor(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QMargins frame = FrameOrUsual(window);
+    return screen->availableGeometry().size().shrunkBy(frame);
+}
+
+namespace {
+
+bool IsRoomedWindow(const QWidget* w) {
+    if (!w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Maximised or full screen, as the window asked or as its native window has it: the window system
+// tells a change of state in its own time, and the new size may come first.
+bool SizedByManager(const QWidget* w) {
+    constexpr Qt::WindowStates kManaged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    return (w->windowState() & kManaged) || (w->windowHandle() && (w->windowHandle()->windowStates() & kManaged));
+}
+
+// Makes window no larger than its room; placed too, moves it within the screen. A window as large
+// as its room is always placed: the window manager may keep its corner where a larger window
+// stood. The window's largest size is left alone: a window manager maximises a window no larger
+// than that, whatever the room it gives.
+void Hold(QWidget* window, bool place) {
+    if (!IsRoomedWindow(window)) return;
+    // The windows are designed for screens of 1024x768 and more: on a smaller one (a bare
+    // offscreen screen) a fixed design keeps its size rather than lose its parts.
+    constexpr QSize kSmallestScreen(1024, 768);
+    if (const QScreen* screen = window->screen(); !screen || screen->size().width() < kSmallestScreen.width() ||
+                                                  screen->size().height() < kSmallestScreen.height())
+        return;
+    // A window the manager sizes to the screen takes what it is given.
+    if (SizedByManager(window)) return;
+    const QSize bound = RoomFor(window);
+    if (window->width() > bound.width() || window->height() > bound.height()) window->resize(window->size().boundedTo(bound));
+    // A window not shown yet is placed as it shows (a dialog over its parent).
+    const bool fills = window->width() >= bound.width() || window->height() >= bound.height();
+    if ((place || fills) && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
+}
+
+}  // namespace
+
+void KeepWithinRoom(QWidget* window) { Hold(window, true); }
+
+void FitToRoom(QWidget* window) {
+    if (SizedByManager(window)) return;
+    // A scrolled body's content is laid out apart from the window: what it asks for now reaches
+    // the window's layout only through the body.
+    for (ScrolledBody* body : window->findChildren<ScrolledBody*>()) {
+        if (QWidget* content = body->widget(); content && content->layout()) {
+            content->layout()->invalidate();
+            content->layout()->activate();
+        }
+        body->updateGeometry();
+    }
+    if (QLayout* layout = window->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    window->resize(window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window)));
+    KeepWithinRoom(window);
+}
+
+namespace {
+
+class RoomRule : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Show:
+            // Before it is mapped: it never shows larger than its room.
+            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) Hold(static_cast<QWidget*>(watched), true);
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::ScreenChangeInternal:
+            // Once the window system's events of the moment have come: a change of state may
+            // bring its new size first.
+            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) {
+                auto* w = static_cast<QWidget*>(watched);
+                // Where the member puts a window is the member's; its frame, now known, may take room.
+                const bool place = e->type() != QEvent::Move;
+                const QVariant pending = w->property(kHoldPending);
+                w->setProperty(kHoldPending, pending.toBool() || place);
+                if (!pending.isValid())
+                    QTimer::singleShot(0, w, [w] {
+                        const bool placeIt = w->property(kHoldPending).toBool();
+                        w->setProperty(kHoldPending, QVariant());
+                        Hold(w, placeIt);
+                    });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Set on a window to hold at the next turn: whether to place it too.
+    static constexpr const char* kHoldPending = "tavolinRoomHoldPending";
+};
+
+}  // namespace
+
+void InstallRoomRule() {
+    static RoomRule* rule = nullptr;
+    if (rule || !qApp) return;
+    rule = new RoomRule;
+    rule->setParent(qApp);
+    qApp->installEventFilter(rule);
+}
+
+ScrolledBody::ScrolledBody(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The bar takes its room beside the content, not from it: the window widens while it shows.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+}
+
+namespace {
+int BarRoom(const QScrollArea* area) { return area->verticalScrollBar()->maximum() > 0 ? area->verticalScrollBar()->sizeHint().width() : 0; }
+}  // namespace
+
+QSize ScrolledBody::sizeHint() const {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    const QMargins m = contentsMargins();
+    return content->sizeHint().expandedTo(content->minimumSizeHint()).grownBy(m) + QSize(BarRoom(this), 0);
+}
+
+QSize ScrolledBody::minimumSizeHint() const {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::minimumSizeHint();
+    const QMargins m = contentsMargins();
+    // As wide as its content, a few lines high.
+    const int width = content->minimumSizeHint().width() + BarRoom(this) + m.left() + m.right();
+    return {width, std::min(content->sizeHint().height(), 4 * fontMetrics().height()) + m.top() + m.bottom()};
+}
+
+namespace {
+
+// Waits on a native window for its first exposure, then hands over once that has been drawn.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QWindow* window, std::function<void()> then) : QObject(window), m_then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // Queued: the window draws itself as it handles this exposure.
+            QTimer::singleShot(0, parent(), std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+}  // namespace
+
+void WhenOnScreen(QWidget* window, std::function<void()> then) {
+    QWindow* native = window->windowHandle();
+    if (!native || native->isExposed()) {
+        QTimer::singleShot(0, window, std::move(then));
+        return;
+    }
+    new ExposureWatch(native, std::move(then));
 }
 
 }  // namespace windowgeometry

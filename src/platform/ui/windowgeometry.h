@@ -10,9 +10,21 @@
 #include <functional>
 #include <utility>
 
+#include <QScrollArea>
+
 class QWidget;
 
 namespace windowgeometry {
+
+// The body of a window laid out by a box layout, everything but its command row: as large as its
+// content asks where the window's room allows, and scrolled where it does not (a tutorial panel
+// opened on a small screen), so the command row under it stays in sight. Its content is widget().
+class ScrolledBody : public QScrollArea {
+public:
+    explicit ScrolledBody(QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
 
 // How far (pixels) a hint box may lie off the control it names and still be read as its hint.
 // The windows place within it and the checks accept no more. On a 1024-pixel screen the upload
@@ -52,6 +64,28 @@ int TitleBarWidth(const QWidget* window);
 // Moves a top-level window, its frame included (as a window manager commonly draws it while it
 // shows none yet), back within its screen's available area where its place reaches outside it.
 void KeepOnScreen(QWidget* window);
+
+// No window is larger than its screen's available room, whatever the member did before (a tutorial
+// opened, closed and opened again, room made for a hint, a resize): a window whose content needs
+// more scrolls it (ScrolledBody) and keeps its command row in sight.
+//
+// The client size window may take on its screen: the available room less its frame (the frame a
+// window manager commonly draws while it shows none yet, or the one it draws).
+QSize RoomFor(const QWidget* window);
+// Holds window within its room: a window larger than it made smaller, and its frame moved within
+// the screen. A maximised or full-screen window is the window manager's to size.
+void KeepWithinRoom(QWidget* window);
+// Gives window the size its layout asks for, within its room, and keeps it on the screen: after a
+// change of what it shows (a tutorial panel opened or closed).
+void FitToRoom(QWidget* window);
+// Installs the rule for every top-level window of the application, as it shows, resizes or moves
+// to another screen. Once, at start.
+void InstallRoomRule();
+
+// Runs then once window is on the screen: its native window exposed and its first picture drawn
+// (the events of that moment handled). At once, on the next turn of the event loop, when it is
+// there already; never when the window goes before it shows.
+void WhenOnScreen(QWidget* window, std::function<void()> then);
 
 }  // namespace windowgeometry
 

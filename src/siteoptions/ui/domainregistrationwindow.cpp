@@ -5,6 +5,7 @@
 #include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
+#include "platform/ui/labeltext.h"
 #include "siteoptions/ui/waitpanel.h"
 #include "siteoptions/ui/webmastercertificatewindow.h"
 
@@ -17,8 +18,9 @@
 
 namespace {
 
+// A note of one or more paragraphs, broken as a message box breaks its text.
 QLabel* Note(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new BrokenLabel(text, parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -65,19 +67,18 @@ DomainRegistrationWindow::DomainRegistrationWindow(QWidget* parent) : QDialog(pa
     layout->addLayout(buttons);
 
     layout->addWidget(new QLabel(QStringLiteral("说明："), this));
-    for (const QString& line : {
-             QStringLiteral("1、每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，"),
-             QStringLiteral("然后再用新注册的用户名注册新的域名，域名一旦注册成功将不能修改。"),
-             QStringLiteral("2、在访问域名时，前辍“www.”可以省略，如："),
-             QStringLiteral("    www.") + example + QStringLiteral(" 与 ") + example + QStringLiteral(" 打开的是同一个网站。"),
-             QStringLiteral("3、域名成功注册后，您同时拥有一个与域名同名的手机网站域名，其前缀是: m ，"),
-             QStringLiteral("    如：m.") + example,
+    for (const QString& note : {
+             QStringLiteral("1、每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，"
+                            "然后再用新注册的用户名注册新的域名，域名一旦注册成功将不能修改。"),
+             QStringLiteral("2、在访问域名时，前辍“www.”可以省略，如：\n    www.") + example + QStringLiteral(" 与 ") + example +
+                 QStringLiteral(" 打开的是同一个网站。"),
+             QStringLiteral("3、域名成功注册后，您同时拥有一个与域名同名的手机网站域名，其前缀是: m ，\n    如：m.") + example,
              QStringLiteral("注：当前版本的手机网站仅限能使用3G上网的手机能打开。"),
-             QStringLiteral("4、域名是有时效性的，它与您的网络空间的时效绑定，在网络空间到期之前给网"),
-             QStringLiteral("络空间续费，域名将持续生效，否则在网络空间失效后域名将失效并释放给其"),
-             QStringLiteral("他用户注册，为了不给您造成损失，请您及时给网络空间续费。"),
+             QStringLiteral("4、域名是有时效性的，它与您的网络空间的时效绑定，在网络空间到期之前给网络空间续费，"
+                            "域名将持续生效，否则在网络空间失效后域名将失效并释放给其他用户注册，"
+                            "为了不给您造成损失，请您及时给网络空间续费。"),
          })
-        layout->addWidget(Note(this, line));
+        layout->addWidget(Note(this, note));
 
     picNetToService = NewWaitPanel(this, QStringLiteral("正在提交域名，请您稍候..."));
     // The logic enables and disables its own controls.

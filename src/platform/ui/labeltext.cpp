@@ -1,0 +1,93 @@
+#include "platform/ui/labeltext.h"
+
+#include "platform/linebreaking.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace labeltext {
+
+double SentenceWidth(const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(QString(linebreaking::kSentenceChars, QChar(0x4E2D)));
+}
+
+QString Break(const QFont& font, const QString& text, double room) {
+    const QFontMetricsF fm(font);
+    return linebreaking::BreakText(text, room, [&fm](QStringView s) { return fm.horizontalAdvance(s.toString()); });
+}
+
+int WidestLine(const QFont& font, const QString& text) {
+    const QFontMetricsF fm(font);
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+    return int(std::ceil(widest));
+}
+
+void ShowElided(QLabel* label, const QString& text) {
+    const QMargins m = label->contentsMargins();
+    const int room = label->width() - m.left() - m.right() - 2 * label->margin();
+    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, room);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
+}  // namespace labeltext
+
+BrokenLabel::BrokenLabel(const QString& text, QWidget* parent) : QLabel(parent), m_whole(text) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    breakAgain();
+}
+
+void BrokenLabel::setWholeText(const QString& text) {
+    m_whole = text;
+    breakAgain();
+    updateGeometry();
+}
+
+QString BrokenLabel::brokenFor(int width) const {
+    const QMargins m = contentsMargins();
+    // Two pixels of air: the lines are measured in fractions, a label lays out whole pixels.
+    const double room = std::max(1, width - m.left() - m.right() - 2 * margin() - 2);
+    return labeltext::Break(font(), m_whole, room);
+}
+
+QSize BrokenLabel::sizeHint() const {
+    const QMargins m = contentsMargins();
+    const int extra = m.left() + m.right() + 2 * margin() + 2;
+    // One sentence wide, or as wide as its widest line when that is less.
+    const int width = std::min(labeltext::WidestLine(font(), m_whole), int(std::ceil(labeltext::SentenceWidth(font())))) + extra;
+    return {width, heightForWidth(width)};
+}
+
+// No narrower than it would be by choice: a window sizes itself by its minimum, and a narrower
+// label would ask for many more lines.
+QSize BrokenLabel::minimumSizeHint() const { return sizeHint(); }
+
+int BrokenLabel::heightForWidth(int width) const {
+    const QString lines = brokenFor(width);
+    const QFontMetrics fm(font());
+    const QMargins m = contentsMargins();
+    return fm.height() + int(lines.count(QLatin1Char('\n'))) * fm.lineSpacing() + m.top() + m.bottom() + 2 * margin();
+}
+
+void BrokenLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    breakAgain();
+}
+
+void BrokenLabel::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) breakAgain();
+}
+
+void BrokenLabel::breakAgain() {
+    const QString lines = brokenFor(width() > 0 && testAttribute(Qt::WA_Resized) ? width() : sizeHint().width());
+    if (lines != text()) setText(lines);
+}

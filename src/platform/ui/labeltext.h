@@ -1,0 +1,49 @@
+#pragma once
+// How labels fit their texts. Text broken into lines as the program's message boxes break it
+// (platform/linebreaking.h): between words, never inside a word such as 网络, for a room measured
+// in a widget's font; labels that run over several lines use BrokenLabel, so a label and a box
+// break a sentence alike. A line too long for its label ends in an ellipsis, whole in the tip.
+#include <QLabel>
+#include <QString>
+
+class QFont;
+
+namespace labeltext {
+
+// The width of a message box's sentence in font: linebreaking::kSentenceChars Chinese characters.
+double SentenceWidth(const QFont& font);
+// text (its lines end with "\n") broken for a room of that many pixels in font.
+QString Break(const QFont& font, const QString& text, double room);
+// The width of the widest line of text in font, in whole pixels.
+int WidestLine(const QFont& font, const QString& text);
+// Shows text on one line of label: whole where it fits, else cut at its right end with an ellipsis,
+// and then whole in the label's tool tip.
+void ShowElided(QLabel* label, const QString& text);
+
+}  // namespace labeltext
+
+// A label of several lines that breaks its text as a message box does, for the width it is given:
+// as wide as a message box's sentence when it has the choice, its height following its lines.
+class BrokenLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit BrokenLabel(const QString& text, QWidget* parent = nullptr);
+    // The text before breaking; the label shows it broken.
+    void setWholeText(const QString& text);
+    QString wholeText() const { return m_whole; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QString brokenFor(int width) const;
+    void breakAgain();
+
+    QString m_whole;
+};

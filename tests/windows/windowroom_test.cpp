@@ -1,0 +1,406 @@
+// Every window within its screen's room, and its commands in reach: the windows that show a
+// tutorial or make room for a hint, in every order of the member's clicks (the tutorial opened,
+// closed and opened again, a hint's room made, a resize), keep their frame within the screen's
+// available area and every command of their fixed parts in sight; where the content needs more,
+// it scrolls. And the wheel: a notch moves every scrolled view by the same step, wherever over it
+// the pointer stands.
+#include "albums/ui/sizeduploadwindow.h"
+#include "albums/ui/uploadwindow.h"
+#include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/writetextwindow.h"
+#include "hostedfiles/ui/filemanagerwindow.h"
+#include "mainwindow/ui/sitewindow.h"
+#include "mainwindow/ui/teachpanel.h"
+#include "platform/ui/wheeltoscrollbar.h"
+#include "platform/ui/windowgeometry.h"
+#include "support/emulatorfixture.h"
+#include "support/eventually.h"
+#include "support/layoutchecks.h"
+#include "support/rendererlimit.h"
+#include "support/windowtour.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
+#include <optional>
+
+using namespace testsupport;
+
+namespace {
+
+[[maybe_unused]] const bool kRoomRendererLimit = LimitRendererProcesses();
+
+// Whether w lies in a part of window that scrolls: a scroll area's viewport, or a canvas larger
+// than what shows it (moved by a bar of its own).
+bool InScrolledPart(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
+        const QWidget* parent = p->parentWidget();
+        if (!parent) break;
+        if (qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) && parent == qobject_cast<const QAbstractScrollArea*>(parent->parentWidget())->viewport())
+            return true;
+        if (p != w && (p->height() > parent->height() || p->y() < 0)) return true;
+    }
+    return false;
+}
+
+// The commands of window's fixed parts that do not lie whole in sight: cut by the window's edge or
+// below the screen's available area.
+QStringList CommandsOutOfSight(const QWidget* window) {
+    QStringList out;
+    const QRect room = window->screen()->availableGeometry();
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->window() != window || !b->isVisibleTo(window) || !b->isEnabled() || InScrolledPart(b, window)) continue;
+        // A tutorial panel's and a hint box's own buttons go with their box.
+        bool inBox = false;
+        for (const QWidget* p = b; p && p != window; p = p->parentWidget())
+            if (dynamic_cast<const TeachPanel*>(p) || p->objectName() == QLatin1String("hintBox")) inBox = true;
+        if (inBox) continue;
+        // Its face: a style's few pixels of air around it may be cut, and a check box's or an
+        // option's room after its text.
+        constexpr int kAir = 3;
+        QRect face = windowgeometry::RectInWindow(b);
+        if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) {
+            // Its indicator and text, a line high in the middle of its box.
+            face.setWidth(std::min(face.width(), b->sizeHint().width()));
+            const int line = b->fontMetrics().height();
+            face.setTop(face.center().y() - line / 2);
+            face.setHeight(line);
+        }
+        face.adjust(kAir, kAir, -kAir, -kAir);
+        const QRect onScreen(window->mapToGlobal(face.topLeft() - windowgeometry::RectInWindow(b).topLeft() + b->mapTo(window, QPoint(0, 0))),
+                             face.size());
+        if (!windowgeometry::ShownRect(b, window).contains(face) || !room.contains(onScreen))
+            out << QStringLiteral("%1 is out of sight (%2,%3 %4x%5 on the screen)")
+                       .arg(layoutchecks::Describe(b))
+                       .arg(onScreen.x())
+                       .arg(onScreen.y())
+                       .arg(onScreen.width())
+                       .arg(onScreen.height());
+    }
+    return out;
+}
+
+QStringList RoomProblems(const QWidget* w) { return ScreenProblems(w) + CommandsOutOfSight(w); }
+
+class WindowRoom : public EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        ASSERT_TRUE(LogInDemoMember());
+        main = frm个人网站::loaded();
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(WaitForSettledMainWindow(main));
+    }
+    void TearDown() override {
+        frm个人网站::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EmulatorTest::TearDown();
+    }
+
+    // Looks at window after a step of the member's, once the window and its manager have followed.
+    void look(QWidget* window, const QString& step) {
+        QCoreApplication::processEvents();
+        WaitForFramedWindow(window);
+        // The window takes its new size a turn or two of the event loop after the step.
+        WaitUntil([window] { return RoomProblems(window).isEmpty(); }, 5000);
+        KeepScreenshot(window);
+        for (const QString& p : RoomProblems(window)) problems << window->windowTitle() + QStringLiteral(" (") + step + QStringLiteral("): ") + p;
+        ++looks;
+    }
+    // A resize past the screen, as a member's drag or a program's resize may ask (a maximised
+    // window is the window manager's to size).
+    void resizePast(QWidget* window) {
+        if (window->isMaximized()) return;
+        window->resize(window->screen()->size() * 2);
+        look(window, QStringLiteral("resized past the screen"));
+    }
+    // The tutorial closed, opened, then closed and opened again, looked at after each click.
+    void tutorialClicks(QWidget* window, QAbstractButton* open, QAbstractButton* close) {
+        if (!close->isVisible()) {
+            open->click();
+            look(window, QStringLiteral("tutorial opened"));
+        }
+        close->click();
+        look(window, QStringLiteral("tutorial closed"));
+        // A window whose body scrolls gives back the tutorial's room: as high as its layout asks.
+        if (window->findChild<windowgeometry::ScrolledBody*>() && !window->isMaximized() &&
+            !WaitUntil([window] { return window->height() == window->sizeHint().boundedTo(window->maximumSize()).height(); }, 5000))
+            problems << window->windowTitle() + QStringLiteral(" (tutorial closed): %1 px high, its layout asks %2")
+                                                    .arg(window->height())
+                                                    .arg(window->sizeHint().height());
+        open->click();
+        look(window, QStringLiteral("tutorial opened again"));
+        close->click();
+        open->click();
+        look(window, QStringLiteral("tutorial closed and opened at once"));
+    }
+
+    void cellEditor(int cell);
+    void writeText(CellEditorWindow* editor);
+
+    frm个人网站* main = nullptr;
+    QStringList problems;
+    int looks = 0;
+};
+
+void WindowRoom::writeText(CellEditorWindow* editor) {
+    // The picture's capture may come first, in a window of its own.
+    int dialogs = 0;
+    VisitWindows([editor] { editor->cmdQJXZ->click(); }, [&](QWidget* w) {
+        auto* d = dynamic_cast<WriteTextWindow*>(w);
+        if (!d) return;
+        ++dialogs;
+        look(d, QStringLiteral("first opening"));
+        tutorialClicks(d, d->cmdOpenTeach, d->cmdCloseTeach);
+        resizePast(d);
+    });
+    EXPECT_EQ(dialogs, 1) << "the text-on-a-picture dialog did not open";
+}
+
+void WindowRoom::cellEditor(int cell) {
+    SCOPED_TRACE(cell);
+    const int seen = VisitWindows([this, cell] { main->cmdEdit.value(cell)->click(); }, [&](QWidget* w) {
+        auto* editor = dynamic_cast<CellEditorWindow*>(w);
+        ASSERT_TRUE(editor);
+        look(editor, QStringLiteral("cell %1, first opening").arg(cell));
+        tutorialClicks(editor, editor->cmdOpenTeach, editor->cmdCloseTeach);
+        resizePast(editor);
+        if (cell == 4) writeText(editor);
+    });
+    EXPECT_EQ(seen, 1);
+}
+
+// Each window that shows a tutorial or makes room for a hint, at the size ctest runs this program
+// on (1366x768 and 1024x768, offscreen and on the member's display).
+TEST_F(WindowRoom, EveryWindowStaysWithinTheScreenWithItsCommandsInSightWhateverTheOrderOfClicks) {
+    const QSize screen = main->screen()->availableGeometry().size();
+    SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+    struct Case {
+        const char* window;
+        std::function<void()> run;
+    } cases[] = {
+        {"main window",
+         [&] {
+             look(main, QStringLiteral("loaded"));
+             tutorialClicks(main, main->cmdOpenTeach, main->cmdCloseTeach);
+         }},
+        {"cell editor, cell 4, and its text-on-a-picture dialog", [&] { cellEditor(4); }},
+        {"cell editor, cell 23", [&] { cellEditor(23); }},
+        {"upload window",
+         [&] {
+             EXPECT_EQ(VisitWindows([this] { main->cmdUploadPic->click(); }, [&](QWidget* w) {
+                           auto* u = dynamic_cast<UploadWindow*>(w);
+                           ASSERT_TRUE(u);
+                           look(u, QStringLiteral("first opening"));
+                           tutorialClicks(u, u->cmdOpenTeach, u->cmdCloseTeach);
+                           // The first choice: the start hint with the room made for it.
+                           QImage photo(64, 48, QImage::Format_RGB32);
+                           photo.fill(Qt::darkGreen);
+                           const QString path = root() + QStringLiteral("/room.jpg");
+                           ASSERT_TRUE(photo.save(path));
+                           prompts.answerText(path);
+                           u->cmdSearch[0]->click();
+                           EXPECT_TRUE(u->hintBoxes[1].picOpeMsg->isVisible());
+                           look(u, QStringLiteral("a file chosen, the start hint shown"));
+                           resizePast(u);
+                       }),
+                       1);
+         }},
+        {"sized upload",
+         [&] {
+             EXPECT_EQ(VisitWindows([this] { main->cmdUploadAreaPic[0]->click(); }, [&](QWidget* w) {
+                           look(w, QStringLiteral("first opening"));
+                           resizePast(w);
+                       }),
+                       1);
+         }},
+        {"file manager",
+         [&] {
+             const QString album = StoreTwoPageAlbum(QStringLiteral("房间"));
+             frm个人网站::labDownDirFlag = QStringLiteral("0");
+             EXPECT_EQ(VisitWindows([this] { main->cmdPicManage->click(); }, [&](QWidget* w) {
+                           auto* f = dynamic_cast<FileManagerWindow*>(w);
+                           ASSERT_TRUE(f);
+                           look(f, QStringLiteral("first opening"));
+                           const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+                           ASSERT_EQ(items.size(), 1);
+                           f->tvwDir_NodeClick(items.front());
+                           EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
+                           look(f, QStringLiteral("an album of two pages, its hint's room made"));
+                           resizePast(f);
+                       }),
+                       1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        const int before = looks;
+        c.run();
+        EXPECT_GT(looks, before) << c.window << " was not looked at";
+    }
+    problems.removeDuplicates();
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The room check on planted cases: a window taller than the room is held within it (its frame
+// inside the screen, the content scrolled), and the commands check sees a button cut by the
+// window's foot and passes one in a scrolled body.
+TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* body = new windowgeometry::ScrolledBody(&window);
+    auto* content = new QWidget(body);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    content->setMinimumSize(300, screen.height() + 200);
+    auto* deep = new QPushButton(QStringLiteral("深处"), content);
+    deep->move(10, screen.height() + 100);
+    body->setWidget(content);
+    layout->addWidget(body, 1);
+    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
+    layout->addWidget(ok);
+    windowgeometry::FitToRoom(&window);
+    window.show();
+    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height());
+    WaitForFramedWindow(&window);
+    EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
+    // A resize past the screen is held too.
+    window.resize(screen * 2);
+    EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
+
+    // Planted: the command row pushed under the window's foot.
+    ok->move(ok->x(), window.height() - ok->height() / 2);
+    const QStringList cut = CommandsOutOfSight(&window);
+    ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(cut[0].contains(QStringLiteral("确定"))) << cut[0].toStdString();
+}
+
+// A wheel notch as the window system hands it on: to the widget under the pointer, then up its
+// parents until one takes it.
+void TurnWheel(QWidget* window, QPoint at, int notches = 1) {
+    QWidget* w = window->childAt(at);
+    if (!w) w = window;
+    QPointF local = w->mapFrom(window, QPointF(at));
+    while (w) {
+        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        const bool taken = QCoreApplication::sendEvent(w, &e);
+        if (taken && e.isAccepted()) return;
+        if (w->isWindow()) return;
+        local += w->pos();
+        w = w->parentWidget();
+    }
+}
+
+// A point of window over which childAt finds one of areas itself (no child of it), inside rect.
+std::optional<QPoint> BareSpot(QWidget* window, const QRect& rect, const QList<QWidget*>& areas) {
+    for (int y = rect.top() + 2; y < rect.bottom(); y += 4)
+        for (int x = rect.left() + 2; x < rect.right(); x += 4) {
+            const QPoint p(x, y);
+            if (areas.contains(window->childAt(p))) return p;
+        }
+    return std::nullopt;
+}
+
+class WheelStep : public WindowRoom {};
+
+// A table of every scrolled view × where the pointer stands: one notch moves the view by the one
+// step (or to its end), whatever its bar counts in.
+TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
+    const int step = WheelStepPixels();
+    QStringList out;
+    int turns = 0;
+    // Turns the wheel over at (window coordinates) and reads how far moving moved.
+    const auto turnOver = [&](QWidget* window, const QString& where, std::optional<QPoint> at, QWidget* moving, QScrollBar* bar) {
+        if (!at) {
+            out << window->windowTitle() + QStringLiteral(": no place found ") + where;
+            return;
+        }
+        bar->setValue(bar->minimum());
+        QCoreApplication::processEvents();
+        const int before = moving->mapTo(window, QPoint(0, 0)).y();
+        const int room = moving->height() - moving->parentWidget()->height();
+        const int expected = std::min(step, room);
+        TurnWheel(window, *at);
+        // A turn over a page is handed on as the page's surface gets it.
+        WaitUntil([&] { return before - moving->mapTo(window, QPoint(0, 0)).y() >= expected; }, 5000);
+        const int moved = before - moving->mapTo(window, QPoint(0, 0)).y();
+        ++turns;
+        if (std::abs(moved - expected) > 1)
+            out << QStringLiteral("%1, over %2: moved %3 px, the step is %4").arg(window->windowTitle(), where).arg(moved).arg(expected);
+    };
+    const auto centre = [](QWidget* window, const QWidget* w) { return std::optional<QPoint>(w->mapTo(window, w->rect().center())); };
+
+    // The main window's site, over the middle of its view (a cell's page, which cannot scroll).
+    ASSERT_GT(main->vscWeb->maximum(), 0);
+    turnOver(main, QStringLiteral("the site"), centre(main, main->picFrame), main->picWeb, main->vscWeb);
+
+    // The upload window after the first choice, the tutorial open (its canvas scrolls): over the
+    // slot table, the command column and the grey ground.
+    EXPECT_EQ(VisitWindows([this] { main->cmdUploadPic->click(); }, [&](QWidget* w) {
+                  auto* u = dynamic_cast<UploadWindow*>(w);
+                  ASSERT_TRUE(u);
+                  if (!u->cmdCloseTeach->isVisible()) u->cmdOpenTeach->click();
+                  QImage photo(64, 48, QImage::Format_RGB32);
+                  photo.fill(Qt::darkGreen);
+                  const QString path = root() + QStringLiteral("/wheel.jpg");
+                  ASSERT_TRUE(photo.save(path));
+                  prompts.answerText(path);
+                  u->cmdSearch[0]->click();
+                  ASSERT_EVENTUALLY(u->vscPicBox->isVisible() && u->vscPicBox->maximum() > 0);
+                  const QRect view(u->picBox->mapTo(u, QPoint(0, 0)), u->picBox->size());
+                  turnOver(u, QStringLiteral("the slot table"), centre(u, u->grdUpLoad->viewport()), u->picFrame, u->vscPicBox);
+                  turnOver(u, QStringLiteral("the command column"), centre(u, u->picPicZip), u->picFrame, u->vscPicBox);
+                  turnOver(u, QStringLiteral("the grey ground"), BareSpot(u, view, {u->picFrame, u->frmUpload, u->picBox}), u->picFrame,
+                           u->vscPicBox);
+              }),
+              1);
+
+    // The cell editor of a high cell: over its settings; and its body with the tutorial open, where
+    // the screen has not the room for it.
+    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(23)->click(); }, [&](QWidget* w) {
+                  auto* e = dynamic_cast<CellEditorWindow*>(w);
+                  ASSERT_TRUE(e);
+                  if (e->vscPic->isEnabled() && e->vscPic->maximum() > 0)
+                      turnOver(e, QStringLiteral("the cell's settings"), centre(e, e->picPicInfo), e->picFrame, e->vscPic);
+                  if (!e->cmdCloseTeach->isVisible()) e->cmdOpenTeach->click();
+                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+                  ASSERT_TRUE(body);
+                  if (body->verticalScrollBar()->maximum() > 0)
+                      turnOver(e, QStringLiteral("the tutorial"), BareSpot(e, QRect(body->mapTo(e, QPoint(0, 0)), body->size()), {e->teachpicTeach}),
+                               body->widget(), body->verticalScrollBar());
+              }),
+              1);
+
+    // The file manager's thumbnails on an album of two pages.
+    const QString album = StoreTwoPageAlbum(QStringLiteral("滚轮"));
+    frm个人网站::labDownDirFlag = QStringLiteral("0");
+    EXPECT_EQ(VisitWindows([this] { main->cmdPicManage->click(); }, [&](QWidget* w) {
+                  auto* f = dynamic_cast<FileManagerWindow*>(w);
+                  ASSERT_TRUE(f);
+                  const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+                  ASSERT_EQ(items.size(), 1);
+                  f->tvwDir_NodeClick(items.front());
+                  ASSERT_GT(f->srcFile->maximum(), 0);
+                  turnOver(f, QStringLiteral("the thumbnails"), centre(f, f->picFile), f->picFile, f->srcFile);
+              }),
+              1);
+    EXPECT_GE(turns, 6);
+    EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+}  // namespace
