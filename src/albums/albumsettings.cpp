@@ -3,6 +3,7 @@
 #include "albums/albumcache.h"
 #include "albums/albumname.h"
 #include "albums/imageservice.h"
+#include "albums/loadalbumlist.h"
 #include "foundation/servicecall.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
@@ -139,8 +140,17 @@ void AlbumSettingsController::cmdAddAlbum_Click() {
 }
 
 AlbumSettingsController::Stored AlbumSettingsController::storeFrame(QString& reply) {
-    const std::optional<QString> answer =
-        CallImageService(QStringLiteral("SetHomeAlbum"), frame.captions(), view.showWait, view.hideWait);
+    // After a lost answer the frame counts as stored when the service's frame is the one sent.
+    const QStringList sent = frame.captions();
+    const auto look = [&sent](const QDateTime&) {
+        const std::optional<Table> held = ServiceHomeAlbums();
+        if (!held) return ChangeSeen::Unknown;
+        for (int k = 0; k < HomeAlbumFrame::kSlots; ++k)
+            if (held->value(0, k) != sent.value(k)) return ChangeSeen::Absent;
+        return ChangeSeen::Found;
+    };
+    const std::optional<QString> answer = ChangeOnImageService(m_frame, QStringLiteral("SetHomeAlbum"), sent, look,
+                                                               [] { return kOK_0001; }, view.showWait, view.hideWait);
     if (!answer) return Stored::Failed;
     reply = *answer;
     if (!ReplyStartsWith(reply, kOK_0001)) return Stored::Refused;

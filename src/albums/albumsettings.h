@@ -99,4 +99,5 @@ private:
     // Each sent again after a lost answer is looked for first.
     ChangeCall m_creation;
     ChangeCall m_deletion;
+    ChangeCall m_frame;
 };

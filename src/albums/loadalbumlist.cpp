@@ -42,22 +42,24 @@ QString ReplyTableText(const QString& reply) {
 // the call failed or was refused.
 std::optional<Table> QuietList(const QString& method, const QList<SoapArgument>& args, const QString& table,
                                const QString& gone = QString()) {
-    QString reply;
-    try {
-        reply = ServiceCall(QStringLiteral("imgser001"), method, args);
-    } catch (const VbError& e) {
-        qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
-        return std::nullopt;
-    }
-    if (!gone.isEmpty() && reply == gone) return Table::null();
-    if (!ReplyStartsWith(reply, kOK_0001Stamp)) return std::nullopt;
-    return ExtractTable(ReplyTableText(reply), table);
+    const std::optional<QString> reply = QuietServiceCall(QStringLiteral("imgser001"), method, args, QString());
+    if (!reply) return std::nullopt;
+    if (!gone.isEmpty() && *reply == gone) return Table::null();
+    if (!ReplyStartsWith(*reply, kOK_0001Stamp)) return std::nullopt;
+    return ExtractTable(ReplyTableText(*reply), table);
 }
 
 }  // namespace
 
 std::optional<Table> ServiceAlbumList() {
     return QuietList(QStringLiteral("GetDirInfo"), {CurrentUserName, LoginField(5), LoginField(6)}, kDirInfoTable);
+}
+
+std::optional<Table> ServiceHomeAlbums() {
+    const std::optional<QString> reply = QuietServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirInfo"),
+                                                          {CurrentUserName, LoginField(5), LoginField(6)}, QString());
+    if (!reply || !ReplyStartsWith(*reply, kOK_0001Stamp)) return std::nullopt;
+    return HomeAlbumsOf(ReplyTableText(*reply));
 }
 
 std::optional<Table> ServiceAlbumFiles(const QString& album) {

@@ -26,3 +26,6 @@ QString AlbumFileListPath(const QString& album);
 // "null" table for an album that is gone). Nothing when the list could not be read.
 std::optional<Table> ServiceAlbumList();
 std::optional<Table> ServiceAlbumFiles(const QString& album);
+// The home-page album frame of the album list (table HomeAlbum, one row of 15 slots, all empty when
+// the list has none), read the same way.
+std::optional<Table> ServiceHomeAlbums();

@@ -83,23 +83,26 @@ const FailureRow kFailures[] = {
     {kError_0003, "错误 0003，上传失败。", true},
     {kError_0004, "错误 0004：上传失败！网络空间已满，请您删除部份文件或扩容后再试。", false},
     {kError_0005, "错误 0005：上传失败！网络空间已过期，请您给网络空间继费后再试。", false},
+    // A held account's change, the one wording every change call tells.
+    {kError_0030, nullptr, true},
     {kUploadNoFile, "文件不存在，上传失败！", false},
     {kUploadWrongType, "不支持此文件类型上传，上传失败！", false},
 };
+QString UploadFailureStatus(const FailureRow& row) { return row.status ? QString::fromUtf8(row.status) : kChangesHeldMessage; }
 QString UnexpectedReplyText() { return QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。"); }
 }  // namespace
 
 ReplyOutcome OutcomeOf(const QString& reply) {
     if (ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) return {true, kSent, false};
     for (const auto& row : kFailures)
-        if (reply == row.reply) return {false, QString::fromUtf8(row.status), row.retry};
+        if (reply == row.reply) return {false, UploadFailureStatus(row), row.retry};
     return {false, UnexpectedReplyText(), true};
 }
 
 QStringList SlotStatusTexts() {
     QStringList texts{uploadslots::ConversionNote(), kSending, kSent, TooLargeText(), UnexpectedReplyText(),
                       uploadslots::UnreadableStatus(), kUnexamined};
-    for (const auto& row : kFailures) texts << QString::fromUtf8(row.status);
+    for (const auto& row : kFailures) texts << UploadFailureStatus(row);
     // A prepared picture the disk refused names the file.
     for (const int error : {ENOSPC, EACCES})
         texts << PreparationFailedText(paths::WriteFailureText(QString::fromLatin1(kPreparedPictureFile), error));
@@ -317,7 +320,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     // The slot's last send is what is looked for, also before a retry sends anything.
     const ChangeCall::Result r =
         m_sends[size_t(i)].send(send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
-    const QString reply = r.answered() ? r.reply : kError_0000;
+    const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : kError_0000;
     if (r.found() || uploadrun::OutcomeOf(reply).success) {
         slotWentUp(i, retry, r.found() ? QString() : QString(reply).remove(kOK_0001Stamp));
         return true;

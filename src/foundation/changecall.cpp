@@ -2,6 +2,7 @@
 
 #include "foundation/servicecall.h"
 #include "platform/hookcheck.h"
+#include "platform/prompts.h"
 #include "platform/soapclient.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
     const QDateTime start = ToTheSecond(QDateTime::currentDateTime());
     try {
         r.reply = call();
-        r.kind = Result::Kind::Answered;
+        r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
         forget();
         return r;
     } catch (const VbError& e) {
@@ -62,6 +63,8 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
     return r;
 }
 
+void TellChangesHeld() { MsgBox(kChangesHeldMessage, vbInformation, QStringLiteral("提示")); }
+
 std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
                                   const std::function<QString()>& found, const std::function<void()>& showWait,
                                   const std::function<void()>& hideWait) {
@@ -70,6 +73,10 @@ std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& ca
     CALL_REQUIRED_HOOK(hideWait);
     if (r.failed()) {
         ReportServiceError(*r.error);
+        return std::nullopt;
+    }
+    if (r.held()) {
+        TellChangesHeld();
         return std::nullopt;
     }
     return r.found() ? found() : r.reply;

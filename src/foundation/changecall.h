@@ -30,7 +30,15 @@ inline const QStringList kChangingMethods = {
     QStringLiteral("EditBlog"),      QStringLiteral("UploadTBlog"),  QStringLiteral("DelFile"),
     QStringLiteral("DelDir"),        QStringLiteral("BuildAlbumDir"), QStringLiteral("DelBlog"),
     QStringLiteral("DelTBlog"),      QStringLiteral("EditPicMemo"),  QStringLiteral("EditPsw"),
-    QStringLiteral("Register"),      QStringLiteral("RegDomainNameV2"),
+    QStringLiteral("Register"),      QStringLiteral("RegDomainNameV2"), QStringLiteral("WebsiteEncryption"),
+    QStringLiteral("WebsiteNotEncryption"), QStringLiteral("SetHomeAlbum"), QStringLiteral("UploadWebsite2"),
+};
+// The service's methods that only read. Every method of the service is in one of the two lists: a
+// test fails on one in neither, so a new changing call cannot miss the look-up unseen.
+inline const QStringList kReadingMethods = {
+    QStringLiteral("LoginSoftV2"), QStringLiteral("TestDomain"),     QStringLiteral("WebsiteEncryptionInfo"),
+    QStringLiteral("GetDirInfo"),  QStringLiteral("GetDirFileInfo"), QStringLiteral("GetBlogList"),
+    QStringLiteral("GetBlog"),     QStringLiteral("GetTBlogList"),
 };
 
 // What a look on the service made of a change.
@@ -54,12 +62,15 @@ public:
     using LookUp = std::function<ChangeSeen(const QDateTime& since)>;
 
     struct Result {
-        enum class Kind { Answered, Found, Failed };
+        enum class Kind { Answered, Found, Held, Failed };
         Kind kind = Kind::Failed;
         QString reply;                 // Answered: the service's reply, whatever it says
         std::optional<VbError> error;  // Failed: what failed
         bool answered() const { return kind == Kind::Answered; }
         bool found() const { return kind == Kind::Found; }
+        // The service holds the member's changes for now (kError_0030): told kChangesHeldMessage,
+        // whatever the call, never as the call's own refusal.
+        bool held() const { return kind == Kind::Held; }
         bool failed() const { return kind == Kind::Failed; }
     };
 
@@ -83,8 +94,12 @@ private:
     std::optional<VbError> m_error;    // its error, for a retry that cannot look
 };
 
+// Tells the member that the service holds the account's changes for now (kChangesHeldMessage).
+void TellChangesHeld();
+
 // A change in a window's call frame: showWait and hideWait (required hooks) around the send and any
-// look, a failure reported by the error convention (ReportServiceError) and nothing returned. The
+// look, a failure reported by the error convention (ReportServiceError) and a held change told
+// (TellChangesHeld), each with nothing returned. The
 // service's reply; for a change found on the service, found(): the reply its answer would have
 // carried, so that the caller handles it exactly as an answered one.
 std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,

@@ -65,6 +65,19 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
     return client->call(method, args);
 }
 
+std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
+                                        const QString& opening) {
+    QString reply;
+    try {
+        reply = ServiceCall(endpoint, method, args);
+    } catch (const VbError& e) {
+        qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    if (!ReplyStartsWith(reply, opening, Qt::CaseInsensitive)) return std::nullopt;
+    return reply;
+}
+
 // ---- the error convention
 
 void ReportServiceError(const VbError& error, const QString& message) {

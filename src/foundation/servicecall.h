@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // ---- endpoint addresses
@@ -72,6 +73,12 @@ std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QStr
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
 
+// ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
+// with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
+// is named on stderr only.
+std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
+                                        const QString& opening);
+
 // ---- the error convention
 
 inline const QString kServiceErrorMessage = QStringLiteral("错误:抱歉！遇到意外错误，请您稍后再试...");
@@ -102,6 +109,11 @@ inline const QString kError_0009 = QStringLiteral("Error_0009");
 inline const QString kError_0010 = QStringLiteral("Error_0010");
 inline const QString kError_0011 = QStringLiteral("Error_0011");
 inline const QString kError_0020 = QStringLiteral("Error_0020");
+// Any change of a member the service holds for now (its stored records did not read whole) is
+// refused with this, whatever the call; the member is told kChangesHeldMessage, never the number.
+inline const QString kError_0030 = QStringLiteral("Error_0030");
+inline const QString kChangesHeldMessage =
+    QStringLiteral("服务器暂时不能保存您帐户的更改（这不是您的操作有误），请您稍后再试。");
 
 // Login replies: the tag anywhere in the reply.
 inline const QString kLoginOk = QStringLiteral("__Login__OK__");

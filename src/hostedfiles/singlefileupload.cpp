@@ -417,7 +417,9 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     },
                     [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
                 const QString reply = r.answered() ? r.reply : kError_0000;
-                if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
+                if (r.held()) {
+                    TellChangesHeld();
+                } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
                     if (r.found())
                         RecordReplacementTable(found, album, address);
@@ -428,8 +430,9 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     MsgBox(kReplaceDoneMessage, vbInformation, QStringLiteral("提示"));
                     CALL_REQUIRED_HOOK(view.closeWindow);
                     return;
+                } else {
+                    MsgBox(ReplacementFailureMessage(reply), vbInformation, QStringLiteral("提示"));
                 }
-                MsgBox(ReplacementFailureMessage(reply), vbInformation, QStringLiteral("提示"));
                 if (prepared) QFile::remove(UserFile(kPreparedPictureFile));
             }
         }

@@ -30,6 +30,7 @@ AccountLook LookAtAccount(const QString& member, const QString& digest, bool new
         switch (ClassifyLoginReply(reply)) {
         case LoginReplyKind::Ok:
             look.record = ExtractTable(LoginReplyText(reply), QStringLiteral("LoginBackInfo"));
+            look.site = ExtractTable(LoginReplyText(reply), QStringLiteral("SiteInfo"));
             if (!look.record.isNull()) look.seen = ChangeSeen::Found;
             break;
         case LoginReplyKind::WrongPassword: look.seen = ChangeSeen::Absent; break;

@@ -10,6 +10,7 @@
 struct AccountLook {
     ChangeSeen seen = ChangeSeen::Unknown;  // Found: let in; Absent: the name or password refused
     Table record;                           // Found: the member's record (LoginBackInfo)
+    Table site;                             // Found: the site the service holds (SiteInfo), as sent
 };
 
 // A login of member (trimmed, lower-cased) with the password of digest. It goes where the member's

@@ -94,5 +94,6 @@ void RunRegistration(const RegistrationInput& input, RegistrationView& view, Cha
     CALL_REQUIRED_HOOK(view.enableForm, true);
     if (r.failed())
         return ReportServiceError(*r.error, QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."));
+    if (r.held()) return TellChangesHeld();
     handleReply(input, r.found() ? kRegOk : r.reply, view);
 }

@@ -145,6 +145,17 @@ bool ProtectionRecordRead();
 // grid: 11 columns, and, when the reply holds a record, row 1 := the server prefix and the
 // record's fields 0 to 6.
 void StoreProtectionReply(const QString& reply);
+// The protection record's fields as the service gives them.
+struct ProtectionRecord {
+    QString state;  // "1" on, "0" off
+    QString key;
+    QString question;
+    QString answer;
+};
+// For a look after a change of the protection whose answer was lost: the record as the service
+// holds it now, read quietly and taken into the grid (StoreProtectionReply), so the dialog shows
+// what the service holds. Nothing when it could not be read.
+std::optional<ProtectionRecord> LookAtProtectionRecord();
 
 // ---- the home-page album panel
 // The albums the panel offers: the names of AlbumList's rows, without the service's own albums

@@ -28,6 +28,18 @@ void StoreProtectionReply(const QString& reply) {
     for (int f = 0; f <= 6; ++f) grid(1, 1 + f) = record.value(0, f);
 }
 
+std::optional<ProtectionRecord> LookAtProtectionRecord() {
+    const std::optional<QString> read = QuietServiceCall(QStringLiteral("wwwser003"), QStringLiteral("WebsiteEncryptionInfo"),
+                                                         {CurrentUserName, LoginField(5), LoginField(6)}, kOK_0001Table);
+    if (!read) return std::nullopt;
+    const QString& reply = *read;
+    const Table record = ExtractTable(UnescapeTableSeparators(ReplyPayload(reply, kOK_0001Table)),
+                                      QStringLiteral("EncryptionInfo"));
+    if (record.isNull()) return std::nullopt;
+    StoreProtectionReply(reply);
+    return ProtectionRecord{record.value(0, 0), record.value(0, 2), record.value(0, 3), record.value(0, 4)};
+}
+
 void MainWindowCommands::cmdEncrypt_Click() {
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),

@@ -68,6 +68,8 @@ QString UploadRow(int row) {
 
 QString UploadFailureText(const QString& reply, bool fg) {
     const QString part = fg ? QStringLiteral("前景") : QStringLiteral("背景");
+    // Held by the service, every change is told in one wording, whatever the part.
+    if (reply == kError_0030) return kChangesHeldMessage;
     if (reply == kError_0000)
         return QStringLiteral("错误 0000，") + part + QStringLiteral("上传失败：网络中断，请稍候再试。");
     if (reply == kError_0001 || reply == kError_0002 || reply == kError_0003)
@@ -142,7 +144,8 @@ PendingUploads UploadPendingPictures() {
                 }
             }
         } else {
-            message += UploadFailureText(reply, true);
+            const QString text = UploadFailureText(reply, true);
+            if (text != kChangesHeldMessage || !message.endsWith(text)) message += text;  // said once
             failed = true;
         }
     }

@@ -1,6 +1,7 @@
 #include "site/publishsite.h"
 
 #include "foundation/servicecall.h"
+#include "login/accountlookup.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
@@ -11,6 +12,7 @@
 #include "site/sitemodel.h"
 #include "site/siteview.h"
 #include "state/loginstate.h"
+#include "state/publishstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 
@@ -116,7 +118,18 @@ QString SiteUpdatedUnsavedMessage(const QString& cause) {
 
 void CopyPublishColumnToPublished() { SiteSettings.copyColumn(PublishColumn, PublishedColumn); }
 
-PublishOutcome PublishSiteSettings(const PublishVariant& v) {
+ChangeSeen ServiceHoldsSite(const QStringList& rows) {
+    const AccountLook account = LookAtAccount(CurrentUserName, LoginField(5));
+    // A refused login says nothing of the site.
+    if (account.seen != ChangeSeen::Found || account.site.isNull()) return ChangeSeen::Unknown;
+    for (int r = 0; r < rows.size(); ++r)
+        if (!SameTextAsSent(account.site.value(0, r), EscapePublishText(rows[r]))) return ChangeSeen::Absent;
+    return ChangeSeen::Found;
+}
+
+PublishOutcome PublishSiteSettings(const PublishVariant& v) { return PublishSiteSettings(v, SitePublication); }
+
+PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) {
     QString lead = v.successLead;
     struct Lead {  // the success message opens with it; any other outcome shows it first
         explicit Lead(QString* l) : outer(std::exchange(g_successLead, l)) {}
@@ -143,8 +156,10 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
     // The payload first: building it writes the whole-site page ("view.html"). Nothing has been
     // sent yet, so a file that cannot be written stops the step as a local failure.
     QList<SoapArgument> args;
+    QStringList sentRows;
     try {
         SiteSettings(PublishColumn, PublishStateRow) = QStringLiteral("2");
+        sentRows = SiteSettings.column(PublishColumn);
         const QString settingsText = PublishSettingsText();
         const QString page = EscapePublishText(SitePageWithoutPageFiles(PublishColumn));
         const QString flag = PublishedFlag();
@@ -161,13 +176,25 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
         return PublishOutcome::Failed;
     }
 
-    QString reply;
-    try {
-        reply = ServiceCall(v.endpoint, v.method, args);
-    } catch (const VbError& e) {
-        if (v.hideWait) v.hideWait();
-        if (SoapClient::Unanswered(e)) {
-            // Neither a success nor a failure: the rows stay unpublished and go out again.
+    const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
+    ChangeSeen looked = ChangeSeen::Unknown;  // the last look at the service after a lost answer
+    const ChangeCall::Result r = change.send([&] { return ServiceCall(v.endpoint, method, args); },
+                                             [&](const QDateTime&) {
+                                                 looked = v.lookUp ? v.lookUp() : ServiceHoldsSite(sentRows);
+                                                 return looked;
+                                             });
+    if (v.hideWait) v.hideWait();
+    if (r.held()) {
+        TellLeadAlone();
+        TellChangesHeld();
+        if (v.failed) v.failed();
+        return PublishOutcome::Failed;
+    }
+    if (r.failed()) {
+        const VbError& e = *r.error;
+        if (ChangeCall::NoAnswer(e) && looked == ChangeSeen::Unknown) {
+            // Neither a success nor a failure: the rows stay unpublished and go out again, or are
+            // found, with the next publish.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
             TellLeadAlone();
             MsgBox(kPublishUnconfirmedMessage, vbInformation, kPublishTitle);
@@ -181,7 +208,8 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v) {
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
     }
-    if (v.hideWait) v.hideWait();
+    // A change found on the service stands for the reply its answer would have carried.
+    const QString reply = r.found() ? kOK_0001 : r.reply;
 
     // The service has answered: whatever fails from here on is local, never the service's.
     const bool ok = v.accepts ? v.accepts(reply) : reply == kOK_0001;

@@ -5,6 +5,8 @@
 // restore, their messages and wait indication, the method and endpoint, arguments 11 and 12 and
 // the replies they accept. Every hook of a variant is optional (platform/hookcheck.h): unset, it
 // does nothing or the common behaviour its comment names holds.
+#include "foundation/changecall.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,8 @@ struct PublishVariant {
     bool markPublished = true;
 
     QString endpoint = QStringLiteral("wwwser002");
-    QString method = QStringLiteral("UploadWebsite2");
+    // The method; empty: the site's own publish (UploadWebsite2).
+    QString method;
     // The text the success message opens with, in the same box (the pictures an apply sent just
     // before); on any other outcome it is shown by itself before that outcome's message.
     QString successLead;
@@ -45,9 +48,13 @@ struct PublishVariant {
     std::function<void(const QString& reply)> refused;
     // No reply: the error was reported (network-error window or the common message).
     std::function<void()> failed;
-    // The request went out but its reply did not come in time: the service may have applied it.
-    // The member was told the result is unknown; nothing counts as published, so the next publish
-    // sends the site again. Unset: nothing more.
+    // After the answer was lost (its time-out passed, or the connection closed once the request was
+    // written): whether the service holds what was sent. Unset: the site a login gives (SiteInfo)
+    // holds every settings row as sent. Found counts as the reply "OK_0001".
+    std::function<ChangeSeen()> lookUp;
+    // The answer was lost and the service could not be asked whether it holds the change. The member
+    // was told the result is unknown; nothing counts as published, so the next publish sends the
+    // site again, or finds it. Unset: nothing more.
     std::function<void()> unconfirmed;
 };
 
@@ -57,7 +64,7 @@ struct PublishVariant {
 // be written before the call (told as such, never as a service failure).
 enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refused, Failed, Unconfirmed };
 
-// What the member is told when a publish got no reply in time.
+// What the member is told when a publish got no answer and the service could not be asked since.
 inline const QString kPublishUnconfirmedMessage =
     QStringLiteral("服务器没有及时回答，网站是否已经更新尚不能确定。请您稍后再更新一次网站。");
 
@@ -75,7 +82,18 @@ QString SiteUpdatedUnsavedMessage(const QString& cause);
 // effects): a refused or unanswered publish leaves the local pages as they were. A local file that
 // cannot be written before the call stops the step with one message and sends nothing; after an
 // accepted reply it leaves the success effects to run and gives AcceptedUnsaved.
+//
+// The call goes through change: after a lost answer the variant's lookUp says whether the service
+// holds it (found: handled as the reply "OK_0001"; not there: reported as failed; not known:
+// Unconfirmed), and a later send of the same change looks first. A reply "Error_0030" (the service
+// holds the member's changes) is told as such and handled as a failed call.
+PublishOutcome PublishSiteSettings(const PublishVariant& variant, ChangeCall& change);
+// The site's publishes share one change (any of them sends the whole site): the run's SitePublication.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant);
+
+// Whether the site the service holds (a login's SiteInfo) is rows, as a publish sends them; Unknown
+// when the login is refused or cannot be made.
+ChangeSeen ServiceHoldsSite(const QStringList& rows);
 
 // The whole-site page a publish sends, written now from the PublishColumn as it stands: for a
 // step that must send something else first (the publish dialog's pictures), so that a page the

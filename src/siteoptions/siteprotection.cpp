@@ -1,5 +1,6 @@
 #include "siteoptions/siteprotection.h"
 
+#include "foundation/changecall.h"
 #include "foundation/servicecall.h"
 #include "foundation/shareddata.h"
 #include "mainwindow/commands.h"
@@ -50,22 +51,19 @@ QString NewSiteKey() {
 }
 
 void SiteProtectionController::Form_Load() {
-    if (!ProtectionRecordRead()) {
-        CALL_REQUIRED_HOOK(view.setState, kProtectionUnknown);
-        return;
-    }
+    showState();
+    if (!ProtectionRecordRead()) return;
     const Grid& grid = ProtectionGrid();
-    const QString state = grid.value(kRecordRow, kStateColumn);
-    if (state == QLatin1String("1")) {
-        CALL_REQUIRED_HOOK(view.setState, kProtectionOn);
-        CALL_REQUIRED_HOOK(view.enableNotEncryption, true);
-    } else if (state == QLatin1String("0")) {
-        CALL_REQUIRED_HOOK(view.setState, kProtectionOff);
-    } else {
-        CALL_REQUIRED_HOOK(view.setState, kProtectionUnknown);
-    }
     CALL_REQUIRED_HOOK(view.setQuestionText, grid.value(kRecordRow, kQuestionColumn));
     CALL_REQUIRED_HOOK(view.setAnswerText, grid.value(kRecordRow, kAnswerColumn));
+}
+
+void SiteProtectionController::showState() {
+    const QString state = ProtectionRecordRead() ? ProtectionGrid().value(kRecordRow, kStateColumn) : QString();
+    if (state == QLatin1String("1")) CALL_REQUIRED_HOOK(view.setState, kProtectionOn);
+    else if (state == QLatin1String("0")) CALL_REQUIRED_HOOK(view.setState, kProtectionOff);
+    else CALL_REQUIRED_HOOK(view.setState, kProtectionUnknown);
+    CALL_REQUIRED_HOOK(view.enableNotEncryption, state == QLatin1String("1"));
 }
 
 void SiteProtectionController::cobQuestion_Click() {
@@ -109,9 +107,21 @@ void SiteProtectionController::cmdEncryption_Click() {
     v.method = QStringLiteral("WebsiteEncryption");
     v.argument11 = question;
     v.argument12 = answer;
-    v.writeChanges = [&oldKey] {
+    v.writeChanges = [this, &oldKey] {
         oldKey = LoginField(15);
-        SetLoginField(15, NewSiteKey());
+        if (!m_encryption.unanswered() || m_unansweredKey.isEmpty()) m_unansweredKey = NewSiteKey();
+        SetLoginField(15, m_unansweredKey);
+    };
+    // Found: the service asks the question sent, with the key sent.
+    std::optional<ProtectionRecord> seen;
+    v.lookUp = [&question, &answer, &seen] {
+        seen = LookAtProtectionRecord();
+        const std::optional<ProtectionRecord>& record = seen;
+        if (!record) return ChangeSeen::Unknown;
+        return record->state == QLatin1String("1") && record->key == LoginField(15) && record->question == question &&
+                       record->answer == answer
+                   ? ChangeSeen::Found
+                   : ChangeSeen::Absent;
     };
     REQUIRE_HOOK(view.showWait);
     REQUIRE_HOOK(view.hideWait);
@@ -136,25 +146,37 @@ void SiteProtectionController::cmdEncryption_Click() {
         SetLoginField(15, oldKey);
         ProtectionMessage(QStringLiteral("网站加密失败！请您稍后再试...\r\r注：若加密失败后出现域名无法正常访问则请稍后再重新加密。"));
     };
-    PublishSiteSettings(v);
+    // Not taken: the session keeps the key the service holds (as a look read it), and the dialog
+    // shows the state the service holds.
+    v.failed = [this, &oldKey, &seen] {
+        SetLoginField(15, seen ? seen->key : oldKey);
+        showState();
+    };
+    PublishSiteSettings(v, m_encryption);
+    if (!m_encryption.unanswered()) m_unansweredKey.clear();
     CALL_REQUIRED_HOOK(view.enableEncryption, true);
 }
 
 void SiteProtectionController::cmdNotEncryption_Click() {
-    CALL_REQUIRED_HOOK(view.showWait);
     CALL_REQUIRED_HOOK(view.enableNotEncryption, false);
-    QString reply;
-    try {
-        reply = ServiceCall(kEndpoint, QStringLiteral("WebsiteNotEncryption"),
-                            {CurrentUserName, LoginField(5), LoginField(6)});
-    } catch (const VbError& e) {
-        CALL_REQUIRED_HOOK(view.hideWait);
-        ReportServiceError(e);
-        CALL_REQUIRED_HOOK(view.enableNotEncryption, true);
+    const std::optional<QString> reply = SendChange(
+        m_decryption,
+        [] {
+            return ServiceCall(kEndpoint, QStringLiteral("WebsiteNotEncryption"),
+                               {CurrentUserName, LoginField(5), LoginField(6)});
+        },
+        [](const QDateTime&) {
+            const std::optional<ProtectionRecord> record = LookAtProtectionRecord();
+            if (!record) return ChangeSeen::Unknown;
+            return record->state == QLatin1String("0") ? ChangeSeen::Found : ChangeSeen::Absent;
+        },
+        [] { return kOK_0001; }, view.showWait, view.hideWait);
+    if (!reply) {
+        // The dialog shows what the service holds, as far as a look could read it.
+        showState();
         return;
     }
-    CALL_REQUIRED_HOOK(view.hideWait);
-    if (reply == kOK_0001) {
+    if (*reply == kOK_0001) {
         ProtectionGrid().set(kRecordRow, kStateColumn, QStringLiteral("0"));
         CALL_REQUIRED_HOOK(view.setState, kProtectionOff);
         SetLoginField(15, QString());

@@ -79,4 +79,14 @@ public:
     void cmdEncryption_Click();
     // Switches the protection off.
     void cmdNotEncryption_Click();
+
+private:
+    // The state and the switch-off button from the record the grid holds.
+    void showState();
+
+    // Each looked for on the service after a lost answer, before it is told or sent again.
+    ChangeCall m_encryption;
+    ChangeCall m_decryption;
+    // The key of a switch-on whose answer was lost: sent again with it, so the look finds either.
+    QString m_unansweredKey;
 };

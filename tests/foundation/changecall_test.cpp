@@ -12,6 +12,7 @@
 #include "blogs/blogwriter.h"
 #include "blogs/microbloglist.h"
 #include "blogs/microblogwriter.h"
+#include "emulator/catalog.h"
 #include "emulator/memberstore.h"
 #include "foundation/changecall.h"
 #include "foundation/md5.h"
@@ -25,9 +26,14 @@
 #include "login/accountlookup.h"
 #include "login/passwordchange.h"
 #include "login/registrationrun.h"
+#include "mainwindow/commands.h"
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
+#include "site/publishsite.h"
+#include "site/sitemodel.h"
+#include "siteoptions/colorsettings.h"
 #include "siteoptions/domainregistration.h"
+#include "siteoptions/siteprotection.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/singlefileuploadlabels.h"
@@ -68,8 +74,10 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         Kind kind;
         int looks;
         bool unansweredAfter;
+        QString reply = kOK_0001;        // of an answered send
     } cases[] = {
         {"answered", std::nullopt, ChangeSeen::Found, Kind::Answered, 0, false},
+        {"answered: the member's changes held", std::nullopt, ChangeSeen::Found, Kind::Held, 0, false, kError_0030},
         {"refused", refused, ChangeSeen::Found, Kind::Failed, 0, false},
         {"timed out, found", unanswered, ChangeSeen::Found, Kind::Found, 1, false},
         {"dropped, found", dropped, ChangeSeen::Found, Kind::Found, 1, false},
@@ -84,7 +92,7 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         const auto send = [&]() -> QString {
             ++sends;
             if (c.failure) throw *c.failure;
-            return QStringLiteral("OK_0001");
+            return c.reply;
         };
         const auto look = [&](const QDateTime& since) {
             ++looks;
@@ -139,8 +147,10 @@ struct Place {
     std::function<QString()> told;   // what the member was told last
     std::function<int()> stored;     // how often the change is on the service
     QString done;                    // told after the change
-    QString failed;                  // told while the service cannot be asked
+    QString failed;                  // told when the change is not on the service
     std::function<void()> handled;   // checks that the window did what an answered change does
+    QString unknown = {};            // told while the service cannot be asked, where not `failed`
+    QString toldUnknown() const { return unknown.isEmpty() ? failed : unknown; }
 };
 
 class ChangeLookup : public PublishTest {
@@ -167,6 +177,8 @@ protected:
         microPosts.reset();
         editor.reset();
         domains.reset();
+        protection.reset();
+        colors.reset();
         PublishTest::TearDown();
     }
     QString folder() const { return root() + QStringLiteral("/pictures"); }
@@ -730,11 +742,154 @@ protected:
                 }};
     }
 
-    // Every place that changes the member's account or things.
+    // The home-page protection dialog, its record loaded from what the service holds.
+    std::unique_ptr<SiteProtectionController> protection;
+    QString protectionState, protectionAnswer;
+    bool protectionClosed = false, switchOffEnabled = false;
+    void openProtection() {
+        ASSERT_TRUE(LookAtProtectionRecord().has_value());
+        protection = std::make_unique<SiteProtectionController>();
+        SiteProtectionView& v = protection->view;
+        v.setState = [this](const QString& state) { protectionState = state; };
+        v.enableEncryption = [](bool) {};
+        v.enableNotEncryption = [this](bool on) { switchOffEnabled = on; };
+        v.questionText = [] { return ProtectionQuestions().value(1); };
+        v.setQuestionText = v.setAnswerText = [](const QString&) {};
+        v.customQuestionShown = [] { return false; };
+        v.showCustomQuestion = [](bool) {};
+        v.customQuestionText = [] { return QString(); };
+        v.answerText = [this] { return protectionAnswer; };
+        v.focusQuestion = v.focusCustomQuestion = v.focusAnswer = v.showWait = v.hideWait = [] {};
+        v.close = [this] { protectionClosed = true; };
+        ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+        protectionClosed = false;
+        protection->Form_Load();
+    }
+    static QString ProtectionGridState() { return frmDB::grdDB[13].value(1, 1); }
+    Place protectionOn() {
+        return {"protection switched on", QStringLiteral("WebsiteEncryption"),
+                [this] {
+                    member().protectionKey.clear();
+                    SetLoginField(15, QString());
+                    protectionAnswer = QStringLiteral("答案%1").arg(++round);
+                    openProtection();
+                    ASSERT_EQ(protectionState, kProtectionOff);
+                },
+                [this] { protection->cmdEncryption_Click(); },
+                [this] { return told(prompts); },
+                [this] { return !member().protectionKey.isEmpty() && member().protectionAnswer == protectionAnswer ? 1 : 0; },
+                QStringLiteral("网站加密成功！"), kServiceErrorMessage,
+                [this] {
+                    // The dialog, the record and the session hold what the service holds.
+                    EXPECT_TRUE(protectionClosed);
+                    EXPECT_EQ(protectionState, kProtectionOn);
+                    EXPECT_TRUE(switchOffEnabled);
+                    EXPECT_EQ(ProtectionGridState(), QStringLiteral("1"));
+                    EXPECT_EQ(LoginField(15), member().protectionKey);
+                },
+                kPublishUnconfirmedMessage};
+    }
+    Place protectionOff() {
+        return {"protection switched off", QStringLiteral("WebsiteNotEncryption"),
+                [this] {
+                    member().protectionKey = QStringLiteral("0a1b2c3d");
+                    member().protectionQuestion = ProtectionQuestions().value(1);
+                    member().protectionAnswer = QStringLiteral("答案");
+                    SetLoginField(15, member().protectionKey);
+                    openProtection();
+                    ASSERT_EQ(protectionState, kProtectionOn);
+                },
+                [this] { protection->cmdNotEncryption_Click(); },
+                [this] { return told(prompts); },
+                [this] { return member().protectionKey.isEmpty() ? 1 : 0; },
+                QStringLiteral("“取消加密”成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(protectionState, kProtectionOff);
+                    EXPECT_FALSE(switchOffEnabled);
+                    EXPECT_EQ(ProtectionGridState(), QStringLiteral("0"));
+                    EXPECT_TRUE(LoginField(15).isEmpty());
+                }};
+    }
+
+    // The album settings window's home-page frame, two albums swapped and saved.
+    static inline const QString kFirstHome = QStringLiteral("首页一"), kSecondHome = QStringLiteral("首页二");
+    Place homeFrame() {
+        return {"home-page album frame", QStringLiteral("SetHomeAlbum"),
+                [this] {
+                    auto& logic = emulator().server().logic();
+                    const QStringList who{demo.name, LoginField(5), LoginField(6)};
+                    for (const QString& album : {kFirstHome, kSecondHome})
+                        if (!member().album(album)) logic.BuildAlbumDir(who + QStringList{album});
+                    ASSERT_EQ(logic.SetHomeAlbum(who + QStringList{kFirstHome, kSecondHome} + QStringList(13, QString())),
+                              kOK_0001);
+                    openSettings();
+                    ASSERT_EQ(settings->frame.caption(0), kFirstHome);
+                    settings->imgMoveDown_Click(0);
+                    ASSERT_TRUE(settings->unsaved());
+                },
+                [this] { settings->cmdSave_Click(); },
+                [this] { return told(prompts); },
+                [this] { return member().homeAlbums.mid(0, 2) == QStringList{kSecondHome, kFirstHome} ? 1 : 0; },
+                QStringLiteral("保存成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_FALSE(settings->unsaved());
+                    EXPECT_EQ(settings->frame.caption(0), kSecondHome);
+                    EXPECT_EQ(HomeAlbums.value(0, 0), kSecondHome);
+                    EXPECT_EQ(HomeAlbums.value(0, 1), kFirstHome);
+                }};
+    }
+
+    // The area colour dialog applying a new colour to the middle area: a publish of the site.
+    std::unique_ptr<ColorSettingsController> colors;
+    QString colour;
+    bool colorsClosed = false;
+    Place sitePublish() {
+        return {"site publish (area colour)", QStringLiteral("UploadWebsite2"),
+                [this] {
+                    colors = std::make_unique<ColorSettingsController>();
+                    ColorSettingsView& v = colors->view;
+                    v.refreshOldPreview = v.refreshNewPreview = v.showWait = v.hideWait = [] {};
+                    v.enableOK = v.enableDel = v.showCurrentCode = [](bool) {};
+                    v.setNewCode = v.refreshBackground = [](const QString&) {};
+                    v.refreshCell = [](int) {};
+                    v.setCanvasColor = [](const QColor&) {};
+                    v.close = [this] { colorsClosed = true; };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                    colorsClosed = false;
+                    FillColorRecord(35);  // the middle area's button
+                    colour = QStringLiteral("#12%1").arg(++round, 4, 16, QLatin1Char('0')).toUpper();
+                    colors->txtNewColor_Change(colour);
+                },
+                [this] { colors->cmdOK_Click(); },
+                [this] { return told(prompts); },
+                [this] { return member().settings.value(MiddleBackColorRow) == colour ? 1 : 0; },
+                QStringLiteral("网站更新成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_TRUE(colorsClosed);
+                    EXPECT_EQ(SiteSettings(PublishedColumn, MiddleBackColorRow), colour);
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
+                },
+                kPublishUnconfirmedMessage};
+    }
+
+    // The place's change told as done and stored once, after `sends` calls, and handled as an
+    // answered change is.
+    void expectDone(const Place& place, int sends) {
+        EXPECT_EQ(place.told(), place.done);
+        EXPECT_EQ(place.stored(), 1);
+        EXPECT_EQ(emulator().calls(place.method).size(), sends);
+        place.handled();
+    }
+
+    // Every place that changes the member's account or things. The domain's and the new member's
+    // come last: they leave the demo member without the domain its site needs, or another session.
     std::vector<Place> everyPlace() {
         return {upload(),        replace(),       newPost(),           editedPost(),        microPost(),
                 fileDeletion(),  albumDeletion(), albumCreation(),     albumCreationOnUpload(), postDeletion(),
-                microPostDeletion(), descriptionEdit(), passwordChange(), domainRegistration(), registration()};
+                microPostDeletion(), descriptionEdit(), passwordChange(), protectionOn(), protectionOff(),
+                homeFrame(), sitePublish(), domainRegistration(), registration()};
     }
 };
 
@@ -787,15 +942,12 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
             if (loss.loss == Loss::ServiceEnded) {
                 // Nothing can be asked: told as it failed. Once the service is back, the next try
                 // finds the change and sends nothing.
-                EXPECT_EQ(place.told(), place.failed);
+                EXPECT_EQ(place.told(), place.toldUnknown());
                 EXPECT_EQ(DialogState, 0);
                 emulator().serviceBack();
                 place.act();
             }
-            EXPECT_EQ(place.told(), place.done);
-            EXPECT_EQ(place.stored(), 1);
-            EXPECT_EQ(emulator().calls(place.method).size(), 1);
-            place.handled();
+            expectDone(place, 1);
         }
     }
 }
@@ -862,7 +1014,8 @@ TEST_F(ChangeLookup, APasswordChangeAfterALostOneIsSentFromThePasswordTheService
 TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
     for (const Place& place : {replace(), editedPost(), fileDeletion(), albumDeletion(), albumCreation(),
                                albumCreationOnUpload(), postDeletion(), microPostDeletion(), descriptionEdit(),
-                               passwordChange(), domainRegistration(), registration()}) {
+                               passwordChange(), protectionOn(), protectionOff(), homeFrame(), sitePublish(),
+                               domainRegistration(), registration()}) {
         SCOPED_TRACE(place.name);
         place.begin();
         if (place.method == QLatin1String("EditBlog")) title = QStringLiteral("旧题");
@@ -876,6 +1029,39 @@ TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
         EXPECT_EQ(place.stored(), 1);
         EXPECT_EQ(emulator().calls(place.method).size(), 2);
     }
+}
+
+// A member the service holds (its stored records did not read whole) gets "Error_0030" for every
+// change: each place tells the one wording of it, not its own numbered error, keeps nothing as
+// done, and the same click makes the change once the service takes changes again.
+TEST_F(ChangeLookup, EveryChangeOfAHeldMemberIsToldTheServiceHoldsItsChanges) {
+    for (const Place& place : everyPlace()) {
+        SCOPED_TRACE(place.name);
+        place.begin();
+        prompts.clear();
+        emulator().clearCalls();
+        DialogState = 0;
+        emulator().scriptReply(place.method, kError_0030);
+        place.act();
+        EXPECT_EQ(place.told(), kChangesHeldMessage);
+        EXPECT_EQ(place.stored(), 0);
+        EXPECT_EQ(DialogState, 0);
+        place.act();
+        expectDone(place, 2);
+    }
+}
+
+// Every method the service offers (its WSDL documents) is a change or a reading: a new method in
+// neither list fails here, so a change cannot be added without the look-up.
+TEST(ChangeCallRules, EveryMethodOfTheServiceIsAChangeOrAReading) {
+    QStringList offered;
+    for (const emu::EndpointSpec& endpoint : emu::Endpoints())
+        for (const soap::WsdlOperation& op : endpoint.operations) offered.append(op.name);
+    for (const QString& method : offered)
+        EXPECT_EQ(int(kChangingMethods.contains(method)) + int(kReadingMethods.contains(method)), 1)
+            << method.toStdString();
+    for (const QString& method : kChangingMethods + kReadingMethods)
+        EXPECT_TRUE(offered.contains(method)) << method.toStdString();
 }
 
 #endif  // TAVOLIN_HAVE_EMULATOR

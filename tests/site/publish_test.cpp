@@ -360,15 +360,48 @@ TEST_F(TemplateApply, AcceptedTemplateBecomesTheLocalSiteAndItsPages) {
     EXPECT_EQ(publishCalls().size(), 1);
 }
 
-// The service applies the template but its reply comes after the time-out: the member is told the
-// result is unknown, the template is kept (it may be live) and goes out again with the next publish,
-// which then cannot turn the live site back.
-TEST_F(TemplateApply, AReplyAfterTheTimeOutKeepsTheTemplateUnconfirmed) {
+// The service applies the template but its answer is lost (after the time-out, or the connection
+// closed): a look at the site the service holds finds it, so the member is told it was applied,
+// the same either way.
+TEST_F(TemplateApply, ATemplateWhoseAnswerWasLostIsFoundAndToldAsApplied) {
+    const struct {
+        const char* name;
+        bool timeOut;
+    } losses[] = {{"answer past the time-out", true}, {"answer dropped", false}};
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        SiteSettings(TemplateColumn, 1 + B::CellTextHtml) = QString::fromUtf8(loss.name);
+        events.clear();
+        prompts.clear();
+        emulator().clearCalls();
+        if (loss.timeOut) {
+            ServiceConfig c = emulator().config();
+            c.timeoutSeconds = 1;
+            serviceconfig::set(c, false);
+            emulator().setLatency(3000, QStringLiteral("UploadWebsite2"));
+        } else {
+            emulator().dropAnswer(QStringLiteral("UploadWebsite2"));
+        }
+        EXPECT_EQ(ApplyTemplateToSite(window), PublishOutcome::Accepted);
+        emulator().setLatency(0, QStringLiteral("UploadWebsite2"));
+        emulator().useConfig();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("模板成功应用到网站！")});
+        EXPECT_EQ(netErrors, 0);
+        EXPECT_EQ(events, (QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("refresh"),
+                                       QStringLiteral("close")}));
+        EXPECT_EQ(SiteSettings(PublishedColumn, 1 + B::CellTextHtml), QString::fromUtf8(loss.name));
+        EXPECT_FALSE(SiteHasUnpublishedChanges());
+        EXPECT_EQ(publishCalls().size(), 1);
+        EXPECT_TRUE(servedSite().contains(QString::fromUtf8(loss.name)));
+    }
+}
+
+// The answer is lost with the service itself, so nothing can be asked: the member is told the
+// result is unknown, the template is kept (it may be live) and counts as unpublished; the next
+// apply finds it on the service and sends nothing again.
+TEST_F(TemplateApply, ALostAnswerThatCannotBeLookedUpKeepsTheTemplateUnconfirmed) {
     const QStringList publishedBefore = SiteSettings.column(PublishedColumn);
-    ServiceConfig c = emulator().config();
-    c.timeoutSeconds = 1;
-    serviceconfig::set(c, false);
-    emulator().setLatency(3000, QStringLiteral("UploadWebsite2"));
+    emulator().endServiceDuring(QStringLiteral("UploadWebsite2"));
     EXPECT_EQ(ApplyTemplateToSite(window), PublishOutcome::Unconfirmed);
     EXPECT_EQ(prompts.messages(), QStringList{kPublishUnconfirmedMessage});
     EXPECT_EQ(netErrors, 0);
@@ -377,17 +410,16 @@ TEST_F(TemplateApply, AReplyAfterTheTimeOutKeepsTheTemplateUnconfirmed) {
     EXPECT_EQ(SiteSettings(LocalColumn, HomeBackColorRow), QStringLiteral("#FFEEDD"));
     EXPECT_EQ(SiteSettings.column(PublishedColumn), publishedBefore);
     EXPECT_TRUE(SiteHasUnpublishedChanges());
+    emulator().serviceBack();
     EXPECT_TRUE(servedSite().contains(QStringLiteral("模板标题")));  // the service did apply it
 
-    // The next publish, in time, sends the template again and the live site keeps it.
-    emulator().setLatency(0, QStringLiteral("UploadWebsite2"));
-    emulator().useConfig();
     events.clear();
     prompts.clear();
     EXPECT_EQ(ApplyTemplateToSite(window), PublishOutcome::Accepted);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("模板成功应用到网站！")});
     EXPECT_EQ(SiteSettings(PublishedColumn, HomeBackColorRow), QStringLiteral("#FFEEDD"));
     EXPECT_FALSE(SiteHasUnpublishedChanges());
-    EXPECT_TRUE(servedSite().contains(QStringLiteral("模板标题")));
+    EXPECT_EQ(publishCalls().size(), 1);
 }
 
 class TemplateNotApplied : public TemplateApply, public ::testing::WithParamInterface<Trouble> {};

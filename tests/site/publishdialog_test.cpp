@@ -11,6 +11,7 @@
 #include "state/celleditorwindowlabels.h"
 #include "state/celleditorstate.h"
 #include "foundation/cipher.h"
+#include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
@@ -355,6 +356,9 @@ TEST(UploadFailureText, EachReplyItsSentence) {
          QStringLiteral("错误 0005：背景上传失败！网络空间已过期，请您给网络空间继费后再试。")},
         {QStringLiteral("文件不存在，上传失败！"), true, QStringLiteral("前景文件不存在，前景上传失败！")},
         {QStringLiteral("不支持此文件类型上传。"), false, QStringLiteral("不支持此背景文件类型上传，背景上传失败。")},
+        // A held member's change: the one wording every change is told in, for either part.
+        {QStringLiteral("Error_0030"), true, kChangesHeldMessage},
+        {QStringLiteral("Error_0030"), false, kChangesHeldMessage},
         {QStringLiteral("error_0001"), false, unexpectedBackground},
         {QStringLiteral("Error_00010"), false, unexpectedBackground},
         {QStringLiteral("Error_0006"), false, unexpectedBackground},

@@ -255,15 +255,19 @@ TEST_F(Protection, RefusedSwitchOnPutsTheOldKeyBackAndEachAttemptHasItsOwnKey) {
     EXPECT_EQ(member().protectionKey, second);
 }
 
-TEST_F(Protection, SwitchOnWithoutAReplyKeepsTheNewKey) {
+// A switch-on that never reached the service (its address could not be read) leaves the key the
+// service holds in the session; one whose answer was lost is looked up (the change look-up's table).
+TEST_F(Protection, SwitchOnThatNeverReachedTheServiceKeepsTheKeyItHolds) {
     loadRecord(QStringLiteral("0"));
+    SetLoginField(15, QStringLiteral("0badc0de"));
     emulator().hideWsdl(QStringLiteral("wwwser003"));
     SiteProtectionWindow window;
     window.cobQuestion->setEditText(kQuestion);
     window.txtAnswer->setText(QStringLiteral("1"));
     window.cmdEncryption_Click();
     EXPECT_EQ(netErrors, 1);
-    EXPECT_TRUE(IsSiteKey(LoginField(15)));
+    EXPECT_EQ(LoginField(15), QStringLiteral("0badc0de"));
+    EXPECT_EQ(window.labEncryption->text(), kProtectionOff);
     EXPECT_EQ(recordCell(1), QStringLiteral("0"));
     EXPECT_TRUE(window.cmdEncryption->isEnabled());
     EXPECT_TRUE(window.picNetToService->isHidden());
