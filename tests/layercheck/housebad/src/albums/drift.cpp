@@ -62,7 +62,7 @@ void DeleteThroughTheWindow(const QString& name) { DeleteLooked(m_deletion, QStr
 
 // Each change is judged on its own: a function that sends one through the look-up does not
 // excuse a second it sends straight, nor a lambda it calls itself; a name given a method or a
-// lambda counts where a send through the look-up uses it.
+// lambda (or a member of a whole) counts where a send through the look-up uses it.
 void ReplaceAndTidy(ChangeCall& replacement, const QString& name) {
     replacement.send([&] { return ServiceCall(QStringLiteral("imgser001"), QStringLiteral("UploadFile02"), {name}); },
                      [](const QDateTime&) { return ChangeSeen::Found; });
@@ -73,6 +73,14 @@ void EditThroughNames(ChangeCall& edit, bool fresh, const QString& body) {
     const QString method = fresh ? QStringLiteral("UploadBlog") : QStringLiteral("EditBlog");
     const auto call = [&] { return ServiceCall(QStringLiteral("blogser001"), method, {body}); };
     edit.send(call, [](const QDateTime&) { return ChangeSeen::Absent; });
+}
+
+PublishOutcome PublishSiteSettings(const PublishVariant& variant, ChangeCall& change);
+
+void PublishedThroughAVariant(ChangeCall& change) {
+    PublishVariant v;
+    v.method = QStringLiteral("DelDir");
+    PublishSiteSettings(v, change);
 }
 
 void KeptAside(ChangeCall& edit, const QString& body) {
