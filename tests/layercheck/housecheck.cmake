@@ -3,22 +3,25 @@
 #   foundation/servicecall.*, which names each one once;
 # - a path joined onto UserFolder outside foundation/folders.cpp, where the member paths are made;
 # - a file written outside platform/safefile.cpp, the one writer, however it is opened: a write
-#   mode given to any device but an in-memory buffer or a stream over bytes (a named QFile, a
-#   temporary one, a mode kept in a variable), open(2) write flags, fopen and its kin, C++ file
-#   streams, QSaveFile, QImageWriter, QTemporaryFile, QLockFile, a picture saved to a name, a file
-#   copied, a QSettings file's setValue; but for the writes listed in direct_writes below. A
-#   statement split over lines is read as one;
+#   mode, however it is spelt, given to any device but an in-memory buffer or a stream over bytes
+#   (a named QFile, a temporary one, a mode kept in a variable), open(2) write flags, fopen and its
+#   kin, C++ file streams, QSaveFile, QImageWriter, QTemporaryFile, QLockFile, a picture saved to a
+#   name, a file copied, a QSettings file's setValue; but for the writes listed in direct_writes
+#   below. A statement split over lines is read as one. With OBJECTS, the compiled objects are
+#   read as well: each call of a function that writes a file, wherever the types that lead to it
+#   are deduced or hidden, is named by its file and line;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a method that changes the member's account or things (the list kChangingMethods of
-#   src/foundation/changecall.h, so a method added there is checked too) named in a function that
-#   does not send it through the change look-up: ChangeCall's send, or a function that takes a
-#   ChangeCall& (SendChange and the windows' own), but for the calls listed in unlooked_changes.
+#   src/foundation/changecall.h, so a method added there is checked too) that is not sent through
+#   the change look-up, ChangeCall's send or a function that takes a ChangeCall& (SendChange and
+#   the windows' own), each call judged on its own; but for the calls listed in unlooked_changes.
 # Comment and include lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
 # SOURCE_ROOT/emulator, speak the service's codes themselves and are held to the writer rule only;
-# the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the last rule only.
-#   cmake -DSOURCE_ROOT=<checkout> -P housecheck.cmake
+# the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the QtTest rule only.
+#   cmake -DSOURCE_ROOT=<checkout> [-DOBJECTS=<object|object…>] -P housecheck.cmake
 cmake_policy(SET CMP0054 NEW)
+cmake_policy(SET CMP0057 NEW)
 if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "housecheck: SOURCE_ROOT is required")
 endif()
@@ -32,9 +35,7 @@ set(direct_writes)
 # why: a resend puts the same file under the same name, so it is never refused for the first.
 set(unlooked_changes
     # The publish step's pictures (and the tests' uploads) under their fixed names.
-    "src/foundation/servicecall.cpp|UploadFile01"
-    # One replacement, for the tests; the replacement window sends through the look-up.
-    "src/hostedfiles/singlefileupload.cpp|UploadFile02")
+    "src/foundation/servicecall.cpp|UploadFile01")
 
 # The changing methods, from the one list the program keeps (none in a tree without it).
 set(changing_methods)
@@ -153,7 +154,9 @@ foreach(f ${sources})
                 set(writes TRUE)
             # A file opened with a write mode, whatever the file's name or whether it has one
             # (a temporary QFile): any device but a buffer, or a stream, over bytes in memory.
-            elseif(line MATCHES "(QIODevice|QIODeviceBase|QFile|QFileDevice)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly|ExistingOnly)")
+            # However the mode is spelt: through any class or the enumeration's own name
+            # (QIODevice::OpenModeFlag::WriteOnly), or as the flag of a using-enum.
+            elseif(line MATCHES "(::[ \t]*|(^|[^A-Za-z0-9_:])(OpenModeFlag[ \t]*::[ \t]*)?)(WriteOnly|ReadWrite|Append|Truncate|NewOnly)([^A-Za-z0-9_]|$)")
                 set(writes TRUE)
                 if(line MATCHES "QBuffer|(QDataStream|QTextStream)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({][ \t]*&")
                     set(writes FALSE)
@@ -207,12 +210,129 @@ foreach(f ${sources})
     endforeach()
 endforeach()
 
-# The changes: each function (the outermost block that is no namespace, class or list, told by the
-# parentheses of its head) that names a changing method must send it through the look-up. Lines are
-# read with their strings emptied, a changing method's name kept as a mark.
+# The writes as compiled: whatever a line says, an object of OBJECTS (the libraries' and the
+# programs' compiled files, given joined with "|") that calls a function which writes a file
+# (a picture saved to a name, a picture writer, a saving, temporary or lock file, a file copied,
+# linked or cut, a settings file changed, a C++ file stream, a file made by a C call) names the
+# file and line of the call from its debug information, and each is a write outside the writer
+# but in the writer's own files and those of direct_writes. A picture whose type is deduced, a
+# name that hides the type or a call through a helper are all seen here.
+set(writer_symbols
+    "_ZNK?(6QImage|7QPixmap|8QPicture)4saveERK7QString" "_ZN12QImageWriter" "_ZN9QSaveFile"
+    "_ZN14QTemporaryFile" "_ZN9QLockFile" "_ZN5QFile(4copy|4link|6resize)" "_ZN9QSettings(8setValue|4sync|6remove)"
+    "_ZNSt14basic_ofstream" "_ZNSt13basic_fstream" "_ZNSt10filesystem.*(4copy|9copy_file)"
+    "^(creat|creat64|mkstemp|mkstemp64|mkostemp|mkostemps|mkstemps|tmpfile|tmpfile64)$")
+list(JOIN writer_symbols "|" writer_pattern)
+set(writer_files src/platform/safefile.cpp src/platform/safefile.h src/platform/singleinstance.cpp)
+foreach(allowed ${direct_writes})
+    string(REGEX REPLACE "\\|.*$" "" allowed_file "${allowed}")
+    list(APPEND writer_files "${allowed_file}")
+endforeach()
+set(compiled_writes)
+if(OBJECTS)
+    string(REPLACE "|" ";" objects "${OBJECTS}")
+    list(FILTER objects INCLUDE REGEX "\\.o$")  # a target's objects include its precompiled header
+    find_program(NM_PROGRAM NAMES nm REQUIRED)
+    find_program(READELF_PROGRAM NAMES readelf REQUIRED)
+    find_program(ADDR2LINE_PROGRAM NAMES addr2line REQUIRED)
+    find_program(CXXFILT_PROGRAM NAMES c++filt REQUIRED)
+    execute_process(COMMAND ${NM_PROGRAM} -A -u ${objects} OUTPUT_VARIABLE undefined RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "housecheck: nm could not read the objects")
+    endif()
+    string(REPLACE ";" "_" undefined "${undefined}")
+    string(REPLACE "\n" ";" undefined "${undefined}")
+    set(writing_objects)
+    foreach(entry ${undefined})
+        if(entry MATCHES "^(.*):[ \t]+U[ \t]+([^ \t]+)$")
+            set(object "${CMAKE_MATCH_1}")
+            set(symbol "${CMAKE_MATCH_2}")
+            if(symbol MATCHES "${writer_pattern}")
+                list(APPEND writing_objects "${object}")
+            endif()
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES writing_objects)
+    foreach(object ${writing_objects})
+        # Each call of a writing function: its section and place, then the source line there.
+        execute_process(COMMAND ${READELF_PROGRAM} -rW ${object} OUTPUT_VARIABLE relocations)
+        string(REPLACE ";" "_" relocations "${relocations}")
+        string(REPLACE "\n" ";" relocations "${relocations}")
+        set(section "")
+        set(sections)
+        foreach(entry ${relocations})
+            if(entry MATCHES "^Relocation section '\\.rela(\\.[^']*)'")
+                set(section "${CMAKE_MATCH_1}")
+            elseif(entry MATCHES "^([0-9a-f]+)[ \t]+[0-9a-f]+[ \t]+[A-Z0-9_]+[ \t]+[0-9a-f]+[ \t]+([^ \t]+)")
+                set(offset "${CMAKE_MATCH_1}")
+                set(symbol "${CMAKE_MATCH_2}")
+                if(symbol MATCHES "${writer_pattern}" AND NOT section MATCHES "^\\.debug")
+                    string(MAKE_C_IDENTIFIER "${section}" id)
+                    list(APPEND "calls_${id}" "0x${offset}")
+                    list(APPEND "symbols_${id}" "${symbol}")
+                    list(APPEND sections "${section}")
+                endif()
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES sections)
+        foreach(section ${sections})
+            string(MAKE_C_IDENTIFIER "${section}" id)
+            execute_process(COMMAND ${ADDR2LINE_PROGRAM} -i -a -e ${object} -j ${section} ${calls_${id}}
+                            OUTPUT_VARIABLE places)
+            string(REPLACE ";" "_" places "${places}")
+            string(REPLACE "\n" ";" places "${places}")
+            # One address, then its frames from the innermost out: the first frame in the tree.
+            set(index -1)
+            set(named "")
+            list(APPEND places "0xend")
+            foreach(place ${places})
+                if(place MATCHES "^0x")
+                    if(index GREATER -1)
+                        list(GET "symbols_${id}" ${index} symbol)
+                        execute_process(COMMAND ${CXXFILT_PROGRAM} ${symbol} OUTPUT_VARIABLE shown
+                                        OUTPUT_STRIP_TRAILING_WHITESPACE)
+                        if(named STREQUAL "")
+                            get_filename_component(named "${object}" NAME)
+                            list(APPEND compiled_writes "${named} (no line information)|${shown}")
+                        else()
+                            string(REGEX REPLACE ":[0-9]+.*$" "" named_file "${named}")
+                            if(NOT named_file IN_LIST writer_files)
+                                list(APPEND compiled_writes "${named}|${shown}")
+                            endif()
+                        endif()
+                    endif()
+                    math(EXPR index "${index} + 1")
+                    set(named "")
+                elseif(named STREQUAL "" AND place MATCHES "^(/[^:]+):([0-9]+)")
+                    # The compiler's folder joined with a path from it ("build/../src/x.cpp").
+                    set(frame_line "${CMAKE_MATCH_2}")
+                    cmake_path(NORMAL_PATH CMAKE_MATCH_1 OUTPUT_VARIABLE frame_file)
+                    if(frame_file MATCHES "^${SOURCE_ROOT}/((src|emulator)/.*)$")
+                        set(named "${CMAKE_MATCH_1}:${frame_line}")
+                    endif()
+                endif()
+            endforeach()
+            unset("calls_${id}")
+            unset("symbols_${id}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES compiled_writes)
+    list(SORT compiled_writes COMPARE NATURAL)
+    foreach(write ${compiled_writes})
+        string(REGEX MATCH "^([^|]*)\\|(.*)$" write "${write}")
+        report("${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" "a file written outside the safe writer of platform/safefile, as compiled")
+    endforeach()
+endif()
+
+# The changes, each call judged on its own: within a function (the outermost block that is no
+# namespace, class or list, told by the parentheses of its head), a changing method's name must
+# stand inside the arguments of a send through the look-up (ChangeCall's send, or a function that
+# takes a ChangeCall&: SendChange and the windows' own), or in what a name is given (a lambda, a
+# text) that such a send's arguments use, itself or through another such name. A function that
+# sends one change through the look-up does not excuse another it sends straight. Lines are read
+# with their strings emptied, a changing method's name kept as a mark.
 list(REMOVE_DUPLICATES lookup_functions)
 list(REMOVE_ITEM lookup_functions for if while switch catch return)  # a loop over ChangeCalls takes none
-list(JOIN lookup_functions "|" lookup_names)
 foreach(f ${changing_sources})
     file(READ ${SOURCE_ROOT}/${f} whole)
     string(REPLACE ";" "`" whole "${whole}")
@@ -225,10 +345,8 @@ foreach(f ${changing_sources})
         endif()
     endforeach()
     set(blocks)        # one "n" (namespace, class, list) or "c" (code) for each open brace
-    set(head "")
+    set(head "")       # the text since the last brace or statement's end, outside a function
     set(body -1)       # the count of open blocks outside the function body, while in one
-    set(named)         # the body's lines that name a changing method
-    set(looked FALSE)  # the body sends through the look-up
     foreach(line ${lines})
         if(line MATCHES "^[ \t]*(//|\\*|/\\*)")
             continue()
@@ -244,56 +362,142 @@ foreach(f ${changing_sources})
         string(REGEX REPLACE "\"[^\"]*\"" "\"\"" clean "${clean}")
         string(REGEX REPLACE "'[^']*'" "''" clean "${clean}")
         string(REGEX REPLACE "//.*$" "" clean "${clean}")
-        string(REGEX MATCHALL "[^{}`]*[{}`]|[^{}`]+" tokens "${clean}")
+        # "a = b" but not "a == b", "a <= b", "a != b": the name a statement gives.
+        string(REGEX REPLACE "([A-Za-z_][A-Za-z0-9_]*)[ \t]*=([^=]|$)" "\\1@gets@ \\2" clean "${clean}")
+        string(REGEX MATCHALL "@change@|[A-Za-z_][A-Za-z0-9_]*(@gets@)?|->|[{}()`.]" tokens "${clean}")
         foreach(token ${tokens})
-            string(REGEX REPLACE "[{}`]$" "" text "${token}")
-            string(REGEX MATCH "[{}`]$" delimiter "${token}")
-            if(text MATCHES "@change@")
-                if(body EQUAL -1)
+            if(body EQUAL -1)
+                # Outside a function: its head is read for the parentheses that make one.
+                if(token STREQUAL "@change@")
                     report(${f} "${shown}" "a changing method named outside a function that sends it through ChangeCall")
-                else()
-                    list(APPEND named "${shown}")
-                endif()
-            endif()
-            if(NOT body EQUAL -1 AND (text MATCHES "(\\.|->)[ \t]*send[ \t]*\\("
-                                      OR (lookup_names AND text MATCHES "(^|[^A-Za-z0-9_])(${lookup_names})[ \t]*\\(")))
-                set(looked TRUE)
-            endif()
-            string(APPEND head "${text}")
-            if(delimiter STREQUAL "{")
-                list(LENGTH blocks depth)
-                if(head MATCHES "\\(")
-                    list(APPEND blocks c)
-                    if(body EQUAL -1)
+                elseif(token STREQUAL "{")
+                    list(LENGTH blocks depth)
+                    if(head MATCHES "\\(")
+                        list(APPEND blocks c)
                         set(body ${depth})
-                        set(named)
-                        set(looked FALSE)
+                        set(parens)        # one "l" (a send through the look-up) or "p" per open parenthesis
+                        set(names)         # per open brace of the body: the name its statement gives, or "-"
+                        set(giving "-")    # the name the statement being read gives
+                        set(marks)         # "<name>|<line>" of each mark outside a send's arguments
+                        set(used)          # the names a send's arguments use
+                        set(feeds)         # "<used>><giver>": a name used in what another is given
+                        set(previous "")
+                        set(first "")
+                    else()
+                        list(APPEND blocks n)
                     endif()
+                    set(head "")
+                elseif(token STREQUAL "}")
+                    list(LENGTH blocks depth)
+                    if(depth GREATER 0)
+                        list(POP_BACK blocks)
+                    endif()
+                    set(head "")
+                elseif(token STREQUAL "`")
+                    set(head "")
                 else()
-                    list(APPEND blocks n)
+                    string(APPEND head " ${token}")
                 endif()
-                set(head "")
-            elseif(delimiter STREQUAL "}")
-                list(LENGTH blocks depth)
-                if(depth GREATER 0)
-                    list(POP_BACK blocks)
-                    math(EXPR depth "${depth} - 1")
-                endif()
-                if(NOT body EQUAL -1 AND depth EQUAL body)
-                    if(NOT looked)
-                        list(REMOVE_DUPLICATES named)
-                        foreach(n ${named})
-                            report(${f} "${n}" "a changing method called without the change look-up (ChangeCall)")
-                        endforeach()
-                    endif()
-                    set(body -1)
-                endif()
-                set(head "")
-            elseif(delimiter STREQUAL "`")
-                set(head "")
+                continue()
             endif()
+            # In a function body.
+            set(in_send FALSE)
+            if("l" IN_LIST parens)
+                set(in_send TRUE)
+            endif()
+            # The innermost name given around here: the statement's own, else an enclosing one's.
+            set(giver "${giving}")
+            if(giver STREQUAL "-" AND names)
+                foreach(n ${names})
+                    if(NOT n STREQUAL "-")
+                        set(giver "${n}")
+                    endif()
+                endforeach()
+            endif()
+            if(token STREQUAL "@change@")
+                if(NOT in_send)
+                    list(APPEND marks "${giver}|${shown}")
+                endif()
+            elseif(token STREQUAL "(")
+                if(previous STREQUAL "send" AND (before_previous STREQUAL "." OR before_previous STREQUAL "->"))
+                    list(APPEND parens l)
+                elseif(previous IN_LIST lookup_functions)
+                    list(APPEND parens l)
+                else()
+                    list(APPEND parens p)
+                endif()
+            elseif(token STREQUAL ")")
+                if(parens)
+                    list(POP_BACK parens)
+                endif()
+            elseif(token STREQUAL "{")
+                list(APPEND names "${giving}")
+                set(giving "-")
+                set(first "")
+            elseif(token STREQUAL "}")
+                list(LENGTH names open)
+                if(open EQUAL 0)
+                    # The end of the function: each mark outside a send's arguments must be in what a
+                    # name is given that a send's arguments use, itself or through other names.
+                    set(reached ${used})
+                    set(grew TRUE)
+                    while(grew)
+                        set(grew FALSE)
+                        foreach(feed ${feeds})
+                            string(REGEX MATCH "^(.*)>(.*)$" feed "${feed}")
+                            if(CMAKE_MATCH_2 IN_LIST reached AND NOT CMAKE_MATCH_1 IN_LIST reached)
+                                list(APPEND reached "${CMAKE_MATCH_1}")
+                                set(grew TRUE)
+                            endif()
+                        endforeach()
+                    endwhile()
+                    set(reported)
+                    foreach(mark ${marks})
+                        string(REGEX MATCH "^([^|]*)\\|(.*)$" mark "${mark}")
+                        set(name "${CMAKE_MATCH_1}")
+                        set(where "${CMAKE_MATCH_2}")
+                        if((name STREQUAL "-" OR NOT name IN_LIST reached) AND NOT where IN_LIST reported)
+                            list(APPEND reported "${where}")
+                            report(${f} "${where}" "a changing method called without the change look-up (ChangeCall)")
+                        endif()
+                    endforeach()
+                    list(POP_BACK blocks)
+                    set(body -1)
+                    set(head "")
+                    set(previous "")
+                    continue()
+                endif()
+                list(POP_BACK names giving)
+                set(first "")
+            elseif(token STREQUAL "`")
+                if(NOT parens)
+                    set(giving "-")
+                    set(first "")
+                endif()
+            elseif(token MATCHES "^(.*)@gets@$")
+                set(token "${CMAKE_MATCH_1}")
+                if(giving STREQUAL "-" AND NOT parens)
+                    # A member given a value ("v.method = ...") gives it to the whole ("v").
+                    if((previous STREQUAL "." OR previous STREQUAL "->") AND NOT first STREQUAL "")
+                        set(giving "${first}")
+                    else()
+                        set(giving "${token}")
+                    endif()
+                endif()
+            elseif(in_send)
+                list(APPEND used "${token}")
+            elseif(NOT giver STREQUAL "-" AND NOT token STREQUAL giver)
+                list(APPEND feeds "${token}>${giver}")
+            endif()
+            if(first STREQUAL "" AND NOT parens AND token MATCHES "^[A-Za-z_]")
+                set(first "${token}")
+            endif()
+            set(before_previous "${previous}")
+            set(previous "${token}")
         endforeach()
-        string(APPEND head " ")
+        if(body EQUAL -1)
+            string(APPEND head " ")
+        endif()
     endforeach()
 endforeach()
 

@@ -59,6 +59,7 @@
 #include "support/windowtour.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -72,6 +73,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,7 +97,8 @@ enum class Told {
 struct Place {
     const char* name;
     // The files it writes, by the ends of their paths. Each must meet the full-disk seam while the
-    // place runs: a write that goes round the writers fails its row even where nothing is said.
+    // place runs: a write that goes round the writers fails its row even where nothing is said, and
+    // so does any file of the data folder new or changed after it, named here or not.
     QStringList writes;
     Told told;
     // Service methods that must not be called while the disk refuses (what depends on the write).
@@ -128,6 +131,41 @@ struct NoBar : DownloadProgress {
     return ::testing::AssertionSuccess();
 }
 
+// The data folder as one look finds it: each file under it, by its path from the folder, with its
+// size and the time it last changed (to the nanosecond).
+using FolderLook = QHash<QString, QPair<qint64, qint64>>;
+
+FolderLook LookAtFolder(const QString& folder) {
+    FolderLook files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        std::error_code error;
+        const auto changed = std::filesystem::last_write_time(QFile::encodeName(path).toStdString(), error);
+        files.insert(QDir(folder).relativeFilePath(path),
+                     {QFileInfo(path).size(), error ? -1 : qint64(changed.time_since_epoch().count())});
+    }
+    return files;
+}
+
+// While the disk refuses every write through the writers, a file of the data folder new or changed
+// is one the seam refused (a full disk lets a file be made and refuses its bytes), or it was written
+// round the writers, whether the row names it or not.
+::testing::AssertionResult NothingWrittenRoundTheSeam(const FolderLook& before, const FolderLook& after,
+                                                      const QStringList& refused) {
+    QStringList written;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()) && before.value(it.key()) == it.value()) continue;
+        const QString tail = QLatin1Char('/') + it.key();
+        const auto isIt = [&tail](const QString& path) { return path.endsWith(tail); };
+        if (std::none_of(refused.cbegin(), refused.cend(), isIt)) written << it.key();
+    }
+    if (written.isEmpty()) return ::testing::AssertionSuccess();
+    written.sort();
+    return ::testing::AssertionFailure() << "written round the full-disk seam: "
+                                         << written.join(QStringLiteral(", ")).toStdString();
+}
+
 // The sweep's own check of a place's writes, fed a write that goes round the writers: the row
 // fails although the place says nothing and its file is written.
 TEST(FullDiskSweepRows, ARowWhoseWriteNeverMeetsTheSeamFails) {
@@ -143,6 +181,38 @@ TEST(FullDiskSweepRows, ARowWhoseWriteNeverMeetsTheSeamFails) {
     EXPECT_EQ(paths::WriteFileSafelyOrError(safe, "through the writer"), ENOSPC);
     EXPECT_TRUE(WritesMetTheSeam({QStringLiteral("F02.dat")}, full.refused()));
     EXPECT_FALSE(WritesMetTheSeam({QStringLiteral("F02.dat"), QStringLiteral("F01.dat")}, full.refused()));
+}
+
+// The data folder compared before and after a row, fed a write round the writers while the row's
+// own file meets the seam: the file written round them is named, whether new or there before.
+TEST(FullDiskSweepRows, AFileWrittenRoundTheSeamFailsTheRowWhateverItsName) {
+    struct Case {
+        const char* what;
+        const char* straight;  // written round the writer, beside F01.dat that meets the seam
+    };
+    const Case cases[] = {
+        {"a new file beside the row's own", "F01.bak"},
+        {"a file that was there before", "F02.dat"},
+        {"a file in a folder of its own", "backup/F01.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("backup")));
+        writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
+        writeFile(root.filePath(QStringLiteral("F02.dat")), "left alone");
+        const FolderLook before = LookAtFolder(root.path());
+        const paths::FullDiskFault full(root.path());
+        EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "through the writer"), ENOSPC);
+        EXPECT_TRUE(NothingWrittenRoundTheSeam(before, LookAtFolder(root.path()), full.refused()));
+        writeFile(root.filePath(QString::fromUtf8(c.straight)), "round the writer");
+        EXPECT_TRUE(WritesMetTheSeam({QStringLiteral("F01.dat")}, full.refused()));
+        const ::testing::AssertionResult compared =
+            NothingWrittenRoundTheSeam(before, LookAtFolder(root.path()), full.refused());
+        EXPECT_FALSE(compared);
+        EXPECT_EQ(std::string(compared.message()), std::string("written round the full-disk seam: ") + c.straight);
+    }
 }
 
 class FullDiskSweep : public MainWindowTest {};
@@ -475,10 +545,12 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
         prompts.clear();
         for (const QString& method : place.unsent) callsBefore[method] = emulator().calls(method).size();
         {
+            const FolderLook before = LookAtFolder(paths::DataRoot());
             const paths::FullDiskFault full(paths::DataRoot());
             place.act();
             place.check();
             EXPECT_TRUE(WritesMetTheSeam(place.writes, full.refused()));
+            EXPECT_TRUE(NothingWrittenRoundTheSeam(before, LookAtFolder(paths::DataRoot()), full.refused()));
         }
         // The program runs on.
         EXPECT_EQ(frm个人网站::loaded(), main);

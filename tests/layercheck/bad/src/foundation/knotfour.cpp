@@ -1,0 +1,3 @@
+#include "knotfour.h"
+
+#include "knotthree.h"
