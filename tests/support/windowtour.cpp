@@ -226,10 +226,6 @@ QList<const QWidget*> FloatingBoxes(const QWidget* window) {
     return boxes;
 }
 
-namespace {
-
-// On a member's kind of display (xcb) each window looked at is kept as the screen shows it, in the
-// build folder, named by the screen's size, its turn and the window's title.
 void KeepScreenshot(const QWidget* window) {
     static int turn = 0;
     QScreen* screen = window->screen();
@@ -244,8 +240,6 @@ void KeepScreenshot(const QWidget* window) {
     shot.save(qEnvironmentVariable("TAVOLIN_BUILD_DIR", QDir::currentPath()) +
               QStringLiteral("/tour-xcb-%1x%2-%3-%4.png").arg(size.width()).arg(size.height()).arg(++turn, 2, 10, QLatin1Char('0')).arg(title));
 }
-
-}  // namespace
 
 QStringList WindowProblems(const QWidget* window) {
     KeepScreenshot(window);

@@ -47,6 +47,10 @@ void WaitForFramedWindow(QWidget* window, int timeoutMs = 60000);
 // windows were visited; waits up to timeoutMs for the first.
 int VisitWindows(const std::function<void()>& open, const std::function<void(QWidget*)>& visit, int timeoutMs = 60000);
 
+// On a member's kind of display (xcb) a window looked at is kept as the screen shows it, in the
+// build folder, named by the screen's size, its turn and the window's title; elsewhere nothing.
+void KeepScreenshot(const QWidget* window);
+
 // The floating boxes of a window that must cover no control: its tutorial panels and hint boxes.
 QList<const QWidget*> FloatingBoxes(const QWidget* window);
 
