@@ -137,16 +137,16 @@ void ReportUnreadableTime() { ReportServiceError(VbError(13, QStringLiteral("类
 
 }  // namespace bloglist
 
-using namespace bloglist;
-
 void BlogListController::show() { CALL_REQUIRED_HOOK(view.showRows, m_rows); }
 
 void BlogListController::Form_Load(const QDate& today) {
+    using namespace bloglist;
     ProposeRange(view, today);
     cmdSearch_Click();
 }
 
 void BlogListController::cmdSearch_Click() {
+    using namespace bloglist;
     if (const std::optional<QString> table = SearchRange(view, QStringLiteral("GetBlogList"))) {
         m_rows = RowsOfTable(*table);
         show();
@@ -154,10 +154,12 @@ void BlogListController::cmdSearch_Click() {
 }
 
 bool BlogListController::isHotCell(int row, int column) const {
+    using namespace bloglist;
     return row >= 1 && row <= m_rows.size() && (column == kEditColumn || column == kDeleteColumn);
 }
 
 void BlogListController::grdBlogList_Click(int row, int column) {
+    using namespace bloglist;
     if (!isHotCell(row, column) || m_rows[row - 1][kTimeColumn].isEmpty()) return;
     if (column == kEditColumn)
         editPost(row);
@@ -166,6 +168,7 @@ void BlogListController::grdBlogList_Click(int row, int column) {
 }
 
 void BlogListController::editPost(int row) {
+    using namespace bloglist;
     const QStringList cells = m_rows[row - 1];
     const std::optional<QString> key = TimeKey(cells[kTimeColumn]);
     if (!key) {
@@ -193,6 +196,7 @@ void BlogListController::editPost(int row) {
 }
 
 void BlogListController::deletePost(int row) {
+    using namespace bloglist;
     const QStringList cells = m_rows[row - 1];
     const QString title = cells[kTitleColumn];
     const QString question = QStringLiteral("您真的确认要删除“") + title + QStringLiteral("”吗？\r\r注：一旦删除将无法恢复。");
@@ -225,6 +229,7 @@ void BlogListController::cmdNewBlog_Click() {
 }
 
 void BlogListController::updateRow(int row, const QString& title, const QString& category) {
+    using namespace bloglist;
     if (row < 1 || row > m_rows.size()) return;
     m_rows[row - 1][kTitleColumn] = title;
     m_rows[row - 1][kCategoryColumn] = category;

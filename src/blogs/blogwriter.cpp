@@ -197,10 +197,9 @@ std::optional<Table> PostsSince(const QString& method, const QString& table, con
 
 }  // namespace blogwriter
 
-using namespace blogwriter;
-
 ChangeSeen BlogWriterController::newPostWentUp(const QString& title, const QString& category,
                                                const QDateTime& since) const {
+    using namespace blogwriter;
     const QDateTime from = m_published.countFrom({title, category}, since);
     const std::optional<Table> posts = PostsSince(QStringLiteral("GetBlogList"), QStringLiteral("BlogList"), from);
     if (!posts) return ChangeSeen::Unknown;
@@ -215,6 +214,7 @@ ChangeSeen BlogWriterController::newPostWentUp(const QString& title, const QStri
 }
 
 ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString& category, const QString& body) {
+    using namespace blogwriter;
     // An edit keeps the post's time: the list from that time holds the post as the service has it.
     const std::optional<QDateTime> time = vb::DateTimeFromText(m_oldTime);
     if (!time) return ChangeSeen::Unknown;
@@ -243,6 +243,7 @@ ChangeSeen BlogWriterController::editWentUp(const QString& title, const QString&
 }
 
 bool BlogWriterController::Form_Load() {
+    using namespace blogwriter;
     m_editMode = !SharedData::labBlogType.isEmpty();
     if (m_editMode) {
         m_row = SharedData::labBlogRow;
@@ -282,12 +283,14 @@ bool BlogWriterController::showsOwnPage() const {
 }
 
 bool BlogWriterController::ownPageOrSay(const QString& consequence) const {
+    using namespace blogwriter;
     if (showsOwnPage()) return true;
     MsgBox(NotOwnPageMessage(consequence), vbInformation, kTitle);
     return false;
 }
 
 void BlogWriterController::tooWebTools_ButtonClick(const QString& key) {
+    using namespace blogwriter;
     if (const auto it = PlainCommands().constFind(key); it != PlainCommands().cend()) {
         CALL_REQUIRED_HOOK(view.execCommand, it.value(), QString());
     } else if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor")) {
@@ -335,11 +338,13 @@ void BlogWriterController::refreshAlbumList() {
 }
 
 void BlogWriterController::picInputAlbum_Click() {
+    using namespace blogwriter;
     refreshAlbumList();
     CALL_REQUIRED_HOOK(view.showAlbumChooser, ChooserAlbums(AlbumList));
 }
 
 void BlogWriterController::cmdInputAlbum_Click() {
+    using namespace blogwriter;
     REQUIRE_HOOK(view.selectedAlbum);
     REQUIRE_HOOK(view.centred);
     REQUIRE_HOOK(view.documentText);
@@ -384,6 +389,7 @@ void BlogWriterController::picUpLoadPicture_Click() {
 }
 
 void BlogWriterController::cmdView_Click() {
+    using namespace blogwriter;
     REQUIRE_HOOK(view.documentText);
     const QString text = RestoreLinkTargets(view.documentText ? view.documentText() : QString());
     // An unwritten preview page would show an older preview, or none.
@@ -393,6 +399,7 @@ void BlogWriterController::cmdView_Click() {
 }
 
 void BlogWriterController::cmdUpload_Click() {
+    using namespace blogwriter;
     REQUIRE_HOOK(view.title);
     REQUIRE_HOOK(view.category);
     REQUIRE_HOOK(view.documentText);
@@ -439,6 +446,7 @@ void BlogWriterController::cmdUpload_Click() {
 }
 
 bool BlogWriterController::queryClose() {
+    using namespace blogwriter;
     REQUIRE_HOOK(view.documentText);
     if (!m_savedText || !view.documentText) return true;
     if (view.documentText() == *m_savedText) return true;

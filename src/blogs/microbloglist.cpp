@@ -25,14 +25,13 @@ QList<QStringList> RowsOfTable(const QString& tableText) {
 
 }  // namespace microbloglist
 
-using namespace microbloglist;
-
 void MicroBlogListController::Form_Load(const QDate& today) {
     bloglist::ProposeRange(view, today);
     cmdSearch_Click();
 }
 
 void MicroBlogListController::cmdSearch_Click() {
+    using namespace microbloglist;
     if (const std::optional<QString> table = bloglist::SearchRange(view, QStringLiteral("GetTBlogList"))) {
         m_rows = RowsOfTable(*table);
         CALL_REQUIRED_HOOK(view.showRows, m_rows);
@@ -40,10 +39,12 @@ void MicroBlogListController::cmdSearch_Click() {
 }
 
 bool MicroBlogListController::isHotCell(int row, int column) const {
+    using namespace microbloglist;
     return row >= 1 && row <= m_rows.size() && column == kDeleteColumn;
 }
 
 void MicroBlogListController::grdBlogList_Click(int row, int column) {
+    using namespace microbloglist;
     if (!isHotCell(row, column)) return;
     // The key goes to the service as listed; it only has to read as a date and time.
     const QString key = m_rows[row - 1][kKeyColumn];

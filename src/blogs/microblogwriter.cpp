@@ -75,9 +75,8 @@ QString PostReplyMessage(const QString& reply) {
 
 }  // namespace microblogwriter
 
-using namespace microblogwriter;
-
 void MicroBlogWriterController::txtText_Change() {
+    using namespace microblogwriter;
     const QString text = AskRequiredHook(view.text);
     if (PostBytes(text) > kMaxBytes) {
         const QString cut = CutToLimit(text);
@@ -106,6 +105,7 @@ ChangeSeen MicroBlogWriterController::postWentUp(const QString& text, const QStr
 }
 
 void MicroBlogWriterController::cmdUpload_Click() {
+    using namespace microblogwriter;
     const QString text = AskRequiredHook(view.text);
     const QString sent = EscapeText(text);
     // Posted again after no answer, the post is looked for first: it must not go up twice.
@@ -168,6 +168,7 @@ void MicroBlogWriterController::imgView_Click() {
 }
 
 bool MicroBlogWriterController::queryClose() {
+    using namespace microblogwriter;
     // The window opens empty and closes after a post: until then any text or picture is unposted.
     if (m_posted || (AskRequiredHook(view.text).isEmpty() && labImgURL.isEmpty())) return true;
     return MsgBox(kUnpostedQuestion, vbOKCancel | vbQuestion, kTitle) == vbOK;

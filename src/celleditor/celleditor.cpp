@@ -10,9 +10,8 @@
 #include <array>
 #include <utility>
 
-using namespace CellCanvas;
-
 CanvasLayout LayOutCanvas(int widthPx, int heightPx) {
+    using namespace CellCanvas;
     CanvasLayout c;
     const int w = widthPx * kTwipsPerPixel;
     const int h = heightPx * kTwipsPerPixel;
@@ -45,6 +44,7 @@ std::optional<int> MarginValue(const QString& text) {
 }
 
 void PlaceGuideLine(GuideLines& lines, const QRect& view, int side, int marginPx) {
+    using namespace CellCanvas;
     const int m = marginPx * kTwipsPerPixel;
     switch (side) {
     case 0: lines.top = view.top() + m; break;

@@ -13,8 +13,6 @@
 #include <limits>
 #include <optional>
 
-using namespace vb;
-
 QString UsePicNotice() { return QStringLiteral("插图功能仅限Tavolin空间用户使用。"); }
 
 QColor WorkspaceColor() {
@@ -139,6 +137,7 @@ std::optional<CanvasPicture> FramedPart(const CanvasPicture& base, bool stretch,
 }  // namespace
 
 QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
+    using namespace vb;
     if (twipsPerPixel <= 0) return {};
     const auto pixels = [twipsPerPixel](double t) { return int(RoundHalfEven(t / twipsPerPixel)); };
     const int left = pixels(canvas.shaCut.left());

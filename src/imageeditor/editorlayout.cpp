@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <limits>
 
-using namespace vb;
-
 namespace {
 
 constexpr double kScrollBarWidth = 255;  // vscr1
@@ -60,6 +58,7 @@ void EditorLayout::EnlargeWorkArea() {
 void EditorLayout::RestoreWorkArea() { refresh(); }
 
 void EditorLayout::picFrame_Resize(double width, double height) {
+    using namespace vb;
     if (LayoutSuspended) return;
     work.viewportHeight = height - 465;
     work.viewportWidth = width - 2235;

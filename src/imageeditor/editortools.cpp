@@ -15,8 +15,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace vb;
-
 namespace {
 
 QString PictureFilter() {
@@ -36,6 +34,7 @@ QImage LoadChosenPicture(const QString& path) {
 QString ShippedBorderFile() { return paths::SharedFile(QStringLiteral("边框/边框1.gif")); }
 
 void EditorTools::MovePicture(MoveDirection direction) {
+    using namespace vb;
     const QString text = Trim(cobMoveStepText);
     if (!IsNumeric(text)) {
         MsgBox(QStringLiteral("每次移动距离必须是数字！"), vbInformation, QStringLiteral("提示"));
@@ -58,6 +57,7 @@ void EditorTools::imgZoomIn_Click() { zoom(true); }
 void EditorTools::imgZoomOut_Click() { zoom(false); }
 
 void EditorTools::zoom(bool in) {
+    using namespace vb;
     const QString text = Trim(cobStepText);
     const float f = IsNumeric(text) ? float(Val(text)) : 0.0f;
     if (!(f > 0)) {
@@ -76,6 +76,7 @@ void EditorTools::zoom(bool in) {
 }
 
 void EditorTools::sli1_Scroll(int value) {
+    using namespace vb;
     sli1 = value;
     // Before a picture is opened there is no base size to scale from.
     const EditorLayers& layers = editor.layers;

@@ -5,14 +5,13 @@
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
 
-using namespace vb;
-
 ImageEditorPart::ImageEditorPart(ImageEditorController& owner)
     : editor(owner), canvas(owner.layers.canvas), MeasuredTwipsPerPixel(owner.layers.MeasuredTwipsPerPixel) {}
 
 void ImageEditorPart::refresh() const { CALL_REQUIRED_HOOK(editor.view.refresh); }
 
 void ImageEditorController::Form_Load() {
+    using namespace vb;
     output.EditorLoaded = false;
     tools.HasHostedSpace = LoginField(2) != QLatin1String("0");
     REQUIRE_HOOK(view.measureImg500p);

@@ -5,8 +5,6 @@
 #include "platform/prompts.h"
 #include "platform/vbtext.h"
 
-using namespace vb;
-
 namespace {
 
 struct SizePreset {
@@ -82,6 +80,7 @@ void EditorOutputSize::cmdOtherSize_Click() {
 }
 
 void EditorOutputSize::cmdSetSizeYes_Click(const QString& txtSizeW, const QString& txtSizeH) {
+    using namespace vb;
     const QString w = Trim(txtSizeW);
     const QString h = Trim(txtSizeH);
     QString message;

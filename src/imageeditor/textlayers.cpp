@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace vb;
-
 namespace {
 
 // The caption's sliders hold twips up to 158.66 millimetres; the boxes take whole millimetres.
@@ -134,6 +132,7 @@ void EditorTextLayers::placeWatermark(int i) {
 }
 
 void EditorTextLayers::imgAddWaterMark_Click() {
+    using namespace vb;
     if (picSetWaterMarkVisible) {
         picSetWaterMarkVisible = false;
         refresh();
@@ -174,6 +173,7 @@ void EditorTextLayers::ReadTextStyle(int i) {
 }
 
 void EditorTextLayers::txtWaterMark_Change(int i, const QString& value) {
+    using namespace vb;
     controls[size_t(i)].txtWaterMark = value;
     CanvasLabel& l = canvas.labWaterMark[size_t(i)];
     l.label.text = Trim(value);
@@ -197,6 +197,7 @@ void EditorTextLayers::applyTextFont(int i, const std::function<void(QFont&)>& c
 }
 
 void EditorTextLayers::cobFont_Click(int i, const QString& chosen) {
+    using namespace vb;
     controls[size_t(i)].cobFont = chosen;
     const QString name = Trim(chosen);
     if (name.isEmpty()) return;
@@ -204,6 +205,7 @@ void EditorTextLayers::cobFont_Click(int i, const QString& chosen) {
 }
 
 void EditorTextLayers::cobFontSize_Click(int i, const QString& chosen) {
+    using namespace vb;
     controls[size_t(i)].cobFontSize = chosen;
     const QString t = Trim(chosen);
     // A size that is no number, or none a font takes, changes nothing.
@@ -215,6 +217,7 @@ void EditorTextLayers::cobFontSize_Click(int i, const QString& chosen) {
 }
 
 void EditorTextLayers::cobFontType_Click(int i, const QString& chosen) {
+    using namespace vb;
     controls[size_t(i)].cobFontType = chosen;
     const QString t = Trim(chosen);
     bool bold = false;
@@ -358,6 +361,7 @@ void EditorTextLayers::txtWidth_Change(const QString& value) { captionSize(true,
 void EditorTextLayers::txtHeight_Change(const QString& value) { captionSize(false, value); }
 
 void EditorTextLayers::captionSize(bool width, const QString& value) {
+    using namespace vb;
     QString& box = width ? txtWidth : txtHeight;
     // Each offending last character is removed, which is a change of its own: one message each.
     for (box = value; !box.isEmpty(); box.chop(1)) {

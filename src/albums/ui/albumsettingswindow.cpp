@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-using twips::ToPixels;
-
 namespace {
 constexpr int kWidth = 13560;
 constexpr int kHeight = 8760;
@@ -31,6 +29,7 @@ constexpr int kSlotPitch = 390;
 constexpr int kColumnTwips[AlbumGrid::kCols] = {90, 1110, 2400, 1590, 900, 900};
 
 void Place(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
@@ -42,6 +41,7 @@ QLabel* Label(QWidget* parent, const QString& text, int left, int top, int width
 }  // namespace
 
 AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("相册设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(kWidth), ToPixels(kHeight));
@@ -201,6 +201,7 @@ void AlbumSettingsWindow::hideWait() { m_wait->end(); }
 void AlbumSettingsWindow::openUploadWindow() { OpenUploadWindow(this); }
 
 bool AlbumSettingsWindow::grdAlbum_MouseMove(const QPoint& pos) const {
+    using twips::ToPixels;
     // The bands lie where the design puts the columns; right of the names they follow the upload
     // and delete columns to where the names' width moves them.
     int x = pos.x();
@@ -215,6 +216,7 @@ bool AlbumSettingsWindow::grdAlbum_MouseMove(const QPoint& pos) const {
 void AlbumSettingsWindow::txtAddAlbum_Change() { logic.txtAddAlbum_Change(txtAddAlbum->text()); }
 
 void AlbumSettingsWindow::showGrid(const AlbumGrid& grid) {
+    using twips::ToPixels;
     grdAlbum->setFormatString(AlbumGrid::kFormat);
     for (int c = 0; c < AlbumGrid::kCols; ++c) grdAlbum->setColWidth(c, ToPixels(kColumnTwips[c]));
     QList<QStringList> rows;

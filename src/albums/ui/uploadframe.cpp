@@ -36,7 +36,6 @@
 #include <numeric>
 
 namespace {
-using namespace uploadframe;
 constexpr int kRowTop = 1260;   // slot row 0 in frmUpload; rows are 630 apart
 constexpr int kRowStep = 630;
 constexpr int kGridLeft = 120;
@@ -48,7 +47,7 @@ constexpr std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
 // column's design overlaps by a few pixels (its buttons cover the edge; a line of text shows it
 // through its first character).
 constexpr int kStatusLeft = kGridLeft + std::accumulate(kColumnWidths.begin(), kColumnWidths.end(), 0) + 60 + 60;
-constexpr int kStatusWidth = kUploadButtonLeft + 2100 - kStatusLeft;
+constexpr int kStatusWidth = uploadframe::kUploadButtonLeft + 2100 - kStatusLeft;
 
 constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
 constexpr int kFractionRole = Qt::UserRole + 1;  // of the bar, 0 to 1
@@ -120,6 +119,7 @@ void UploadFrame::place(QWidget* w, int left, int top, int width, int height) {
 }
 
 UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
+    using namespace uploadframe;
     setSizeGripEnabled(true);
     resize(twips::ToPixels(kClientWidth), twips::ToPixels(kClientHeight));
 
@@ -315,6 +315,7 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
 UploadFrame::~UploadFrame() = default;
 
 void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
+    using namespace uploadframe;
     m_layoutTop = top;
     m_layout = layout;
     // Room made for a hint box makes the canvas higher; the viewport scrolls over it.
@@ -349,6 +350,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
 // bar lies over the command column's right edge: its buttons end before the bar, narrower by as
 // much as that takes.
 void UploadFrame::fitCommandColumn(int scrollLeft) {
+    using namespace uploadframe;
     for (QAbstractButton* b : frmUpload->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
         if (b->x() < twips::ToPixels(kUploadButtonLeft) - 1) continue;
         if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
@@ -383,6 +385,7 @@ void UploadFrame::placeUnderTable() {
 }
 
 hintplacement::HintPlace UploadFrame::hintPlace(int box, int top, int left) {
+    using namespace uploadframe;
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
     // The given place: in the viewport for box 0, in the frame for the others.
     place(msg, left, top, kHintWidth, kHintHeight);
@@ -458,6 +461,7 @@ void UploadFrame::layOutAgain() {
 }
 
 void UploadFrame::placeShownHints() {
+    using namespace uploadframe;
     for (size_t k = 0; k < hintBoxes.size(); ++k)
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
     // The start hint answers the member's first choice, when the member aims at the slots: its
@@ -522,6 +526,7 @@ void UploadFrame::wireRun() {
 }
 
 void UploadFrame::connectFrame() {
+    using namespace uploadframe;
     for (int i = 0; i < kSlotCount; ++i) {
         const size_t s = size_t(i);
         connect(cmdSearch[s], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
@@ -612,6 +617,7 @@ void UploadFrame::showRunPanel() {
 }
 
 QList<std::pair<QWidget*, bool>> UploadFrame::runGreyedControls() const {
+    using namespace uploadframe;
     QList<std::pair<QWidget*, bool>> out;
     for (QPushButton* b : {cmdReSelect, cmdCloseUpload, cmdEditPic, cmdViewPhoto, cmdSetWaterMark, cmdOpenTeach, cmdCloseTeach})
         out.append({b, true});
@@ -717,6 +723,7 @@ void UploadFrame::showBigView() {
 }
 
 bool UploadFrame::opensBigView(const QPoint& pos) const {
+    using namespace uploadframe;
     const auto contains = [this, &pos](const QWidget* w) {
         return w->isVisibleTo(this) && QRect(w->mapTo(this, QPoint(0, 0)), w->size()).contains(pos);
     };
@@ -729,6 +736,7 @@ bool UploadFrame::opensBigView(const QPoint& pos) const {
 }
 
 void UploadFrame::showRing() {
+    using namespace uploadframe;
     for (int i = 0; i < kSlotCount; ++i) {
         const size_t s = size_t(i);
         const RingBox& box = m_slots->ring[s];
@@ -742,6 +750,7 @@ void UploadFrame::showRing() {
 }
 
 bool UploadFrame::eventFilter(QObject* watched, QEvent* event) {
+    using namespace uploadframe;
     if (event->type() == QEvent::MouseButtonPress && m_slots && m_slots->bigView.visible && watched->isWidgetType()) {
         // By the place of the press: a press a child ignores reaches its parents too.
         const auto* w = static_cast<const QWidget*>(watched);

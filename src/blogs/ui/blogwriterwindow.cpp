@@ -28,8 +28,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 namespace {
 
 constexpr int kWidthTwips = 11400;
@@ -70,6 +68,7 @@ QIcon ToolIcon(const QString& key) {
 }  // namespace
 
 BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("编写博客(Blog)"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(ToPixels(kWidthTwips), ToPixels(kHeightTwips));
@@ -264,6 +263,7 @@ void BlogWriterWindow::showFontPrompts() {
 }
 
 void BlogWriterWindow::showAlbumChooser(const QStringList& names) {
+    using twips::ToPixels;
     lisAlbum->clear();
     lisAlbum->addItems(names);
     frmAlbum->move(webBlog->geometry().topLeft() + QPoint(ToPixels(120), ToPixels(120)));

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 namespace {
 constexpr int kDateListWidthTwips = 12600;
 constexpr int kDateListHeightTwips = 7800;
@@ -22,6 +20,7 @@ constexpr int kRowTwips = 375;
 }  // namespace
 
 DateListWindow::DateListWindow(QWidget* parent, const QString& caption, const QString& newPost) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(ToPixels(kDateListWidthTwips), ToPixels(kDateListHeightTwips));

@@ -3,10 +3,9 @@
 #include "blogs/ui/blogs_entry.h"
 #include "platform/hookcheck.h"
 
-using namespace microbloglist;
-
 MicroBlogListWindow::MicroBlogListWindow(QWidget* parent, const QDate& today)
     : DateListWindow(parent, QStringLiteral("微博维护"), QStringLiteral("&R.编写新微博")) {
+    using namespace microbloglist;
     setFormat();
 
     wireView();
@@ -22,6 +21,7 @@ void MicroBlogListWindow::wireView() {
 }
 
 void MicroBlogListWindow::showRows(const QList<QStringList>& rows) {
+    using namespace microbloglist;
     setFormat();
     grdBlogList->setRows(rows, {kDeleteColumn});
     grdBlogList->fitColumn(kTimeColumn, kTextColumn);
@@ -36,6 +36,7 @@ void MicroBlogListWindow::showRows(const QList<QStringList>& rows) {
 void MicroBlogListWindow::removeRow(int row) { grdBlogList->removeItem(row); }
 
 void MicroBlogListWindow::highlightRow(int row, bool highlighted) {
+    using namespace microbloglist;
     for (int c = kKeyColumn; c < grdBlogList->cols(); ++c)
         grdBlogList->setCellBackColor(row, c, highlighted ? kHighlightColour : kGridColour);
 }
@@ -43,6 +44,7 @@ void MicroBlogListWindow::highlightRow(int row, bool highlighted) {
 void MicroBlogListWindow::openWriter() { OpenMicroBlogWriter(this); }
 
 void MicroBlogListWindow::setFormat() {
+    using namespace microbloglist;
     grdBlogList->setFormatString(kFormatString);
     grdBlogList->setColWidth(kKeyColumn, 0);
 }

@@ -16,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 namespace {
 constexpr int kMicroWidthTwips = 7800;
 constexpr int kMicroHeightTwips = 5400;
@@ -26,6 +24,7 @@ constexpr int kPictureTwips = 1500;
 }  // namespace
 
 MicroBlogWriterWindow::MicroBlogWriterWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("编写微博"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(ToPixels(kMicroWidthTwips), ToPixels(kMicroHeightTwips));

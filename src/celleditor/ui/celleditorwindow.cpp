@@ -31,9 +31,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-using twips::ToPixels;
-using namespace CellCanvas;
-
 namespace {
 
 QComboBox* NewList(QWidget* parent, const QStringList& items, bool editable = false) {
@@ -86,6 +83,8 @@ QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
 }  // namespace
 
 CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
+    using namespace CellCanvas;
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("区域设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -407,6 +406,8 @@ void CellEditorWindow::showPreviewPage(const QString& path) { webView->Navigate(
 void CellEditorWindow::refreshPreview() { webView->refresh(); }
 
 void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
+    using namespace CellCanvas;
+    using twips::ToPixels;
     picFrame->resize(ToPixels(canvas.frameWidth), ToPixels(canvas.frameHeight));
     hscPic->setEnabled(canvas.hscEnabled);
     hscPic->setMaximum(canvas.hscMax);
@@ -418,6 +419,7 @@ void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
 }
 
 void CellEditorWindow::placeGuideLines(const QRect& v, const GuideLines& guides) {
+    using twips::ToPixels;
     picViewLineS->setGeometry(ToPixels(v.left()), ToPixels(guides.top), ToPixels(v.width()), 1);
     picViewLineX->setGeometry(ToPixels(v.left()), ToPixels(guides.bottom), ToPixels(v.width()), 1);
     picViewLineZ->setGeometry(ToPixels(guides.left), ToPixels(v.top()), 1, ToPixels(v.height()));
@@ -446,6 +448,7 @@ void CellEditorWindow::showPanels(const CellPanels& p) {
 }
 
 void CellEditorWindow::showTextHint(const QString& text) {
+    using twips::ToPixels;
     QFont f = labOpeMsg->font();
     f.setPointSize(11);
     labOpeMsg->setFont(f);
@@ -642,12 +645,13 @@ bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CellEditorWindow::hscPic_Change(int value) {
+    using twips::ToPixels;
     picFrame->move(-ToPixels(value), picFrame->y());
     // The settings area stays at the canvas's left edge while the cell scrolls sideways.
     picPicInfo->move(ToPixels(value), picPicInfo->y());
 }
 
-void CellEditorWindow::vscPic_Change(int value) { picFrame->move(picFrame->x(), -ToPixels(value)); }
+void CellEditorWindow::vscPic_Change(int value) { picFrame->move(picFrame->x(), -twips::ToPixels(value)); }
 
 void CellEditorWindow::cmdOpenTeach_Click() {
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);

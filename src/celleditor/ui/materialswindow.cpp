@@ -17,9 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 MaterialsWindow::MaterialsWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("素材库"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -86,6 +85,7 @@ void MaterialsWindow::cmdOK_Click() {
 void MaterialsWindow::cmdRefresh_Click() { webSC->refresh(); }
 
 void MaterialsWindow::resizeEvent(QResizeEvent* event) {
+    using twips::ToPixels;
     QDialog::resizeEvent(event);
     // The formulas are in twips of the outer size.
     const int W = twips::FromPixels(frameGeometry().width());

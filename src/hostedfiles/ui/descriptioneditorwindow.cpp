@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QScreen>
 
-using twips::ToPixels;
-
 namespace {
 void placeEditor(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 }  // namespace
 
 DescriptionEditorWindow::DescriptionEditorWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("修改图片描述信息"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(5040), ToPixels(2490));

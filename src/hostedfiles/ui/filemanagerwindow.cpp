@@ -40,17 +40,16 @@
 #include <algorithm>
 #include <cmath>
 
-using twips::ToPixels;
-
 namespace {
 
 const QString kCopyTip = QStringLiteral("把此文件的网络地址复制到剪贴板中");
 const QString kRenewTip = QStringLiteral("重新上传此文件");
 
 void place(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
-void moveTo(QWidget* w, int left, int top) { w->move(ToPixels(left), ToPixels(top)); }
+void moveTo(QWidget* w, int left, int top) { w->move(twips::ToPixels(left), twips::ToPixels(top)); }
 
 // How far below its top a label of one line sets its baseline.
 int TextAscent(const QLabel* l) {
@@ -85,6 +84,7 @@ constexpr int kThumbnailScroll = 1500;
 }  // namespace
 
 FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("图像管理"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(13620), ToPixels(8175));
@@ -416,7 +416,7 @@ void FileManagerWindow::connectCellHandlers() {
     }
 }
 
-void FileManagerWindow::srcFile_Change(int value) { picFile->move(0, -ToPixels(value)); }
+void FileManagerWindow::srcFile_Change(int value) { picFile->move(0, -twips::ToPixels(value)); }
 
 void FileManagerWindow::wireView() {
     wireTree();
@@ -515,6 +515,7 @@ void FileManagerWindow::setAlbumName(const QString& name) {
 }
 
 void FileManagerWindow::layOutTitleRow() {
+    using twips::ToPixels;
     constexpr int kGap = 6;
     // A long album name takes the room it needs; the pieces after it move up only as far as it
     // reaches.
@@ -760,6 +761,7 @@ void FileManagerWindow::setInfoBackColour(unsigned colour) { SetBackColour(picFi
 void FileManagerWindow::hideInfoBox() { picFileInfo->hide(); }
 
 void FileManagerWindow::showInfoBox(int left, int top, const InfoBoxTexts& t) {
+    using twips::ToPixels;
     moveTo(picFileInfo, left, top);
     // Beside a thumbnail below the hint's band, it moves down with it.
     if (picFileInfo->y() > picPicInfo[0]->geometry().bottom()) picFileInfo->move(picFileInfo->x(), picFileInfo->y() + std::get<1>(m_hintRoom));

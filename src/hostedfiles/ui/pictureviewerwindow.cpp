@@ -10,9 +10,8 @@
 #include <QScreen>
 #include <QShortcut>
 
-using twips::ToPixels;
-
 PictureViewerWindow::PictureViewerWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("图片预览"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setMinimumSize(ToPixels(kViewerMinWidth), ToPixels(kViewerMinHeight));
@@ -48,6 +47,7 @@ void PictureViewerWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void PictureViewerWindow::layOut() {
+    using twips::ToPixels;
     const ViewerLayout l = LayoutViewer(twips::FromPixels(width()), twips::FromPixels(height()));
     webViewPic->setGeometry(0, 0, ToPixels(l.browserWidth), ToPixels(l.browserHeight));
     cmdClose->move(ToPixels(l.closeLeft), ToPixels(l.closeTop));

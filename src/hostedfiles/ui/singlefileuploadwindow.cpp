@@ -29,11 +29,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-using twips::ToPixels;
-
 namespace {
 
 void placeUpload(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
@@ -61,6 +60,7 @@ QImage ReadPicture(const QString& path) {
 }  // namespace
 
 SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("上传文件"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(8715), ToPixels(2490));

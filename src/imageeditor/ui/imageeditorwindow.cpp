@@ -35,8 +35,6 @@
 #include <algorithm>
 #include <cmath>
 
-using twips::ToPixels;
-
 namespace {
 // The design: client area 15360 × 10680; border and caption bar add 120 × 510 to the outer size.
 constexpr int kClientWidth = 15360;
@@ -52,12 +50,14 @@ constexpr int kViewportTop = 405;
 constexpr int kStatusHeight = 300;
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int left, int top, int width, int height) {
+    using twips::ToPixels;
     auto* label = new QLabel(text, parent);
     label->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
     return label;
 }
 
 QPushButton* MakeButton(const QString& text, QWidget* parent, int left, int top, int width, int height) {
+    using twips::ToPixels;
     auto* button = new QPushButton(text, parent);
     // Enter in the size boxes has handlers of its own; no button takes it.
     button->setAutoDefault(false);
@@ -199,6 +199,7 @@ QPixmap ToolPicture(const QString& key, QSize size) {
 
 // A picture used as a button: a thin border while the mouse button is held on it.
 ClickableLabel* MakePictureButton(const QString& key, QWidget* parent, int left, int top, QSize pixels) {
+    using twips::ToPixels;
     auto* image = new ClickableLabel(parent);
     image->setPixmap(ToolPicture(key, pixels));
     image->setProperty("key", key);
@@ -213,6 +214,7 @@ ClickableLabel* MakePictureButton(const QString& key, QWidget* parent, int left,
 // A tool with its caption beside it; a click on the caption acts as the tool's.
 ClickableLabel* MakeTool(const QString& key, const QString& caption, QWidget* parent, int left, int top,
                          int captionWidth) {
+    using twips::ToPixels;
     ClickableLabel* image = MakePictureButton(key, parent, left, top, QSize(20, 20));
     image->setToolTip(caption);
     auto* label = new ClickableLabel(caption, parent);
@@ -226,6 +228,7 @@ ClickableLabel* MakeTool(const QString& key, const QString& caption, QWidget* pa
 
 QComboBox* MakeStepList(QWidget* parent, const QString& before, const QStringList& items, const QString& text,
                         const QString& after, int top) {
+    using twips::ToPixels;
     QLabel* caption = MakeLabel(before, parent, 120, top + 45, 1080, 255);
     auto* list = new QComboBox(parent);
     list->setEditable(true);
@@ -250,6 +253,7 @@ QComboBox* MakeStepList(QWidget* parent, const QString& before, const QStringLis
 }
 
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height) {
+    using twips::ToPixels;
     auto* panel = new QFrame(parent);
     panel->setFrameShape(QFrame::Panel);
     panel->setAutoFillBackground(true);
@@ -334,6 +338,7 @@ void EditorCanvasWidget::paintEvent(QPaintEvent* event) {
 }
 
 ImageEditorWindow::ImageEditorWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setModal(true);
     setWindowTitle(editor.files.caption);
 
@@ -467,6 +472,7 @@ void ImageEditorWindow::wireStyleControls(int i) {
 }
 
 void ImageEditorWindow::buildWorkArea() {
+    using twips::ToPixels;
     picFrame = new QWidget(this);
     picFrame->move(ToPixels(2160), ToPixels(1905));
 
@@ -503,6 +509,7 @@ void ImageEditorWindow::buildWorkArea() {
 }
 
 void ImageEditorWindow::buildSizePanel() {
+    using twips::ToPixels;
     picSetSize = MakePanel(picFrame, 2400, 600, 3600, 2400);
     MakeLabel(QStringLiteral("请输入图像的大小："), picSetSize, 120, 120, 3000, 255);
     MakeLabel(QStringLiteral("宽度"), picSetSize, 120, 540, 600, 255);
@@ -553,6 +560,7 @@ void ImageEditorWindow::Form_Load() {
 }
 
 void ImageEditorWindow::buildAdStrips() {
+    using twips::ToPixels;
     picAD1 = new QWidget(this);
     picAD1->setGeometry(0, 0, ToPixels(2160), ToPixels(kClientHeight - kStatusHeight));
     // Ten pages side by side; the strip shows one.
@@ -598,6 +606,7 @@ void ImageEditorWindow::buildAdStrips() {
 }
 
 void ImageEditorWindow::buildTools() {
+    using twips::ToPixels;
     cobMoveStep = MakeStepList(fraWebTools, QStringLiteral("每次移动距离"),
                                {QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"),
                                 QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("50")},
@@ -674,6 +683,7 @@ void ImageEditorWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ImageEditorWindow::Form_Resize() {
+    using twips::ToPixels;
     staPicInfo->setGeometry(0, height() - ToPixels(kStatusHeight), width(), ToPixels(kStatusHeight));
     editor.layout.windowWidth = outerWidthTwips();
     editor.layout.windowHeight = outerHeightTwips();
@@ -691,6 +701,7 @@ void ImageEditorWindow::cobSetSize_Click() {
 }
 
 void ImageEditorWindow::vscr1_Change(int value) {
+    using twips::ToPixels;
     if (m_showing) return;
     editor.layers.canvas.top = -value;
     picPic->move(0, ToPixels(editor.layers.canvas.top));
@@ -715,6 +726,7 @@ bool ImageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ImageEditorWindow::showState() {
+    using twips::ToPixels;
     m_showing = true;
     setWindowTitle(editor.files.caption);
     const int entry = cobSetSize->findText(editor.output.cobSetSizeText);
@@ -786,12 +798,14 @@ QFrame* MakeGreenPanel(QWidget* parent, int left, int top, int width, int height
 }
 
 QCheckBox* MakeCheck(const QString& text, QWidget* parent, int left, int top, int width) {
+    using twips::ToPixels;
     auto* box = new QCheckBox(text, parent);
     box->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(300));
     return box;
 }
 
 QComboBox* MakeList(QWidget* parent, const QStringList& items, int left, int top, int width) {
+    using twips::ToPixels;
     auto* list = new QComboBox(parent);
     list->setEditable(true);
     list->setInsertPolicy(QComboBox::NoInsert);
@@ -859,6 +873,7 @@ void ImageEditorWindow::buildStyleControls(int i, QWidget* panel, int left, int 
 }
 
 void ImageEditorWindow::buildTextPanels() {
+    using twips::ToPixels;
     // The text-watermark panel over the work area: a row of controls for each watermark.
     picSetWaterMark = MakeGreenPanel(picFrame, kViewportLeft, kViewportTop, 10920, 2460);
     ColumnTitles(picSetWaterMark, 3960, 90);
@@ -910,6 +925,7 @@ void ImageEditorWindow::buildTextPanels() {
 }
 
 void ImageEditorWindow::showTextLayers() {
+    using twips::ToPixels;
     for (size_t n = 0; n < 3; ++n) {
         const TextLayerControls& c = editor.text.controls[n];
         if (n < 2) {

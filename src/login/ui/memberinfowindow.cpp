@@ -13,10 +13,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-using twips::ToPixels;
-
 namespace {
 QPushButton* NewActionButton(QWidget* parent, QStyle::StandardPixmap icon, const QString& text) {
+    using twips::ToPixels;
     auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
     b->setIconSize(QSize(32, 32));
     b->resize(ToPixels(1710), ToPixels(900));
@@ -25,6 +24,7 @@ QPushButton* NewActionButton(QWidget* parent, QStyle::StandardPixmap icon, const
 }  // namespace
 
 MemberInfoWindow::MemberInfoWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("基本信息设置"));
     setFixedSize(405, 216);
 
@@ -63,6 +63,7 @@ MemberInfoWindow::MemberInfoWindow(QWidget* parent) : QDialog(parent) {
 }
 
 void MemberInfoWindow::Form_Load() {
+    using twips::ToPixels;
     // Beside the main window's member-information button.
     const MainWindowGeometry g = mainwindowseam::Geometry();
     move(ToPixels(g.left + g.picToolsFrameLeft + g.cmdSetUserInfoLeft - 2000), ToPixels(g.top + g.picFrameTop));

@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-using twips::ToPixels;
-
 namespace {
 
 const QString kDone = QStringLiteral("完成");
@@ -46,6 +44,7 @@ QPushButton* NewPictureButton(QWidget* parent, QStyle::StandardPixmap icon, cons
 // progress bar 105 below the browser; status panel 2 W − 120 wide. A window smaller than the
 // margins allow keeps the bar and the status bar inside the client area.
 void PlaceBrowserWindow(QWidget* form, QWidget* browser, QProgressBar* bar, StatusPanels* status) {
+    using twips::ToPixels;
     const QSize outer = OuterTwips(form);
     const int W = outer.width(), H = outer.height();
     const int clientW = form->width(), clientH = form->height();
@@ -115,6 +114,7 @@ void WebPageWindow::webIE_ProgressChange(int progress, int progressMax) {
 // ---- WebFrameWindow
 
 WebFrameWindow::WebFrameWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("Tavolin"));
     resize(1026, 714);
     web = new WebBrowser(this);
@@ -134,6 +134,7 @@ void WebFrameWindow::Form_Load() {
 }
 
 void WebFrameWindow::Form_Resize() {
+    using twips::ToPixels;
     PlaceBrowserWindow(this, web, proIE, staIE);
     // The close button floats over the lower right of the page.
     const int W = OuterTwips(this).width();
@@ -222,6 +223,7 @@ void MySiteWindow::webIE_ProgressChange(int progress, int progressMax) {
 void MySiteWindow::webIE_NewWindow2(bool* cancel) { *cancel = true; }
 
 void MySiteWindow::Form_Resize() {
+    using twips::ToPixels;
     if (windowState() & Qt::WindowMinimized) return;
     const QSize outer = OuterTwips(this);
     const int W = outer.width(), H = outer.height();
@@ -299,6 +301,7 @@ void RefreshHintWindow::cmdYes_Click() {
 // ---- BuySpaceWindow
 
 BuySpaceWindow::BuySpaceWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("购买网络空间"));
     // Its designed size on every screen: a window manager then draws no resize handle, a line
     // under the page.

@@ -30,14 +30,13 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 namespace {
 
 const QString kTitle = QStringLiteral("提示");
 
 // Places a control at a position and size given in twips.
 void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
@@ -49,6 +48,7 @@ void RefreshMainWindowAfterTemplate() {
 }
 
 TemplateChooserWindow::TemplateChooserWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("网站模板库"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -120,6 +120,7 @@ void TemplateChooserWindow::Form_Load() {
 }
 
 void TemplateChooserWindow::Form_Resize() {
+    using twips::ToPixels;
     const int innerW = twips::FromPixels(width());
     const int innerH = twips::FromPixels(height());
     const int webTop = twips::FromPixels(webMB->y());

@@ -16,8 +16,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-using twips::ToPixels;
-
 namespace {
 
 // The swatches show their browser 30 twips up and left, so that the browser's frame lies outside.
@@ -26,6 +24,7 @@ constexpr int kSwatchWidth = 1215;
 constexpr int kSwatchHeight = 375;
 
 WebBrowser* NewSwatchBrowser(QWidget* swatch) {
+    using twips::ToPixels;
     swatch->setFixedSize(ToPixels(kSwatchWidth), ToPixels(kSwatchHeight));
     auto* browser = new WebBrowser(swatch);
     browser->setSilent(true);
@@ -37,6 +36,7 @@ WebBrowser* NewSwatchBrowser(QWidget* swatch) {
 }  // namespace
 
 ColorSettingsWindow::ColorSettingsWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("颜色设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -111,6 +111,7 @@ void ColorSettingsWindow::wireView() {
 void ColorSettingsWindow::refreshOldPreview() { webOldColor->refresh(); }
 
 void ColorSettingsWindow::refreshNewPreview() {
+    using twips::ToPixels;
     webNewColor->move(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset));
     webNewColor->refresh();
 }
@@ -134,6 +135,7 @@ void ColorSettingsWindow::hideWait() { m_wait->end(); }
 void ColorSettingsWindow::closeDone() { accept(); }
 
 void ColorSettingsWindow::Form_Load() {
+    using twips::ToPixels;
     webOldColor->Navigate(MemberTempPath(QStringLiteral("setpic.html")));
     webNewColor->Navigate(MemberTempPath(QStringLiteral("viewcolor.html")));
     webOldColor->move(ToPixels(-kBrowserInset), ToPixels(-kBrowserInset));

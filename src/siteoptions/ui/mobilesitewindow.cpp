@@ -14,11 +14,10 @@
 #include <algorithm>
 #include <cmath>
 
-using twips::ToPixels;
-
 namespace {
 
 QWidget* Place(QWidget* w, int left, int top, int width, int height) {
+    using twips::ToPixels;
     w->setGeometry(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
     return w;
 }
@@ -26,6 +25,7 @@ QWidget* Place(QWidget* w, int left, int top, int width, int height) {
 }  // namespace
 
 MobileSiteWindow::MobileSiteWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("手机网站"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(13200), ToPixels(9300));
@@ -85,6 +85,7 @@ void MobileSiteWindow::wireView() {
 }
 
 void MobileSiteWindow::setAddress(const QString& address) {
+    using twips::ToPixels;
     txtURL->setText(address);
     // A long label makes the address wider than the box's design: the box grows to show it whole,
     // and the window with it; the address starts at its start.
@@ -106,9 +107,9 @@ void MobileSiteWindow::runScript(const QString& script) { webView->runScript(scr
 
 void MobileSiteWindow::placeFrame(int left, int top, int width, int height) { Place(picWeb, left, top, width, height); }
 
-void MobileSiteWindow::sizeBrowser(int width, int height) { webView->resize(ToPixels(width), ToPixels(height)); }
+void MobileSiteWindow::sizeBrowser(int width, int height) { webView->resize(twips::ToPixels(width), twips::ToPixels(height)); }
 
-void MobileSiteWindow::moveBrowser(int left, int top) { webView->move(ToPixels(left), ToPixels(top)); }
+void MobileSiteWindow::moveBrowser(int left, int top) { webView->move(twips::ToPixels(left), twips::ToPixels(top)); }
 
 void MobileSiteWindow::showPhoneButton(bool on) { cmdViewBy53->setVisible(on); }
 

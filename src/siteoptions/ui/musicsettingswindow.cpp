@@ -26,8 +26,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-using twips::ToPixels;
-
 namespace {
 
 constexpr int kMaxLyricsChars = 6000;
@@ -44,6 +42,7 @@ QComboBox* NewList(QWidget* parent, const QStringList& entries) {
 }
 
 QLabel* NewMarker(QWidget* parent) {
+    using twips::ToPixels;
     auto* marker = new QLabel(parent);
     marker->setFixedSize(ToPixels(150), ToPixels(150));
     marker->setAutoFillBackground(true);
@@ -85,6 +84,7 @@ QString WithLF(const QString& text) { return QString(text).replace(QStringLitera
 }  // namespace
 
 MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("背景音乐设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -374,6 +374,7 @@ void MusicSettingsWindow::showPlayerChoice(bool shown) {
 void MusicSettingsWindow::setCounter(const QString& text) { labCodeNum->setText(text); }
 
 void MusicSettingsWindow::showHint(const QString& text) {
+    using twips::ToPixels;
     labOpeMsg->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     picOpeMsg->move(ToPixels(810), ToPixels(1875));
     picOpeMsg->show();

@@ -20,8 +20,6 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using twips::ToPixels;
-
 namespace {
 
 // The preview frame is the cell's size; the browser sits 30 twips up and left so its frame lies outside.
@@ -41,6 +39,7 @@ QPushButton* NewButton(const QString& caption, QWidget* parent) { return OffEnte
 }  // namespace
 
 PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("卷着语设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resetLabels();

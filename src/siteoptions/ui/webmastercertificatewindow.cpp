@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-using twips::ToPixels;
-
 namespace {
 
 // The certificate picture and the places on it, in pixels.
@@ -111,6 +109,7 @@ QRect WebmasterCertificateWindow::sealBox() { return kSeal; }
 QRect WebmasterCertificateWindow::textRoom() { return kTextRoom; }
 
 WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialog(parent) {
+    using twips::ToPixels;
     setWindowTitle(QStringLiteral("颁发站长证书"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -158,6 +157,7 @@ WebmasterCertificateWindow::WebmasterCertificateWindow(QWidget* parent) : QDialo
 }
 
 void WebmasterCertificateWindow::Form_Load() {
+    using twips::ToPixels;
     webQZ->move(ToPixels(-kCertificateBrowserInset), ToPixels(-kCertificateBrowserInset));
     const CertificateTexts t = CertificateTextsFor(CurrentUserName, LoginField(12), LoginField(3));
     labZZ->setText(t.member);
