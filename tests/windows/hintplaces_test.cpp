@@ -319,6 +319,8 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     QFrame* box = main->picOpeMsg;
     main->setWindowState(Qt::WindowMaximized);
     ASSERT_EVENTUALLY(main->firstTickDone() && main->isMaximized());
+    // The advertisement strip steps on its own clock: held, so that only the hints could move a thing.
+    main->Timer1->stop();
     ASSERT_EVENTUALLY(box->isVisible());
     ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
     const int designTools = twips::ToPixels(1275);
