@@ -124,6 +124,72 @@ TEST(HintPlacement, KeepsOffThePanelsItIsGivenAndLeavesABoxWithNoControlWhereItI
     EXPECT_EQ(w.boxRect(), before);
 }
 
+// Where no place is free, a box covers fixed controls rather than a panel it keeps off (a view
+// that scrolls under it, a tutorial player), though the panel's side lies nearest its control.
+TEST(HintPlacement, WithNoFreePlaceItCoversAControlNeverAPanel) {
+    Walled w(Right);
+    QFrame panel(&w.dialog);
+    panel.setGeometry(264, 0, 156, 320);
+    EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {&panel}, {}}), Placed::Covering);
+    EXPECT_FALSE(w.boxRect().intersects(panel.geometry())) << layoutchecks::Describe(w.box).toStdString();
+    EXPECT_FALSE(w.covered().isEmpty());
+}
+
+// Room for a box that does not show yet but may open later: made while the window is laid out,
+// kept only where it brings the box a place beside its control, so that the box opening later
+// stands there asking for none; outside a laying out nothing is asked.
+TEST(HintPlacement, RoomIsKeptForABoxThatMayOpenLater) {
+    const auto walledBelow = [](Walled& w, QList<int>& asked) {
+        const QRect wall = w.walls[Below]->geometry();
+        return [&w, &asked, wall](int px) {
+            asked << px;
+            w.dialog.resize(420, 320 + px);
+            w.walls[Below]->setGeometry(wall.translated(0, px));
+        };
+    };
+    {
+        SCOPED_TRACE("room that helps");
+        Walled w(None);
+        w.box->hide();
+        QList<int> asked;
+        const auto makeRoom = walledBelow(w, asked);
+        EXPECT_FALSE(hintplacement::KeepRoomFor({{w.box, w.control, {}, makeRoom}}));
+        EXPECT_EQ(asked, QList<int>());
+        {
+            const hintplacement::LayingOut layingOut(&w.dialog);
+            EXPECT_TRUE(hintplacement::KeepRoomFor({{w.box, w.control, {}, makeRoom}}));
+        }
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_GE(asked.last(), w.box->height());
+        asked.clear();
+        w.box->show();
+        EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, makeRoom}), Placed::Beside);
+        EXPECT_EQ(asked, QList<int>());
+        EXPECT_EQ(w.covered(), QStringList());
+    }
+    {
+        SCOPED_TRACE("room that does not help");
+        Walled w(None);
+        w.box->hide();
+        QList<int> asked;
+        const hintplacement::LayingOut layingOut(&w.dialog);
+        EXPECT_FALSE(hintplacement::KeepRoomFor({{w.box, w.control, {}, [&](int px) { asked << px; }}}));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.last(), 0);
+    }
+    {
+        SCOPED_TRACE("a control that shows with the hint");
+        Walled w(None);
+        w.box->hide();
+        w.control->hide();
+        QList<int> asked;
+        const hintplacement::LayingOut layingOut(&w.dialog);
+        EXPECT_TRUE(hintplacement::KeepRoomFor({{w.box, w.control, {}, [&](int px) { asked << px; }}}));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_GT(asked.last(), w.box->height());
+    }
+}
+
 // A row of buttons with room under it, as a tools bar with a hint band: the box stands under the
 // button its hint names, centred on it where the row lets it, so that no other button lies nearer;
 // one planted under a neighbour is seen by the check.

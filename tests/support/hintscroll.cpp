@@ -8,10 +8,16 @@
 
 #include <QAbstractSlider>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
+#include "platform/eventwait.h"
+
 #include <algorithm>
+#include <memory>
 
 namespace testsupport {
 
@@ -92,6 +98,47 @@ QStringList Moved(const WidgetPlaces& before, const WidgetPlaces& after) {
     }
     out.sort();
     return out;
+}
+
+namespace {
+
+// Turns of the event loop with no move that count as settled, and how long a busy machine may take
+// to get there.
+constexpr int kQuietTurns = 3;
+constexpr int kSettleLimitMs = 30000;
+
+bool SamePlaces(const WidgetPlaces& a, const WidgetPlaces& b) { return a.rects == b.rects && a.values == b.values; }
+
+// One turn of the event loop: a call queued now runs after every event posted before it.
+bool OneTurn(int limitMs) {
+    const auto turned = std::make_shared<bool>(false);
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [turned] { *turned = true; }, Qt::QueuedConnection);
+    return WaitUntil([turned] { return *turned; }, limitMs, 1);
+}
+
+}  // namespace
+
+WidgetPlaces SettledPlaces(const QWidget* window) {
+    const QPointer<const QWidget> w = window;
+    WidgetPlaces last = PlacesIn(window);
+    const QDeadlineTimer deadline(kSettleLimitMs);
+    for (int quiet = 0; quiet < kQuietTurns && !deadline.hasExpired();) {
+        if (!OneTurn(int(std::max<qint64>(1, deadline.remainingTime()))) || !w) break;
+        WidgetPlaces now = PlacesIn(w);
+        quiet = SamePlaces(now, last) ? quiet + 1 : 0;
+        last = std::move(now);
+    }
+    return last;
+}
+
+QStringList MovedBy(const QWidget* window, const std::function<void()>& step) {
+    const QPointer<const QWidget> w = window;
+    // What the steps before left behind settles first: it is not this step's.
+    const WidgetPlaces before = SettledPlaces(window);
+    step();
+    if (!w) return {QStringLiteral("the window closed")};
+    return Moved(before, SettledPlaces(w));
 }
 
 }  // namespace testsupport

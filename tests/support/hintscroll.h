@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractSlider;
 class QWidget;
 
@@ -27,5 +29,13 @@ WidgetPlaces PlacesIn(const QWidget* window);
 // One line for each widget shown at both readings that lies elsewhere at the second, and each
 // scroll bar that stands elsewhere: empty when nothing moved.
 QStringList Moved(const WidgetPlaces& before, const WidgetPlaces& after);
+// Where window's widgets lie once it has settled: the events waiting now, and those they post in
+// turn (a placing deferred to the next turn of the event loop, a layout's request), have run, and
+// the places stay the same over several turns of it. Waits for that, never for a fixed time.
+WidgetPlaces SettledPlaces(const QWidget* window);
+// What step moved in window (as Moved says it), read before it runs and again once the window has
+// settled after it: a move one or more turns of the event loop after the step counts as the
+// step's. Empty when nothing moved.
+QStringList MovedBy(const QWidget* window, const std::function<void()>& step);
 
 }  // namespace testsupport

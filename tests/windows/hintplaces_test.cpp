@@ -10,8 +10,10 @@
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
 #include "albums/loadalbumlist.h"
+#include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "mainwindow/ui/sitewindow.h"
+#include "mainwindow/ui/teachpanel.h"
 #include "foundation/settings.h"
 #include "platform/eventwait.h"
 #include "platform/twips.h"
@@ -27,11 +29,14 @@
 #include "support/rendererlimit.h"
 #include "support/windowtour.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QImage>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,7 +45,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <functional>
@@ -54,11 +61,10 @@ namespace {
 class UploadHintPlaces : public MainWindowTest {};
 class MainWindowHintPlaces : public MainWindowTest {};
 
-// Nothing the member sees in window moves while step runs: one line for each widget that did.
+// Nothing the member sees in window moves while step runs, nor once the window has settled after
+// it: one line for each widget that did.
 std::string MovedBy(const QWidget* window, const std::function<void()>& step) {
-    const WidgetPlaces before = PlacesIn(window);
-    step();
-    return Moved(before, PlacesIn(window)).join(QLatin1Char('\n')).toStdString();
+    return testsupport::MovedBy(window, step).join(QLatin1Char('\n')).toStdString();
 }
 
 // A small picture in the test's data root, for a slot to take.
@@ -67,6 +73,45 @@ QString SmallJpeg(const QString& folder, const QString& name) {
     picture.fill(QColor(40, 120, 200));
     const QString path = folder + QLatin1Char('/') + name;
     return picture.save(path, "JPEG") ? path : QString();
+}
+
+// The check that a step moves nothing reads the places again once the window has settled: a move
+// the step leaves to a later turn of the event loop (a deferred placing, a layout's request, a
+// scroll bar set afterwards) is the step's too, and the planted ones are caught; one read at once
+// after the step misses those.
+TEST(LayoutChecks, AMoveDeferredPastTheStepIsCaught) {
+    QDialog dialog;
+    dialog.resize(320, 240);
+    auto* column = new QVBoxLayout(&dialog);
+    auto* button = new QPushButton(QStringLiteral("上传"));
+    auto* bar = new QScrollBar(Qt::Vertical);
+    bar->setRange(0, 100);
+    column->addWidget(button);
+    column->addWidget(bar);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto later = [&dialog](std::function<void()> move) { QTimer::singleShot(0, &dialog, std::move(move)); };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        bool deferred;  // missed by a reading at once
+        bool moves;
+    } cases[] = {
+        {"nothing moves", [] {}, false, false},
+        {"a move at once", [button] { button->move(button->pos() + QPoint(0, 7)); }, false, true},
+        {"a move one turn later", [=] { later([button] { button->move(button->pos() + QPoint(0, 7)); }); }, true, true},
+        {"a move two turns later",
+         [=] { later([=] { later([button] { button->move(button->pos() + QPoint(5, 0)); }); }); }, true, true},
+        {"a widget laid out above it", [column] { column->insertWidget(0, new QLabel(QStringLiteral("提示"))); }, true, true},
+        {"a scroll bar set a turn later", [=] { later([bar] { bar->setValue(bar->value() + 10); }); }, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WidgetPlaces before = SettledPlaces(&dialog);
+        c.step();
+        EXPECT_EQ(Moved(before, PlacesIn(&dialog)).isEmpty(), !c.moves || c.deferred);
+        EXPECT_EQ(testsupport::MovedBy(&dialog, c.step).isEmpty(), !c.moves);
+    }
 }
 
 // The upload window's hint boxes move nothing the member aims at: the start hint that a choice
@@ -122,7 +167,9 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
         EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[1].cmdClosOpeMsg->click(); }), "");
         EXPECT_FALSE(startHint->isVisible());
         EXPECT_EQ(scrollHint->isVisible(), scrollHintShown);
-        if (scrollHintShown) EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[0].cmdClosOpeMsg->click(); }), "");
+        if (scrollHintShown) {
+            EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[0].cmdClosOpeMsg->click(); }), "");
+        }
         // The album hint opens and closes.
         EXPECT_EQ(MovedBy(w, [w] { w->logic.ShowAlbumHint(); }), "");
         placed(w->hintBoxes[2].picOpeMsg, w->cmdNewAlbum);
@@ -266,8 +313,9 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
 // The main window's hints share one band between the tools bar's domain row and its command row,
 // made as the window is laid out with the load's template hint: no hint's opening or closing moves a
 // command or the site after that (the band stays when the last closes), each box nearest its own
-// command. The band goes at the next laying out with no hint (the tutorial opened or closed), and a
-// hint that opens then stands at a free place in view, again moving nothing.
+// command. The band stays at the next laying out with no hint (the tutorial opened or closed) while
+// a hint may still open, and goes once none may; a hint that opens then stands at a free place in
+// view, again moving nothing.
 TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -275,6 +323,8 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     QFrame* box = main->picOpeMsg;
     main->setWindowState(Qt::WindowMaximized);
     ASSERT_EVENTUALLY(main->firstTickDone() && main->isMaximized());
+    // The advertisement strip steps on its own clock: held, so that only the hints could move a thing.
+    main->Timer1->stop();
     ASSERT_EVENTUALLY(box->isVisible());
     ASSERT_EQ(main->labMsgSN->text(), QString::number(UcsHintTemplateFirst));
     const int designTools = twips::ToPixels(1275);
@@ -295,9 +345,7 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     // Nothing the member sees moves while step runs.
     const auto movesNothing = [main](const char* what, const std::function<void()>& step) {
         SCOPED_TRACE(what);
-        const WidgetPlaces before = PlacesIn(main);
-        step();
-        EXPECT_EQ(Moved(before, PlacesIn(main)).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(MovedBy(main, step), "");
     };
     const auto close = [main] { main->cmdClosOpeMsg->click(); };
     const auto protection = [main] { main->ShowHint(UcsHintProtection, QStringLiteral("提示：网站首页加密。"), 9, 400, 6855); };
@@ -320,12 +368,125 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     nearest(main->cmdPicManage);
     movesNothing("it closes", close);
 
-    // The member opens or closes the tutorial: a laying out with no hint, the band goes.
-    (main->cmdOpenTeach->isVisible() ? main->cmdOpenTeach : main->cmdCloseTeach)->click();
+    // The member opens or closes the tutorial, a laying out with no hint: the band stays for the
+    // hints that may still open.
+    const auto teach = [main] { (main->cmdOpenTeach->isVisible() ? main->cmdOpenTeach : main->cmdCloseTeach)->click(); };
+    teach();
+    EXPECT_EQ(band(), withBand);
+    movesNothing("a hint opens in the band kept", uploadClose);
+    nearest(main->cmdPicManage);
+    // Once none may open again, the next laying out gives the band back; a hint shown after all
+    // (the box is higher than the tools bar) then stands over no control and where nothing scrolls
+    // under it, off the site's view, moving nothing.
+    main->chkIKnowOpe->setChecked(true);
+    movesNothing("it closes for good", close);
+    SetUserSetting(UcsHintProtection, QStringLiteral("1"));
+    teach();
     EXPECT_EQ(band(), 0);
     movesNothing("a hint opens with no band", uploadClose);
     placed(main->cmdPicManage);
+    EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->picFrame)))
+        << layoutchecks::Describe(box).toStdString();
+    EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
     movesNothing("it closes", close);
+}
+
+// A hint that opens after the load stands in the band the window made at its load, because a hint
+// could still open in this run, though none showed then (a member with no domain yet): the
+// protection hint after a domain registration, the template hint after it, the upload window's
+// closing hint. With the tutorial open (as on a first load) and closed, each opens moving nothing,
+// beside its command, off the tutorial panel and its player and off the site's view, and the site
+// scrolled by 1, 3 and 10 notches of the wheel brings no control under it. Once the member has
+// asked not to see any of them again, the next laying out gives the band back.
+TEST_F(MainWindowHintPlaces, OneBandStandsReadyForHintsOpenedAfterTheLoad) {
+    emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), QString()}});
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(LoginField(12).isEmpty());
+    main->setWindowState(Qt::WindowMaximized);
+    ASSERT_TRUE(WaitForSettledMainWindow(main));
+    ASSERT_EVENTUALLY(main->firstTickDone());
+    // The advertisement strip steps on its own clock: held, so that only the hints could move a thing.
+    main->Timer1->stop();
+    QFrame* box = main->picOpeMsg;
+    EXPECT_FALSE(box->isVisible());
+    const int designTools = twips::ToPixels(1275);
+    const auto band = [main, designTools] { return main->picTools->height() - designTools; };
+    const int withBand = band();
+    EXPECT_GT(withBand, 0);
+    // What a domain registration does to the main window, the registration itself left to the tour.
+    SetLoginField(12, QStringLiteral("laterhint"));
+    main->ShowRegisteredDomain();
+    ASSERT_TRUE(main->cmdEncrypt->isVisible());
+
+    const auto closeWindowsOf = [main](QAbstractButton* command) {
+        return [main, command] { VisitWindows([command] { command->click(); }, [](QWidget*) {}); };
+    };
+    const auto readyAndClear = [&](const QWidget* command) {
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(hintplacement::NamedControl(box), command);
+        EXPECT_TRUE(hintplacement::LiesNear(box, command)) << layoutchecks::Describe(box).toStdString();
+        EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
+        for (const QWidget* panel : {static_cast<const QWidget*>(main->picFrame), static_cast<const QWidget*>(main->teachpicTeach)}) {
+            if (panel->isVisible())
+                EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(panel)))
+                    << layoutchecks::Describe(box).toStdString() << " over " << layoutchecks::Describe(panel).toStdString();
+        }
+    };
+    const auto scrolledClear = [&](int notches) {
+        SCOPED_TRACE(std::to_string(notches) + " notches");
+        main->vscWeb->setValue(0);
+        const QPoint over = main->picFrame->rect().center();
+        for (int n = 0; n < notches; ++n) {
+            QWheelEvent down(over, main->picFrame->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(main->picFrame, &down);
+        }
+        EXPECT_GT(main->vscWeb->value(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->picFrame)));
+        main->vscWeb->setValue(0);
+    };
+    const struct {
+        const char* name;
+        int hint;
+        QWidget* command;
+        std::function<void()> open;
+    } hints[] = {
+        {"protection hint after a domain registration", UcsHintProtection, main->cmdEncrypt, closeWindowsOf(main->cmdRegDomain)},
+        {"template hint after it", UcsHintTemplateFirst, main->cmdTemplate, [main] { main->cmdClosOpeMsg->click(); }},
+        {"upload window's closing hint", UcsHintUploadClose, main->cmdPicManage, closeWindowsOf(main->cmdUploadPic)},
+    };
+    const struct {
+        const char* name;
+        bool teach;
+        bool lastTime;  // the member asks not to see each hint again
+    } tutorial[] = {{"tutorial open", true, false}, {"tutorial closed", false, false}, {"tutorial open again", true, true}};
+    for (const auto& t : tutorial) {
+        SCOPED_TRACE(t.name);
+        if (main->teachpicTeach->isVisible() != t.teach) (t.teach ? main->cmdOpenTeach : main->cmdCloseTeach)->click();
+        ASSERT_EQ(main->teachpicTeach->isVisible(), t.teach);
+        EXPECT_EQ(band(), withBand);
+        for (const auto& h : hints) {
+            SCOPED_TRACE(h.name);
+            EXPECT_EQ(MovedBy(main, h.open), "");
+            ASSERT_EQ(main->labMsgSN->text(), QString::number(h.hint));
+            readyAndClear(h.command);
+            KeepScreenshot(main);
+            for (int notches : {1, 3, 10}) scrolledClear(notches);
+            EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
+            main->chkIKnowOpe->setChecked(t.lastTime);
+            // The protection hint's closing opens the template hint, the next row.
+            if (h.hint == UcsHintProtection) continue;
+            EXPECT_EQ(MovedBy(main, [main] { main->cmdClosOpeMsg->click(); }), "");
+            EXPECT_FALSE(box->isVisible());
+        }
+    }
+    main->cmdCloseTeach->click();
+    EXPECT_EQ(band(), 0);
 }
 
 // The file manager's hint boxes beside the controls they name, over none (the thumbnails, the

@@ -388,16 +388,14 @@ void UploadFrame::placeUnderTable() {
     frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
 }
 
-void UploadFrame::placeHintBox(int box, int top, int left) {
+hintplacement::HintPlace UploadFrame::hintPlace(int box, int top, int left) {
     using namespace uploadframe;
-    if (m_placing) return;
-    const QScopedValueRollback guard(m_placing, true);
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
     // The given place: in the viewport for box 0, in the frame for the others.
     place(msg, left, top, kHintWidth, kHintHeight);
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
     QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
-    if (!target) return;
+    if (!target) return {msg, nullptr, {}, {}};
     // The canvas makes room above the frame for a control in the canvas's upper half (or the
     // scroll bar); for one in its lower half (上传 beside the slot table's foot) the frame makes it
     // under the slot table, beside the command column, and what lies under the table moves down.
@@ -408,7 +406,14 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
         if (above) setHintRoom(pixels, 0);
         else setTableRoom(pixels);
     };
-    hintplacement::PlaceHint({msg, target, hintKeepOff(), makeRoom});
+    return {msg, target, hintKeepOff(), makeRoom};
+}
+
+void UploadFrame::placeHintBox(int box, int top, int left) {
+    if (m_placing) return;
+    const QScopedValueRollback guard(m_placing, true);
+    const hintplacement::HintPlace h = hintPlace(box, top, left);
+    if (h.control) hintplacement::PlaceHint(h);
 }
 
 void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {
@@ -467,13 +472,9 @@ void UploadFrame::placeShownHints() {
     // room is made now, as the window is laid out, while it may still show.
     if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
         m_hintInBox[1] = UcsHintUploadStart;
-        placeHintBox(1, kStartHintTop, kStartHintLeft);
-        // Room that brings it no place beside 上传 is not kept for a box that may never show; given
-        // back without placing the boxes again, which would make it once more.
-        if (hintplacement::PlacedAs(hintBoxes[1].picOpeMsg) != hintplacement::Placed::BesideWithRoom) {
-            const QScopedValueRollback guard(m_placing, true);
-            setTableRoom(0);
-        }
+        // Made and given back without placing the boxes again, which would make it once more.
+        const QScopedValueRollback guard(m_placing, true);
+        hintplacement::KeepRoomFor({hintPlace(1, kStartHintTop, kStartHintLeft)});
     }
 }
 

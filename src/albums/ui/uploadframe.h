@@ -24,6 +24,9 @@ class QScrollBar;
 class QTableWidget;
 class PreviewBox;
 class QProgressBar;
+namespace hintplacement {
+struct HintPlace;
+}
 
 // One hint box picOpeMsg(k) with its text, its do-not-show-again box and its two closers.
 struct UploadHintBox {
@@ -177,6 +180,8 @@ private:
     // no such place, the canvas makes room for the box above or below its content while the
     // window is laid out, else the box stands at the nearest free place in view.
     void placeHintBox(int box, int top, int left);
+    // Box (at its given place) as PlaceHint takes it: no control when its hint names none.
+    hintplacement::HintPlace hintPlace(int box, int top, int left);
     void placeShownHints();
     // Room (pixels) above and below the canvas's content; the viewport is laid out again.
     void setHintRoom(int above, int below);

@@ -40,6 +40,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -697,6 +698,7 @@ void SiteWindow::Form_Load() {
     // The tutorial opens by itself on the member's first three loads.
     teachpicTeach->openFirstTimes(UcsTeachMain, [this] { cmdOpenTeach_Click(); });
     if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
+    else keepHintRoom();
     const FeeLine fee = MemberFeeLine();
     labSpaceInfo->setText(fee.text);
     labSpaceInfo->setToolTip(fee.text);
@@ -781,8 +783,6 @@ void SiteWindow::Form_Resize() {
     // is skipped and the others still run.
     if (!picTools) return;
     const hintplacement::LayingOut layingOut(this);
-    // A band kept after its hint closed goes at the next laying out, when no hint shows.
-    if (picOpeMsg->isHidden()) m_hintBand = 0;
     const int W = Twips(width()) + kFrameWidth;
     const int H = Twips(height()) + kFrameHeight;
     auto setWidth = [](QWidget* w, double t) {
@@ -819,6 +819,9 @@ void SiteWindow::Form_Resize() {
     vscWeb->setMaximum(std::max(0, kCanvasHeight - viewport));
     // The canvas centred left of the scroll bar.
     setLeft(picWeb, (Twips(picFrame->width()) - 315 - kCanvasWidth) / 2.0);
+    // A shown hint keeps its band as it places itself; with none showing, the band stays for the
+    // hints that may still open, and goes once none may.
+    if (picOpeMsg->isHidden()) keepHintRoom();
 }
 
 void SiteWindow::vscWeb_Change() { picWeb->move(picWeb->x(), P(-vscWeb->value())); }
@@ -909,20 +912,40 @@ QWidget* SiteWindow::hintControl(int hintId) const {
     return nullptr;
 }
 
-void SiteWindow::placeHint() {
-    if (!picOpeMsg || picOpeMsg->isHidden()) return;
-    const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + m_hintDesignPlace.x();
-    const int top = Twips(picTools->y()) + m_hintDesignPlace.y();
+hintplacement::HintPlace SiteWindow::hintPlace(int hintId, QPoint designPlace) {
+    const int left = Twips(picTools->x()) + Twips(picToolsFrame->x()) + designPlace.x();
+    const int top = Twips(picTools->y()) + designPlace.y();
     picOpeMsg->move(P(left), P(top));
-    QWidget* control = hintControl(labMsgSN->text().toInt());
-    if (!control || !control->isVisibleTo(this)) return;
     // The commands stay put while the site scrolls: the box keeps off the viewport (any scroll
-    // position would bring a cell's button under it) and off the tools bar's texts. It stands in
-    // the band, under the domain row or over the command row, beside its command: one band as
-    // high as the box, whatever room is asked, so that every hint fits the band another made.
+    // position would bring a cell's button under it), off the tutorial panel and its player, and
+    // off the tools bar's texts. It stands in the band, under the domain row or over the command
+    // row, beside its command: one band as high as the box, whatever room is asked, so that every
+    // hint fits the band another made.
     QList<const QWidget*> keepOff{teachpicTeach, labSpaceInfo, picFrame, webAD2};
     for (const QLabel* l : picToolsFrame->findChildren<QLabel*>()) keepOff << l;
-    hintplacement::PlaceHint({picOpeMsg, control, keepOff, [this](int pixels) { setHintBand(pixels > 0 ? picOpeMsg->height() : 0); }});
+    return {picOpeMsg, hintControl(hintId), keepOff, [this](int pixels) { setHintBand(pixels > 0 ? picOpeMsg->height() : 0); }};
+}
+
+void SiteWindow::placeHint() {
+    if (!picOpeMsg || picOpeMsg->isHidden()) return;
+    const hintplacement::HintPlace place = hintPlace(labMsgSN->text().toInt(), m_hintDesignPlace);
+    if (!place.control || !place.control->isVisibleTo(this)) return;
+    hintplacement::PlaceHint(place);
+}
+
+void SiteWindow::keepHintRoom() {
+    if (m_keepingHintRoom || !picOpeMsg || !picOpeMsg->isHidden() || !hintplacement::IsLayingOut(this)) return;
+    const QScopedValueRollback keeping(m_keepingHintRoom, true);
+    // The hints of this window, each from its design place; one the member asked not to see again
+    // will not open.
+    const struct {
+        int hint;
+        QPoint designPlace;
+    } hints[] = {{UcsHintTemplateFirst, {855, 900}}, {UcsHintProtection, {6855, 400}}, {UcsHintUploadClose, {10605, 900}}};
+    QList<hintplacement::HintPlace> later;
+    for (const auto& h : hints)
+        if (GetUserSetting(h.hint) != QLatin1String("1")) later << hintPlace(h.hint, h.designPlace);
+    if (!hintplacement::KeepRoomFor(later)) setHintBand(0);
 }
 
 void SiteWindow::setHintBand(int pixels) {

@@ -158,6 +158,31 @@ Placed PlacedAs(const QWidget* box) {
 
 namespace {
 
+// Whether panel shows content that scrolls under it: a child larger than the panel itself.
+bool ScrollsUnder(const QWidget* panel) {
+    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(panel) && (child->height() > panel->height() || child->width() > panel->width())) return true;
+    return false;
+}
+
+// Places h.box beside its control as PlaceBeside does. Where no place is free it covers fixed
+// controls before a panel it keeps off (a tutorial player, a text the member reads), and a panel
+// before a view whose content scrolls under it, where any scroll brings other controls under the
+// box and the member cannot tell that a click there goes nowhere: each panel weighs more than every
+// control of the window together, a scrolling view more than every panel too. True when the
+// place covers nothing.
+bool PlaceOffPanels(const HintPlace& h) {
+    if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return true;
+    const QWidget* window = h.box->window();
+    const qsizetype panel = windowgeometry::ControlsUnder(window, window->rect(), h.box).size() + 1;
+    const qsizetype scrolling = panel * (h.keepOff.size() + 1);
+    QList<const QWidget*> weighted;
+    for (const QWidget* p : h.keepOff)
+        for (qsizetype k = 0, n = p && ScrollsUnder(p) ? scrolling : panel; k < n; ++k) weighted << p;
+    windowgeometry::PlaceBeside(h.box, h.control, weighted);
+    return false;
+}
+
 Placed Place(const HintPlace& h) {
     if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
     Follower* follower = nullptr;
@@ -207,7 +232,7 @@ Placed Place(const HintPlace& h) {
         windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
         return Placed::Beside;
     }
-    if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Said(h, Placed::Covering);
+    if (!PlaceOffPanels(h)) return Said(h, Placed::Covering);
     return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
 }
 
@@ -217,6 +242,36 @@ Placed PlaceHint(const HintPlace& h) {
     const Placed placed = Place(h);
     if (h.box) h.box->setProperty(kPlaced, int(placed));
     return placed;
+}
+
+bool KeepRoomFor(const QList<HintPlace>& later) {
+    QList<const HintPlace*> tried;
+    const HintPlace* keep = nullptr;
+    int most = 0;
+    for (const HintPlace& h : later) {
+        if (!h.box || !h.makeRoom || !h.box->isHidden() || !IsLayingOut(h.box->window())) continue;
+        tried << &h;
+        int asked = 0;
+        if (!h.control || !h.control->isVisibleTo(h.box->window())) {
+            // Its control shows with what opens the hint, so its place cannot be tried now.
+            asked = h.box->height() + kRoomStep;
+        } else {
+            HintPlace trial = h;
+            trial.makeRoom = [&asked, &h](int pixels) {
+                asked = pixels;
+                h.makeRoom(pixels);
+            };
+            if (Place(trial) != Placed::BesideWithRoom) asked = 0;
+        }
+        if (asked > most) {
+            most = asked;
+            keep = &h;
+        }
+    }
+    for (const HintPlace* h : tried)
+        if (h != keep) h->makeRoom(0);
+    if (keep) keep->makeRoom(most);
+    return keep != nullptr;
 }
 
 void PlaceAgain(QWidget* box) {

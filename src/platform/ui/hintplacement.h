@@ -71,9 +71,20 @@ Placed PlacedAs(const QWidget* box);
 // control; else, while its window is laid out, asks the window for room in steps, as high as the
 // box and a little more each time; else at the nearest free place in view (without room, or with
 // the smallest room when only room makes one), or where it covers the fewest. Outside a laying out
-// the room stays as it is. A place that covers a control is said in the log, naming the box and
-// its control.
+// the room stays as it is. Where no place is free, a box covers fixed controls before a panel of
+// keepOff (a tutorial player, a text), and such a panel before one whose content scrolls under it
+// (a site's view). A place that covers a control is said in the log, naming the box and its
+// control.
 Placed PlaceHint(const HintPlace& h);
+
+// Room for boxes that do not show now but may still open in this run (a hint that answers what the
+// member does later): while their window is laid out, each is tried as PlaceHint would place it,
+// and the room with which the one needing most stands beside its control is made now, so that the
+// box, when it opens, stands in it and nothing moves. A box whose control does not show yet (it
+// shows with what opens the hint) is given room of its own height and a step. Room that brings
+// none of them a place beside its control is given back. Outside a laying out nothing changes.
+// True when room is kept.
+bool KeepRoomFor(const QList<HintPlace>& later);
 
 // Keeps a box where its window places it: place runs again (at once, and once more when the events
 // of the moment have run and the window's layout has followed) whenever the box shows and its
