@@ -87,6 +87,12 @@ protected:
     }
     // Types the name and the password (the password box is not touched when password is null).
     frmLogin* login(const QString& name, const QString& password, bool keep = false) {
+        // A window that handed over to the main window goes once that one is on the screen; the
+        // next login is the member's in a fresh login window.
+        if (frmLogin::loaded() && frmLogin::loaded()->busy()) {
+            EXPECT_EVENTUALLY(!frmLogin::loaded());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         frmLogin* w = frmLogin::loaded() ? frmLogin::loaded() : open();
         w->cobUser->setEditText(name);
         if (!password.isNull()) w->txtPassword->setText(password);

@@ -8,6 +8,7 @@
 #include "platform/heldfiles.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
+#include "platform/soapclient.h"
 #include "platform/safefile.h"
 #include "platform/statereset.h"
 #include "state/albumsstate.h"
@@ -17,6 +18,7 @@
 #include "state/loginstate.h"
 #include "state/loginwindowlabels.h"
 #include "state/passwordchangestate.h"
+#include "state/publishstate.h"
 #include "state/prefaceeditorwindowlabels.h"
 #include "state/singlefileuploadlabels.h"
 #include "state/sitestate.h"
@@ -181,6 +183,15 @@ std::vector<Piece> everyPiece() {
              PasswordChangeInFlight.digests = {QStringLiteral("changed")};
          },
          [] { return PasswordChangeInFlight.member + PasswordChangeInFlight.digests.join(QLatin1Char('|')); }, QString()},
+        {"SitePublication", &ResetSitePublication,
+         [] {
+             // A publish whose answer was lost and that the look did not find: kept for the next one.
+             SitePublication.send(
+                 []() -> QString { throw VbError(1, QStringLiteral("超时"), QLatin1String(SoapClient::kUnansweredSource)); },
+                 [](const QDateTime&) { return ChangeSeen::Absent; });
+         },
+         [] { return SitePublication.unanswered() ? QStringLiteral("unanswered") : QStringLiteral("none"); },
+         QStringLiteral("none")},
         {"diskrefusal.told", &ResetDiskRefusalNotice, [] { DiskRefusalTold(); },
          [] { return DiskRefusalAlreadyTold() ? QStringLiteral("told") : QStringLiteral("untold"); },
          QStringLiteral("untold")},

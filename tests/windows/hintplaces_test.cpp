@@ -430,9 +430,10 @@ TEST_F(MainWindowHintPlaces, OneBandStandsReadyForHintsOpenedAfterTheLoad) {
         EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
         for (const QWidget* panel : {static_cast<const QWidget*>(main->picFrame), static_cast<const QWidget*>(main->teachpicTeach)}) {
-            if (panel->isVisible())
+            if (panel->isVisible()) {
                 EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(panel)))
                     << layoutchecks::Describe(box).toStdString() << " over " << layoutchecks::Describe(panel).toStdString();
+            }
         }
     };
     const auto scrolledClear = [&](int notches) {

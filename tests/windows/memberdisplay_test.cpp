@@ -55,7 +55,9 @@ TEST_F(DomainRow, ShowsADomainOfTheLongestLabelWhole) {
         const QRect at = caption->geometry();
         EXPECT_LE(at.right(), main->picToolsFrame->width() - 1);
         for (const QPushButton* b : {main->cmdEncrypt, main->cmdViewMySite, main->cmdOpenTeach, main->cmdCloseTeach, main->cmdSetUserInfo})
-            if (b->isVisibleTo(main)) EXPECT_LT(caption->x() + needed, b->x()) << b->text().toStdString();
+            if (b->isVisibleTo(main)) {
+                EXPECT_LT(caption->x() + needed, b->x()) << b->text().toStdString();
+            }
         EXPECT_EQ(layoutchecks::Overlaps(main, {caption}).join(QLatin1Char('\n')).toStdString(), "");
         KeepScreenshot(main);
     }
@@ -83,7 +85,9 @@ TEST_F(DescriptionLine, ALongDescriptionEndsWithAnEllipsisAndShowsWholeInItsTip)
         w.showCurrentMemo(c.text);
         const QString shown = w.labMemo->text();
         const bool fits = QFontMetricsF(w.labMemo->font()).horizontalAdvance(c.text) <= w.labMemo->contentsRect().width();
-        if (c.fits) ASSERT_TRUE(fits) << "a planted short text that does not fit";
+        if (c.fits) {
+            ASSERT_TRUE(fits) << "a planted short text that does not fit";
+        }
         if (fits) {
             EXPECT_EQ(shown, c.text);
             EXPECT_EQ(w.labMemo->toolTip(), QString());

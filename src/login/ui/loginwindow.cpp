@@ -319,7 +319,8 @@ void LoginWindow::showNoticePage(const QString&) {
 }
 
 void LoginWindow::showMainWindow() {
-    m_busy = false;
+    // The window stays busy until the main window, once on the screen, closes it: a login clicked
+    // in between would run while that close deletes the window under it.
     ShowMainWindowAfterLogin();
 }
 
