@@ -18,6 +18,7 @@
 #include "hostedfiles/ui/pictureviewerwindow.h"
 #include "hostedfiles/viewpage.h"
 #include "imageeditor/imageeditor.h"
+#include "imageeditorsave.h"
 #include "siteoptions/domainregistration.h"
 #include "state/celleditorstate.h"
 #include "state/celleditorwindowlabels.h"
@@ -500,18 +501,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
          }},
         {"image editor's save (*.jpg)", {QStringLiteral("edited.jpg")}, Told::EachTime, {},
          [this] {
-             ImageEditorController e;
-             e.view.refresh = e.view.focusWidthBox = e.view.focusHeightBox = [] {};
-             e.view.focusScrollBar = e.view.focusWatermarkBox = e.view.unload = [] {};
-             e.view.measureImg500p = [] { return 500.0 * 15; };
-             e.view.navigateAd = [](int, const QString&) {};
-             e.layers.canvas.width = 10710;
-             e.layers.viewportHeight = 7980;
-             e.layout.windowWidth = 15480;
-             e.layout.windowHeight = 11190;
-             e.Form_Load();
-             prompts.answerText(paths::DataRoot() + QStringLiteral("/edited"));
-             e.tooPic_ButtonClick(QStringLiteral("Save"));
+             SaveInImageEditor(prompts, paths::DataRoot() + QStringLiteral("/edited"));
          },
          [] { EXPECT_FALSE(QFileInfo::exists(paths::DataRoot() + QStringLiteral("/edited.jpg"))); }},
         {"cell editor's apply (temp/setpic.html, temp/view.html)", {QStringLiteral("temp/setpic.html")}, Told::EachTime,

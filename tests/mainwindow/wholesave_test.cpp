@@ -8,6 +8,7 @@
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
 #include "imageeditor/imageeditor.h"
+#include "imageeditorsave.h"
 #include "imaging/watermarkdialog.h"
 #include "imaging/watermarksettings.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -126,18 +127,7 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
         {"image editor's save (edited.jpg)", [root] { return root + QStringLiteral("/edited.jpg"); },
          [root] { writeFile(root + QStringLiteral("/edited.jpg"), "the old picture"); },
          [this, root](int) {
-             ImageEditorController e;
-             e.view.refresh = e.view.focusWidthBox = e.view.focusHeightBox = [] {};
-             e.view.focusScrollBar = e.view.focusWatermarkBox = e.view.unload = [] {};
-             e.view.measureImg500p = [] { return 500.0 * 15; };
-             e.view.navigateAd = [](int, const QString&) {};
-             e.layers.canvas.width = 10710;
-             e.layers.viewportHeight = 7980;
-             e.layout.windowWidth = 15480;
-             e.layout.windowHeight = 11190;
-             e.Form_Load();
-             prompts.answerText(root + QStringLiteral("/edited.jpg"));
-             e.tooPic_ButtonClick(QStringLiteral("Save"));
+             SaveInImageEditor(prompts, root + QStringLiteral("/edited.jpg"));
          }},
         {"blog file (saved.vymblog)", [root] { return root + QStringLiteral("/saved.vymblog"); },
          [&writer, root] {
