@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,8 +73,11 @@ protected:
         SetLoginField(12, demo.domain);
     }
     void TearDown() override {
+        // Guarded: a window deleted may take others of the list with it.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<WebBrowserWindow*>(w)) delete w;
+            if (qobject_cast<WebBrowserWindow*>(w)) windows << w;
+        for (const QPointer<QWidget>& w : windows) delete w.data();
         EmulatorTest::TearDown();
     }
     QString page(const QString& name, const QByteArray& body) {

@@ -191,8 +191,13 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
     int count = 0;
     const auto look = [&] {
         if (visiting) return;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible() || before.contains(w) || visited.contains(w)) continue;
+        // Guarded too: a visit runs the event loop, and a window deleted meanwhile (the login
+        // window going once the main window stands) would be read after it went.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+        for (const QPointer<QWidget>& guarded : windows) {
+            QWidget* w = guarded.data();
+            if (!w || !w->isVisible() || before.contains(w) || visited.contains(w)) continue;
             const Qt::WindowType type = w->windowType();
             if (type != Qt::Window && type != Qt::Dialog) continue;
             if (!seen.contains(w)) {
