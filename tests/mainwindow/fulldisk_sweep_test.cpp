@@ -18,6 +18,7 @@
 #include "hostedfiles/ui/pictureviewerwindow.h"
 #include "hostedfiles/viewpage.h"
 #include "imageeditor/imageeditor.h"
+#include "celleditoropen.h"
 #include "imageeditorsave.h"
 #include "siteoptions/domainregistration.h"
 #include "state/celleditorstate.h"
@@ -515,15 +516,7 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
              cellEditor.reset();
          },
          [&cellEditor] {
-             LoadCellRecord(8);
-             EditorKind = 0;
-             DialogState = 0;
-             RedimPendingPictures();
-             frm图片设置Labels::resetLabels();
-             frm图片设置Labels::picSetQJVisible = true;
-             frm卷首语设置Labels::resetLabels();
-             cellEditor = std::make_shared<CellEditorWindow>();
-             cellEditor->show();
+             cellEditor = OpenCellEditorOn(8);
          }},
     };
 

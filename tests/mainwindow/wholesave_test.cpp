@@ -8,6 +8,7 @@
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
 #include "imageeditor/imageeditor.h"
+#include "celleditoropen.h"
 #include "imageeditorsave.h"
 #include "imaging/watermarkdialog.h"
 #include "imaging/watermarksettings.h"
@@ -158,15 +159,7 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
          [&cellEditor] {
              writeFile(SitePagePath(QStringLiteral("25.html")), "the old page of cell 25");
              cellEditor.reset();
-             LoadCellRecord(25);
-             EditorKind = 0;
-             DialogState = 0;
-             RedimPendingPictures();
-             frm图片设置Labels::resetLabels();
-             frm图片设置Labels::picSetQJVisible = true;
-             frm卷首语设置Labels::resetLabels();
-             cellEditor = std::make_shared<CellEditorWindow>();
-             cellEditor->show();
+             cellEditor = OpenCellEditorOn(25);
          },
          [&cellEditor](int run) {
              cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了 %1").arg(run));
