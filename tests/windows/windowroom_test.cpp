@@ -9,10 +9,17 @@
 #include "celleditor/ui/celleditorwindow.h"
 #include "celleditor/ui/writetextwindow.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "imageeditor/ui/imageeditorwindow.h"
+#include "imaging/ui/cropwindow.h"
+#include "login/ui/registrationwindow.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
+#include "platform/twips.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
+#include "state/imagingstate.h"
+#include "state/loginstate.h"
+#include "state/sitewindowlabels.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
@@ -316,34 +323,62 @@ std::optional<QPoint> BareSpot(QWidget* window, const QRect& rect, const QList<Q
     return std::nullopt;
 }
 
-class WheelStep : public WindowRoom {};
+class WheelStep : public WindowRoom {
+protected:
+    // Makes window lower than its content asks, as a member's drag may, until bar has a range.
+    static void makeLow(QWidget* window, int height, const QScrollBar* bar) {
+        // Once the window has taken the size the last click gave it (a turn of the event loop later).
+        QCoreApplication::processEvents();
+        window->resize(window->width(), height);
+        EXPECT_TRUE(WaitUntil([=] { return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum(); }, 10000))
+            << window->windowTitle().toStdString() << " does not scroll at " << window->height() << " px high";
+    }
+};
 
 // A table of every scrolled view × where the pointer stands: one notch moves the view by the one
-// step (or to its end), whatever its bar counts in.
+// step (or to its end), whatever its bar counts in. Each row's view scrolls: one that could not
+// would pass by moving nothing.
 TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
     const int step = WheelStepPixels();
     QStringList out;
-    int turns = 0;
-    // Turns the wheel over at (window coordinates) and reads how far moving moved.
-    const auto turnOver = [&](QWidget* window, const QString& where, std::optional<QPoint> at, QWidget* moving, QScrollBar* bar) {
-        if (!at) {
-            out << window->windowTitle() + QStringLiteral(": no place found ") + where;
-            return;
-        }
+    QStringList turned;
+    // Turns the wheel over the place at finds (window coordinates, once the view stands at its
+    // start) and reads how far moving moved.
+    using Place = std::function<std::optional<QPoint>()>;
+    const auto turnOver = [&](QWidget* window, const QString& where, const Place& at, QWidget* moving, QScrollBar* bar) {
+        const QString row = window->windowTitle() + QStringLiteral(", over ") + where;
         bar->setValue(bar->minimum());
         QCoreApplication::processEvents();
+        const std::optional<QPoint> spot = at();
+        if (!spot) {
+            out << row + QStringLiteral(": no place found");
+            return;
+        }
         const int before = moving->mapTo(window, QPoint(0, 0)).y();
         const int room = moving->height() - moving->parentWidget()->height();
+        if (!bar->isEnabled() || !bar->isVisibleTo(window) || bar->maximum() <= bar->minimum() || room <= 0) {
+            out << row + QStringLiteral(": its view does not scroll (%1 px beyond its viewport)").arg(room);
+            return;
+        }
         const int expected = std::min(step, room);
-        TurnWheel(window, *at);
+        TurnWheel(window, *spot);
         // A turn over a page is handed on as the page's surface gets it.
         WaitUntil([&] { return before - moving->mapTo(window, QPoint(0, 0)).y() >= expected; }, 5000);
         const int moved = before - moving->mapTo(window, QPoint(0, 0)).y();
-        ++turns;
-        if (std::abs(moved - expected) > 1)
-            out << QStringLiteral("%1, over %2: moved %3 px, the step is %4").arg(window->windowTitle(), where).arg(moved).arg(expected);
+        turned << row;
+        if (std::abs(moved - expected) > 1) out << row + QStringLiteral(": moved %1 px, the step is %2").arg(moved).arg(expected);
     };
-    const auto centre = [](QWidget* window, const QWidget* w) { return std::optional<QPoint>(w->mapTo(window, w->rect().center())); };
+    // The middle of what shows of w.
+    const auto centre = [](QWidget* window, const QWidget* w) -> Place {
+        return [=] {
+            const QRect shown = windowgeometry::ShownRect(w, window);
+            return shown.isEmpty() ? std::nullopt : std::optional<QPoint>(shown.center());
+        };
+    };
+    // A point over one of areas itself, within what shows of in.
+    const auto bare = [](QWidget* window, const QWidget* in, const QList<QWidget*>& areas) -> Place {
+        return [=] { return BareSpot(window, windowgeometry::ShownRect(in, window), areas); };
+    };
 
     // The main window's site, over the middle of its view (a cell's page, which cannot scroll).
     ASSERT_GT(main->vscWeb->maximum(), 0);
@@ -362,29 +397,69 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   prompts.answerText(path);
                   u->cmdSearch[0]->click();
                   ASSERT_EVENTUALLY(u->vscPicBox->isVisible() && u->vscPicBox->maximum() > 0);
-                  const QRect view(u->picBox->mapTo(u, QPoint(0, 0)), u->picBox->size());
                   turnOver(u, QStringLiteral("the slot table"), centre(u, u->grdUpLoad->viewport()), u->picFrame, u->vscPicBox);
                   turnOver(u, QStringLiteral("the command column"), centre(u, u->picPicZip), u->picFrame, u->vscPicBox);
-                  turnOver(u, QStringLiteral("the grey ground"), BareSpot(u, view, {u->picFrame, u->frmUpload, u->picBox}), u->picFrame,
-                           u->vscPicBox);
+                  turnOver(u, QStringLiteral("the grey ground"), bare(u, u->picBox, {u->picFrame, u->frmUpload, u->picBox}),
+                           u->picFrame, u->vscPicBox);
               }),
               1);
 
-    // The cell editor of a high cell: over its settings; and its body with the tutorial open, where
-    // the screen has not the room for it.
-    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(23)->click(); }, [&](QWidget* w) {
-                  auto* e = dynamic_cast<CellEditorWindow*>(w);
-                  ASSERT_TRUE(e);
-                  if (e->vscPic->isEnabled() && e->vscPic->maximum() > 0)
-                      turnOver(e, QStringLiteral("the cell's settings"), centre(e, e->picPicInfo), e->picFrame, e->vscPic);
-                  if (!e->cmdCloseTeach->isVisible()) e->cmdOpenTeach->click();
-                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
-                  ASSERT_TRUE(body);
-                  if (body->verticalScrollBar()->maximum() > 0)
-                      turnOver(e, QStringLiteral("the tutorial"), BareSpot(e, QRect(body->mapTo(e, QPoint(0, 0)), body->size()), {e->teachpicTeach}),
-                               body->widget(), body->verticalScrollBar());
+    // The sized upload of the clock's pictures, made low: over its slot table and its grey ground.
+    EXPECT_EQ(VisitWindows([this] { main->cmdUploadAreaPic[0]->click(); }, [&](QWidget* w) {
+                  auto* s = dynamic_cast<SizedUploadWindow*>(w);
+                  ASSERT_TRUE(s);
+                  makeLow(s, twips::ToPixels(6000), s->vscPicBox);
+                  turnOver(s, QStringLiteral("the sized slot table"), centre(s, s->grdUpLoad->viewport()), s->picFrame, s->vscPicBox);
+                  turnOver(s, QStringLiteral("the sized grey ground"), bare(s, s->picBox, {s->picFrame, s->frmUpload, s->picBox}),
+                           s->picFrame, s->vscPicBox);
+                  s->reject();
               }),
               1);
+
+    // The cell editor of a cell higher than its canvas's viewport: over its settings and the
+    // cell's surroundings. Then made low, its body scrolls: over the tutorial, and over the
+    // advertisement strip in the tutorial's place (a page, which cannot scroll).
+    static constexpr int kHighCell = 23;  // 670 x 800 pixels
+    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(kHighCell)->click(); }, [&](QWidget* w) {
+                  auto* e = dynamic_cast<CellEditorWindow*>(w);
+                  ASSERT_TRUE(e);
+                  turnOver(e, QStringLiteral("the cell's settings"), centre(e, e->picPicInfo), e->picFrame, e->vscPic);
+                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+                  ASSERT_TRUE(body);
+                  if (!e->cmdCloseTeach->isVisible()) e->cmdOpenTeach->click();
+                  makeLow(e, 420, body->verticalScrollBar());
+                  turnOver(e, QStringLiteral("the tutorial"), bare(e, body, {e->teachpicTeach}), body->widget(),
+                           body->verticalScrollBar());
+                  e->cmdCloseTeach->click();
+                  makeLow(e, 420, body->verticalScrollBar());
+                  ASSERT_EVENTUALLY(e->webAD->isVisible() && e->webAD->hasDocument() && !e->webAD->isLoading());
+                  turnOver(e, QStringLiteral("the strip"), centre(e, e->webAD), body->widget(), body->verticalScrollBar());
+              }),
+              1);
+
+    // The text-on-a-picture dialog made low: over its form with the tutorial open, and over its
+    // advertisement strip.
+    {
+        QImage picture(120, 90, QImage::Format_RGB32);
+        picture.fill(Qt::darkYellow);
+        const QString path = root() + QStringLiteral("/write.bmp");
+        ASSERT_TRUE(picture.save(path));
+        WriteTextWindow::labXZFlag = QStringLiteral("0");
+        WriteTextWindow::labXZPic = path;
+        WriteTextWindow d(QString(), QString(), main);
+        d.show();
+        WaitForFramedWindow(&d);
+        auto* body = d.findChild<windowgeometry::ScrolledBody*>();
+        ASSERT_TRUE(body);
+        if (!d.cmdCloseTeach->isVisible()) d.cmdOpenTeach->click();
+        makeLow(&d, 360, body->verticalScrollBar());
+        turnOver(&d, QStringLiteral("the tutorial"), centre(&d, d.teachpicTeach), body->widget(), body->verticalScrollBar());
+        d.cmdCloseTeach->click();
+        makeLow(&d, 360, body->verticalScrollBar());
+        ASSERT_EVENTUALLY(d.webAD->isVisible() && d.webAD->hasDocument() && !d.webAD->isLoading());
+        turnOver(&d, QStringLiteral("the strip"), centre(&d, d.webAD), body->widget(), body->verticalScrollBar());
+        d.reject();
+    }
 
     // The file manager's thumbnails on an album of two pages.
     const QString album = StoreTwoPageAlbum(QStringLiteral("滚轮"));
@@ -395,11 +470,51 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   const QList<QTreeWidgetItem*> items = f->tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
                   ASSERT_EQ(items.size(), 1);
                   f->tvwDir_NodeClick(items.front());
-                  ASSERT_GT(f->srcFile->maximum(), 0);
                   turnOver(f, QStringLiteral("the thumbnails"), centre(f, f->picFile), f->picFile, f->srcFile);
               }),
               1);
-    EXPECT_GE(turns, 6);
+
+    // The image editor: over the picture's canvas.
+    EXPECT_EQ(VisitWindows([this] { main->cmdPicEdit->click(); }, [&](QWidget* w) {
+                  auto* i = dynamic_cast<ImageEditorWindow*>(w);
+                  ASSERT_TRUE(i);
+                  turnOver(i, QStringLiteral("the canvas"), centre(i, i->picPic1), i->picPic, i->vscr1);
+                  i->reject();
+              }),
+              1);
+
+    // The crop window on a cut taller than its view: over the picture and the white canvas.
+    {
+        QImage picture(200, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = root() + QStringLiteral("/crop.png");
+        ASSERT_TRUE(picture.save(path));
+        SiteWindowLabels::labCutPicPath = path;
+        SiteWindowLabels::labCutFileName = UserFolder + QStringLiteral("/Cut1.jpg");
+        SiteWindowLabels::labWidth = QStringLiteral("2250");
+        SiteWindowLabels::labHeight = QStringLiteral("15000");
+        CropTargetMode = CropTarget::UploadSlot;
+        CropWindow c(main);
+        c.show();
+        WaitForFramedWindow(&c);
+        turnOver(&c, QStringLiteral("the picture"), centre(&c, c.imgPic), c.picPic, c.scrH);
+        turnOver(&c, QStringLiteral("the canvas"), bare(&c, c.picFrame, {c.picPic}), c.picPic, c.scrH);
+        c.reject();
+        CropTargetMode = 0;
+    }
+
+    // The registration form made low: over its fields' ground.
+    {
+        RegistrationWindow r;
+        r.show();
+        WaitForFramedWindow(&r);
+        makeLow(&r, 300, r.formScroll->verticalScrollBar());
+        turnOver(&r, QStringLiteral("the form"), bare(&r, r.formScroll, {r.picRegInfo, r.formScroll->viewport()}), r.picRegInfo,
+                 r.formScroll->verticalScrollBar());
+        r.reject();
+    }
+
+    EXPECT_EQ(turned.size(), 16) << turned.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
 }
 

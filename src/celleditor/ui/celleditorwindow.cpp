@@ -251,6 +251,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     // Room the window has beyond its content goes under it, not between its parts.
     column->addStretch(1);
     body->setWidget(content);
+    // A turn over the strip's page scrolls the body as over the rest.
+    (new WheelToScrollBar(body->verticalScrollBar(), {}, 1))->watchStrip(webAD);
     auto* main = new QVBoxLayout(this);
     main->addWidget(body, 1);
     main->addLayout(bottom);

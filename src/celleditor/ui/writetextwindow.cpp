@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
@@ -103,6 +104,8 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     // Room the window has beyond its content goes under it, not between its parts.
     column->addStretch(1);
     body->setWidget(content);
+    // A turn over the strip's page scrolls the body as over the rest.
+    (new WheelToScrollBar(body->verticalScrollBar(), {}, 1))->watchStrip(webAD);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);

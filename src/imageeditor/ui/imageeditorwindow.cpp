@@ -506,6 +506,9 @@ void ImageEditorWindow::buildWorkArea() {
     picPic1->move(ToPixels(kViewportLeft), ToPixels(kViewportTop));
     picPic = new EditorCanvasWidget(editor, picPic1);
     vscr1 = new QScrollBar(Qt::Vertical, picPic1);
+    // The bar counts twips: an arrow moves the picture 20 pixels and a page the work area's
+    // height (set with its range), not a fifteenth of a pixel.
+    vscr1->setSingleStep(300);
     // The wheel over the work area moves the picture as the bar does.
     new WheelToScrollBar(vscr1, {picPic1, picPic}, twips::kPerPixel);
     buildTools();
@@ -779,6 +782,7 @@ void ImageEditorWindow::showState() {
     // Until the scroll bar's own layout exists it spans the canvas and where it stands now.
     const int value = int(std::lround(-editor.layers.canvas.top));
     vscr1->setRange(std::min(0, value), std::max(value, int(editor.layers.canvas.height - editor.layers.viewportHeight)));
+    vscr1->setPageStep(std::max(1, int(editor.layers.viewportHeight)));
     vscr1->setValue(value);
     picPic->setGeometry(0, ToPixels(editor.layers.canvas.top), ToPixels(editor.layers.canvas.width),
                         ToPixels(editor.layers.canvas.height));

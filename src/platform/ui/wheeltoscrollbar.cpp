@@ -26,12 +26,18 @@ void WheelToScrollBar::watch(WebBrowser* browser) {
     connect(browser, &WebBrowser::documentComplete, this, [this, browser](bool) { learnScrolling(browser); });
 }
 
+void WheelToScrollBar::watchStrip(WebBrowser* browser) {
+    m_browsers.insert(browser->view(), browser);
+    m_strips.insert(browser);
+    browser->watchSurface(this);
+}
+
 bool WheelToScrollBar::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::Wheel) return false;
     // A surface's parent is its browser's view; over the canvas areas no browser is found.
     WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
     auto* wheel = static_cast<QWheelEvent*>(e);
-    if (over && canUse(over, wheel->angleDelta().y())) return false;
+    if (over && !m_strips.contains(over) && canUse(over, wheel->angleDelta().y())) return false;
     if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled() || !m_bar->isVisibleTo(m_bar->window())) return false;
     // A notch is 120; a fine wheel sends less at a time, counted until the step is whole.
     m_pendingDelta += wheel->angleDelta().y();

@@ -29,6 +29,9 @@ public:
     WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas, int unitsPerPixel);
 
     void watch(WebBrowser* browser);
+    // A strip that shows its page's one screen (an advertisement's): its page never keeps a turn,
+    // though the page may run a pixel past the strip.
+    void watchStrip(WebBrowser* browser);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -47,4 +50,5 @@ private:
     QHash<QObject*, WebBrowser*> m_browsers;  // by view
     QSet<WebBrowser*> m_rootMayScroll;
     QSet<WebBrowser*> m_scrollingParts;
+    QSet<WebBrowser*> m_strips;
 };
