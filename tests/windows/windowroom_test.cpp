@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace testsupport;
 
@@ -325,13 +326,18 @@ std::optional<QPoint> BareSpot(QWidget* window, const QRect& rect, const QList<Q
 
 class WheelStep : public WindowRoom {
 protected:
-    // Makes window lower than its content asks, as a member's drag may, until bar has a range.
+    // Makes window lower than its content asks, as a member's drag may, until bar has a range: a
+    // maximised window (a small screen's) restored first. The window manager answers in its own
+    // time and may answer a restore after the resize, so the resize is asked again until it holds.
     static void makeLow(QWidget* window, int height, const QScrollBar* bar) {
         // Once the window has taken the size the last click gave it (a turn of the event loop later).
         QCoreApplication::processEvents();
-        window->resize(window->width(), height);
-        EXPECT_TRUE(WaitUntil([=] { return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum(); }, 10000))
-            << window->windowTitle().toStdString() << " does not scroll at " << window->height() << " px high";
+        if (window->isMaximized()) window->showNormal();
+        EXPECT_TRUE(WaitUntil([=] {
+            if (window->isMaximized()) return false;
+            if (window->height() != height) window->resize(window->width(), height);
+            return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum();
+        }, 10000)) << window->windowTitle().toStdString() << " does not scroll at " << window->height() << " px high";
     }
 };
 
@@ -405,6 +411,9 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
               1);
 
     // The sized upload of the clock's pictures, made low: over its slot table and its grey ground.
+    // It opens at its own size (a small screen's maximised window is the window manager's to size,
+    // which may answer a restore after the resize that follows it).
+    const bool smallScreen = std::exchange(SmallScreen, false);
     EXPECT_EQ(VisitWindows([this] { main->cmdUploadAreaPic[0]->click(); }, [&](QWidget* w) {
                   auto* s = dynamic_cast<SizedUploadWindow*>(w);
                   ASSERT_TRUE(s);
@@ -415,6 +424,7 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   s->reject();
               }),
               1);
+    SmallScreen = smallScreen;
 
     // The cell editor of a cell higher than its canvas's viewport: over its settings and the
     // cell's surroundings. Then made low, its body scrolls: over the tutorial, and over the
