@@ -554,9 +554,9 @@ TEST_F(MainWindowTest, PagesInSightLoadBeforeThoseOutOfSight) {
             WebBrowser* foot = w.webPage[32];
             ASSERT_FALSE(foot->inSight());
             if (c.scroll == Scroll::OnceTheFirstAreIn)
-                ASSERT_EVENTUALLY(std::all_of(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); }), 30000)
-                    << loaded.size() << " pages in, " << std::count_if(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); })
-                    << " of the " << first.size() << " first in sight";
+                ASSERT_EVENTUALLY_EQ(std::count_if(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); }),
+                                     first.size(), 30000)
+                    << "pages in, of all: " << loaded.size();
             else
                 ASSERT_EQ(w.siteBrowsersLoaded(), 0);
             before = loaded.size();
