@@ -161,7 +161,7 @@ TEST(ServiceProgram, ASecondEmulatorOnTheSameDataFolderSaysWhoHoldsItAndExits) {
     Running third = Start(data.path());
     ASSERT_NE(third.port, 0);
     third.process->kill();
-    ASSERT_TRUE(third.process->waitForFinished(10000)) << testsupport::DeviceSeen(third.process);
+    ASSERT_TRUE(third.process->waitForFinished(10000)) << testsupport::DeviceSeen(third.process.get());
     Running fourth = Start(data.path());
     EXPECT_NE(fourth.port, 0);
     EXPECT_EQ(Stop(fourth), 0);
@@ -430,7 +430,7 @@ TEST(ServiceProgram, ATemporaryLeftByAKilledWriteIsSweptAtStart) {
     Running first = Start(data.path());
     ASSERT_NE(first.port, 0);
     first.process->kill();
-    ASSERT_TRUE(first.process->waitForFinished(10000)) << testsupport::DeviceSeen(first.process);
+    ASSERT_TRUE(first.process->waitForFinished(10000)) << testsupport::DeviceSeen(first.process.get());
     const QString counters = data.path() + QStringLiteral("/service.json");
     const QByteArray kept = testsupport::readFile(counters);
     ASSERT_FALSE(kept.isEmpty());
