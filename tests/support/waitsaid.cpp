@@ -129,7 +129,10 @@ testing::AssertionResult SignalCame(QSignalSpy& spy, const QObject* sender, int 
     if (spy.wait(ms)) return testing::AssertionSuccess();
     QStringList came;
     for (const QList<QVariant>& args : std::as_const(spy)) came << Arguments(args);
-    auto failure = testing::AssertionFailure() << spy.signal().mid(1).constData() << " did not come in " << ms << " ms";
+    // The signature, without the code digit SIGNAL() puts before it.
+    QByteArray signal = spy.signal();
+    if (!signal.isEmpty() && signal.front() >= '0' && signal.front() <= '9') signal.remove(0, 1);
+    auto failure = testing::AssertionFailure() << signal.constData() << " did not come in " << ms << " ms";
     if (before > 0)
         failure << " (it came " << before << (before == 1 ? " time" : " times") << " before the wait, with "
                 << came.join(QStringLiteral(", ")).toStdString() << ")";
