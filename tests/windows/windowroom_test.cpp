@@ -24,6 +24,7 @@
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -282,7 +283,8 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     layout->addWidget(ok);
     windowgeometry::FitToRoom(&window);
     window.show();
-    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height());
+    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height())
+        << testsupport::WindowSeen(&window);
     WaitForFramedWindow(&window);
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
