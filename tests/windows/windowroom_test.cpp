@@ -335,11 +335,13 @@ protected:
         // Once the window has taken the size the last click gave it (a turn of the event loop later).
         QCoreApplication::processEvents();
         if (window->isMaximized()) window->showNormal();
-        EXPECT_TRUE(WaitUntil([=] {
+        const auto lowered = [=] {
             if (window->isMaximized()) return false;
             if (window->height() != height) window->resize(window->width(), height);
             return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum();
-        }, 10000)) << window->windowTitle().toStdString() << " does not scroll at " << window->height() << " px high";
+        };
+        EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
+                                            << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
     }
 };
 
