@@ -1124,7 +1124,7 @@ TEST_F(ChangeLookup, EveryChangingMethodHasItsPlace) {
 }
 
 // Every place × every way the answer can be lost: stored once, told as done, and done as an
-// answered change is (DialogState, the window's lists, cells and caches).
+// answered change is (DialogState, the window's lists, cells and caches); the next change answered.
 TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
     enum class Loss { TimeOut, Dropped, ServiceEnded };
     const struct {
@@ -1163,8 +1163,15 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
                 emulator().serviceBack();
                 place.act();
                 expectDone(place, 1, place.toldAgain());
-                continue;
+            } else {
+                expectDone(place, 1, place.done);
             }
+            // The next change of the place goes out and is answered as any: nothing of the lost
+            // one is looked for again.
+            place.begin();
+            emulator().clearCalls();
+            DialogState = 0;
+            place.act();
             expectDone(place, 1, place.done);
         }
     }
