@@ -1,5 +1,6 @@
 #include "celleditor/cellapply.h"
 
+#include "celleditor/picturesources.h"
 #include "celleditor/textlayer.h"
 #include "foundation/htmltext.h"
 #include "foundation/servicecall.h"
@@ -52,7 +53,7 @@ void MarkPendingPicture(int row, const QString& flag, const QString& file, const
         PendingPictures.set(row, Flag, QStringLiteral("0"));
         return;
     }
-    const QString ext = vb::Trim(file).right(4).toLower();
+    const QString ext = PictureFileType(file);
     const QString name = prefix + cell;
     PendingPictures.set(row, Flag, QStringLiteral("1"));
     PendingPictures.set(row, RemoteFolder, kMaterialsAlbum);

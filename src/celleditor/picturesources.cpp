@@ -2,6 +2,7 @@
 
 #include "foundation/servicecall.h"
 #include "imaging/wholepicture.h"
+#include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
@@ -10,7 +11,13 @@
 
 #include <limits>
 
-QString PictureFileType(const QString& path) { return vb::Trim(path).right(4).toLower(); }
+QString PictureFileType(const QString& path) {
+    const QString byName = vb::Trim(path).right(4).toLower();
+    // A picture of another kind than its name says is measured, held to its size rule and sent as
+    // what it is: a PNG named ".jpg" must not go up as a hosted ".jpg" that holds PNG bytes.
+    const QString byContent = PictureKindEnding(PictureKind(vb::Trim(path)));
+    return byContent.isEmpty() ? byName : byContent;
+}
 
 QString OversizePictureMessage(const QString& path) {
     const QString trimmed = vb::Trim(path);

@@ -12,7 +12,9 @@ inline const QString kBackgroundFileFilter =
 inline const QString kForegroundFileFilter =
     QStringLiteral("图像文件(*.jpg;*.gif;*.bmp;*.swf;*.png)|*.jpg;*.gif;*.bmp;*.swf;*.png");
 
-// The type of a chosen file: the last four characters of the trimmed path, lower-cased.
+// The type of a chosen file: for a picture, its kind by its bytes (".jpg", ".png", ".gif", ".bmp"),
+// whatever its name says; for anything else (a Flash movie) the last four characters of the trimmed
+// path, lower-cased.
 QString PictureFileType(const QString& path);
 // The size rule: the message for a file other than ".jpg" or ".bmp" over 500 KB (its length /
 // 1024 - 1, halves to even); the empty text when it passes. A file that cannot be read has no

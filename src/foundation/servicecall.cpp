@@ -3,6 +3,7 @@
 #include "foundation/hooks.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
+#include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
@@ -114,7 +115,7 @@ QString CallImageService(const QString& path, const QString& method, const Image
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
-    const QString ext = vb::Right(path, 4).toLower();
+    QString ext = vb::Right(path, 4).toLower();
     static const QStringList kTypes = {QStringLiteral(".jpg"), QStringLiteral(".gif"), QStringLiteral(".png"),
                                        QStringLiteral(".bmp"), QStringLiteral(".swf")};
     if (!kTypes.contains(ext)) return kUploadWrongType;
@@ -123,6 +124,9 @@ QString CallImageService(const QString& path, const QString& method, const Image
         if (!file.open(QIODevice::ReadOnly)) return kError_0000;
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError) return kError_0000;
+        // A picture goes up under the ending of what it is, whatever its name says: the hosted
+        // file's name never denies its bytes (a PNG named ".jpg" is stored as a ".png").
+        if (const QString kind = PictureKindEnding(PictureKindOfHead(bytes.left(16))); !kind.isEmpty()) ext = kind;
         bytes.append('\0');  // the service expects the file followed by one zero byte
         const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
         client->onUploadProgress = progress;

@@ -2,6 +2,7 @@
 
 #include "imaging/picturepreparation.h"
 #include "imaging/previewlayout.h"
+#include "platform/picturekind.h"
 #include "platform/prompts.h"
 
 #include <QFile>
@@ -147,20 +148,6 @@ bool BmpPixelsWhole(const QByteArray& b, QFile& file) {
     return row == 0 || height <= room / row;
 }
 
-// Kinds of picture the program does not read, by their leading bytes.
-QString UnreadKindOfHead(const QByteArray& head) {
-    if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return QStringLiteral("WebP");
-    if (head.startsWith(QByteArray("II*\0", 4)) || head.startsWith(QByteArray("MM\0*", 4))) return QStringLiteral("TIFF");
-    if (head.startsWith("8BPS")) return QStringLiteral("PSD");
-    if (head.mid(4, 4) == "ftyp") {
-        const QByteArray brand = head.mid(8, 4);
-        if (brand == "avif" || brand == "avis") return QStringLiteral("AVIF");
-        if (brand == "heic" || brand == "heix" || brand == "hevc" || brand == "mif1" || brand == "msf1")
-            return QStringLiteral("HEIC");
-    }
-    return QString();
-}
-
 bool StartsAsJpeg(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
@@ -181,7 +168,7 @@ bool PictureDataComplete(const QString& path) {
 QString UnreadPictureKind(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
-    return UnreadKindOfHead(file.peek(16));
+    return UnreadPictureKindOfHead(file.peek(16));
 }
 
 QImage ReadWholePicture(const QString& path, int maxSide) {
@@ -217,16 +204,7 @@ QString InvalidPictureMessage(const QString& path) {
     return QStringLiteral("错误！ ") + PictureRefusalText(path);
 }
 
-QString PictureKind(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString();
-    const QByteArray head = file.peek(16);
-    if (head.startsWith(QByteArray("\xFF\xD8\xFF", 3))) return QStringLiteral("JPEG");
-    if (head.startsWith("\x89PNG")) return QStringLiteral("PNG");
-    if (head.startsWith("GIF8")) return QStringLiteral("GIF");
-    if (head.startsWith("BM")) return QStringLiteral("BMP");
-    return UnreadKindOfHead(head);
-}
+QString PictureKind(const QString& path) { return PictureKindOfFile(path); }
 
 QString PictureKindOfName(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();

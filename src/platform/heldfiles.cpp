@@ -1,6 +1,7 @@
 #include "platform/heldfiles.h"
 
 #include "platform/paths.h"
+#include "platform/safefile.h"
 #include "platform/statereset.h"
 
 #include <QDir>
@@ -45,9 +46,18 @@ void drop(const QString& k) {
     held().dropped.insert(k);
 }
 
+// A file put in place is newer than any copy held of it, and the disk takes writes again: what it
+// refused before goes to it now.
+void afterFilePlaced(const QString& path) {
+    ForgetHeldFile(path);
+    WriteHeldCopiesBack();
+}
+
 }  // namespace
 
 void HoldFileCopy(const QString& path, const QByteArray& bytes) {
+    // Until a copy is held, the writer has nothing to tell.
+    paths::SetPlacedFileListener(&afterFilePlaced);
     const QString k = key(path);
     forget(k);
     if (bytes.size() > kHeldBytesLimit) return drop(k);

@@ -16,7 +16,7 @@ bool MissingHeldCopy(const QByteArray* copy);
 void ForgetHeldFile(const QString& path);
 // The disk took a write: the copies held are written to their files (as scratch files, made again
 // when lost), and each one written is no longer held. Those the disk still refuses stay held.
-// Every safe write that succeeds calls it; a write it makes itself does not start it again.
+// Every safe write that succeeds starts it; a write it makes itself does not start it again.
 void WriteHeldCopiesBack();
 // A new run holds no copies.
 void ForgetHeldFiles();

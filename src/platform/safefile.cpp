@@ -1,7 +1,5 @@
 #include "platform/safefile.h"
 
-#include "platform/heldfiles.h"
-
 #include "platform/vberror.h"
 
 #include <QCoreApplication>
@@ -178,7 +176,14 @@ int failed(SafeWriteStep* at, SafeWriteStep step, int error) {
     return error;
 }
 
+std::atomic<PlacedFileListener>& placedListener() {
+    static std::atomic<PlacedFileListener> listener{nullptr};
+    return listener;
+}
+
 }  // namespace
+
+void SetPlacedFileListener(PlacedFileListener listener) { placedListener().store(listener); }
 
 int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step) {
     if (const int error = fullDiskErrorAt(path, SafeWriteStep::Open)) return failed(step, SafeWriteStep::Open, error);
@@ -276,12 +281,10 @@ bool SafeFileWriter::commit() {
     m_temporary.clear();
     if (m_durable) syncFolderOf(m_target);
     // The program's copies are held on its own thread only (the service a test runs beside it
-    // writes on another). This file is now newer than any copy held of it, and the disk takes
-    // writes again: what it refused before goes to it now.
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
-        ForgetHeldFile(m_target);
-        WriteHeldCopiesBack();
-    }
+    // writes on another).
+    const PlacedFileListener listener = placedListener().load();
+    if (listener && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        listener(m_target);
     return true;
 }
 

@@ -126,4 +126,10 @@ public:
     int syncs() const;
 };
 
+// Told of each file a safe write put in place on the program's own thread: the file is newer than
+// any copy of it held in memory, and the disk takes writes again. One listener, set by the held
+// copies once they hold one, so the writer needs to know nothing of them.
+using PlacedFileListener = void (*)(const QString& path);
+void SetPlacedFileListener(PlacedFileListener listener);
+
 }  // namespace paths

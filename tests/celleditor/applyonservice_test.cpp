@@ -124,6 +124,49 @@ TEST_F(ApplyOnService, NewBackgroundIsUploadedPublishedAndServed) {
     EXPECT_EQ(emulator().get(address).status, 200);
 }
 
+// A picture of another kind than its name says, picked as the member picks it, goes up under the
+// name of what it is: the hosted file's name and bytes agree, and the site shows it.
+TEST_F(ApplyOnService, APictureOfAnotherKindThanItsNameGoesUpAsWhatItIs) {
+    struct Row {
+        const char* what;
+        bool foreground;
+        const char* format;  // what the file holds
+        const char* named;   // the ending of its name
+        const char* sent;    // the hosted file's name
+        QByteArray head;     // how the hosted bytes begin
+    };
+    const Row rows[] = {
+        {"a PNG named .jpg as the background", false, "PNG", ".jpg", "grb8.png", QByteArray("\x89PNG", 4)},
+        {"a JPEG named .png as the background", false, "JPG", ".png", "grb8.jpg", QByteArray("\xff\xd8", 2)},
+        {"a BMP named .png as the background", false, "BMP", ".png", "grb8.bmp", QByteArray("BM")},
+        {"a PNG named .jpg as the foreground", true, "PNG", ".jpg", "grp8.png", QByteArray("\x89PNG", 4)},
+        {"a BMP named .gif as the foreground", true, "BMP", ".gif", "grp8.bmp", QByteArray("BM")},
+    };
+    SetUserSetting(UcsHintForegroundReplace, QStringLiteral("1"));  // the foreground's advice read before
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        open(8);
+        prompts.clear();
+        // Smaller than the cell: nothing to crop.
+        QImage picture(24, 18, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = UserFolder + QStringLiteral("/picked") + QString::fromLatin1(row.named);
+        ASSERT_TRUE(picture.save(path, row.format));
+        prompts.answerText(path);
+        (row.foreground ? window->cmdSearchQJ : window->cmdSearchBJ)->click();
+        ASSERT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+        window->cmdOK->click();
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_TRUE(prompts.messages().last().endsWith(kUpdated)) << prompts.messages().join(u'|').toStdString();
+        const QString address = PendingPictures.value(row.foreground ? 1 : 0, PendingPicture::UploadedUrl);
+        EXPECT_TRUE(address.endsWith(QStringLiteral("/www网站素材/") + QString::fromLatin1(row.sent))) << address.toStdString();
+        const auto served = emulator().get(address);
+        EXPECT_EQ(served.status, 200);
+        EXPECT_TRUE(served.body.startsWith(row.head)) << served.body.left(8).toHex().toStdString();
+        EXPECT_TRUE(servedSite().contains(address));
+    }
+}
+
 TEST_F(ApplyOnService, CellTwentyEightWritesItsCopyAndRegeneratesThirty) {
     open(28);
     window->txtTxt->setPlainText(QStringLiteral("侧栏的字"));

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUrlQuery>
 
 #include <functional>
@@ -226,14 +227,41 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 const HttpResponse site = Get(e, QStringLiteral("www.%1.%2").arg(kSite, e.hosts().domain), QStringLiteral("/"));
                 EXPECT_EQ(site.status, 200);
                 EXPECT_TRUE(AnsiCodec::decode(site.body).contains(QString::fromUtf8(row.page))) << site.body.left(200).toStdString();
-                // The widgets say what they cannot show; none tells an album or the posts empty.
+                // Every widget that shows the album's pictures shows them from what is on disk; the
+                // widgets built from what is held say they cannot show it; none tells the albums or
+                // the posts empty.
                 const QString frame = e.hosts().hostName(ServiceHost::Frame);
                 const QString keys = QStringLiteral("k1=%1&k2=%2").arg(m->memberKey, kAlbum);
-                const QString scroller = QString::fromUtf8(Get(e, frame, QStringLiteral("/photoslide002.aspx"), keys).body);
-                EXPECT_FALSE(scroller.contains(QStringLiteral("还没有图片"))) << scroller.toStdString();
-                EXPECT_TRUE(scroller.contains(QStringLiteral("/") + hosted)) << scroller.toStdString();
-                const QString posts = QString::fromUtf8(Get(e, frame, QStringLiteral("/tbloglist001.aspx"), keys).body);
-                EXPECT_FALSE(posts.contains(QStringLiteral("还没有微博"))) << posts.toStdString();
+                const auto widget = [&](const char* path) { return QString::fromUtf8(Get(e, frame, QString::fromLatin1(path), keys).body); };
+                const QString pictureAt = QStringLiteral("/space/%1/%2/").arg(m->folder, QString::fromLatin1(QUrl::toPercentEncoding(kAlbum)));
+                struct Shows {
+                    const char* path;
+                    bool everyPicture;  // or one of them (the clock's picture of the hour, the calendar's of the day)
+                };
+                for (const Shows& w : {Shows{"/photoslide002.aspx", true}, Shows{"/photo10list001.aspx", true}, Shows{"/album001.aspx", true},
+                                       Shows{"/clock002.aspx", false}, Shows{"/calendar002.aspx", false}}) {
+                    const QString body = widget(w.path);
+                    EXPECT_FALSE(body.contains(QStringLiteral("还没有")) || body.contains(QStringLiteral("暂时无法显示"))) << w.path << body.toStdString();
+                    EXPECT_TRUE(body.contains(w.everyPicture ? pictureAt + hosted : pictureAt)) << w.path << body.toStdString();
+                }
+                const Hold hold = e.store().hold(*m);
+                EXPECT_EQ(hold.albums, held && QLatin1String(row.record) == QLatin1String("albums.log"));
+                EXPECT_EQ(hold.posts, held && QLatin1String(row.record) == QLatin1String("posts.log"));
+                struct Says {
+                    const char* path;
+                    bool heldPart;
+                    const char* whenHeld;
+                    QString otherwise;
+                };
+                for (const Says& w : {Says{"/albumlist001.aspx", hold.albums, "相册列表暂时无法显示。", QStringLiteral("还没有相册。")},
+                                      Says{"/tbloglist001.aspx", hold.posts, "微博暂时无法显示。", QStringLiteral("微博一")},
+                                      Says{"/bloglist001.aspx", hold.posts, "博客暂时无法显示。", QStringLiteral("<h2>一</h2>")},
+                                      Says{"/loginmyvym.aspx", hold.albums || hold.posts, "网络空间、相册和博客的数目暂时无法显示。",
+                                           QStringLiteral("相册 1 个，博客 %1 篇").arg(row.blogs)}}) {
+                    const QString body = widget(w.path);
+                    EXPECT_TRUE(body.contains(w.heldPart ? QString::fromUtf8(w.whenHeld) : w.otherwise)) << w.path << body.toStdString();
+                    if (w.heldPart) EXPECT_FALSE(body.contains(QStringLiteral("还没有"))) << w.path << body.toStdString();
+                }
                 // Every change of a held member gets the one reply, and nothing changes.
                 if (held || putRight) {
                     const QString change =

@@ -120,11 +120,6 @@ endforeach()
 # includes nothing of the tree, or that nothing includes, is in no ring: such files are taken
 # away until none is left, and what remains falls into rings, each named once.
 set(knots 0)
-# The knots that stand until they are mended, each the ring's files in order, with why.
-set(standing_knots
-    # The safe writer tells the held copies a file is newer (heldfiles), which write themselves back
-    # through the whole-file writer kept in paths: the writer's helpers belong on the writer's side.
-    "src/platform/heldfiles|src/platform/paths|src/platform/safefile")
 list(REMOVE_DUPLICATES edges)
 set(remaining ${edges})
 while(TRUE)
@@ -192,10 +187,6 @@ foreach(node ${nodes})
     endforeach()
     list(SORT ring)
     list(APPEND placed ${ring})
-    list(JOIN ring "|" spelt)
-    if(spelt IN_LIST standing_knots)
-        continue()
-    endif()
     list(LENGTH ring size)
     if(size EQUAL 2)
         list(JOIN ring " and " named)
