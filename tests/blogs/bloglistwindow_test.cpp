@@ -12,6 +12,7 @@
 #include "platform/ui/flexgrid.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/waitsaid.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -62,7 +63,7 @@ TEST_F(BlogListWindowTest, LoadShowsTheRangeAndTheGrid) {
     EXPECT_FALSE(w.grdBlogList->isHotCell(1, 2));
     // Shown, the title takes the grid's free width: nothing beside the columns lies empty.
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     const int free = w.grdBlogList->maximumViewportSize().width() - w.grdBlogList->horizontalHeader()->length();
     EXPECT_LE(free, w.grdBlogList->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     EXPECT_GE(free, 0);

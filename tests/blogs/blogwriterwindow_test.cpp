@@ -9,6 +9,7 @@
 #include "platform/safefile.h"
 #include "platform/ui/webbrowser.h"
 #include "support/publishfixture.h"
+#include "support/waitsaid.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -37,7 +38,7 @@ protected:
         QSignalSpy loaded(w->webBlog, &WebBrowser::documentComplete);
         w->show();
         if (!w->webBlog->hasDocument()) {
-            EXPECT_TRUE(loaded.wait(kLoadTimeoutMs));
+            EXPECT_TRUE(testsupport::SignalCame(loaded, w->webBlog, kLoadTimeoutMs));
         }
         w->webBlog->runScriptSync(QStringLiteral(
             "(function(){var p=document.createElement('p');p.id='p';p.textContent=%1;document.body.appendChild(p);"
@@ -92,7 +93,7 @@ TEST_F(BlogWriterWindowTest, TheEnginesErrorPageIsNeverPublished) {
     BlogWriterWindow w;
     QSignalSpy loaded(w.webBlog, &WebBrowser::documentComplete);
     w.show();
-    ASSERT_TRUE(loaded.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(loaded, w.webBlog, kLoadTimeoutMs));
     EXPECT_FALSE(loaded.value(0).value(0).toBool());
     EXPECT_FALSE(w.logic.showsOwnPage());
     w.cmdUpload_Click();
@@ -123,7 +124,7 @@ TEST_F(BlogWriterWindowTest, AlbumFrameLandsAtTheCaretOnceWithTheClipboardUntouc
     w->lisAlbum->setCurrentRow(0);
     QSignalSpy reloaded(w->webBlog, &WebBrowser::documentComplete);
     w->cmdInputAlbum_Click();
-    ASSERT_TRUE(reloaded.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(reloaded, w->webBlog, kLoadTimeoutMs));
 
     const QString html = w->webBlog->documentOuterHtmlSync();
     EXPECT_EQ(html.count(QStringLiteral("<iframe")), 1) << html.toStdString();

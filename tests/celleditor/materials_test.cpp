@@ -19,8 +19,10 @@
 #include "state/sitestate.h"
 #include "state/prefaceeditorwindowlabels.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/memberactions.h"
+#include "support/waitsaid.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,8 +40,9 @@ namespace {
 
 constexpr int kLoadMs = 30000;
 
-bool Loaded(WebBrowser* b) {
-    return WaitUntil([b] { return b->hasDocument() && !b->isLoading(); }, kLoadMs, 20);
+testing::AssertionResult Loaded(WebBrowser* b) {
+    if (WaitUntil([b] { return b->hasDocument() && !b->isLoading(); }, kLoadMs, 20)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not loaded after " << kLoadMs << " ms: " << testsupport::PageSeen(b);
 }
 
 // Clicks the page's first material of the given kind ("item" elements, the Flash one last).
@@ -290,7 +293,7 @@ TEST_F(Materials, TheNoteAndTheButtonsStayInsideTheWindowAtAnySize) {
     for (const QSize& size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         m->resize(size);
-        ASSERT_TRUE(WaitUntil([&] { return m->size() == size; }, kLoadMs));
+        ASSERT_EVENTUALLY_EQ(m->size(), size, kLoadMs);
         const QRect window(QPoint(0, 0), m->size());
         for (const QWidget* w : {static_cast<QWidget*>(m->fraMome), static_cast<QWidget*>(m->cmdOK),
                                  static_cast<QWidget*>(m->cmdCancel), static_cast<QWidget*>(m->cmdRefresh)})

@@ -6,9 +6,11 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/programend.h"
+#include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 #include "support/xdisplay.h"
 
@@ -50,7 +52,7 @@ void OpenAndLook() {
     programend::SetHandler([] {});
     ASSERT_TRUE(testsupport::LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(WaitUntil([main] { return main->isVisible(); }, 60000));
+    ASSERT_EVENTUALLY(main->isVisible(), 60000) << testsupport::WindowSeen(main);
     const struct {
         QAbstractButton* button;
         QString shot;
@@ -71,7 +73,7 @@ void OpenAndLook() {
                 return n;
             };
             WaitUntil([&] { return shownBoxes() > 0; }, 30000);
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+            EXPECT_TRUE(testsupport::WindowShown(w));
             boxesShown = shownBoxes();
             overlaps << layoutchecks::Overlaps(w, testsupport::FloatingBoxes(w));
             const QImage screen = w->screen()->grabWindow(0).toImage();
@@ -107,7 +109,7 @@ TEST_F(FirstRunWindows, TutorialsAndHintsCoverNoControlUnderAWindowManager) {
     child.p.setProcessChannelMode(QProcess::MergedChannels);
     child.p.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=FirstRunWindows.TutorialsAndHintsCoverNoControlUnderAWindowManager")});
-    ASSERT_TRUE(child.p.waitForStarted(10000));
+    ASSERT_TRUE(child.p.waitForStarted(10000)) << testsupport::DeviceSeen(&child.p);
     const bool finished = child.p.waitForFinished(300000);
     const QString output = QString::fromUtf8(child.p.readAll());
     ASSERT_TRUE(finished) << output.toStdString();

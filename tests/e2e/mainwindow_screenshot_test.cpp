@@ -7,7 +7,9 @@
 #include "platform/programend.h"
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +64,10 @@ void LogInAndShoot() {
     frm个人网站* w = frm个人网站::loaded();
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(WaitUntil([w] { return w->siteBrowsersLoaded() == 37; }, 60000)) << w->siteBrowsersLoaded();
-    ASSERT_TRUE(WaitUntil([w] { return w->webAD->hasDocument() && w->webAD2->hasDocument(); }, 30000));
+    ASSERT_EVENTUALLY(w->webAD->hasDocument() && w->webAD2->hasDocument(), 30000)
+        << testsupport::PageSeen(w->webAD) << "; " << testsupport::PageSeen(w->webAD2);
     // The first tick places the browsers; then the renderers paint, which the screen shows.
-    ASSERT_TRUE(WaitUntil([w] { return w->firstTickDone(); }, 10000));
+    ASSERT_EVENTUALLY(w->firstTickDone(), 10000) << testsupport::WindowSeen(w);
 
     // The screen as the X server shows it, cut to the window, taken again until the header's
     // picture cell (2) of the demo site shows its picture, not a blank box.
@@ -107,7 +110,7 @@ TEST_F(MainWindowScreenshot, AfterTheDemoMembersLogin) {
     child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24 -nolisten tcp"),
                           QCoreApplication::applicationFilePath(),
                           QStringLiteral("--gtest_filter=MainWindowScreenshot.AfterTheDemoMembersLogin")});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(10000)) << testsupport::DeviceSeen(&child);
     const bool finished = child.waitForFinished(150000);
     const QString output = QString::fromUtf8(child.readAll());
     if (!finished) {

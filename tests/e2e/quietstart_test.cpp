@@ -6,6 +6,7 @@
 
 #include "e2e/childprocess.h"
 #include "platform/eventwait.h"
+#include "support/waitsaid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,7 +124,7 @@ QString StartAndEnd(const QStringList& args, const QMap<QString, QString>& extra
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(program, args);
-    EXPECT_TRUE(app.waitForStarted(10000));
+    EXPECT_TRUE(app.waitForStarted(10000)) << testsupport::DeviceSeen(&app);
     // The connect splash of a first start, then the login window and its page (a busy machine
     // takes longer; the wait ends with the picture's request).
     const bool drawn = WaitUntil([&] { return proxy.pictureAsked() || app.state() == QProcess::NotRunning; }, 120000);

@@ -7,6 +7,7 @@
 
 #include "e2e/childprocess.h"
 #include "platform/eventwait.h"
+#include "support/waitsaid.h"
 #include "support/xdisplay.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     Child svc;
     svc.p.setProcessChannelMode(QProcess::MergedChannels);
     svc.p.start(service, {QStringLiteral("--data"), work.filePath(QStringLiteral("service")), QStringLiteral("--port"), QStringLiteral("0")});
-    ASSERT_TRUE(svc.p.waitForStarted(10000));
+    ASSERT_TRUE(svc.p.waitForStarted(10000)) << testsupport::DeviceSeen(&svc.p);
     QString banner;
     ASSERT_TRUE(WaitUntil([&] {
         svc.p.waitForReadyRead(100);
@@ -148,7 +149,7 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     app.p.setProcessEnvironment(env);
     app.p.setProcessChannelMode(QProcess::MergedChannels);
     app.p.start(program, {});
-    ASSERT_TRUE(app.p.waitForStarted(10000));
+    ASSERT_TRUE(app.p.waitForStarted(10000)) << testsupport::DeviceSeen(&app.p);
 
     // The splash of a first start, then the login window and its load animation (about 6 s).
     QString login;

@@ -8,6 +8,7 @@
 #include "platform/soapmessage.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/waitsaid.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,7 @@ TEST(ServiceProgram, ASecondEmulatorOnTheSameDataFolderSaysWhoHoldsItAndExits) {
     Running third = Start(data.path());
     ASSERT_NE(third.port, 0);
     third.process->kill();
-    ASSERT_TRUE(third.process->waitForFinished(10000));
+    ASSERT_TRUE(third.process->waitForFinished(10000)) << testsupport::DeviceSeen(third.process.get());
     Running fourth = Start(data.path());
     EXPECT_NE(fourth.port, 0);
     EXPECT_EQ(Stop(fourth), 0);
@@ -235,7 +236,7 @@ TEST(ServiceProgram, UnderALowDescriptorLimitACrowdOfConnectionsStillLeavesACall
 
     QTcpSocket call;
     call.connectToHost(QStringLiteral("127.0.0.1"), service.port);
-    ASSERT_TRUE(call.waitForConnected(10000));
+    ASSERT_TRUE(call.waitForConnected(10000)) << testsupport::DeviceSeen(&call);
     call.write("GET /__emulator/status HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
     QByteArray answer;
     while (call.state() == QAbstractSocket::ConnectedState && call.waitForReadyRead(20000)) answer += call.readAll();
@@ -259,7 +260,7 @@ TEST(ServiceProgram, AnUploadInProgressOutlastsAFloodPastTheConnectionCap) {
 
     QTcpSocket upload;
     upload.connectToHost(QStringLiteral("127.0.0.1"), service.port);
-    ASSERT_TRUE(upload.waitForConnected(10000));
+    ASSERT_TRUE(upload.waitForConnected(10000)) << testsupport::DeviceSeen(&upload);
     upload.write(demoUpload.head + QByteArray::number(body.size()) + "\r\n\r\n");
     // The body goes up in pieces among the crowd's connections, the first big enough to stay
     // above the slowest rate served however slowly this machine opens the crowd.
@@ -429,7 +430,7 @@ TEST(ServiceProgram, ATemporaryLeftByAKilledWriteIsSweptAtStart) {
     Running first = Start(data.path());
     ASSERT_NE(first.port, 0);
     first.process->kill();
-    ASSERT_TRUE(first.process->waitForFinished(10000));
+    ASSERT_TRUE(first.process->waitForFinished(10000)) << testsupport::DeviceSeen(first.process.get());
     const QString counters = data.path() + QStringLiteral("/service.json");
     const QByteArray kept = testsupport::readFile(counters);
     ASSERT_FALSE(kept.isEmpty());
@@ -446,7 +447,7 @@ TEST(ServiceProgram, ATemporaryLeftByAKilledWriteIsSweptAtStart) {
 TEST(ServiceProgram, RefusesToStartWithoutADataFolder) {
     QProcess p;
     p.start(qEnvironmentVariable("TAVOLIN_BUILD_DIR", QStringLiteral(".")) + QStringLiteral("/emulator/tavolin-service"), {});
-    ASSERT_TRUE(p.waitForFinished(10000));
+    ASSERT_TRUE(p.waitForFinished(10000)) << testsupport::DeviceSeen(&p);
     EXPECT_NE(p.exitCode(), 0);
     EXPECT_TRUE(p.readAllStandardError().contains("--data"));
 }

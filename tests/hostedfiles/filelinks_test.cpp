@@ -34,6 +34,7 @@
 #include "support/fixtures.h"
 #include "support/layoutchecks.h"
 #include "support/publishfixture.h"
+#include "support/waitsaid.h"
 #include "fakefilemanager.h"
 
 using namespace testsupport;
@@ -399,7 +400,7 @@ TEST_F(ViewerWindowTest, SpaceClosesAndNoPageIsLeftBehind) {
             ASSERT_NE(viewer, nullptr);
             seen = QString::fromLatin1(readFile(ViewerPagePath()).left(6));
             viewer->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(viewer));
+            EXPECT_TRUE(testsupport::WindowActive(viewer));
             QTest::keyClick(viewer->webViewPic, Qt::Key_Space);
             EXPECT_FALSE(viewer->isVisible());
             if (viewer->isVisible()) viewer->close();

@@ -41,6 +41,7 @@
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/waitsaid.h"
 
 using namespace testsupport;
 
@@ -350,7 +351,7 @@ TEST_F(FileManagerWindowTest, APickedThumbnailChoiceReachesEachWriterAndTheWindo
     QSignalSpy loaded(blog.webBlog, &WebBrowser::documentComplete);
     blog.show();
     if (!blog.webBlog->hasDocument()) {
-        ASSERT_TRUE(loaded.wait(30000));
+        ASSERT_TRUE(testsupport::SignalCame(loaded, blog.webBlog, 30000));
     }
     frm个人网站Labels::labViewType = QStringLiteral("2");
     {

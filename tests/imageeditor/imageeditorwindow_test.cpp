@@ -12,6 +12,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/waitsaid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,7 +139,7 @@ TEST_F(EditorWindow, EnterMovesFromWidthToHeightAndThenApplies) {
     ImageEditorWindow w;
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(testsupport::WindowActive(&w));
     QTest::mouseClick(w.cmdOtherSize, Qt::LeftButton);
     EXPECT_TRUE(w.picSetSize->isVisible());
     EXPECT_EQ(w.labMaxWidth->text(), QStringLiteral("1010"));
@@ -249,7 +250,7 @@ TEST_F(EditorWindow, DraggingThePictureWithTheMouseAndClosingWithThePicture) {
     ImageEditorWindow w;
     openPicture(w, QSize(100, 80), Qt::darkRed);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     const QRectF before = w.editor.layers.canvas.imgPic.rect;
     const QPoint press = (before.topLeft() / 15).toPoint() + QPoint(10, 10);
     QTest::mousePress(w.picPic, Qt::LeftButton, {}, press);
@@ -281,7 +282,7 @@ TEST_F(EditorWindow, DraggingThePictureWithTheMouseAndClosingWithThePicture) {
 TEST_F(EditorWindow, EveryToolFitsTheColumnAtTheDesignedSize) {
     ImageEditorWindow w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     const QRect inside = w.fraWebTools->contentsRect();
     for (const QWidget* child : w.fraWebTools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(child->metaObject()->className());
@@ -337,7 +338,7 @@ TEST_F(EditorWindow, WatermarksAndACaptionAreMergedAndMoreAddedBeforeTheSave) {
     ImageEditorWindow w;
     openPicture(w, QSize(800, 600), QColor(0, 120, 0));
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     QTest::mouseClick(w.imgAddWaterMark, Qt::LeftButton);
     ASSERT_TRUE(w.picSetWaterMark->isVisible());
     EXPECT_EQ(w.cobFont[0]->currentText(), QStringLiteral("华文彩云"));

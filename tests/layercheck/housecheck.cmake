@@ -12,13 +12,17 @@
 #   are deduced or hidden, is named by its file and line;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
+# - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
+#   EXPECT_TRUE(QTest::qWaitFor…(…)), ASSERT_TRUE(spy.wait(…)), a process's waitFor…, or
+#   if (!….wait(…)) FAIL() with no words), however it is broken over lines: it gives up saying
+#   only "false", not what it saw; tests/support/waitsaid.h and eventually.h say it;
 # - a method that changes the member's account or things (the list kChangingMethods of
 #   src/foundation/changecall.h, so a method added there is checked too) that is not sent through
 #   the change look-up, ChangeCall's send or a function that takes a ChangeCall& (SendChange and
 #   the windows' own), each call judged on its own; but for the calls listed in unlooked_changes.
 # Comment and include lines are not read. The program's sources are SOURCE_ROOT/src; the emulator's,
 # SOURCE_ROOT/emulator, speak the service's codes themselves and are held to the writer rule only;
-# the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the QtTest rule only.
+# the tests, SOURCE_ROOT/tests (but for the checks' own bad trees), to the QtTest and wait rules only.
 #   cmake -DSOURCE_ROOT=<checkout> [-DOBJECTS=<object|object…>] -P housecheck.cmake
 cmake_policy(SET CMP0054 NEW)
 cmake_policy(SET CMP0057 NEW)
@@ -94,6 +98,47 @@ foreach(f ${sources})
             list(APPEND ${kind} ${name})
         endforeach()
     endforeach()
+    if(f MATCHES "^tests/")
+        # A wait's bare bool checked with no message gives up saying only "false": each names
+        # what it saw (support/waitsaid.h, support/eventually.h). Read on the whole text, so a
+        # check split over any number of lines is one: its parentheses, innermost first, are
+        # taken out until the check's own close, then what follows it is read.
+        string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" text "${whole}")
+        string(REGEX REPLACE "[ \t]//[^\n]*" "" text "${text}")
+        set(wait_call "(WaitUntil|QTest::qWaitFor[A-Za-z]*|[A-Za-z_][A-Za-z0-9_.>-]*[.>]wait(For[A-Za-z]+)?)[ \t\n]*\\(")
+        set(checked "(ASSERT|EXPECT)_(TRUE|FALSE)[ \t\n]*\\([ \t\n]*${wait_call}")
+        set(failed "if[ \t\n]*\\([ \t\n]*![ \t\n]*${wait_call}")
+        set(before "")
+        while(text MATCHES "(^|[^A-Za-z0-9_])(${checked}|${failed})")
+            set(hit "${CMAKE_MATCH_2}")
+            string(FIND "${text}" "${hit}" at)
+            string(SUBSTRING "${text}" 0 ${at} passed)
+            string(SUBSTRING "${text}" ${at} -1 text)
+            string(APPEND before "${passed}")
+            string(SUBSTRING "${text}" 0 4000 shut)
+            set(inner "")
+            while(NOT shut STREQUAL inner)
+                set(inner "${shut}")
+                string(REGEX REPLACE "\\([^()]*\\)" "@" shut "${shut}")
+            endwhile()
+            # "ASSERT_TRUE@ << …" says; "if@ FAIL@_" does not.
+            if((shut MATCHES "^(ASSERT|EXPECT)_[A-Z]+[ \t\n]*@" AND NOT shut MATCHES "^[A-Z_]+[ \t\n]*@[ \t\n]*<<")
+               OR shut MATCHES "^if[ \t\n]*@[ \t\n{]*(FAIL|ADD_FAILURE|GTEST_FAIL)[ \t\n]*@[ \t\n]*(_|})")
+                string(REGEX MATCHALL "\n" newlines "${before}")
+                list(LENGTH newlines number)
+                math(EXPR number "${number} + 1")
+                # Shown as the check's head on one line and the rest of the line the wait starts on.
+                string(LENGTH "${hit}" length)
+                string(SUBSTRING "${text}" ${length} -1 shown)
+                string(REGEX MATCH "^[^\n]*" shown "${shown}")
+                string(REGEX REPLACE "[ \t\n]+" " " head "${hit}")
+                report("${f}:${number}" "${head}${shown}" "a wait that gives up saying nothing of what it saw")
+            endif()
+            string(SUBSTRING "${text}" 0 1 passed)
+            string(SUBSTRING "${text}" 1 -1 text)
+            string(APPEND before "${passed}")
+        endwhile()
+    endif()
     if(f MATCHES "^src/")
         string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\n]*\\([^()]*ChangeCall[ \t]*&" takers "${whole}")
         foreach(t ${takers})
@@ -504,4 +549,4 @@ endforeach()
 if(problems GREATER 0)
     message(FATAL_ERROR "housecheck: ${problems} line(s) break the house rules")
 endif()
-message(STATUS "housecheck: replies, member paths, writes and changes each go one way; tests check with GoogleTest")
+message(STATUS "housecheck: replies, member paths, writes and changes each go one way; tests check with GoogleTest and their waits say what they saw")

@@ -14,6 +14,7 @@
 #include "platform/serviceconfig.h"
 #include "support/fixtures.h"
 #include "support/soaptestserver.h"
+#include "support/waitsaid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,7 +157,7 @@ TEST_F(RegisterWindowTest, WindowSetsEveryHookOfTheRegistration) {
 TEST_F(RegisterWindowTest, WholeFormAndItsButtonsFitTheScreen) {
     frmRegister w;
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     const QRect avail = w.screen()->availableGeometry();
     EXPECT_TRUE(avail.contains(w.frameGeometry())) << w.frameGeometry().width() << "x" << w.frameGeometry().height() << "+"
                                                    << w.x() << "+" << w.y() << " on " << avail.width() << "x" << avail.height();
@@ -187,7 +188,7 @@ TEST_F(RegisterWindowTest, OpensCentredOverTheLoginWindowWhollyOnTheScreen) {
         frmRegister w(&login);
         // Placed as it shows, at its final size.
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(testsupport::WindowShown(&w));
         const QRect frame = w.frameGeometry();
         EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in " << avail.width() << "x" << avail.height() << " size " << w.width() << "x" << w.height() << " pos " << w.x() << "," << w.y();
         // As near the login window's middle as the screen allows; over a centred login window,

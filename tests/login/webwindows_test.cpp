@@ -14,6 +14,7 @@
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
+#include "support/waitsaid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,7 +178,7 @@ TEST_F(WebWindows, PopUpsOpenFromFrmIEAndAreRefusedElsewhere) {
         // The refusal is decided inside the request; a later load proves the engine went on.
         QSignalSpy loaded(frame.web, &WebBrowser::documentComplete);
         frame.web->Navigate(page(QStringLiteral("popup.html"), "<html><body>popup</body></html>"));
-        ASSERT_TRUE(loaded.wait(kLoadTimeoutMs));
+        ASSERT_TRUE(testsupport::SignalCame(loaded, frame.web, kLoadTimeoutMs));
         EXPECT_EQ(openBrowserWindows(), 0);
     }
     {

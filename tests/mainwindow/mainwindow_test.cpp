@@ -24,6 +24,7 @@
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/sitefixture.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QApplication>
@@ -157,7 +158,7 @@ TEST_F(MainWindowTest, MemberWithADomain) {
                                           QStringLiteral("/softmain.html?k1=u7788&k2=www12&k3=2.0"));
     EXPECT_EQ(w.webAD2->LocationURL(), QStringLiteral("http://ad.sitehost.test/pwtd/") + week +
                                            QStringLiteral("/softmainad2.html?k1=u7788&k2=www12&k3=2.0"));
-    ASSERT_TRUE(WaitFor([&] { return w.webAD->hasDocument() && !w.webAD->isLoading(); }));
+    ASSERT_EVENTUALLY(w.webAD->hasDocument() && !w.webAD->isLoading(), 30000) << testsupport::PageSeen(w.webAD);
     const QString strip = w.webAD->documentTextSync();
     EXPECT_TRUE(strip.contains(QStringLiteral("1/10"))) << strip.toStdString();
     EXPECT_TRUE(strip.contains(QStringLiteral("10/10")));
@@ -553,7 +554,9 @@ TEST_F(MainWindowTest, PagesInSightLoadBeforeThoseOutOfSight) {
             WebBrowser* foot = w.webPage[32];
             ASSERT_FALSE(foot->inSight());
             if (c.scroll == Scroll::OnceTheFirstAreIn)
-                ASSERT_TRUE(WaitFor([&] { return std::all_of(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); }); }));
+                ASSERT_EVENTUALLY_EQ(std::count_if(first.cbegin(), first.cend(), [&](WebBrowser* b) { return loaded.contains(b); }),
+                                     first.size(), 30000)
+                    << "pages in, of all: " << loaded.size();
             else
                 ASSERT_EQ(w.siteBrowsersLoaded(), 0);
             before = loaded.size();
@@ -724,11 +727,13 @@ TEST_F(MainWindowTest, SeamRefreshesOneBackgroundBrowserByItsPage) {
         SCOPED_TRACE(page);
         WritePageFile(QString::fromLatin1(page) + QStringLiteral(".html"), ColorPageText(QStringLiteral("#010203")));
         mainwindowseam::RefreshBackgroundBrowser(QString::fromLatin1(page));
-        EXPECT_TRUE(WaitFor([b = browser] {
-            return !b->isLoading() &&
-                   b->runScriptSync(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString() ==
-                       QLatin1String("rgb(1, 2, 3)");
-        }));
+        WebBrowser* const b = browser;
+        QString color;
+        EXPECT_EVENTUALLY(!b->isLoading() &&
+                              (color = b->runScriptSync(QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString()) ==
+                                  QLatin1String("rgb(1, 2, 3)"),
+                          30000)
+            << "background " << color.toStdString() << "; " << testsupport::PageSeen(b);
     }
 }
 

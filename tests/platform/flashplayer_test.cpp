@@ -39,6 +39,7 @@
 #include "support/modalwatcher.h"
 #include "support/pageanswer.h"
 #include "support/sitefixture.h"
+#include "support/waitsaid.h"
 
 using testsupport::putCell;
 using testsupport::writeFile;
@@ -354,7 +355,7 @@ TEST_F(FlashPlayerTest, OnlyALocalPageReadsALocalMovie) {
             web.page()->setHtml(QStringLiteral("<html><body>web</body></html>"),
                                 QUrl(QStringLiteral("http://") + serviceconfig::current().hostName(ServiceHost::Materials) +
                                      QStringLiteral("/page.html")));
-            ASSERT_TRUE(done.wait(kPlayerLoadTimeoutMs));
+            ASSERT_TRUE(testsupport::SignalCame(done, web.page(), kPlayerLoadTimeoutMs));
         } else {
             ASSERT_TRUE(NavigateAndWaitForPlayer(web, local));
         }

@@ -18,6 +18,7 @@
 #include "site/pagegenerators.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/waitsaid.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ protected:
         testsupport::writeFile(page, bytes);
         QSignalSpy done(&web, &WebBrowser::documentComplete);
         web.Navigate(page);
-        EXPECT_TRUE(done.wait(kLoadMs));
+        EXPECT_TRUE(testsupport::SignalCame(done, &web, kLoadMs));
         return bytes;
     }
 

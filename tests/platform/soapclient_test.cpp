@@ -6,6 +6,7 @@
 #include "platform/soapclient.h"
 #include "support/eventually.h"
 #include "support/soaptestserver.h"
+#include "support/waitsaid.h"
 
 #include <QPushButton>
 #include <QTcpServer>
@@ -238,7 +239,7 @@ TEST_F(SoapClientTest, HugeRepliesAreRefused) {
 TEST_F(SoapClientTest, InputDuringACallIsDiscardedAndASecondCallRefused) {
     QPushButton button(QStringLiteral("按钮"));
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(testsupport::WindowShown(&button));
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
 

@@ -19,6 +19,7 @@
 #include "support/eventually.h"
 #include "support/filehttpserver.h"
 #include "support/fixtures.h"
+#include "support/waitsaid.h"
 
 using testsupport::writeFile;
 
@@ -26,12 +27,13 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 30000;
 
-// Navigates and waits for the end of the load; true when the page loaded.
-bool NavigateAndWait(WebBrowser& web, const QString& address) {
+// Navigates and waits for the end of the load; passes when the page loaded.
+testing::AssertionResult NavigateAndWait(WebBrowser& web, const QString& address) {
     QSignalSpy done(&web, &WebBrowser::documentComplete);
     web.Navigate(address);
-    if (!done.wait(kLoadTimeoutMs)) return false;
-    return done.takeFirst().at(0).toBool();
+    if (testing::AssertionResult came = testsupport::SignalCame(done, &web, kLoadTimeoutMs); !came) return came;
+    if (done.takeFirst().at(0).toBool()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << address.toStdString() << " did not load: " << testsupport::PageSeen(&web);
 }
 
 QList<WebBrowserWindow*> OpenBrowserWindows() {
@@ -98,7 +100,7 @@ TEST_F(WebBrowserTest, DeclaredCharsetsAndLinkedLocalPagesAreReadRight) {
               QUrl::fromLocalFile(file(QStringLiteral("pic.png"))).toString());
     QSignalSpy done(&web, &WebBrowser::documentComplete);
     web.runScript(QStringLiteral("document.getElementById('a').click()"));
-    ASSERT_TRUE(done.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(done, &web, kLoadTimeoutMs));
     ASSERT_EVENTUALLY_EQ(web.documentTextSync().trimmed(), QStringLiteral("春"), kLoadTimeoutMs);
     EXPECT_EQ(web.LocationURL(), QUrl::fromLocalFile(file(QStringLiteral("second.html"))).toString());
 }
@@ -115,20 +117,20 @@ TEST_F(WebBrowserTest, RefreshReadsTheFileAgainFromDisk) {
     web.Navigate(path);
     // The location is the navigated address at once, as the engine later confirms it.
     EXPECT_EQ(web.LocationURL(), QUrl::fromLocalFile(path).toString());
-    ASSERT_TRUE(loaded.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(loaded, &web, kLoadTimeoutMs));
     EXPECT_EQ(web.LocationURL(), QUrl::fromLocalFile(path).toString());
     EXPECT_EQ(web.documentTextSync().trimmed(), QStringLiteral("旧内容"));
 
     writeFile(path, AnsiCodec::encode(QStringLiteral("<html><body>新内容</body></html>")));
     QSignalSpy done(&web, &WebBrowser::documentComplete);
     web.execCommand(QStringLiteral("Refresh"));
-    ASSERT_TRUE(done.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(done, &web, kLoadTimeoutMs));
     EXPECT_EQ(web.documentTextSync().trimmed(), QStringLiteral("新内容"));
     // One refresh is one load: a later load comes next, with nothing between.
     const QString later = file(QStringLiteral("later.html"));
     writeFile(later, "<html><body>later</body></html>");
     web.Navigate(later);
-    ASSERT_TRUE(done.wait(kLoadTimeoutMs));
+    ASSERT_TRUE(testsupport::SignalCame(done, &web, kLoadTimeoutMs));
     EXPECT_EQ(done.size(), 2);
     EXPECT_EQ(web.documentTextSync().trimmed(), QStringLiteral("later"));
 }
@@ -314,7 +316,8 @@ TEST_F(WebBrowserTest, AFrameIntervalSpacesTheAnimationFramesOfAPage) {
     // Once the view draws (its first frames may come before its drawing widget exists), the page
     // keeps moving at the interval's pace (a frame may be made while the one before waits to be
     // drawn, so two may come close: the mean is what the interval holds).
-    ASSERT_TRUE(WaitUntil([&] { return frames(paced) >= 3; }, kLoadTimeoutMs, 5));
+    int drawn = 0;
+    ASSERT_EVENTUALLY((drawn = frames(paced)) >= 3, kLoadTimeoutMs) << drawn << " frames; " << testsupport::PageSeen(&paced);
     // The drawing widget's timer, held back, fires once or twice a frame, not every few
     // milliseconds until the interval is over (each firing wakes the program).
     struct TimerCount : QObject {
@@ -328,7 +331,7 @@ TEST_F(WebBrowserTest, AFrameIntervalSpacesTheAnimationFramesOfAPage) {
         if (child->isWidgetType()) child->installEventFilter(&timers);
     paced.runScriptSync(QStringLiteral("document.body.setAttribute('reset','')"));
     const int counted = frames(paced);
-    ASSERT_TRUE(WaitUntil([&] { return frames(paced) >= counted + 6; }, kLoadTimeoutMs, 5));
+    ASSERT_EVENTUALLY((drawn = frames(paced)) >= counted + 6, kLoadTimeoutMs) << drawn << " frames, " << counted << " at the reset";
     EXPECT_GE(meanGap(paced), 150.0);
     EXPECT_LE(timers.n, 4 * (frames(paced) - counted) + 10);
 
@@ -336,7 +339,7 @@ TEST_F(WebBrowserTest, AFrameIntervalSpacesTheAnimationFramesOfAPage) {
     paced.setFrameInterval(0);
     paced.runScriptSync(QStringLiteral("document.body.setAttribute('reset','')"));
     const int lifted = frames(paced);
-    ASSERT_TRUE(WaitUntil([&] { return frames(paced) >= lifted + 30; }, kLoadTimeoutMs, 5));
+    ASSERT_EVENTUALLY((drawn = frames(paced)) >= lifted + 30, kLoadTimeoutMs) << drawn << " frames, " << lifted << " at the lift";
     EXPECT_LT(meanGap(paced), 120.0);
 }
 

@@ -23,6 +23,7 @@
 #include "site/templateload.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/waitsaid.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -332,7 +333,7 @@ protected:
         auto w = std::make_unique<frm网站模板>();
         QSignalSpy done(w->webMB, &WebBrowser::documentComplete);
         w->show();
-        EXPECT_TRUE(done.wait(kLoadTimeoutMs));
+        EXPECT_TRUE(testsupport::SignalCame(done, w->webMB, kLoadTimeoutMs));
         EXPECT_TRUE(done.value(0).value(0).toBool());
         return w;
     }

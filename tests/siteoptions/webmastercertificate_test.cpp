@@ -30,6 +30,7 @@
 #include "support/eventually.h"
 #include "support/fixtures.h"
 #include "support/layoutchecks.h"
+#include "support/waitsaid.h"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(Certificate, TheAddressesShowWholeOffTheSealForTheLongestLabel) {
         SetLoginField(12, label);
         WebmasterCertificateWindow window;
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::WindowShown(&window));
         // A long address breaks after a dot onto more lines.
         EXPECT_EQ(window.labName1->text().remove(QLatin1Char('\n')), QStringLiteral("www.") + label + QLatin1Char('.') + serviceconfig::current().domain);
         EXPECT_EQ(window.labName2->text().remove(QLatin1Char('\n')), QStringLiteral("(") + label + QLatin1Char('.') + serviceconfig::current().domain + QLatin1Char(')'));
@@ -299,7 +300,7 @@ TEST_F(Certificate, TheAddressesShowWholeOffTheSealForTheLongestLabel) {
 TEST_F(Certificate, TheSealCheckFindsATextOverTheSealAndOnePastTheFrame) {
     WebmasterCertificateWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::WindowShown(&window));
     const QRect seal = WebmasterCertificateWindow::sealBox();
     window.lab3GName->move(seal.left() - 40, seal.top() + 20);
     window.labDate->move(window.labDate->x(), WebmasterCertificateWindow::textRoom().bottom() - 4);

@@ -18,6 +18,7 @@
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/sitefixture.h"
+#include "support/waitsaid.h"
 #include "platform/twips.h"
 #include "tutorial/ui/teachplayer.h"
 
@@ -260,7 +261,7 @@ TEST_F(HostWindowsTutorial, TheUploadWindowMakesRoomForThePanel) {
     EXPECT_EQ(w.vscPicBox->maximum(), twips::ToPixels(uploadframe::kFrameHeight - twips::FromPixels(w.picBox->height())) + room);
     w.show();
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(testsupport::WindowActive(&w));
     EXPECT_NE(QApplication::focusWidget(), w.vscPicBox);
 
     w.cmdCloseTeach_Click();

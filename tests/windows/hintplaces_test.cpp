@@ -27,6 +27,7 @@
 #include "support/eventually.h"
 #include "support/hintscroll.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ TEST(LayoutChecks, AMoveDeferredPastTheStepIsCaught) {
     column->addWidget(button);
     column->addWidget(bar);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::WindowShown(&dialog));
     const auto later = [&dialog](std::function<void()> move) { QTimer::singleShot(0, &dialog, std::move(move)); };
     const struct {
         const char* name;
@@ -666,7 +667,7 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     EXPECT_EQ(hintplacement::NamedControl(w.picOpeMsg), w.txtTxt);
     // On a window manager's display the settings are laid out once the window is on the screen,
     // and the box follows them there.
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(testsupport::WindowShown(&w));
     EXPECT_EVENTUALLY(hintplacement::LiesNear(w.picOpeMsg, w.txtTxt)) << layoutchecks::Describe(w.picOpeMsg).toStdString();
     EXPECT_EQ(HintScrollProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
     // The settings scroll on both screens, so the old place comes over their controls.

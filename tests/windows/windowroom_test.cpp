@@ -17,6 +17,7 @@
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -274,7 +275,8 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     layout->addWidget(ok);
     windowgeometry::FitToRoom(&window);
     window.show();
-    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height());
+    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height())
+        << testsupport::WindowSeen(&window);
     WaitForFramedWindow(&window);
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GT(body->verticalScrollBar()->maximum(), 0);

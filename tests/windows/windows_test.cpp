@@ -32,6 +32,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -296,8 +297,13 @@ void WindowTour::registerLongestLabel(QStringList& problems) {
     EXPECT_EQ(certificates, 1);
     EXPECT_EQ(LoginField(12), label);
     // The cells that show the domain load again.
-    EXPECT_TRUE(WaitUntil([this] { return std::none_of(main->webPage.cbegin(), main->webPage.cend(), [](const WebBrowser* b) { return b->isLoading(); }); },
-                          60000));
+    const auto loading = [this] {
+        QStringList cells;
+        for (std::size_t i = 0; i < main->webPage.size(); ++i)
+            if (main->webPage[i]->isLoading()) cells << QString::number(i + 1);
+        return cells;
+    };
+    EXPECT_EVENTUALLY(loading().isEmpty(), 60000) << "cells still loading: " << loading().join(QLatin1Char(' ')).toStdString();
 }
 
 // A file of the open album replaced through the emulator: the replacement window, and the real
@@ -357,8 +363,8 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
                 // It gives back the tutorial's room: as high as its layout asks, no empty bands.
                 EXPECT_TRUE(WaitUntil([editor] { return editor->height() == editor->sizeHint().height(); }, 30000))
                     << editor->height() << " px high, its layout asks " << editor->sizeHint().height();
-                EXPECT_TRUE(WaitUntil([editor] { return editor->webAD->isVisible() && editor->webAD->hasDocument() && !editor->webAD->isLoading(); },
-                                      60000));
+                EXPECT_EVENTUALLY(editor->webAD->isVisible() && editor->webAD->hasDocument() && !editor->webAD->isLoading(), 60000)
+                    << testsupport::PageSeen(editor->webAD);
                 problems << WindowProblems(w);
                 const std::pair<QAbstractButton*, QString> opens[] = {{editor->cmdQJSC, QStringLiteral("素材库")},
                                                                       {editor->cmdQJXZ, QStringLiteral("在图片上写字")}};
