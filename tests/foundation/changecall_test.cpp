@@ -12,6 +12,7 @@
 #include "blogs/blogwriter.h"
 #include "blogs/microbloglist.h"
 #include "blogs/microblogwriter.h"
+#include "celleditor/ui/celleditorwindow.h"
 #include "emulator/catalog.h"
 #include "emulator/memberstore.h"
 #include "foundation/changecall.h"
@@ -27,14 +28,18 @@
 #include "login/passwordchange.h"
 #include "login/registrationrun.h"
 #include "mainwindow/commands.h"
+#include "platform/ansi.h"
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
+#include "site/pagefile.h"
 #include "site/publishsite.h"
 #include "site/sitemodel.h"
 #include "siteoptions/colorsettings.h"
 #include "siteoptions/domainregistration.h"
+#include "siteoptions/musicsettings.h"
 #include "siteoptions/siteprotection.h"
 #include "state/albumsstate.h"
+#include "state/celleditorstate.h"
 #include "state/loginstate.h"
 #include "state/singlefileuploadlabels.h"
 #include "state/sitestate.h"
@@ -44,13 +49,17 @@
 #include "support/publishfixture.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
@@ -150,7 +159,10 @@ struct Place {
     QString failed;                  // told when the change is not on the service
     std::function<void()> handled;   // checks that the window did what an answered change does
     QString unknown = {};            // told while the service cannot be asked, where not `failed`
+    // Told when a later click finds or makes the change, where not `done`.
+    std::optional<QString> again = {};
     QString toldUnknown() const { return unknown.isEmpty() ? failed : unknown; }
+    QString toldAgain() const { return again.value_or(done); }
 };
 
 class ChangeLookup : public PublishTest {
@@ -179,6 +191,8 @@ protected:
         domains.reset();
         protection.reset();
         colors.reset();
+        music.reset();
+        cellEditor.reset();
         PublishTest::TearDown();
     }
     QString folder() const { return root() + QStringLiteral("/pictures"); }
@@ -429,6 +443,7 @@ protected:
     // The album settings window's logic on the service's albums.
     std::unique_ptr<AlbumSettingsController> settings;
     QString albumName;
+    bool addToFrameTicked = false;  // 添加到首页相册框
     void openSettings() {
         reloadAlbums();
         settings = std::make_unique<AlbumSettingsController>();
@@ -440,7 +455,8 @@ protected:
         v.setNameText = [this](const QString& t) { albumName = t; };
         v.setLen = [](const QString&) {};
         v.focusName = [](bool) {};
-        v.addToFrame = [] { return false; };
+        addToFrameTicked = false;
+        v.addToFrame = [this] { return addToFrameTicked; };
         v.showWait = v.hideWait = v.openUploadWindow = [] {};
         ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
         settings->Form_Load();
@@ -811,33 +827,110 @@ protected:
                 }};
     }
 
-    // The album settings window's home-page frame, two albums swapped and saved.
+    // The album settings window on the service's home-page frame holding albums (each made first
+    // where missing), the other slots empty.
     static inline const QString kFirstHome = QStringLiteral("首页一"), kSecondHome = QStringLiteral("首页二");
+    void openFrame(const QStringList& albums) {
+        auto& logic = emulator().server().logic();
+        const QStringList who{demo.name, LoginField(5), LoginField(6)};
+        for (const QString& album : {kFirstHome, kSecondHome})
+            if (!member().album(album)) logic.BuildAlbumDir(who + QStringList{album});
+        QStringList frame = albums;
+        while (frame.size() < HomeAlbumFrame::kSlots) frame.append(QString());
+        ASSERT_EQ(logic.SetHomeAlbum(who + frame), kOK_0001);
+        openSettings();
+        ASSERT_EQ(settings->frame.albums(), albums);
+    }
+    // A frame change tells nothing when it is stored (a move in or out): what the member was told
+    // by the last click, nothing when it told nothing.
+    qsizetype toldBefore = 0;
+    void click(const std::function<void()>& act) {
+        toldBefore = prompts.messages().size();
+        act();
+    }
+    QString toldByTheClick() const {
+        return prompts.messages().size() > toldBefore ? prompts.messages().constLast() : QString();
+    }
+    int framesHolding(const QStringList& albums) { return member().homeAlbums.mid(0, albums.size()) == albums ? 1 : 0; }
+    // The window, the run's frame and the grid show the frame the service holds, stored.
+    void expectFrameAsTheServiceHoldsIt() {
+        EXPECT_EQ(DialogState, 99);
+        EXPECT_FALSE(settings->unsaved());
+        EXPECT_EQ(settings->frame.captions(), member().homeAlbums);
+        for (int k = 0; k < HomeAlbumFrame::kSlots; ++k) EXPECT_EQ(HomeAlbums.value(0, k), member().homeAlbums.value(k)) << k;
+        for (int row = 1; row < settings->grid.rows(); ++row) {
+            const QString album = settings->grid.name(row);
+            if (album.isEmpty()) continue;
+            EXPECT_EQ(settings->grid.text(row, AlbumGrid::MarkColumn).isEmpty(), member().homeAlbums.contains(album))
+                << album.toStdString();
+        }
+    }
+
+    // Two albums of the frame swapped and saved.
     Place homeFrame() {
-        return {"home-page album frame", QStringLiteral("SetHomeAlbum"),
+        return {"home-page album frame (保存)", QStringLiteral("SetHomeAlbum"),
                 [this] {
-                    auto& logic = emulator().server().logic();
-                    const QStringList who{demo.name, LoginField(5), LoginField(6)};
-                    for (const QString& album : {kFirstHome, kSecondHome})
-                        if (!member().album(album)) logic.BuildAlbumDir(who + QStringList{album});
-                    ASSERT_EQ(logic.SetHomeAlbum(who + QStringList{kFirstHome, kSecondHome} + QStringList(13, QString())),
-                              kOK_0001);
-                    openSettings();
-                    ASSERT_EQ(settings->frame.caption(0), kFirstHome);
+                    openFrame({kFirstHome, kSecondHome});
                     settings->imgMoveDown_Click(0);
                     ASSERT_TRUE(settings->unsaved());
                 },
                 [this] { settings->cmdSave_Click(); },
                 [this] { return told(prompts); },
-                [this] { return member().homeAlbums.mid(0, 2) == QStringList{kSecondHome, kFirstHome} ? 1 : 0; },
+                [this] { return framesHolding({kSecondHome, kFirstHome}); },
                 QStringLiteral("保存成功！"), kServiceErrorMessage,
                 [this] {
-                    EXPECT_EQ(DialogState, 99);
-                    EXPECT_FALSE(settings->unsaved());
+                    expectFrameAsTheServiceHoldsIt();
                     EXPECT_EQ(settings->frame.caption(0), kSecondHome);
-                    EXPECT_EQ(HomeAlbums.value(0, 0), kSecondHome);
-                    EXPECT_EQ(HomeAlbums.value(0, 1), kFirstHome);
                 }};
+    }
+    // An album moved into the frame from the grid (移入): stored at once, nothing told.
+    Place homeFrameMoveIn() {
+        return {"home-page album frame (移入)", QStringLiteral("SetHomeAlbum"),
+                [this] { openFrame({kFirstHome}); },
+                [this] {
+                    click([this] { settings->grdAlbum_Click(settings->grid.rowOf(kSecondHome), AlbumGrid::MarkColumn); });
+                },
+                [this] { return toldByTheClick(); },
+                [this] { return framesHolding({kFirstHome, kSecondHome}); },
+                QString(), kServiceErrorMessage,
+                [this] { expectFrameAsTheServiceHoldsIt(); }};
+    }
+    // An album moved out of the frame (移出): stored at once, nothing told.
+    Place homeFrameMoveOut() {
+        return {"home-page album frame (移出)", QStringLiteral("SetHomeAlbum"),
+                [this] { openFrame({kFirstHome, kSecondHome}); },
+                [this] {
+                    click([this] { settings->cmdMoveOut_Click(int(settings->frame.captions().indexOf(kFirstHome))); });
+                },
+                [this] { return toldByTheClick(); },
+                [this] { return framesHolding({kSecondHome, QString()}); },
+                QString(), kServiceErrorMessage,
+                [this] { expectFrameAsTheServiceHoldsIt(); }};
+    }
+    // A new album made with 添加到首页相册框 ticked: the album, then the frame with it. Where an
+    // earlier try made the album but not the frame, the member moves it in from the grid.
+    Place homeFrameOnCreation() {
+        return {"home-page album frame (创建相册, 添加到首页相册框)", QStringLiteral("SetHomeAlbum"),
+                [this] {
+                    openFrame({kFirstHome});
+                    albumName = QStringLiteral("首页新相册%1").arg(++round);
+                    addToFrameTicked = true;
+                },
+                [this] {
+                    const int row = settings->grid.rowOf(albumName);
+                    click([this, row] {
+                        if (row > 0) settings->grdAlbum_Click(row, AlbumGrid::MarkColumn);
+                        else settings->cmdAddAlbum_Click();
+                    });
+                },
+                [this] { return toldByTheClick(); },
+                [this] { return int(member().homeAlbums.count(albumName)) * framesHolding({kFirstHome, albumName}); },
+                QStringLiteral("相册创建成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(albumsNamed(albumName), 1);
+                    expectFrameAsTheServiceHoldsIt();
+                },
+                {}, QString()};
     }
 
     // The area colour dialog applying a new colour to the middle area: a publish of the site.
@@ -874,10 +967,132 @@ protected:
                 kPublishUnconfirmedMessage};
     }
 
+    // The main window's home-page album panel: another album chosen and saved (首页相册).
+    MainWindowCommands commands;
+    QString homeAlbum;
+    QStringList homeAlbumChoices;
+    bool homeAlbumPanelShown = false;
+    QList<int> refreshedCells;
+    Place homeAlbumPublish() {
+        return {"site publish (首页相册)", QStringLiteral("UploadWebsite2"),
+                [this] {
+                    SiteWindowView& v = commands.view;
+                    v.refreshCell = [this](int cell) { refreshedCells.append(cell); };
+                    v.refreshAreaBackgrounds = [] {};
+                    v.domainBoxText = [] { return QString(); };
+                    v.setDomainBoxText = [](const QString&) {};
+                    v.showHint = [](int, const QString&, int, int, int) {};
+                    v.fillAlbumList = [this](const QStringList& names) { homeAlbumChoices = names; };
+                    v.homeAlbumText = [this] { return homeAlbum; };
+                    v.setHomeAlbumText = [this](const QString& t) { homeAlbum = t; };
+                    v.showHomeAlbumPanel = [this] { homeAlbumPanelShown = true; };
+                    v.hideHomeAlbumPanel = [this] { homeAlbumPanelShown = false; };
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                    albumName = QStringLiteral("首页相册%1").arg(++round);
+                    emu::MemberStore& store = emulator().server().store();
+                    store.storeFile(member(), albumName, QStringLiteral("a.jpg"), Jpeg(20, 10), QString(), store.newStamp());
+                    reloadAlbums();
+                    refreshedCells.clear();
+                    commands.cmdSetHomePhoto_Click();
+                    ASSERT_TRUE(homeAlbumPanelShown);
+                    ASSERT_TRUE(homeAlbumChoices.contains(albumName));
+                    homeAlbum = albumName;
+                },
+                [this] { commands.cmdSaveHomeAlbum_Click(); },
+                [this] { return told(prompts); },
+                [this] {
+                    return member().homeAlbum == albumName && member().settings.value(HomeAlbumRow) == albumName ? 1 : 0;
+                },
+                QStringLiteral("网站首页相册更新完成 ！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_FALSE(homeAlbumPanelShown);
+                    for (int column : {LocalColumn, PublishColumn, PublishedColumn})
+                        EXPECT_EQ(SiteSettings(column, HomeAlbumRow), albumName) << column;
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
+                    // The main window's album cell shows the album the service holds.
+                    EXPECT_EQ(refreshedCells, QList<int>{18});
+                },
+                kPublishUnconfirmedMessage};
+    }
+
+    // The background-music window applying another music address.
+    std::unique_ptr<MusicSettingsController> music;
+    MusicControls musicControls;
+    Place musicPublish() {
+        return {"site publish (背景音乐)", QStringLiteral("UploadWebsite2"),
+                [this] {
+                    music = std::make_unique<MusicSettingsController>();
+                    MusicSettingsView& v = music->view;
+                    v.controls = [this] { return musicControls; };
+                    v.showControls = [this](const MusicControls& c) { musicControls = c; };
+                    v.greyAddress = v.showPlayerChoice = v.showBackColorSwatch = v.setNoBackColor = v.enableOK = [](bool) {};
+                    v.showFontColor = v.setBackColorSwatch = [](const QColor&) {};
+                    v.setCounter = v.showHint = [](const QString&) {};
+                    v.hideHint = v.showWait = v.hideWait = v.refreshPreview = v.close = [] {};
+                    ASSERT_TRUE(UnsetRequiredHooks(v).isEmpty());
+                    DialogState = 0;
+                    FillMusicRecord();
+                    music->Form_Load();
+                    musicControls.address = QStringLiteral("http://music.example/%1.wma").arg(++round);
+                    music->txtMusicURL_Change(musicControls.address);
+                },
+                [this] { music->cmdOK_Click(); },
+                [this] { return told(prompts); },
+                [this] { return member().settings.value(MusicUrlRow) == musicControls.address ? 1 : 0; },
+                QStringLiteral("网站更新成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    for (int column : {LocalColumn, PublishColumn, PublishedColumn})
+                        EXPECT_EQ(SiteSettings(column, MusicUrlRow), musicControls.address) << column;
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
+                },
+                kPublishUnconfirmedMessage};
+    }
+
+    // The cell editor on cell 8, a new text applied through the publish dialog.
+    static constexpr int kEditedCell = 8;
+    std::unique_ptr<CellEditorWindow> cellEditor;
+    QString cellText;
+    Place cellApplyPublish() {
+        return {"site publish (cell editor's apply)", QStringLiteral("UploadWebsite2"),
+                [this] {
+                    cellEditor.reset();
+                    // The editor's teaching hints stay shut, as for a member who has seen them.
+                    SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
+                    SetUserSetting(UcsHintCellText, QStringLiteral("1"));
+                    openEditor(kEditedCell);
+                    const QString page = QString::number(kEditedCell) + QStringLiteral(".html");
+                    WritePageFile(page, QStringLiteral("old page"));
+                    CopyPageFile(page, QStringLiteral("setpic.html"));
+                    cellEditor = std::make_unique<CellEditorWindow>();
+                    cellEditor->show();
+                    cellText = QStringLiteral("第%1次的字").arg(++round);
+                    cellEditor->txtTxt->setPlainText(cellText);
+                },
+                [this] { cellEditor->cmdOK->click(); },
+                [this] { return told(prompts); },
+                [this] {
+                    return member().settings.value(GetCellBaseRow(kEditedCell) + CellBlock::CellText) == cellText ? 1 : 0;
+                },
+                QStringLiteral("网站更新成功！"), kServiceErrorMessage,
+                [this] {
+                    EXPECT_EQ(DialogState, 99);
+                    EXPECT_EQ(SiteSettings(PublishedColumn, GetCellBaseRow(kEditedCell) + CellBlock::CellText), cellText);
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
+                    // Applied: the preview became the cell's page, and the editor holds nothing to apply.
+                    const QString page = QString::number(kEditedCell) + QStringLiteral(".html");
+                    EXPECT_TRUE(sameBytes(readFile(SitePagePath(page)), readFile(SitePagePath(QStringLiteral("setpic.html")))));
+                    EXPECT_TRUE(readFile(SitePagePath(page)).contains(AnsiCodec::encode(cellText)));
+                    EXPECT_FALSE(cellEditor->cmdOK->isEnabled());
+                },
+                kPublishUnconfirmedMessage};
+    }
+
     // The place's change told as done and stored once, after `sends` calls, and handled as an
     // answered change is.
-    void expectDone(const Place& place, int sends) {
-        EXPECT_EQ(place.told(), place.done);
+    void expectDone(const Place& place, int sends, const QString& told) {
+        EXPECT_EQ(place.told(), told);
         EXPECT_EQ(place.stored(), 1);
         EXPECT_EQ(emulator().calls(place.method).size(), sends);
         place.handled();
@@ -889,7 +1104,8 @@ protected:
         return {upload(),        replace(),       newPost(),           editedPost(),        microPost(),
                 fileDeletion(),  albumDeletion(), albumCreation(),     albumCreationOnUpload(), postDeletion(),
                 microPostDeletion(), descriptionEdit(), passwordChange(), protectionOn(), protectionOff(),
-                homeFrame(), sitePublish(), domainRegistration(), registration()};
+                homeFrame(), homeFrameMoveIn(), homeFrameMoveOut(), homeFrameOnCreation(), sitePublish(),
+                homeAlbumPublish(), musicPublish(), cellApplyPublish(), domainRegistration(), registration()};
     }
 };
 
@@ -908,7 +1124,7 @@ TEST_F(ChangeLookup, EveryChangingMethodHasItsPlace) {
 }
 
 // Every place × every way the answer can be lost: stored once, told as done, and done as an
-// answered change is (DialogState, the window's lists, cells and caches).
+// answered change is (DialogState, the window's lists, cells and caches); the next change answered.
 TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
     enum class Loss { TimeOut, Dropped, ServiceEnded };
     const struct {
@@ -946,8 +1162,17 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
                 EXPECT_EQ(DialogState, 0);
                 emulator().serviceBack();
                 place.act();
+                expectDone(place, 1, place.toldAgain());
+            } else {
+                expectDone(place, 1, place.done);
             }
-            expectDone(place, 1);
+            // The next change of the place goes out and is answered as any: nothing of the lost
+            // one is looked for again.
+            place.begin();
+            emulator().clearCalls();
+            DialogState = 0;
+            place.act();
+            expectDone(place, 1, place.done);
         }
     }
 }
@@ -1014,8 +1239,9 @@ TEST_F(ChangeLookup, APasswordChangeAfterALostOneIsSentFromThePasswordTheService
 TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
     for (const Place& place : {replace(), editedPost(), fileDeletion(), albumDeletion(), albumCreation(),
                                albumCreationOnUpload(), postDeletion(), microPostDeletion(), descriptionEdit(),
-                               passwordChange(), protectionOn(), protectionOff(), homeFrame(), sitePublish(),
-                               domainRegistration(), registration()}) {
+                               passwordChange(), protectionOn(), protectionOff(), homeFrame(), homeFrameMoveIn(),
+                               homeFrameMoveOut(), homeFrameOnCreation(), sitePublish(), homeAlbumPublish(),
+                               musicPublish(), cellApplyPublish(), domainRegistration(), registration()}) {
         SCOPED_TRACE(place.name);
         place.begin();
         if (place.method == QLatin1String("EditBlog")) title = QStringLiteral("旧题");
@@ -1025,7 +1251,7 @@ TEST_F(ChangeLookup, AChangeThatNeverArrivedIsNotTakenForDone) {
         EXPECT_EQ(place.told(), place.failed);
         EXPECT_EQ(place.stored(), 0);
         place.act();
-        EXPECT_EQ(place.told(), place.done);
+        EXPECT_EQ(place.told(), place.toldAgain());
         EXPECT_EQ(place.stored(), 1);
         EXPECT_EQ(emulator().calls(place.method).size(), 2);
     }
@@ -1047,7 +1273,7 @@ TEST_F(ChangeLookup, EveryChangeOfAHeldMemberIsToldTheServiceHoldsItsChanges) {
         EXPECT_EQ(place.stored(), 0);
         EXPECT_EQ(DialogState, 0);
         place.act();
-        expectDone(place, 2);
+        expectDone(place, 2, place.toldAgain());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "imaging/watermarkdialog.h"
 #include "imaging/watermarksettings.h"
 #include "mainwindow/ui/sitewindow.h"
+#include "platform/ansi.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
 #include "site/pagefile.h"
@@ -93,6 +94,44 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
     std::optional<WatermarkSettings> watermarkBefore;
     const QString watermarkPicture = root + QStringLiteral("/chosen-mark.png");
     const QString borderPicture = root + QStringLiteral("/chosen-border.png");
+    const QString prefacePicture = root + QStringLiteral("/chosen-preface.jpg");
+    // The main window's preface command: the record, the old page of the preface as the preview.
+    QByteArray prefaceOldRecord;
+    const auto openPreface = [this, &preface, &prefaceOldRecord] {
+        preface.reset();
+        emulator().clearCalls();
+        LoadCellRecord(10);
+        EditorKind = 1;
+        DialogState = 1;
+        RedimPendingPictures();
+        frm图片设置Labels::resetLabels();
+        frm卷首语设置Labels::resetLabels();
+        WritePageFile(QStringLiteral("10.html"), QStringLiteral("the old preface page"));
+        CopyPageFile(QStringLiteral("10.html"), QStringLiteral("setpic.html"));
+        prefaceOldRecord = readFile(SitePagePath(QStringLiteral("10.html")));
+        preface = std::make_shared<PrefaceEditorWindow>();
+        preface->show();
+    };
+    // Until the site took the preface its old page stays byte for byte; once it took it, the page
+    // is the old one or the whole new one (the publish writes every page of what the site holds),
+    // naming the picture that went with it.
+    const auto expectPrefaceRecordWhole = [this, &prefaceOldRecord](bool picture) {
+        const QByteArray record = readFile(SitePagePath(QStringLiteral("10.html")));
+        if (emulator().calls(QStringLiteral("UploadWebsite2")).isEmpty()) {
+            EXPECT_TRUE(sameBytes(prefaceOldRecord, record));
+            return;
+        }
+        if (record == prefaceOldRecord) return;
+        EXPECT_TRUE(record.trimmed().endsWith("</html>")) << record.right(80).constData();
+        const QString address = PendingPictures.value(PendingPicture::BackgroundRow, PendingPicture::UploadedUrl);
+        if (picture) {
+            EXPECT_TRUE(record.contains(AnsiCodec::encode(address))) << address.toStdString();
+        }
+    };
+    const auto applyPreface = [&preface](int run) {
+        preface->txtLetter[0]->setText(QStringLiteral("给访客 %1").arg(run));
+        preface->cmdOK->click();
+    };
 
     const std::vector<MultiFileSave> saves = {
         {"watermark settings: watermark.png, the border copy, then wab.dat",
@@ -167,25 +206,23 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
          },
          [] {}, false},
         {"preface editor's apply: the publish's pages, then 10.html",
+         [] { return SitePagePath(QStringLiteral("10.html")); }, [&] { openPreface(); }, applyPreface,
+         [&] { expectPrefaceRecordWhole(false); }, false},
+        {"preface editor's apply with a picture chosen: view.html before the picture goes, the publish's pages, "
+         "then 10.html",
          [] { return SitePagePath(QStringLiteral("10.html")); },
-         [&preface] {
-             preface.reset();
-             LoadCellRecord(10);
-             EditorKind = 1;
-             DialogState = 1;
-             RedimPendingPictures();
-             frm图片设置Labels::resetLabels();
-             frm卷首语设置Labels::resetLabels();
-             WritePageFile(QStringLiteral("10.html"), QStringLiteral("the old preface page"));
-             CopyPageFile(QStringLiteral("10.html"), QStringLiteral("setpic.html"));
-             preface = std::make_shared<PrefaceEditorWindow>();
-             preface->show();
+         [&] {
+             openPreface();
+             // The member picks a picture smaller than the cell: nothing to crop.
+             ASSERT_TRUE(WholeSaveSquare(Qt::green).save(prefacePicture, "JPG"));
+             // A refused run of a row before may have stopped ahead of the dialog its answer was for.
+             prompts.forgetAnswers();
+             prompts.answerText(prefacePicture);
+             preface->cmdSearchBJ->click();
+             ASSERT_EQ(PendingPictures.value(PendingPicture::BackgroundRow, PendingPicture::LocalFile), prefacePicture);
+             ASSERT_EQ(frm卷首语设置Labels::labBJFlag, QStringLiteral("1"));
          },
-         [&preface](int run) {
-             preface->txtLetter[0]->setText(QStringLiteral("给访客 %1").arg(run));
-             preface->cmdOK->click();
-         },
-         [] {}, false},
+         applyPreface, [&] { expectPrefaceRecordWhole(true); }, false},
     };
 
     for (const MultiFileSave& s : saves) {

@@ -42,6 +42,12 @@ public:
     const QList<PromptRecord>& records() const { return m_records; }
     QStringList messages() const;  // texts of the message boxes, in order
     void clear() { m_records.clear(); }
+    // Drops the answers no prompt took (a run that stopped before its dialog).
+    void forgetAnswers() {
+        m_buttons.clear();
+        m_texts.clear();
+        m_colors.clear();
+    }
 
     int msgBox(const QString& text, int style, const QString& title) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
