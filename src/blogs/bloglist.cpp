@@ -97,10 +97,7 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
     const std::optional<QString> reply = CallBlogService(view, method, {*start, *end});
     if (!reply) return std::nullopt;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
-        if (ReadHeld(*reply))
-            TellReadHeld(ListName(method));
-        else
-            MsgBox(ListErrorMessage(*reply), vbInformation);
+        if (!ToldReadHeld(*reply, ListName(method))) MsgBox(ListErrorMessage(*reply), vbInformation);
         return std::nullopt;
     }
     return ReplyPayload(*reply, kOK_0001);
@@ -186,9 +183,7 @@ void BlogListController::editPost(int row) {
     const std::optional<QString> reply = CallBlogService(view, QStringLiteral("GetBlog"), {*key, cells[kTitleColumn]});
     if (!reply) return;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
-        if (ReadHeld(*reply))
-            TellReadHeld(QStringLiteral("博客“") + cells[kTitleColumn] + QStringLiteral("”"));
-        else
+        if (!ToldReadHeld(*reply, QStringLiteral("博客“") + cells[kTitleColumn] + QStringLiteral("”")))
             MsgBox(FetchErrorMessage(*reply), vbInformation);
         return;
     }

@@ -125,6 +125,8 @@ QString HeldReadMessage(const QString& list);
 bool ReadHeld(const QString& reply);
 // Shows HeldReadMessage(list) (information icon, title "提示").
 void TellReadHeld(const QString& list);
+// For a read's reply: when it refuses a held read, tells TellReadHeld(list) and gives true.
+bool ToldReadHeld(const QString& reply, const QString& list);
 
 // Login replies: the tag anywhere in the reply.
 inline const QString kLoginOk = QStringLiteral("__Login__OK__");
