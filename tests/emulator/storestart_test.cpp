@@ -217,7 +217,9 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 for (const auto& [reply, heldPart] : lists)
                     EXPECT_TRUE(heldPart ? reply == QStringLiteral("Error_0030") : reply.startsWith(QStringLiteral("OK_0001_")))
                         << reply.left(200).toStdString();
-                if (!part.albums) EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
+                if (!part.albums) {
+                    EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
+                }
                 if (!part.posts) {
                     EXPECT_EQ(lists[2].first.count(QStringLiteral("<//R>")), row.blogs) << lists[2].first.toStdString();
                     EXPECT_EQ(lists[3].first.count(QStringLiteral("<//R>")), 1) << lists[3].first.toStdString();
