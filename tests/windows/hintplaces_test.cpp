@@ -375,6 +375,8 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     const auto teach = [main] { (main->cmdOpenTeach->isVisible() ? main->cmdOpenTeach : main->cmdCloseTeach)->click(); };
     teach();
     EXPECT_EQ(band(), 0);
+    teach();
+    EXPECT_EQ(band(), 0);
     // A hint shown with no window in front of this one (the box is higher than the tools bar) then
     // stands over no control and where nothing scrolls under it, off the site's view, moving nothing.
     movesNothing("a hint opens with no band", uploadClose);

@@ -193,7 +193,7 @@ TEST_F(ResultsInSight, APleaseWaitPanelIsGoneFromTheScreenBeforeTheBoxThatTellsT
 }
 
 // The upload window's run panel, scrolled to the window's foot before the run and after it, with
-// the tutorial open and closed: the result line ("上传完成，成功：…") shows whole, off the tutorial
+// the tutorial open and closed, the window as it opened and lower: the result line ("上传完成，成功：…") shows whole, off the tutorial
 // panel, at every position of the viewport's scroll bar.
 TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled) {
     const QString album = StoreTwoPageAlbum();
@@ -218,10 +218,22 @@ TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled)
                     << layoutchecks::Describe(w->labUploadFinish).toStdString();
             }
         };
-        for (const bool teach : {true, false}) {
-            SCOPED_TRACE(teach ? "tutorial open" : "tutorial closed");
-            if (w->teachpicTeach->isVisible() != teach) (teach ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
-            ASSERT_EQ(w->teachpicTeach->isVisible(), teach);
+        const int opened = w->height();
+        const struct {
+            const char* name;
+            bool teach;
+            int lower;  // pixels below the height it opened at
+        } rows[] = {{"tutorial open", true, 0}, {"tutorial closed", false, 0}, {"tutorial open, lower", true, 150},
+                    {"tutorial closed, lower", false, 150}};
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.name);
+            if (w->height() != opened - r.lower) {
+                w->setWindowState(Qt::WindowNoState);
+                w->resize(w->width(), opened - r.lower);
+                ASSERT_EVENTUALLY(w->height() == opened - r.lower) << w->height();
+            }
+            if (w->teachpicTeach->isVisible() != r.teach) (r.teach ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
+            ASSERT_EQ(w->teachpicTeach->isVisible(), r.teach);
             prompts.answerText(picture);
             w->cmdSearch[0]->click();
             const bool scrolls = w->vscPicBox->isVisible() && w->vscPicBox->maximum() > 0;
