@@ -41,7 +41,15 @@ using namespace testsupport;
 
 namespace {
 
-class ResultsInSight : public MainWindowTest {};
+class ResultsInSight : public MainWindowTest {
+protected:
+    // The demo member, given an album of pictures, logged in: the main window, or null.
+    frm个人网站* logInWithAlbum() {
+        album = StoreTwoPageAlbum();
+        return !album.isEmpty() && LogInDemoMember() ? frm个人网站::loaded() : nullptr;
+    }
+    QString album;
+};
 
 // Looks at the windows as each message box is asked, then answers from the test's script.
 class LookingPrompts : public Prompts {
@@ -107,10 +115,7 @@ QString SmallPng(const QString& path) {
 // the moment the box is asked the panel is hidden and the screen no longer shows it (what the
 // screen shows at its text's place is no longer its text). A panel planted drawn is seen.
 TEST_F(ResultsInSight, APleaseWaitPanelIsGoneFromTheScreenBeforeTheBoxThatTellsTheOutcome) {
-    const QString album = StoreTwoPageAlbum();
-    ASSERT_FALSE(album.isEmpty());
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
+    frm个人网站* main = logInWithAlbum();
     ASSERT_TRUE(main);
     ASSERT_TRUE(WaitForSettledMainWindow(main));
     ASSERT_FALSE(LoginField(12).isEmpty());
@@ -193,13 +198,11 @@ TEST_F(ResultsInSight, APleaseWaitPanelIsGoneFromTheScreenBeforeTheBoxThatTellsT
 }
 
 // The upload window's run panel, scrolled to the window's foot before the run and after it, with
-// the tutorial open and closed, the window as it opened and lower: the result line ("上传完成，成功：…") shows whole, off the tutorial
-// panel, at every position of the viewport's scroll bar.
+// the tutorial open and closed, the window as it opened and lower: the result line
+// ("上传完成，成功：…") shows whole, off the tutorial panel, at every position of the viewport's
+// scroll bar.
 TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled) {
-    const QString album = StoreTwoPageAlbum();
-    ASSERT_FALSE(album.isEmpty());
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
+    frm个人网站* main = logInWithAlbum();
     ASSERT_TRUE(main);
     SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
     const QString picture = SmallPng(root() + QStringLiteral("/up.png"));
