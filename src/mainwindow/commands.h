@@ -82,7 +82,8 @@ struct CommandWindows {
     std::function<void(QWidget*)> mobileSite;       // frm手机网站
     std::function<void(QWidget*)> userInfo;         // frmSetUserInfo
     std::function<void(QWidget*)> buySpace;         // frmBuySpace
-    std::function<void(QWidget*, const QString& label)> domainRegistration;  // frm注册域名
+    // frm注册域名; closing runs as it closes, while it still stands in front of its opener
+    std::function<void(QWidget*, const QString& label, const std::function<void()>& closing)> domainRegistration;
     std::function<void(QWidget*)> protection;       // frm网站加密
 
     static CommandWindows program();
