@@ -71,6 +71,8 @@ public:
 
 private:
     void focusIn(QWidget* w, Qt::FocusReason reason) {
+        // A list's open entries take the focus for a while and give it back to the list.
+        if (w->window()->windowType() == Qt::Popup) return;
         switch (reason) {
         case Qt::ActiveWindowFocusReason:
             // A window coming to the front gives the focus back where it was; a window opening

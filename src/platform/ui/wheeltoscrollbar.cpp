@@ -22,7 +22,8 @@ namespace {
 void HandOn(QWidget* from, const QWheelEvent& turn) {
     for (QWidget* w = from->parentWidget(); w; w = w->parentWidget()) {
         QWheelEvent e(w->mapFromGlobal(turn.globalPosition()), turn.globalPosition(), turn.pixelDelta(), turn.angleDelta(),
-                      turn.buttons(), turn.modifiers(), turn.phase(), turn.inverted(), turn.source());
+                      turn.buttons(), turn.modifiers(), turn.phase(), turn.inverted(), Qt::MouseEventNotSynthesized,
+                      turn.pointingDevice());
         if (QCoreApplication::sendEvent(w, &e) && e.isAccepted()) return;
         if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) return;
     }
