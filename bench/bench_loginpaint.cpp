@@ -295,9 +295,9 @@ RunResult Bench::run(const QString& program, const QString& home, const QString&
             if (keep && !g_options.shots.isEmpty() && now >= 500 * (film.size() + 1)) film.append(screen.image());
             // A login that did not take (typed during the animation): the login window is still
             // there and no main window came; typed again.
-            if (!loggedIn && now > 8000 && looks.size() % 25 == 0) {
+            if (!loggedIn && looks.size() % 25 == 0) {
                 loggedIn = !visibleWindow(mainTitle).isEmpty();
-                if (!loggedIn && !visibleWindow(loginTitle).isEmpty()) break;
+                if (!loggedIn && now > 8000 && !visibleWindow(loginTitle).isEmpty()) break;
             }
             // Settled: unchanged but for a running clock, a turning slide show, for 2 s on end.
             const qsizetype back = looks.size() - 1 - 400 / kGrabEveryMs;
@@ -306,7 +306,8 @@ RunResult Bench::run(const QString& program, const QString& home, const QString&
             } else {
                 settledFor = -1;
             }
-            if ((now >= g_options.watchMs && settledFor >= 0 && now - settledFor >= 2000) || now > kLongestRunMs) break;
+            if ((loggedIn && now >= g_options.watchMs && settledFor >= 0 && now - settledFor >= 2000) || now > kLongestRunMs)
+                break;
             if (app.state() == QProcess::NotRunning) break;
         }
         if (!loggedIn) loggedIn = !visibleWindow(mainTitle).isEmpty();
