@@ -12,6 +12,7 @@
 #include "platform/programend.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flashcontrol.h"
+#include "platform/ui/webbrowser.h"
 #include "site/site_api.h"
 #include "state/sitestate.h"
 #include "support/emulatorfixture.h"
@@ -28,12 +29,15 @@
 #include <QImage>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include <functional>
 #include <memory>
@@ -290,6 +294,50 @@ TEST_F(HostWindowsTutorial, TheFirstLoadPlaysTheMovieFromItsFirstPage) {
     EXPECT_EQ(player->teachlabP->text(), QStringLiteral("播 放"));
     EXPECT_FALSE(player->teachSF1->playback().IsPlaying());
     EXPECT_TRUE(player->teachTimer2->isActive());
+}
+
+// Records, per tick of the player's timer, the events that make a web view throw away its frame and
+// draw again at a new place or size: a view touched on every tick never settles while the movie plays.
+class ViewTouches : public QObject {
+public:
+    int tick = 0;
+    QMap<QEvent::Type, QSet<int>> ticksOf;
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        static const QEvent::Type kinds[] = {QEvent::Resize, QEvent::Move, QEvent::Show, QEvent::Hide, QEvent::ZOrderChange};
+        for (QEvent::Type k : kinds)
+            if (e->type() == k) {
+                ticksOf[k].insert(tick);
+                seen << QStringLiteral("%1 %2 at tick %3").arg(watched->metaObject()->className()).arg(int(k)).arg(tick);
+            }
+        return false;
+    }
+};
+
+TEST_F(HostWindowsTutorial, TheMoviePlayingLeavesTheSiteViewsAlone) {
+    TeachPlayer* player = open("0");
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->teachSF1->playback().IsPlaying());
+    ViewTouches touches;
+    QObject::connect(player->teachTimer1, &QTimer::timeout, &touches, [&touches] { ++touches.tick; });
+    QList<QWidget*> views;
+    for (WebBrowser* b : window->findChildren<WebBrowser*>()) {
+        if (!b->isVisible()) continue;  // the views the member sees
+        views << b;
+        for (QWebEngineView* v : b->findChildren<QWebEngineView*>()) views << v;
+    }
+    ASSERT_FALSE(views.isEmpty());
+    for (QWidget* v : views) v->installEventFilter(&touches);
+    const int frameBefore = player->teachSF1->playback().FrameNum();
+    ASSERT_EVENTUALLY(touches.tick >= 8, 30000);
+    for (QWidget* v : views) v->removeEventFilter(&touches);
+    EXPECT_GT(player->teachSF1->playback().FrameNum(), frameBefore);
+    // The window's own laying out after it shows may still come once; a tick's doing would come at
+    // every tick.
+    for (auto it = touches.ticksOf.cbegin(); it != touches.ticksOf.cend(); ++it)
+        EXPECT_LE(it.value().size(), 2) << touches.seen.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(HostWindowsTutorial, OpenCloseOpenLoadsTheMovieOnce) {
