@@ -238,12 +238,13 @@ bool Start::heldBelowCount(bool Hold::*part, const QString& what, const QString&
     const qint64 counted = std::max(countedByRecord, kept);
     if (counted <= generation) return false;
     const QString counter = kept >= countedByRecord ? m_kept.path : QStringLiteral("its record");
-    holdFor(part, (hasLog ? QStringLiteral("its %1 %2 says less than was stored: %3 of the %4 changes %5 counts")
-                          : QStringLiteral("its %1 %2 is missing while %5 counts %4 changes"))
-                      .arg(what, logPath)
-                      .arg(generation)
-                      .arg(counted)
-                      .arg(counter));
+    const QString log = QStringLiteral("its %1 %2").arg(what, logPath);
+    holdFor(part, hasLog ? QStringLiteral("%1 says less than was stored: %2 of the %3 changes %4 counts")
+                               .arg(log)
+                               .arg(generation)
+                               .arg(counted)
+                               .arg(counter)
+                         : QStringLiteral("%1 is missing while %2 counts %3 changes").arg(log, counter).arg(counted));
     return true;
 }
 
