@@ -864,6 +864,9 @@ TEST(MemberStoreStart, UnreadableRecordsAreListedAndTheirNamesStayTaken) {
 QStringList KillDamage(const MemberStore& store, const Member& m) {
     QStringList damage;
     if (store.isHeld(m)) damage << QStringLiteral("held: ") + store.notices().join(QLatin1Char(' '));
+    // No listed file lost its bytes.
+    for (const QString& notice : store.notices())
+        if (notice.contains(QStringLiteral("are missing"))) damage << notice;
     // Counts a kill left behind its records are brought up to them by the start.
     Counts kept;
     if (!ReadCounts(store.countsPath(m), &kept) || !(kept == CountsOf(m)))
