@@ -55,6 +55,23 @@ QImage LoadPictureFile(const QString& path) {
     return reader.read();
 }
 
+QImage MissingFilePicture() {
+    static const QImage picture = [] {
+        QImage img(120, 90, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(238, 238, 238));
+        QPainter p(&img);
+        p.setPen(QPen(QColor(170, 170, 170), 1, Qt::DashLine));
+        p.drawRect(QRectF(0.5, 0.5, 118, 88));
+        p.setPen(QColor(160, 0, 0));
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.drawText(QRectF(0, 0, 120, 90), Qt::AlignCenter, QStringLiteral("文件已丢失"));
+        return img;
+    }();
+    return picture;
+}
+
 QImage FlashPicture() {
     // A red tile with a white "f" stroke, drawn once.
     static const QImage picture = [] {
