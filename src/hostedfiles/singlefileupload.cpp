@@ -418,15 +418,18 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 const qint64 kb = qMax<qint64>(0, FileSizeKb(send));
                 // Sent again after no answer, the replacement is looked for first.
                 Table found;
+                const QString method = QStringLiteral("UploadFile02");
                 const ChangeCall::Result r = m_replacement.send(
                     [&] {
-                        return CallImageService(send, QStringLiteral("UploadFile02"),
+                        return CallImageService(send, method,
                                                 UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
                     },
                     [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
                 const QString reply = r.answered() ? r.reply : kError_0000;
                 if (r.held()) {
                     TellChangesHeld();
+                } else if (r.unknown()) {
+                    TellChangeUnconfirmed(method);
                 } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
                     if (r.found())

@@ -755,7 +755,7 @@ TEST_F(UploadRunTest, AFailedSendIsLookedForOnlyWhenNoAnswerCameAndItsRetryStore
 }
 
 // The service ends while slot 5 is sending: the photo was kept, the list cannot be read, and the
-// slots after it cannot reach the service. Once it is back, the retry of slot 5 finds its photo and
+// slots after it cannot reach the service (nor tell that they did not). Once it is back, the retry of slot 5 finds its photo and
 // sends nothing; the retry of slot 6, which never went out, sends it.
 TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
     QStringList photos;
@@ -770,8 +770,9 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
                                 progress);
     };
     w.cmdUploadFiles->click();
-    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : lost) << i;
+    // No answer and no look possible: each slot from 5 on may have gone up, and says so.
+    const QString unknown = ChangeUnconfirmedMessage(QStringLiteral("UploadFile01"));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : unknown) << i;
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 
