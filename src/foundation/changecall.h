@@ -108,6 +108,9 @@ private:
 // for since: one wording for every change, naming it and saying that it is not known yet.
 QString ChangeUnconfirmedMessage(const QString& method);
 void TellChangeUnconfirmed(const QString& method);
+// The publish's, which tells the site's update by the one wording (its own variants, such as the
+// protection's switch-on, name their own change).
+inline const QString kPublishUnconfirmedMessage = ChangeUnconfirmedMessage(QStringLiteral("UploadWebsite2"));
 
 // Tells the member that the service holds the account's changes for now (kChangesHeldMessage).
 void TellChangesHeld();

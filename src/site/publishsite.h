@@ -64,8 +64,6 @@ struct PublishVariant {
 // be written before the call (told as such, never as a service failure).
 enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refused, Failed, Unconfirmed };
 
-// What the member is told when a publish got no answer and the service could not be asked since.
-inline const QString kPublishUnconfirmedMessage = ChangeUnconfirmedMessage(QStringLiteral("UploadWebsite2"));
 
 // The publish stopped before anything was sent: the failure as the writer words it, then that the
 // site was not updated.
