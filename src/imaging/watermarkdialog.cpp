@@ -115,9 +115,10 @@ bool SaveWatermarkDialog(const WatermarkDialogView& view) {
         // the copies the old settings named go: a save cut anywhere leaves the old settings with
         // their copies or the new ones with theirs.
         if (picture) {
+            // An extension that cannot be part of a name keeps the plain name, written over whole.
             s.pictureCopy = NewWatermarkPictureCopy(UserFolder, s.pictureExtension);
             const QString target = folder.filePath(WatermarkPictureCopy(s));
-            written << target;
+            if (!s.pictureCopy.isEmpty()) written << target;
             paths::WriteFileSafely(target, picture->bytes);
         }
         if (border) {
