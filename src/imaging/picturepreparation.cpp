@@ -297,13 +297,13 @@ Overlays LayOverlays(const UploadPictureRequest& request, QSize canvas, bool wit
         laid.text = label;
     }
     if (settings->hasPicture && !settings->pictureExtension.isEmpty()) {
-        laid.watermark = ReadOverlayPicture(folder.filePath(WatermarkCopyFile(settings->pictureExtension)));
+        laid.watermark = ReadOverlayPicture(folder.filePath(WatermarkPictureCopy(*settings)));
         laid.watermarkFrame = FrameOf(settings->pictureFrame, settings->pictureFrame3D);
         if (!laid.watermark.isNull())
             laid.watermarkAt = Placed(settings->pictureAlignH, settings->pictureAlignV, canvas,
                                       FramedPictureSize(laid.watermark, laid.watermarkFrame));
     }
-    if (withBorder && settings->hasBorder) laid.border = ReadOverlayPicture(folder.filePath(kBorderCopyFile));
+    if (withBorder && settings->hasBorder) laid.border = ReadOverlayPicture(folder.filePath(BorderCopy(*settings)));
     return laid;
 }
 

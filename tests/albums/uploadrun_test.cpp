@@ -682,16 +682,15 @@ TEST_F(UploadRunTest, AnswersPastTheTimeOutAreFoundInTheAlbumAndNeverSentTwice) 
     EXPECT_EQ(emulator().calls(lists).size(), 3);
     EXPECT_EQ(w.logic.frame.labPX, "3");  // in the recent-upload ring
 
-    // The list cannot be read after the time-outs: the slots fail as a lost connection does.
+    // The list cannot be read after the time-outs: each slot may have gone up, and says so.
     w.cmdUploadFiles->click();  // a new batch
     fill(w, {jpeg(QStringLiteral("d.jpg")), jpeg(QStringLiteral("e.jpg"), QSize(60, 30)),
              jpeg(QStringLiteral("f.jpg"), QSize(80, 40))});
     emulator().failHttp(500, lists, 3);
     w.cmdUploadFiles->click();
-    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(status(w, i), lost);
+        EXPECT_EQ(status(w, i), ChangeUnconfirmedMessage(QStringLiteral("UploadFile01")));
         EXPECT_EQ(w.cmdOperation[size_t(i)]->text(), uploadrun::kRetryCaption);
     }
     EXPECT_EQ(stored().size(), 6);
@@ -770,8 +769,11 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
                                 progress);
     };
     w.cmdUploadFiles->click();
+    // Slot 5 got no answer and no look was possible: it may have gone up, and says so. The later
+    // slots never reached the service: they failed.
+    const QString unknown = ChangeUnconfirmedMessage(QStringLiteral("UploadFile01"));
     const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : lost) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : i == 5 ? unknown : lost) << i;
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 
