@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -286,11 +287,12 @@ QStringList WindowProblems(const QWidget* window) {
 
 namespace {
 
-// Windows that open where a rule of their own puts them, and the axes on which it centres them
-// over their owner.
+// Windows that open where a rule of their own puts them: the axes on which it centres them, over
+// their owner or over the screen's room.
 struct OwnPlace {
     QString title;
     Qt::Orientations centred;
+    bool overScreen = false;
 };
 const OwnPlace kOwnPlaces[] = {
     // Beside the main window's member-information button.
@@ -299,6 +301,11 @@ const OwnPlace kOwnPlaces[] = {
     {QStringLiteral("编写博客(Blog)"), Qt::Horizontal},
     {QStringLiteral("博客维护"), Qt::Horizontal},
     {QStringLiteral("微博维护"), Qt::Horizontal},
+    // Centred on the screen.
+    {QStringLiteral("图像管理"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("修改图片描述信息"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("图片预览"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("上传文件"), Qt::Horizontal | Qt::Vertical, true},
 };
 
 // How far a frame's centre may lie off its owner's: halves of odd sizes and a frame a pixel or two
@@ -309,17 +316,25 @@ constexpr int kCentrePx = 4;
 
 QStringList PlaceProblems(const QWidget* window) {
     const QScreen* screen = window->screen();
+    // A frameless worker window (the capture of a page) shows for a moment and takes no input.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isWindow() || !window->isVisible() || !screen ||
-        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || (window->windowFlags() & Qt::FramelessWindowHint))
         return {};
     Qt::Orientations centred = Qt::Horizontal | Qt::Vertical;
+    bool overScreen = false;
     for (const OwnPlace& own : kOwnPlaces)
-        if (own.title == window->windowTitle()) centred = own.centred;
-    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        if (own.title == window->windowTitle()) {
+            centred = own.centred;
+            overScreen = own.overScreen;
+        }
+    const QWidget* owner = window->parentWidget() && !overScreen ? window->parentWidget()->window() : nullptr;
     if (owner && !owner->isVisible()) owner = nullptr;
     const QRect room = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    const QRect over = owner ? owner->frameGeometry() : room;
+    // The frame as the window system tells it, once the window manager has drawn it (a title bar).
+    const auto frameOf = [](const QWidget* w) { return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry(); };
+    WaitUntil([&] { return frameOf(window).top() < window->geometry().top() - 9; }, 5000);
+    const QRect frame = frameOf(window);
+    const QRect over = owner ? frameOf(owner) : room;
     const QPoint off = frame.center() - over.center();
     QStringList out;
     const auto axis = [&](Qt::Orientation o, int offBy, int nearEdge, int roomNear, int farEdge, int roomFar) {

@@ -52,6 +52,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QSet>
@@ -286,8 +287,9 @@ void WindowTour::registerLongestLabel(QStringList& problems) {
     problems << OpeningProblems(&registration);
     registration.txtDomainName->setText(label);
     registration.chkXY->setChecked(true);
-    registration.cmdTestDomain->click();
-    registration.cmdRegister->click();
+    // Clicked as the member clicks: a window the member has worked in is placed no more.
+    QTest::mouseClick(registration.cmdTestDomain, Qt::LeftButton);
+    QTest::mouseClick(registration.cmdRegister, Qt::LeftButton);
     look.stop();
     prompts::install(&prompts);
     const QString host = QStringLiteral("www.") + label + QLatin1Char('.') + Emulator::instance().domain();
@@ -401,8 +403,12 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         problems << OpeningProblems(w);
     };
     EXPECT_EQ(VisitWindows([this] { main->cmdQuit->click(); }, lookAtPrompt), 1);
+    // Qt's own file dialog: where it opens, not its own columns.
     EXPECT_EQ(VisitWindows([] { prompts::current().openFile(QStringLiteral("选择图片"), QStringLiteral("图片 (*.jpg)"), QString()); },
-                           lookAtPrompt),
+                           [&](QWidget* w) {
+                               asked << w->windowTitle();
+                               problems << PlaceProblems(w);
+                           }),
               1);
     prompts::install(&prompts);
     EXPECT_EQ(asked, (QStringList{QStringLiteral("退出系统提示"), QStringLiteral("选择图片")}));

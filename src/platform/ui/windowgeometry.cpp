@@ -274,6 +274,8 @@ namespace {
 const QMargins kUsualFrame(4, 30, 4, 4);
 
 QMargins FrameOf(const QWidget* window) {
+    // As the window system last told it: a widget's own copy may lag behind the frame drawn.
+    if (const QWindow* native = window->windowHandle(); native && window->isVisible()) return native->frameMargins();
     const QRect inner = window->geometry(), outer = window->frameGeometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
 }
@@ -297,6 +299,8 @@ QMargins& LastDrawnFrame() {
 // last window it framed (a window just moved reads as unframed until the manager has followed),
 // else the usual one (or a thinner one, as before a window manager framed it).
 QMargins FrameOrUsual(const QWidget* window) {
+    // A window that asks for no frame gets none.
+    if (window->windowFlags() & Qt::FramelessWindowHint) return {};
     const QMargins own = window->isVisible() ? FrameOf(window) : QMargins();
     if (IsDrawnFrame(own)) return own;
     if (IsDrawnFrame(LastDrawnFrame())) return LastDrawnFrame();
@@ -370,8 +374,8 @@ void Hold(QWidget* window, bool place) {
     if ((place || fills) && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
 }
 
-// Set on a window the rule placed as it opened: where it put it. Such a window is placed again
-// each time it opens, as a dialog centres itself each time it shows.
+// Set on a window the rule placed as it opened. Such a window is placed again each time it opens,
+// as a dialog centres itself each time it shows.
 constexpr const char* kPlacedAt = "tavolinOpeningPlace";
 
 // Whether window opens at a place of its own: its code moved it before it first showed (a window
@@ -383,8 +387,11 @@ bool PlacedByItself(const QWidget* window) { return window->testAttribute(Qt::WA
 // Places a window as it opens: its frame centred over its owner's (over the screen's room for a
 // window without one, or whose owner does not show), then moved only as far as it must to lie
 // within the room, its frame reckoned as the window manager will draw it.
+// Set on a window that opens over the screen's room whatever its owner.
+constexpr const char* kOverScreen = "tavolinOpensOverScreen";
+
 void PlaceOpening(QWidget* window) {
-    const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    const QWidget* owner = window->parentWidget() && !window->property(kOverScreen).toBool() ? window->parentWidget()->window() : nullptr;
     if (owner && (!owner->isVisible() || owner->isMinimized())) owner = nullptr;
     const QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
     if (!screen) return;
@@ -398,7 +405,7 @@ void PlaceOpening(QWidget* window) {
     // Moved by its client area: a window's position holds its frame only once it has one.
     const QPoint client = at + QPoint(frame.left(), frame.top());
     window->move(window->pos() + (client - window->geometry().topLeft()));
-    window->setProperty(kPlacedAt, window->pos());
+    window->setProperty(kPlacedAt, true);
 }
 
 // A window opening: no larger than its room and, unless it placed itself, centred over its owner.
@@ -414,6 +421,8 @@ void Open(QWidget* window) {
 }  // namespace
 
 void KeepWithinRoom(QWidget* window) { Hold(window, true); }
+
+void OpenOverScreen(QWidget* window) { window->setProperty(kOverScreen, true); }
 
 void FitToRoom(QWidget* window) {
     if (SizedByManager(window)) return;
@@ -450,18 +459,26 @@ protected:
                     break;
                 }
                 Open(w);
-                // A window may size itself as it shows (a message box fits its text): until it is
-                // mapped it is placed again at each new size.
-                if (w->property(kPlacedAt).isValid() && w->property(kPlacedAt).toPoint() == w->pos()) {
-                    w->setProperty(kOpening, true);
-                    QTimer::singleShot(0, w, [w] { w->setProperty(kOpening, QVariant()); });
-                }
+                // A window may size itself as it shows and just after (a message box fits its
+                // text, a layout settles its lines): until the member first works in it, it is
+                // placed again at each new size.
+                if (w->property(kPlacedAt).isValid()) w->setProperty(kOpening, true);
+            }
+            break;
+        case QEvent::Hide:
+            if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) break;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (watched->isWidgetType()) {
+                QWidget* w = static_cast<QWidget*>(watched)->window();
+                if (w->property(kOpening).isValid()) w->setProperty(kOpening, QVariant());
             }
             break;
         case QEvent::Resize:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->property(kOpening).isValid()) {
                 auto* w = static_cast<QWidget*>(watched);
-                if (!(w->windowHandle() && w->windowHandle()->isExposed())) PlaceOpening(w);
+                if (!SizedByManager(w)) PlaceOpening(w);
             }
             [[fallthrough]];
         case QEvent::Move:
