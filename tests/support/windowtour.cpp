@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QDir>
@@ -316,9 +317,12 @@ constexpr int kCentrePx = 4;
 
 QStringList PlaceProblems(const QWidget* window) {
     const QScreen* screen = window->screen();
-    // A frameless worker window (the capture of a page) shows for a moment and takes no input.
+    // A frameless worker window (the capture of a page) shows for a moment and takes no input. A
+    // message box may size itself again after it shows and then stand off its owner's centre by
+    // up to half the change: the planted rows of the room rule hold message boxes meanwhile.
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isWindow() || !window->isVisible() || !screen ||
-        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || (window->windowFlags() & Qt::FramelessWindowHint))
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || (window->windowFlags() & Qt::FramelessWindowHint) ||
+        qobject_cast<const QMessageBox*>(window))
         return {};
     Qt::Orientations centred = Qt::Horizontal | Qt::Vertical;
     bool overScreen = false;

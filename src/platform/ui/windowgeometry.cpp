@@ -398,7 +398,8 @@ void PlaceOpening(QWidget* window) {
     const QRect room = screen->availableGeometry();
     const QMargins frame = FrameOrUsual(window);
     const QSize outer = window->size().grownBy(frame);
-    const QPoint centre = owner ? owner->frameGeometry().center() : room.center();
+    // A maximised owner fills the room, whatever frame the window system reports while it gets there.
+    const QPoint centre = owner && !SizedByManager(owner) ? owner->frameGeometry().center() : room.center();
     QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
