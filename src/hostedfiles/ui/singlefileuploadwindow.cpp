@@ -11,6 +11,7 @@
 #include "imaging/ui/grabwindow.h"
 #include "imaging/ui/imaging_entry.h"
 #include "imaging/ui/previewbox.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/picturebox.h"
@@ -146,10 +147,7 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     placeUpload(imgWait, 3840, 480, 1700, 240);
     picWait->hide();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    windowgeometry::OpenOverScreen(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdLeft, &QPushButton::clicked, this, [this] { cmdLeft_Click(); });
