@@ -278,7 +278,7 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     if (StartsAsJpeg(path)) return LoadScaledPicture(path, fitted);
     if (!PictureDataComplete(path) || !UnreadPictureKind(path).isEmpty()) return QImage();
     QImageReader reader(path);
-    reader.setAutoTransform(false);  // as the JPEG decoder: the picture as stored
+    reader.setAutoTransform(false);  // an orientation tag is a JPEG's, which its own decoder applies
     const QSize size = reader.size();
     // A size the reader cannot tell counts the whole picture as what reading it costs.
     if (!ReadingWithinBound(path, fitted(size.isEmpty() ? QSize(1, 1) : size))) return QImage();
