@@ -4,6 +4,7 @@
 #include "emulator/memberstart.h"
 
 #include "foundation/md5.h"
+#include "imaging/wholepicture.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/vberror.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -562,7 +564,12 @@ namespace {
 
 bool WriteThumbnail(const QString& picturePath, const QString& thumb) {
     QFile::remove(thumb);
-    const QImage picture(picturePath);
+    // Upright, as a browser shows the picture itself; a picture that would cost the service more
+    // than a reading may hold gets no thumbnail.
+    if (!ReadingWithinBound(picturePath)) return false;
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
     if (picture.isNull() || !QDir().mkpath(QFileInfo(thumb).path())) return false;
     // Written whole or not at all: a kill must not leave half a thumbnail to be served.
     QByteArray bytes;

@@ -40,7 +40,7 @@ constexpr int kFileKb = 2;
 constexpr int kFileUploaded = 3;
 
 bool IsPicture(const QString& file) {
-    const QString ext = file.right(4).toLower();
+    const QString ext = SlotPictureType(file);
     return ext == QLatin1String(".jpg") || ext == QLatin1String(".bmp");
 }
 

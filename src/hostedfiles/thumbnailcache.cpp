@@ -3,6 +3,7 @@
 #include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
+#include "imaging/wholepicture.h"
 #include "platform/paths.h"
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
@@ -49,6 +50,8 @@ bool ThumbnailWanted(const QString& cacheFile, const QString& announcedBytes) {
 QImage LoadPictureFile(const QString& path) {
     // Through the cache's reader: a thumbnail the disk refused is held for the run.
     QByteArray bytes = ReadCacheFile(path);
+    // The service's file is no better bounded than one on the member's disk.
+    if (!ReadingWithinBound(bytes)) return QImage();
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);

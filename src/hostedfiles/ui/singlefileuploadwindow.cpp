@@ -8,6 +8,7 @@
 #include "imaging/jpegwriter.h"
 #include "imaging/picture.h"
 #include "imaging/picturepreparation.h"
+#include "imaging/wholepicture.h"
 #include "imaging/ui/grabwindow.h"
 #include "imaging/ui/imaging_entry.h"
 #include "imaging/ui/previewbox.h"
@@ -54,8 +55,10 @@ QImage KindPicture(const QString& kind, const QColor& colour) {
 
 // A picture read by its content (a ".bmp" may hold a JPEG), scaled as it is shown.
 QImage ReadPicture(const QString& path) {
+    if (!ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);  // upright, as the gate reads it
     return reader.read();
 }
 
