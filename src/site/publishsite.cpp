@@ -177,11 +177,9 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
-    ChangeSeen looked = ChangeSeen::Unknown;  // the last look at the service after a lost answer
     const ChangeCall::Result r = change.send([&] { return ServiceCall(v.endpoint, method, args); },
                                              [&](const QDateTime&) {
-                                                 looked = v.lookUp ? v.lookUp() : ServiceHoldsSite(sentRows);
-                                                 return looked;
+                                                 return v.lookUp ? v.lookUp() : ServiceHoldsSite(sentRows);
                                              });
     if (v.hideWait) v.hideWait();
     if (r.held()) {
@@ -192,12 +190,12 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
     if (r.failed()) {
         const VbError& e = *r.error;
-        if (ChangeCall::NoAnswer(e) && looked == ChangeSeen::Unknown) {
+        if (r.unknown()) {
             // Neither a success nor a failure: the rows stay unpublished and go out again, or are
             // found, with the next publish.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
             TellLeadAlone();
-            MsgBox(kPublishUnconfirmedMessage, vbInformation, kPublishTitle);
+            MsgBox(ChangeUnconfirmedMessage(method), vbInformation, kPublishTitle);
             if (v.unconfirmed) v.unconfirmed();
             return PublishOutcome::Unconfirmed;
         }

@@ -40,6 +40,7 @@
 #include <QDialog>
 #include <QRadioButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -308,6 +309,102 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     const QStringList cut = CommandsOutOfSight(&window);
     ASSERT_EQ(cut.size(), 1) << cut.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(cut[0].contains(QStringLiteral("确定"))) << cut[0].toStdString();
+}
+
+// Where windows open, on planted owners: a dialog and a message box (which sizes itself as it
+// shows) centred over their owner, also when shown again after the owner moved; one without an
+// owner over the screen's room; one too near the screen's corner moved only as far as the room
+// makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
+// a dialog left away from its owner's centre.
+TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window opens where a window manager frames it";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("主窗口"));
+    owner.resize(600, 400);
+    owner.move(room.left() + 300, room.top() + 200);
+    owner.show();
+    WaitForFramedWindow(&owner);
+    const auto opened = [](QWidget* w) {
+        w->show();
+        WaitForFramedWindow(w);
+        // The frame the window manager draws comes a moment after the window shows.
+        WaitUntil([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+        return PlaceProblems(w);
+    };
+    const auto dialog = [](QWidget* parent, const QSize& size) {
+        auto* d = new QDialog(parent);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowTitle(QStringLiteral("对话框"));
+        d->resize(size);
+        return d;
+    };
+    const struct Case {
+        const char* name;
+        std::function<QStringList()> run;
+    } cases[] = {
+        {"a dialog over its owner", [&] { return opened(dialog(&owner, {300, 200})); }},
+        {"a message box, sized as it shows",
+         [&] {
+             auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文件信息修改成功！"),
+                                         QMessageBox::Ok, &owner);
+             box->setAttribute(Qt::WA_DeleteOnClose);
+             return opened(box);
+         }},
+        {"a dialog shown again after its owner moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             d->setAttribute(Qt::WA_DeleteOnClose, false);
+             QStringList out = opened(d);
+             d->hide();
+             owner.move(room.left() + 150, room.top() + 100);
+             WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 150, room.top() + 100); }, 5000);
+             out << opened(d);
+             delete d;
+             return out;
+         }},
+        {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
+        {"a dialog larger than the room its owner's corner leaves",
+         [&] {
+             owner.move(room.topLeft());
+             WaitUntil([&] { return owner.frameGeometry().topLeft() == room.topLeft(); }, 5000);
+             QDialog* d = dialog(&owner, {700, 500});
+             QStringList out = opened(d);
+             if (d->frameGeometry().topLeft() != room.topLeft())
+                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(d->frameGeometry().x()).arg(d->frameGeometry().y());
+             return out;
+         }},
+        {"a dialog its code placed",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             const QPoint own(room.left() + 40, room.top() + 300);
+             d->move(own);
+             opened(d);
+             if (std::abs(d->frameGeometry().left() - own.x()) > 4 || std::abs(d->frameGeometry().top() - own.y()) > 34)
+                 return QStringList{QStringLiteral("placed at %1,%2 by its code, it opened at %3,%4")
+                                        .arg(own.x())
+                                        .arg(own.y())
+                                        .arg(d->frameGeometry().x())
+                                        .arg(d->frameGeometry().y())};
+             return QStringList{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.move(room.left() + 300, room.top() + 200);
+        WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 300, room.top() + 200); }, 5000);
+        EXPECT_EQ(c.run().join(QLatin1Char('\n')).toStdString(), "");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &owner && w->isVisible()) w->close();
+    }
+
+    // Planted: a dialog its code left away from its owner's centre and the screen's edges.
+    QDialog* left = dialog(&owner, {300, 200});
+    left->move(owner.frameGeometry().topLeft() + QPoint(10, 10));
+    const QStringList found = opened(left);
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
+    left->close();
 }
 
 // A wheel notch as the window system hands it: to the widget under the pointer, which the
