@@ -8,7 +8,8 @@ of the folder, file-local or not, fails the change that makes it, and the compil
 files and lines. A folder the build already compiles as one unit is left to the build.
     python3 unitycompile.py BUILD_DIR [--only PART] [--skip PART] [--folder END]
 checks the folders of every unity build in BUILD_DIR; --only keeps the units whose path holds PART
-(one target's), --skip leaves them out, --folder keeps the source folders whose path ends with END."""
+(one target's), --skip leaves them out, --folder keeps the source folders whose path ends with END;
+TAVOLIN_UNITYCOMPILE_JOBS compiles so many folders at once (4)."""
 import argparse
 import collections
 import concurrent.futures
@@ -82,7 +83,7 @@ def main():
     todo = folders(build, a.only, a.skip, a.folder.rstrip("/"))
     if not todo:
         sys.exit("unitycompile: no folder compiled as more than one unit (is the unity build on?)")
-    jobs = int(os.environ.get("TAVOLIN_UNITYCOMPILE_JOBS", "2"))
+    jobs = int(os.environ.get("TAVOLIN_UNITYCOMPILE_JOBS", "4"))
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         for where, count, code, errors in pool.map(lambda k: check(build, k, todo[k]), sorted(todo)):
