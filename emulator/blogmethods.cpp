@@ -90,8 +90,6 @@ QString ServiceLogic::EditBlog(const QStringList& a) {
 QString ServiceLogic::GetBlogList(const QStringList& a) {
     const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    // What a held member keeps is not known: an empty list would say every post is gone.
-    if (m_store.isHeld(*m)) return QStringLiteral("Error_0003");
     const TimeRange range(a.value(3), a.value(4));
     if (!range.valid()) return QStringLiteral("Error_0003");
     QString table;
@@ -106,8 +104,6 @@ QString ServiceLogic::GetBlogList(const QStringList& a) {
 QString ServiceLogic::GetBlog(const QStringList& a) {
     Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    // Not "Error_0002" (the post is gone): what a held member keeps is not known.
-    if (m_store.isHeld(*m)) return QStringLiteral("Error_0003");
     const auto post = findBlog(*m, a.value(3), a.value(4));
     if (post == m->blogs.end()) return QStringLiteral("Error_0002");
     return QStringLiteral("OK_0001_") + EscapeSqlWords(post->body);
@@ -142,7 +138,6 @@ QString ServiceLogic::UploadTBlog(const QStringList& a) {
 QString ServiceLogic::GetTBlogList(const QStringList& a) {
     const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    if (m_store.isHeld(*m)) return QStringLiteral("Error_0003");
     const TimeRange range(a.value(3), a.value(4));
     if (!range.valid()) return QStringLiteral("Error_0003");
     QString table;

@@ -152,6 +152,16 @@ void MemberStore::noteWriteFailure(const VbError& e) {
                      QStringLiteral("): serving what it holds; each change is refused while its write fails"));
 }
 
+void MemberStore::holdForTests(const Member& m, Hold hold) {
+    if (!hold.any()) {
+        m_held.remove(m.name);
+        return;
+    }
+    if (hold.page && hold.shownPage.isEmpty()) hold.shownPage = m.sitePageFile;
+    if (hold.why.isEmpty()) hold.why << QStringLiteral("held by a test");
+    m_held.insert(m.name, hold);
+}
+
 void MemberStore::checkNotHeld(const Member& m) const {
     if (isHeld(m))
         throw VbError(VbError::PathFileAccess, QStringLiteral("Changes of %1 are held: %2")

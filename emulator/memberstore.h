@@ -154,6 +154,10 @@ public:
     bool isHeld(const Member& m) const { return m_held.contains(m.name); }
     // What is held of a member (nothing held: every part false).
     Hold hold(const Member& m) const { return m_held.value(m.name); }
+    // Holds a member as a start that found hold's parts at fault would (a held page shows the page
+    // its record names), so that tests meet a held member without a restart; an empty hold lets
+    // it go.
+    void holdForTests(const Member& m, Hold hold);
     // The albums as the member's pages show them: the log's, or while its albums are held, what
     // its album folders hold (each file under its own name, the newest version where two stand,
     // in the order they were stored, without descriptions).

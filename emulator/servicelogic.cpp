@@ -150,9 +150,25 @@ const QHash<QString, Credentials>& ChangingMethods() {
     return methods;
 }
 
+// The part of a member's records that each reading method of its own things reads (each carries the
+// member's name, digest and prefix first). A read of a held part is refused as a held change is; a
+// read of any other part answers as ever.
+const QHash<QString, bool Hold::*>& HeldReads() {
+    static const QHash<QString, bool Hold::*> reads{
+        {QStringLiteral("GetDirInfo"), &Hold::albums},  {QStringLiteral("GetDirFileInfo"), &Hold::albums},
+        {QStringLiteral("GetBlogList"), &Hold::posts},  {QStringLiteral("GetBlog"), &Hold::posts},
+        {QStringLiteral("GetTBlogList"), &Hold::posts},
+    };
+    return reads;
+}
+
 }  // namespace
 
 QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
+    if (const auto read = HeldReads().constFind(method); read != HeldReads().constEnd()) {
+        const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
+        return m && m_store.hold(*m).*(*read) ? QStringLiteral("Error_0030") : QString();
+    }
     const auto it = ChangingMethods().constFind(method);
     if (it == ChangingMethods().constEnd()) return QString();
     const Member* m = authenticate(a.value(it->name), a.value(it->digest), a.value(it->prefix));
@@ -234,8 +250,11 @@ QString ServiceLogic::loginReply(const Member& m) const {
     QString notices;
     for (int i = 0; i < m_notices.size(); ++i)
         notices += Row({QString::number(i), m_notices[i].on ? QStringLiteral("1") : QStringLiteral("0"), m_notices[i].text});
+    // While the member's page is held its record's settings are older than the page its site
+    // shows: the reply names its settings table as held (table HeldInfo), the rest reads as ever.
+    const QString held = m_store.hold(m).page ? Row({QStringLiteral("SiteInfo")}) + QStringLiteral("HeldInfo") + kT : QString();
     return QStringLiteral("__Login__OK__") + Row(record) + QStringLiteral("LoginBackInfo") + kT + Row(site) +
-           QStringLiteral("SiteInfo") + kT + notices + QStringLiteral("SysInfo") + kT + SpacePriceTable();
+           QStringLiteral("SiteInfo") + kT + notices + QStringLiteral("SysInfo") + kT + SpacePriceTable() + held;
 }
 
 QString ServiceLogic::LoginSoftV2(const QStringList& a) {

@@ -36,7 +36,9 @@ public:
     QString call(const QString& method, const QList<soap::Arg>& args);
     // The one reply to every change a held member asks for (see MemberStore::isHeld), "Error_0030",
     // given right after its credentials are checked, before anything it sent is judged against
-    // what is not known of it; empty for any other call. Every call passes here (call()).
+    // what is not known of it; the same reply to a read of the part that is held (the album lists
+    // while its albums are, the blog and micro-blog lists and posts while its posts are), never to
+    // a read of another part; empty for any other call. Every call passes here (call()).
     QString heldRefusal(const QString& method, const QStringList& args);
 
     QString LoginSoftV2(const QStringList& a);                          // 5 arguments

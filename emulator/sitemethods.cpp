@@ -143,8 +143,6 @@ QString ServiceLogic::WebsiteNotEncryption(const QStringList& a) {
 QString ServiceLogic::GetDirInfo(const QStringList& a) {
     const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    // A held member's albums did not read whole: an empty list would tell it every album is gone.
-    if (m_store.isHeld(*m)) return QStringLiteral("Error_0003");
     QList<QStringList> albums;
     for (const Album& album : m->albums) {
         qint64 bytes = 0;
@@ -161,8 +159,6 @@ QString ServiceLogic::GetDirInfo(const QStringList& a) {
 QString ServiceLogic::GetDirFileInfo(const QStringList& a) {
     const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
     if (!m) return QStringLiteral("Error_0001");
-    // Not "Error_0002" (the album is gone): what it holds is not known.
-    if (m_store.isHeld(*m)) return QStringLiteral("Error_0003");
     const Album* album = m->album(a.value(3));
     if (!album) return QStringLiteral("Error_0002");
     QList<QStringList> rows;

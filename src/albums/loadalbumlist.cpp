@@ -85,8 +85,9 @@ bool LoadAlbumList() {
         const QString reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirInfo"),
                                           {CurrentUserName, LoginField(5), LoginField(6)});
         if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
-            MsgBox(QStringLiteral("读取相册信息失败！无法获得最新的相册信息，请您稍后再试。"), vbInformation,
-                   QStringLiteral("提示"));
+            if (!ToldReadHeld(reply, QStringLiteral("相册列表")))
+                MsgBox(QStringLiteral("读取相册信息失败！无法获得最新的相册信息，请您稍后再试。"), vbInformation,
+                       QStringLiteral("提示"));
             if (Exists(listFile)) AlbumList = ReadTableFile(listFile, kDirInfoTable);
             return false;
         }
@@ -142,8 +143,9 @@ bool LoadAlbumFileList(const QString& album) {
         const QString reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirFileInfo"),
                                           {CurrentUserName, LoginField(5), LoginField(6), album});
         if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
-            MsgBox(QStringLiteral("读取文件信息失败！无法获得最新的文件信息，请您稍后再试。"), vbInformation,
-                   QStringLiteral("提示"));
+            if (!ToldReadHeld(reply, QStringLiteral("相册“") + album + QStringLiteral("”的文件列表")))
+                MsgBox(QStringLiteral("读取文件信息失败！无法获得最新的文件信息，请您稍后再试。"), vbInformation,
+                       QStringLiteral("提示"));
             AlbumFiles = Exists(listFile) ? ReadTableFile(listFile, kFileInfo) : Table::null();
             return false;
         }

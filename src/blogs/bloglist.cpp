@@ -27,6 +27,11 @@ QString NumberedMessage(const QString& reply, int last, const QString& what) {
     return kUnexpected;
 }
 
+// The list a listing method reads, as the member is told it.
+QString ListName(const QString& method) {
+    return method == QLatin1String("GetTBlogList") ? QStringLiteral("微博列表") : QStringLiteral("博客列表");
+}
+
 }  // namespace
 
 std::optional<QString> RangeText(const QString& typed, const QString& timeOfDay) {
@@ -92,7 +97,7 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
     const std::optional<QString> reply = CallBlogService(view, method, {*start, *end});
     if (!reply) return std::nullopt;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
-        MsgBox(ListErrorMessage(*reply), vbInformation);
+        if (!ToldReadHeld(*reply, ListName(method))) MsgBox(ListErrorMessage(*reply), vbInformation);
         return std::nullopt;
     }
     return ReplyPayload(*reply, kOK_0001);
@@ -178,7 +183,8 @@ void BlogListController::editPost(int row) {
     const std::optional<QString> reply = CallBlogService(view, QStringLiteral("GetBlog"), {*key, cells[kTitleColumn]});
     if (!reply) return;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
-        MsgBox(FetchErrorMessage(*reply), vbInformation);
+        if (!ToldReadHeld(*reply, QStringLiteral("博客“") + cells[kTitleColumn] + QStringLiteral("”")))
+            MsgBox(FetchErrorMessage(*reply), vbInformation);
         return;
     }
     // The page first: a post that cannot be written opens no writer with a stale page, and the

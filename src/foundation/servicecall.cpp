@@ -102,6 +102,20 @@ QString ReplyPayload(const QString& reply, const QString& code) {
     return reply.mid(skip);
 }
 
+QString HeldReadMessage(const QString& list) {
+    return QStringLiteral("服务器暂时不能读取您的") + list + QStringLiteral("（这不是您的操作有误），请您稍后再试。");
+}
+
+bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030); }
+
+void TellReadHeld(const QString& list) { MsgBox(HeldReadMessage(list), vbInformation, QStringLiteral("提示")); }
+
+bool ToldReadHeld(const QString& reply, const QString& list) {
+    if (!ReadHeld(reply)) return false;
+    TellReadHeld(list);
+    return true;
+}
+
 QString ErrorCode(int n) { return QStringLiteral("Error_%1").arg(n, 4, 10, QLatin1Char('0')); }
 
 // ---- picture upload

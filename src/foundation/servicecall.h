@@ -114,6 +114,19 @@ inline const QString kError_0020 = QStringLiteral("Error_0020");
 inline const QString kError_0030 = QStringLiteral("Error_0030");
 inline const QString kChangesHeldMessage =
     QStringLiteral("服务器暂时不能保存您帐户的更改（这不是您的操作有误），请您稍后再试。");
+// A read of the part of the member's things that the service holds (its album lists while its album
+// log is held, its blog and micro-blog lists and posts while its posts are) is refused with
+// kError_0030 as well, and the other parts read as ever; a login while its page is held names its
+// settings table as held (see RunLogin). The member is told HeldReadMessage naming the list, never
+// a number.
+// "服务器暂时不能读取您的<list>（这不是您的操作有误），请您稍后再试。"
+QString HeldReadMessage(const QString& list);
+// True for a reply that refuses a read of a held part.
+bool ReadHeld(const QString& reply);
+// Shows HeldReadMessage(list) (information icon, title "提示").
+void TellReadHeld(const QString& list);
+// For a read's reply: when it refuses a held read, tells TellReadHeld(list) and gives true.
+bool ToldReadHeld(const QString& reply, const QString& list);
 
 // Login replies: the tag anywhere in the reply.
 inline const QString kLoginOk = QStringLiteral("__Login__OK__");

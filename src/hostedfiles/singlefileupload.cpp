@@ -377,6 +377,12 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     CALL_REQUIRED_HOOK(view.enableSearch, false);
     CALL_REQUIRED_HOOK(view.enableUpload, false);
     CALL_REQUIRED_HOOK(view.showWait, true, kUploadingCaption);
+    // Each box that tells the outcome finds the wait gone.
+    const auto endWait = [this] { CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption); };
+    const auto tell = [&endWait](const QString& text, const QString& title) {
+        endWait();
+        MsgBox(text, vbInformation, title);
+    };
 
     const QString typed = AskRequiredHook(view.pathText);
     const QString p = vb::Trim(typed);
@@ -386,7 +392,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
     if (formatRefusal.isEmpty() && !p.isEmpty() && QFileInfo(p).isFile())
         formatRefusal = NotAPictureRefusal(p, vb::Right(typed, 4).toLower());
-    if (!formatRefusal.isEmpty()) MsgBox(formatRefusal, vbInformation, RefusalTitle(formatRefusal, p));
+    if (!formatRefusal.isEmpty()) tell(formatRefusal, RefusalTitle(formatRefusal, p));
     try {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {
             CALL_REQUIRED_HOOK(view.setUploadNow, p);
@@ -407,8 +413,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
                     // The disk refused the prepared picture: nothing is sent, the window stays.
                     if (!picture.failure.isEmpty()) {
-                        MsgBox(PreparationFailedText(picture.failure), vbInformation, QStringLiteral("提示"));
-                        CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
+                        tell(PreparationFailedText(picture.failure), QStringLiteral("提示"));
                         CALL_REQUIRED_HOOK(view.enableUpload, true);
                         return;
                     }
@@ -426,6 +431,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
                 const QString reply = r.answered() ? r.reply : kError_0000;
                 if (r.held()) {
+                    endWait();
                     TellChangesHeld();
                 } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
@@ -435,11 +441,11 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                         RecordReplacement(reply, album, address);
                     DialogState = 99;
                     RefreshLocalThumbnail(send);
-                    MsgBox(kReplaceDoneMessage, vbInformation, QStringLiteral("提示"));
+                    tell(kReplaceDoneMessage, QStringLiteral("提示"));
                     CALL_REQUIRED_HOOK(view.closeWindow);
                     return;
                 } else {
-                    MsgBox(ReplacementFailureMessage(reply), vbInformation, QStringLiteral("提示"));
+                    tell(ReplacementFailureMessage(reply), QStringLiteral("提示"));
                 }
                 if (prepared) QFile::remove(UserFile(kPreparedPictureFile));
             }
@@ -447,7 +453,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     } catch (const VbError&) {
         // A cache that could not be written: the file went up, but the window stays open so the
         // member can send it again.
-        MsgBox(kServiceErrorMessage, vbInformation, QStringLiteral("提示"));
+        tell(kServiceErrorMessage, QStringLiteral("提示"));
     }
     CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
     CALL_REQUIRED_HOOK(view.enableUpload, true);

@@ -12,6 +12,7 @@
 #include "login/logintoken.h"
 #include "state/loginwindowlabels.h"
 #include "state/loginstate.h"
+#include "state/sitestate.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
@@ -199,6 +200,7 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         }
         UserServerPrefix = LoginInfo(0, 6);
         LoadSiteSettings(ExtractTable(text, QStringLiteral("SiteInfo")).row(0));
+        SiteSettingsHeld = ExtractTable(text, QStringLiteral("HeldInfo")).row(0).contains(QStringLiteral("SiteInfo"));
         // Every login keeps the member's prefix for the next login's host, so a damaged or stale
         // remembered prefix mends itself with the next login that works. A settings file that
         // cannot be written does not stop the login: the store keeps the value for this run and

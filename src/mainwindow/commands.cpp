@@ -4,6 +4,7 @@
 #include "state/sizeduploadwindowlabels.h"
 #include "albums/albums_api.h"
 #include "foundation/folders.h"
+#include "foundation/servicecall.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
@@ -189,6 +190,12 @@ bool MainWindowCommands::refusePreview() {
     return true;
 }
 
+bool MainWindowCommands::refuseHeldSettings() {
+    if (!SiteSettingsHeld) return false;
+    TellReadHeld(QStringLiteral("网站设置"));
+    return true;
+}
+
 void MainWindowCommands::openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells) {
     DialogState = 0;
     if (open) open(view.window);
@@ -218,7 +225,7 @@ void MainWindowCommands::loadAlbumListWaiting() {
 // ---- edit and option buttons
 
 void MainWindowCommands::cmdEdit_Click(int index) {
-    if (!IsEditButton(index)) return;
+    if (!IsEditButton(index) || refuseHeldSettings()) return;
     DialogState = 0;
     const int cell = EditedCell(index);
 
@@ -253,6 +260,7 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 }
 
 void MainWindowCommands::cmdSetMusic_Click() {
+    if (refuseHeldSettings()) return;
     if (!PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")}, QStringLiteral("背景音乐设置")))
         return;
     if (view.enableMusicButton) view.enableMusicButton(false);

@@ -82,7 +82,8 @@ struct CommandWindows {
     std::function<void(QWidget*)> mobileSite;       // frm手机网站
     std::function<void(QWidget*)> userInfo;         // frmSetUserInfo
     std::function<void(QWidget*)> buySpace;         // frmBuySpace
-    std::function<void(QWidget*, const QString& label)> domainRegistration;  // frm注册域名
+    // frm注册域名; closing runs as it closes, while it still stands in front of its opener
+    std::function<void(QWidget*, const QString& label, const std::function<void()>& closing)> domainRegistration;
     std::function<void(QWidget*)> protection;       // frm网站加密
 
     static CommandWindows program();
@@ -220,6 +221,9 @@ private:
     QString homeAlbumText();
     // Refuses a site preview while no domain is registered; true when refused.
     bool refusePreview();
+    // Refuses a settings editor while the service holds the site's settings back (they are older
+    // than the page the site shows), telling the member so; true when refused.
+    bool refuseHeldSettings();
     // DialogState := 0, the window, then the cells refreshed when DialogState is 99.
     void openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells);
     // AlbumFilesChanged cleared, the window, then the album cells refreshed when it changed an

@@ -60,12 +60,16 @@ void MainWindowCommands::cmdTestDomain_Click() {
 void MainWindowCommands::cmdRegDomain_Click() {
     if (view.enableRegDomain) view.enableRegDomain(false);
     const QString label = vb::Trim(domainBoxText());
-    CALL_REQUIRED_HOOK(windows.domainRegistration, view.window, label);
-    if (view.enableRegDomain) view.enableRegDomain(true);
     // A registered domain (now or before) makes the protection available: say where it is, once.
-    if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintProtection) != QLatin1String("1") )
-        CALL_REQUIRED_HOOK(view.showHint, UcsHintProtection,
-                       QStringLiteral("提示：点击“网站首页加密”按钮可以给您的网站首页加密，这样别人在通过您的域名访问您"
-                                      "的网站时会先打一个验证网页，让其正确输入您设置的问题的答案后才能访问到您的网站。"),
-                       9, 400, 6855);
+    // Said as the dialog closes, while it still stands in front: the room the hint takes in this
+    // window is made before the member's pointer comes back to it.
+    const auto protectionHint = [this] {
+        if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintProtection) != QLatin1String("1"))
+            CALL_REQUIRED_HOOK(view.showHint, UcsHintProtection,
+                               QStringLiteral("提示：点击“网站首页加密”按钮可以给您的网站首页加密，这样别人在通过您的域名访问您"
+                                              "的网站时会先打一个验证网页，让其正确输入您设置的问题的答案后才能访问到您的网站。"),
+                               9, 400, 6855);
+    };
+    CALL_REQUIRED_HOOK(windows.domainRegistration, view.window, label, protectionHint);
+    if (view.enableRegDomain) view.enableRegDomain(true);
 }

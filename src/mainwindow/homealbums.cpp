@@ -32,8 +32,10 @@ void MainWindowCommands::cmdSetHomePhoto_Click() {
     DialogState = 0;
     loadAlbumListWaiting();
     CALL_REQUIRED_HOOK(view.fillAlbumList, HomeAlbumChoices());
+    // The albums are shown either way; the site's own choice only when the service gave it whole.
+    const bool settingsHeld = refuseHeldSettings();
     CALL_REQUIRED_HOOK(view.showHomeAlbumPanel);
-    CALL_REQUIRED_HOOK(view.setHomeAlbumText, SiteSettings(PublishColumn, HomeAlbumRow));
+    CALL_REQUIRED_HOOK(view.setHomeAlbumText, settingsHeld ? QString() : SiteSettings(PublishColumn, HomeAlbumRow));
 }
 
 void MainWindowCommands::cmdCloseMainAlbum_Click() {

@@ -379,14 +379,14 @@ void MusicSettingsController::cmdOK_Click() {
         CALL_REQUIRED_HOOK(view.enableOK, true);
         return;
     }
-    CALL_REQUIRED_HOOK(view.showWait);
     ApplyMusicSettings();
-    CALL_REQUIRED_HOOK(view.hideWait);
     CALL_REQUIRED_HOOK(view.enableOK, true);
 }
 
 PublishOutcome MusicSettingsController::ApplyMusicSettings() {
     REQUIRE_HOOK(view.controls);
+    REQUIRE_HOOK(view.showWait);
+    REQUIRE_HOOK(view.hideWait);
     QStringList saved;
     auto putBack = [&saved] {
         for (int i = 0; i < int(std::size(MusicSettingRows)); ++i) {
@@ -413,6 +413,9 @@ PublishOutcome MusicSettingsController::ApplyMusicSettings() {
         putBack();
         MusicMessage(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));
     };
+    // The wait shows while the call runs and is gone before the box that tells its outcome.
+    v.showWait = view.showWait;
+    v.hideWait = view.hideWait;
     v.accepted = [](const QString&) {
         ShowSiteUpdatedMessage();
         CopyPublishColumnToPublished();

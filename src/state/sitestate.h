@@ -63,6 +63,9 @@ private:
 };
 
 inline SiteSettingsTable SiteSettings;
+// True when the login's settings are the service's older copy: it holds the site's page for now, so
+// the settings editors say so instead of showing settings older than the site.
+inline bool SiteSettingsHeld = false;
 
 // The parameter record of the open editor dialog; its opener erases it and sizes it (14 entries
 // for the cell and preface editors, 5 for the colour dialog, 15 for the music editor).
@@ -82,6 +85,7 @@ inline QString LayerCss;
 // The initial values: the state before any login (no site table yet).
 inline void ResetSiteState() {
     SiteSettings.destroy();
+    SiteSettingsHeld = false;
     CellRecord.clear();
     DialogState = 0;
     EditorKind = 0;

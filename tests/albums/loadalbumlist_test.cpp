@@ -3,6 +3,7 @@
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
 #include "foundation/cipher.h"
+#include "foundation/servicecall.h"
 #include "foundation/tabletext.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
@@ -116,8 +117,9 @@ TEST_F(AlbumCacheTest, ARefusedReadKeepsTheCachedList) {
 }
 
 // A member the service holds (its album log lost while its album folders stand, so what it keeps
-// is not known): the service refuses its album and file lists rather than telling them empty, and
-// the program says the read failed and keeps the lists it cached.
+// is not known): the service refuses its album and file lists as held rather than telling them
+// empty, and the program says the service holds them for now, naming each, and keeps the lists it
+// cached.
 TEST_F(AlbumCacheTest, AHeldMembersListsAreRefusedAndTheCachedListsStay) {
     ASSERT_TRUE(LoadAlbumList());
     ASSERT_TRUE(LoadAlbumFileList(QStringLiteral("旅行")));
@@ -160,11 +162,12 @@ TEST_F(AlbumCacheTest, AHeldMembersListsAreRefusedAndTheCachedListsStay) {
             AlbumList.set(r, AlbumListField::Stamp, QStringLiteral("2030-01-01 00:00:00"));
     EXPECT_FALSE(LoadAlbumFileList(QStringLiteral("旅行")));
     EXPECT_EQ(AlbumFiles, files);
-    EXPECT_EQ(prompts.messages(), (QStringList{kListFailed, kFilesFailed}));
+    EXPECT_EQ(prompts.messages(), (QStringList{HeldReadMessage(QStringLiteral("相册列表")),
+                                               HeldReadMessage(QStringLiteral("相册“旅行”的文件列表"))}));
     for (const QString& name : caches) EXPECT_EQ(readFile(cache(name)), cached.value(name)) << name.toStdString();
     QStringList replies;
     for (const emu::CallRecord& call : service.control().calls) replies << call.method + QLatin1Char(' ') + call.reply;
-    EXPECT_EQ(replies, (QStringList{QStringLiteral("GetDirInfo Error_0003"), QStringLiteral("GetDirFileInfo Error_0003")}));
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("GetDirInfo Error_0030"), QStringLiteral("GetDirFileInfo Error_0030")}));
 }
 
 TEST_F(AlbumCacheTest, AListFileThatCannotBeWrittenIsNotMarkedCurrent) {

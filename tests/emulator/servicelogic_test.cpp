@@ -738,9 +738,9 @@ TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletions
             ASSERT_EQ(said.size(), 1) << service.startNotices().join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.named))) << said[0].toStdString();
             const QStringList who{m->name, m->digest, m->prefix};
-            EXPECT_EQ(service.logic().GetDirInfo(who), QStringLiteral("Error_0003"));
+            EXPECT_EQ(Through(service.logic(), QStringLiteral("GetDirInfo"), who), QStringLiteral("Error_0030"));
             for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("工作")})
-                EXPECT_EQ(service.logic().GetDirFileInfo(who + QStringList{album}), QStringLiteral("Error_0003"));
+                EXPECT_EQ(Through(service.logic(), QStringLiteral("GetDirFileInfo"), who + QStringList{album}), QStringLiteral("Error_0030"));
             EXPECT_EQ(FilesUnder(memberDir), held);
         }
         EXPECT_EQ(FilesUnder(memberDir), held);

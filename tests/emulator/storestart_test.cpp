@@ -1,12 +1,13 @@
 // A member's stored records put back from an older copy, emptied or cut, and a start on them:
 // whatever a record says too little of, every file and page stays where it is, the member is held
-// and named, its lists are errors, its changes get the one reply of a held member, its hosted files
-// and site are served from what is on disk; and the next start after the whole records are put
-// back serves everything again.
+// and named, the reads of the part at fault and its changes get the one reply of a held member
+// while the other parts read as ever, its hosted files and site are served from what is on disk;
+// and the next start after the whole records are put back serves everything again.
 #include "emulator/emulator.h"
 #include "emulator/memberlog.h"
 #include "emulator/servicelogic.h"
 #include "foundation/md5.h"
+#include "login/logintoken.h"
 #include "platform/ansi.h"
 #include "platform/serviceconfig.h"
 #include "site/publishcheck.h"
@@ -205,20 +206,29 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                     EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
                 }
                 EXPECT_EQ(FilesAndPages(memberDir), hostedAndPages);
-                // The lists: errors while held, never an empty success.
+                // The lists of the part held answer the one reply of a held read, never an empty
+                // success; every other part's lists answer as ever.
+                const Hold part = e.store().hold(*m);
                 const QStringList range{QStringLiteral("20000101"), QStringLiteral("20991231")};
-                const QString lists[] = {Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)),
-                                             Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum),
-                                             Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range),
-                                             Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range)};
-                for (const QString& reply : lists)
-                    EXPECT_TRUE(held ? reply == QStringLiteral("Error_0003") : reply.startsWith(QStringLiteral("OK_0001_")))
+                const std::pair<QString, bool> lists[] = {{Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)), part.albums},
+                                                          {Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum), part.albums},
+                                                          {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts},
+                                                          {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts}};
+                for (const auto& [reply, heldPart] : lists)
+                    EXPECT_TRUE(heldPart ? reply == QStringLiteral("Error_0030") : reply.startsWith(QStringLiteral("OK_0001_")))
                         << reply.left(200).toStdString();
-                if (!held) {
-                    EXPECT_TRUE(lists[1].contains(hosted)) << lists[1].toStdString();
-                    EXPECT_EQ(lists[2].count(QStringLiteral("<//R>")), row.blogs) << lists[2].toStdString();
-                    EXPECT_EQ(lists[3].count(QStringLiteral("<//R>")), 1) << lists[3].toStdString();
+                if (!part.albums) {
+                    EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
                 }
+                if (!part.posts) {
+                    EXPECT_EQ(lists[2].first.count(QStringLiteral("<//R>")), row.blogs) << lists[2].first.toStdString();
+                    EXPECT_EQ(lists[3].first.count(QStringLiteral("<//R>")), 1) << lists[3].first.toStdString();
+                }
+                // The login reads whole, naming its settings table as held only while the page is.
+                const QString login = Send(e.logic(), QStringLiteral("LoginSoftV2"),
+                                           {m->name, LoginTokenFromDigest(m->digest), QStringLiteral("127.0.0.1"), QStringLiteral("M"), QStringLiteral("2.0")});
+                EXPECT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(200).toStdString();
+                EXPECT_EQ(login.contains(QStringLiteral("SiteInfo{/F}{//R}HeldInfo{///T}")), part.page) << login.right(200).toStdString();
                 // The hosted file and its thumbnail's address, and the site, from what is on disk.
                 const QString img = QStringLiteral("img1.") + e.hosts().domain;
                 const HttpResponse file = Get(e, img, QStringLiteral("/space/%1/%2/%3").arg(m->folder, kAlbum, hosted));
@@ -247,6 +257,7 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 const Hold hold = e.store().hold(*m);
                 EXPECT_EQ(hold.albums, held && QLatin1String(row.record) == QLatin1String("albums.log"));
                 EXPECT_EQ(hold.posts, held && QLatin1String(row.record) == QLatin1String("posts.log"));
+                EXPECT_EQ(hold.page, held && QLatin1String(row.record) == QLatin1String("member.json"));
                 struct Says {
                     const char* path;
                     bool heldPart;

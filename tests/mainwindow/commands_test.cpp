@@ -68,7 +68,10 @@ protected:
         w.userInfo = record("userInfo");
         w.buySpace = record("buySpace");
         w.protection = record("protection");
-        w.domainRegistration = [this](QWidget*, const QString&) { opened.append({QStringLiteral("domainRegistration"), {}, EditorKind, DialogState, PageUrl}); };
+        w.domainRegistration = [this](QWidget*, const QString&, const std::function<void()>& closing) {
+            opened.append({QStringLiteral("domainRegistration"), {}, EditorKind, DialogState, PageUrl});
+            closing();
+        };
         commands.view.refreshCell = [this](int cell) { refreshed.append(cell); };
         commands.view.refreshAreaBackgrounds = [this] { ++areaRefreshes; };
         commands.view.enableMusicButton = [this](bool on) { musicButton.append(on); };

@@ -56,7 +56,10 @@ protected:
                 opened << n + QLatin1Char(':') + CellRecord.value(0);
             };
         }
-        w.domainRegistration = [this](QWidget*, const QString& label) { opened << QStringLiteral("registration:") + label; };
+        w.domainRegistration = [this](QWidget*, const QString& label, const std::function<void()>& closing) {
+            opened << QStringLiteral("registration:") + label;
+            closing();
+        };
     }
     void TearDown() override {
         window.reset();

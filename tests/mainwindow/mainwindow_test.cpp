@@ -240,11 +240,10 @@ TEST_F(MainWindowTest, MemberWithoutADomainOnAFirstLoad) {
     EXPECT_TRUE(w.cmdOpenTeach->isHidden());
     EXPECT_FALSE(w.cmdCloseTeach->isHidden());
     EXPECT_EQ(Twips(w.picTools->y()), 3180);
-    // The band for the hints that may still open (after a domain registration, after the upload
-    // window) lies in the tools bar, over the viewport.
-    const int band = w.picTools->height() - twips::ToPixels(1275);
-    EXPECT_GT(band, 0);
-    EXPECT_EQ(w.picFrame->y() - band, twips::ToPixels(4440));
+    // No hint shows, so no band is kept for those that may open later (after a domain
+    // registration, after the upload window): the tools bar and the viewport as designed.
+    EXPECT_EQ(w.picTools->height(), twips::ToPixels(1275));
+    EXPECT_EQ(w.picFrame->y(), twips::ToPixels(4440));
     // The viewport ends at the window's bottom.
     EXPECT_EQ(w.picFrame->y() + w.picFrame->height(), w.height());
 
@@ -255,7 +254,7 @@ TEST_F(MainWindowTest, MemberWithoutADomainOnAFirstLoad) {
     EXPECT_FALSE(w.picAD->isHidden());
     EXPECT_FALSE(w.cmdOpenTeach->isHidden());
     EXPECT_EQ(Twips(w.picTools->y()), 1035);
-    EXPECT_EQ(w.picFrame->y() - band, twips::ToPixels(2295));
+    EXPECT_EQ(w.picFrame->y(), twips::ToPixels(2295));
     EXPECT_EQ(w.picFrame->y() + w.picFrame->height(), w.height());
     EXPECT_EQ(GetUserSetting(UcsTeachMain), QStringLiteral("3"));
 }
@@ -371,9 +370,9 @@ TEST_F(MainWindowTest, TemplateHintStaysAwayOnceSwitchedOff) {
 
 TEST_F(MainWindowTest, ScrollRangeReachesTheCanvasBottomAtAnyHeight) {
     SetUserSetting(UcsTeachMain, QStringLiteral("3"));
-    // No hint may show, so no band is kept for one: the viewport as designed.
-    for (int hint : {UcsHintTemplateFirst, UcsHintProtection, UcsHintUploadClose}) SetUserSetting(hint, QStringLiteral("1"));
+    // No hint shows (hints that may open later keep no band): the viewport as designed.
     frm个人网站& w = open();
+    ASSERT_TRUE(w.picOpeMsg->isHidden());
     for (int height : {500, 760}) {
         SCOPED_TRACE(height);
         w.resize(1024, height);

@@ -61,9 +61,10 @@ protected:
         h.showHomeAlbumPanel = [this] { panelShown = true; };
         h.hideHomeAlbumPanel = [this] { panelShown = false; };
         commands.windows.protection = [this](QWidget*) { windowsOpened.append(QStringLiteral("protection")); };
-        commands.windows.domainRegistration = [this](QWidget*, const QString& label) {
+        commands.windows.domainRegistration = [this](QWidget*, const QString& label, const std::function<void()>& closing) {
             windowsOpened.append(QStringLiteral("registration:") + label);
             if (registers) SetLoginField(12, QStringLiteral("newsite"));
+            closing();
         };
         commands.windows.albumSettings = [this](QWidget*) { windowsOpened.append(QStringLiteral("albumSettings")); };
     }

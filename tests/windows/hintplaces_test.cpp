@@ -52,6 +52,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <optional>
 
 using namespace testsupport;
 
@@ -314,9 +315,9 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
 // The main window's hints share one band between the tools bar's domain row and its command row,
 // made as the window is laid out with the load's template hint: no hint's opening or closing moves a
 // command or the site after that (the band stays when the last closes), each box nearest its own
-// command. The band stays at the next laying out with no hint (the tutorial opened or closed) while
-// a hint may still open, and goes once none may; a hint that opens then stands at a free place in
-// view, again moving nothing.
+// command. The next laying out with no hint showing (the tutorial opened or closed) gives the band
+// back; a hint that opens then with no window in front stands at a free place in view, moving
+// nothing, and the next laying out makes its room.
 TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -369,37 +370,62 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     nearest(main->cmdPicManage);
     movesNothing("it closes", close);
 
-    // The member opens or closes the tutorial, a laying out with no hint: the band stays for the
-    // hints that may still open.
+    // The member opens or closes the tutorial, a laying out with no hint showing: no hint shows, no
+    // band, though hints may still open.
     const auto teach = [main] { (main->cmdOpenTeach->isVisible() ? main->cmdOpenTeach : main->cmdCloseTeach)->click(); };
     teach();
-    EXPECT_EQ(band(), withBand);
-    movesNothing("a hint opens in the band kept", uploadClose);
-    nearest(main->cmdPicManage);
-    // Once none may open again, the next laying out gives the band back; a hint shown after all
-    // (the box is higher than the tools bar) then stands over no control and where nothing scrolls
-    // under it, off the site's view, moving nothing.
-    main->chkIKnowOpe->setChecked(true);
-    movesNothing("it closes for good", close);
-    SetUserSetting(UcsHintProtection, QStringLiteral("1"));
+    EXPECT_EQ(band(), 0);
     teach();
     EXPECT_EQ(band(), 0);
+    // A hint shown with no window in front of this one (the box is higher than the tools bar) then
+    // stands over no control and where nothing scrolls under it, off the site's view, moving nothing.
     movesNothing("a hint opens with no band", uploadClose);
     placed(main->cmdPicManage);
     EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->picFrame)))
         << layoutchecks::Describe(box).toStdString();
     EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
+    // The next laying out, the hint showing, makes its room: beside its command.
+    teach();
+    EXPECT_EQ(band(), withBand);
+    nearest(main->cmdPicManage);
     movesNothing("it closes", close);
+    EXPECT_EQ(band(), withBand);
+    teach();
+    EXPECT_EQ(band(), 0);
 }
 
-// A hint that opens after the load stands in the band the window made at its load, because a hint
-// could still open in this run, though none showed then (a member with no domain yet): the
-// protection hint after a domain registration, the template hint after it, the upload window's
-// closing hint. With the tutorial open (as on a first load) and closed, each opens moving nothing,
-// beside its command, off the tutorial panel and its player and off the site's view, and the site
-// scrolled by 1, 3 and 10 notches of the wheel brings no control under it. Once the member has
-// asked not to see any of them again, the next laying out gives the band back.
-TEST_F(MainWindowHintPlaces, OneBandStandsReadyForHintsOpenedAfterTheLoad) {
+// What moves in main once the window that step opens has gone (hidden), read as it hides and again
+// once main has settled after step: one line for each widget that did, or a line saying that no
+// window went.
+std::string MovedAfterItsWindowWent(QWidget* main, const std::function<void()>& step) {
+    struct Going : QObject {
+        QWidget* main = nullptr;
+        std::optional<WidgetPlaces> places;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Hide && !places && o != main && o->isWidgetType()) {
+                const auto* w = static_cast<QWidget*>(o);
+                if (w->isWindow() && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window)) places = PlacesIn(main);
+            }
+            return false;
+        }
+    } going;
+    going.main = main;
+    qApp->installEventFilter(&going);
+    step();
+    qApp->removeEventFilter(&going);
+    if (!going.places) return "no window went";
+    return Moved(*going.places, SettledPlaces(main)).join(QLatin1Char('\n')).toStdString();
+}
+
+// The main window keeps no band while no hint shows, though hints may still open (a member with no
+// domain yet): at the load and at each laying out (the tutorial opened or closed). A hint that
+// opens as another window closes (the protection hint after a domain registration, the upload
+// window's closing hint) gets its room while that window still stands in front, so that nothing
+// moves once it has gone; the template hint after the protection hint stands in the same band,
+// moving nothing. With the tutorial open (as on a first load) and closed, each stands beside its
+// command, off the tutorial panel and its player and off the site's view, and the site scrolled by
+// 1, 3 and 10 notches of the wheel brings no control under it.
+TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
     emulator().setMember(emulator().demoMember().name, QJsonObject{{QStringLiteral("domain"), QString()}});
     ASSERT_TRUE(LogInDemoMember());
     frm个人网站* main = frm个人网站::loaded();
@@ -414,18 +440,22 @@ TEST_F(MainWindowHintPlaces, OneBandStandsReadyForHintsOpenedAfterTheLoad) {
     EXPECT_FALSE(box->isVisible());
     const int designTools = twips::ToPixels(1275);
     const auto band = [main, designTools] { return main->picTools->height() - designTools; };
-    const int withBand = band();
-    EXPECT_GT(withBand, 0);
+    {
+        SCOPED_TRACE("no hint shows: no band, at the load");
+        EXPECT_EQ(band(), 0);
+        EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
+    }
     // What a domain registration does to the main window, the registration itself left to the tour.
     SetLoginField(12, QStringLiteral("laterhint"));
     main->ShowRegisteredDomain();
     ASSERT_TRUE(main->cmdEncrypt->isVisible());
 
     const auto closeWindowsOf = [main](QAbstractButton* command) {
-        return [main, command] { VisitWindows([command] { command->click(); }, [](QWidget*) {}); };
+        return [main, command] { return MovedAfterItsWindowWent(main, [command] { VisitWindows([command] { command->click(); }, [](QWidget*) {}); }); };
     };
     const auto readyAndClear = [&](const QWidget* command) {
         ASSERT_TRUE(box->isVisible());
+        EXPECT_GT(band(), 0);
         EXPECT_EQ(hintplacement::NamedControl(box), command);
         EXPECT_TRUE(hintplacement::LiesNear(box, command)) << layoutchecks::Describe(box).toStdString();
         EXPECT_EQ(layoutchecks::Overlaps(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
@@ -456,39 +486,46 @@ TEST_F(MainWindowHintPlaces, OneBandStandsReadyForHintsOpenedAfterTheLoad) {
         const char* name;
         int hint;
         QWidget* command;
-        std::function<void()> open;
+        std::function<std::string()> open;  // what moved once the member's pointer is back on the window
     } hints[] = {
         {"protection hint after a domain registration", UcsHintProtection, main->cmdEncrypt, closeWindowsOf(main->cmdRegDomain)},
-        {"template hint after it", UcsHintTemplateFirst, main->cmdTemplate, [main] { main->cmdClosOpeMsg->click(); }},
+        {"template hint after it", UcsHintTemplateFirst, main->cmdTemplate,
+         [main] { return MovedBy(main, [main] { main->cmdClosOpeMsg->click(); }); }},
         {"upload window's closing hint", UcsHintUploadClose, main->cmdPicManage, closeWindowsOf(main->cmdUploadPic)},
     };
     const struct {
         const char* name;
         bool teach;
-        bool lastTime;  // the member asks not to see each hint again
-    } tutorial[] = {{"tutorial open", true, false}, {"tutorial closed", false, false}, {"tutorial open again", true, true}};
+    } tutorial[] = {{"tutorial open", true}, {"tutorial closed", false}, {"tutorial open again", true}};
     for (const auto& t : tutorial) {
         SCOPED_TRACE(t.name);
         if (main->teachpicTeach->isVisible() != t.teach) (t.teach ? main->cmdOpenTeach : main->cmdCloseTeach)->click();
         ASSERT_EQ(main->teachpicTeach->isVisible(), t.teach);
-        EXPECT_EQ(band(), withBand);
+        {
+            SCOPED_TRACE("no hint shows: no band, at a laying out");
+            EXPECT_EQ(band(), 0);
+            EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
+        }
         for (const auto& h : hints) {
             SCOPED_TRACE(h.name);
-            EXPECT_EQ(MovedBy(main, h.open), "");
+            EXPECT_EQ(h.open(), "");
             ASSERT_EQ(main->labMsgSN->text(), QString::number(h.hint));
             readyAndClear(h.command);
             KeepScreenshot(main);
             for (int notches : {1, 3, 10}) scrolledClear(notches);
             EXPECT_EQ(HintScrollProblems(main).join(QLatin1Char('\n')).toStdString(), "");
-            main->chkIKnowOpe->setChecked(t.lastTime);
+            main->chkIKnowOpe->setChecked(false);
             // The protection hint's closing opens the template hint, the next row.
             if (h.hint == UcsHintProtection) continue;
             EXPECT_EQ(MovedBy(main, [main] { main->cmdClosOpeMsg->click(); }), "");
             EXPECT_FALSE(box->isVisible());
         }
+        // The band stays after the last closes, until the next laying out.
+        EXPECT_GT(band(), 0);
     }
     main->cmdCloseTeach->click();
     EXPECT_EQ(band(), 0);
+    KeepScreenshot(main);
 }
 
 // The file manager's hint boxes beside the controls they name, over none (the thumbnails, the

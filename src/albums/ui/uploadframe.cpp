@@ -104,6 +104,9 @@ QPushButton* button(QWidget* parent, const QString& text, int left, int top, int
     UploadFrame::place(b, left, top, width, height);
     return b;
 }
+// The design tops (twips, in frmUpload) of the check pass's notice and the run's panel.
+constexpr int kCheckPanelTop = 3000;
+constexpr int kRunPanelTop = 2700;
 QFrame* panel(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* p = new QFrame(parent);
     p->setFrameShape(QFrame::Box);
@@ -136,7 +139,10 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     vscPicBox->setSingleStep(twips::ToPixels(600));
     vscPicBox->setPageStep(twips::ToPixels(3000));
     vscPicBox->hide();
-    connect(vscPicBox, &QScrollBar::valueChanged, this, [this](int v) { picFrame->move(0, -v); });
+    connect(vscPicBox, &QScrollBar::valueChanged, this, [this](int v) {
+        picFrame->move(0, -v);
+        keepPanelsInView();
+    });
     // The wheel anywhere over the canvas (its table, its command column, its grey ground) and over
     // the window around it moves the canvas as its bar does: nothing else hands the turns on.
     new WheelToScrollBar(vscPicBox, {this, picBox, picFrame}, 1);
@@ -279,9 +285,9 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         });
     }
 
-    picMsg = panel(frmUpload, QStringLiteral("正在读取本地数据，读取完成后您可以旋转图像，然后请点“上传”按钮上传图像。"), 3000, 3000, 7200, 900);
+    picMsg = panel(frmUpload, QStringLiteral("正在读取本地数据，读取完成后您可以旋转图像，然后请点“上传”按钮上传图像。"), 3000, kCheckPanelTop, 7200, 900);
     picNetToService = panel(this, QStringLiteral("正在处理数据，请您稍候..."), 5400, 4500, 4500, 780);
-    picWait = panel(frmUpload, QString(), 3000, 2700, 7200, 1800);
+    picWait = panel(frmUpload, QString(), 3000, kRunPanelTop, 7200, 1800);
     imgWait = label(picWait, QString(), 120, 120, 300, 300);
     imgWait->setPixmap(HourglassPicture(imgWait->height()));
     labUploadFinish = label(picWait, QStringLiteral("正在上传，请您稍候..."), 480, 120, 6600, 300);
@@ -343,6 +349,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     } else {
         vscPicBox->setMaximum(0);  // the whole canvas shows from its top
     }
+    keepPanelsInView();
     if (m_placing) return;
     // The scroll hint explains a scroll bar the canvas needs; once the window shows the canvas
     // whole it goes (and comes again with a lower viewport).
@@ -361,6 +368,18 @@ void UploadFrame::fitCommandColumn(int scrollLeft) {
         const int design = b->property("designWidth").toInt();
         const int left = b->mapTo(picFrame, QPoint(0, 0)).x();
         b->resize(std::clamp(scrollLeft - 2 - left, design / 2, design), b->height());
+    }
+}
+
+void UploadFrame::keepPanelsInView() {
+    const int frameTop = frmUpload->mapTo(picBox, QPoint(0, 0)).y();
+    const std::pair<QWidget*, int> panels[] = {{picWait, kRunPanelTop}, {picMsg, kCheckPanelTop}};
+    for (const auto& [panel, designTop] : panels) {
+        if (panel->isHidden()) continue;
+        // The viewport's top and, less the panel, its foot, in the frame.
+        const int highest = -frameTop;
+        const int lowest = picBox->height() - frameTop - panel->height();
+        panel->move(panel->x(), std::max(highest, std::min(twips::ToPixels(designTop), lowest)));
     }
 }
 
@@ -564,6 +583,7 @@ void UploadFrame::setBusy(bool busy) {
     frmUpload->setEnabled(!busy);
     picMsg->setVisible(busy);
     if (busy) picMsg->raise();
+    keepPanelsInView();
     picMsg->repaint();
     // A hint placed while the frame was disabled (the line under the table came or went) took
     // its controls for free room.
@@ -614,6 +634,7 @@ void UploadFrame::showRunPanel() {
     cmdUploadFiles->setText(uploadrun::UploadButtonCaption(p));
     picWait->setVisible(p.visible);
     if (p.visible) picWait->raise();
+    keepPanelsInView();
     if (QWidget* w = namedControl(p.focus)) w->setFocus();
     // Painted now: the run holds the thread between its calls.
     picWait->repaint();

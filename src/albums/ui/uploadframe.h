@@ -115,6 +115,9 @@ public:
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
     void fitCommandColumn(int scrollLeft);
+    // The check pass's notice and the run's panel, while they show, stand whole in the viewport:
+    // at their design place, or as near it as the viewport's scroll position lets them.
+    void keepPanelsInView();
     void showHintBox(int box, int hintId, const QString& text, int top, int left);
     void hideHintBox(int box);
 

@@ -1,5 +1,12 @@
 #include "foundation/ui/pleasewait.h"
 
+void HideNow(QWidget* picture) {
+    if (!picture || picture->isHidden()) return;
+    const QRect where = picture->geometry();
+    picture->hide();
+    if (QWidget* parent = picture->parentWidget()) parent->repaint(where);
+}
+
 PleaseWait::PleaseWait(QWidget* picture, const QList<QWidget*>& controls) : m_picture(picture) {
     for (QWidget* w : controls) m_controls.append(w);
 }
@@ -24,7 +31,7 @@ void PleaseWait::begin() {
 void PleaseWait::end() {
     if (!m_active) return;  // the window may use the picture itself once the call is over
     m_active = false;
-    if (m_picture) m_picture->hide();
+    HideNow(m_picture);
     for (const QPointer<QWidget>& w : m_disabled)
         if (w) w->setEnabled(true);
     m_disabled.clear();

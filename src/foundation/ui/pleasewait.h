@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
+// Hides picture and paints at once what lies under it: a box shown next (whose modal loop paints
+// later, once the box is up) or a step holding the thread finds it gone from the screen.
+void HideNow(QWidget* picture);
+
 class PleaseWait : public WaitIndicator {
 public:
     explicit PleaseWait(QWidget* picture, const QList<QWidget*>& controls = {});

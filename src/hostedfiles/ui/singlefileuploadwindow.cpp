@@ -1,6 +1,7 @@
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 
 #include "albums/ui/albums_entry.h"
+#include "foundation/ui/pleasewait.h"
 #include "hostedfiles/thumbnailcache.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "imaging/dibsection.h"
@@ -287,8 +288,12 @@ void SingleFileUploadWindow::enableUpload(bool on) { cmdUploadFiles->setEnabled(
 
 void SingleFileUploadWindow::showWait(bool shown, const QString& caption) {
     if (!caption.isEmpty()) labUploadFinish->setText(caption);
-    picWait->setVisible(shown);
-    if (shown) picWait->repaint();
+    if (!shown) {
+        HideNow(picWait);
+        return;
+    }
+    picWait->show();
+    picWait->repaint();
 }
 
 void SingleFileUploadWindow::setUploadNow(const QString& text) { labUploadNow->setText(text); }

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/commandwiring.h"
 
+#include "foundation/ui/pleasewait.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/homealbumpanel.h"
@@ -115,7 +116,7 @@ void CommandHolder::showWait() {
     w.picNetToService->repaint();
 }
 
-void CommandHolder::hideWait() { w.picNetToService->hide(); }
+void CommandHolder::hideWait() { HideNow(w.picNetToService); }
 
 void CommandHolder::enableMusicButton(bool on) { w.cmdSetMusic->setEnabled(on); }
 

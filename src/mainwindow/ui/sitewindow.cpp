@@ -24,6 +24,7 @@
 #include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -698,7 +700,6 @@ void SiteWindow::Form_Load() {
     // The tutorial opens by itself on the member's first three loads.
     teachpicTeach->openFirstTimes(UcsTeachMain, [this] { cmdOpenTeach_Click(); });
     if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
-    else keepHintRoom();
     const FeeLine fee = MemberFeeLine();
     labSpaceInfo->setText(fee.text);
     labSpaceInfo->setToolTip(fee.text);
@@ -819,9 +820,10 @@ void SiteWindow::Form_Resize() {
     vscWeb->setMaximum(std::max(0, kCanvasHeight - viewport));
     // The canvas centred left of the scroll bar.
     setLeft(picWeb, (Twips(picFrame->width()) - 315 - kCanvasWidth) / 2.0);
-    // A shown hint keeps its band as it places itself; with none showing, the band stays for the
-    // hints that may still open, and goes once none may.
-    if (picOpeMsg->isHidden()) keepHintRoom();
+    // A shown hint makes or keeps its band as it places itself; with none showing, the band goes
+    // back to the site.
+    if (picOpeMsg->isHidden()) giveBackHintRoom();
+    else placeHint();
 }
 
 void SiteWindow::vscWeb_Change() { picWeb->move(picWeb->x(), P(-vscWeb->value())); }
@@ -901,7 +903,16 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);
     picOpeMsg->show();
     picOpeMsg->raise();
+    // While the window that brings the hint still stands in front (it shows it as it closes), the
+    // member's pointer is on that one: the room made now moves nothing the member aims at here.
+    std::optional<hintplacement::LayingOut> layingOut;
+    if (behindAnotherWindow()) layingOut.emplace(this);
     placeHint();
+}
+
+bool SiteWindow::behindAnotherWindow() const {
+    const QWidget* front = QApplication::activeModalWidget();
+    return front && front != this && front->isVisible();
 }
 
 QWidget* SiteWindow::hintControl(int hintId) const {
@@ -927,25 +938,16 @@ hintplacement::HintPlace SiteWindow::hintPlace(int hintId, QPoint designPlace) {
 }
 
 void SiteWindow::placeHint() {
-    if (!picOpeMsg || picOpeMsg->isHidden()) return;
+    // The band a placing makes lays the window out again, which would place the box once more.
+    if (!picOpeMsg || picOpeMsg->isHidden() || m_placingHint) return;
+    const QScopedValueRollback placing(m_placingHint, true);
     const hintplacement::HintPlace place = hintPlace(labMsgSN->text().toInt(), m_hintDesignPlace);
     if (!place.control || !place.control->isVisibleTo(this)) return;
     hintplacement::PlaceHint(place);
 }
 
-void SiteWindow::keepHintRoom() {
-    if (m_keepingHintRoom || !picOpeMsg || !picOpeMsg->isHidden() || !hintplacement::IsLayingOut(this)) return;
-    const QScopedValueRollback keeping(m_keepingHintRoom, true);
-    // The hints of this window, each from its design place; one the member asked not to see again
-    // will not open.
-    const struct {
-        int hint;
-        QPoint designPlace;
-    } hints[] = {{UcsHintTemplateFirst, {855, 900}}, {UcsHintProtection, {6855, 400}}, {UcsHintUploadClose, {10605, 900}}};
-    QList<hintplacement::HintPlace> later;
-    for (const auto& h : hints)
-        if (GetUserSetting(h.hint) != QLatin1String("1")) later << hintPlace(h.hint, h.designPlace);
-    if (!hintplacement::KeepRoomFor(later)) setHintBand(0);
+void SiteWindow::giveBackHintRoom() {
+    if (picOpeMsg && picOpeMsg->isHidden() && hintplacement::IsLayingOut(this)) setHintBand(0);
 }
 
 void SiteWindow::setHintBand(int pixels) {

@@ -191,15 +191,14 @@ private:
     // The hint box standing for hintId, from its design place (twips from the tools bar), as
     // PlaceHint takes it.
     hintplacement::HintPlace hintPlace(int hintId, QPoint designPlace);
-    // While the window is laid out with no hint showing: the band kept for the hints that may still
-    // open in this run (the template hint, the protection hint after a domain registration, the
-    // upload window's closing hint), so that one opening later stands in it and nothing moves;
-    // given back once none may.
-    void keepHintRoom();
+    // While the window is laid out with no hint showing: the band goes back to the site.
+    void giveBackHintRoom();
+    // Whether another of the program's windows stands in front of this one (a modal one on top).
+    bool behindAnotherWindow() const;
     // The band (pixels) the hint boxes stand in, between the tools bar's domain row and its
-    // command row: made while the window is laid out with a hint showing or one that may still
-    // show, kept after it closes (for the next hint too) until the window is laid out again with
-    // none that may.
+    // command row: made as a hint is about to show, while the window is laid out or while the
+    // window that brings the hint still stands in front; kept after it closes (for the next hint
+    // too) until the window is laid out again with none showing.
     void setHintBand(int pixels);
     // The tools bar's lower rows and the viewport moved down by the band.
     void applyHintBand();
@@ -216,7 +215,7 @@ private:
     SightFirstLoads* m_siteLoads = nullptr;  // from the window's load
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
     int m_hintBand = 0;        // pixels made for the hint boxes inside the tools bar
-    bool m_keepingHintRoom = false;  // keepHintRoom runs: the layings out it starts keep none again
+    bool m_placingHint = false;  // placeHint runs: the layings out its band starts place none again
     // The tools bar's rows under its domain row, with their design tops (pixels); the band moves them.
     QList<std::pair<QWidget*, int>> m_belowHintBand;
 };

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A note of one or more paragraphs, broken as a message box breaks its text.
@@ -134,6 +136,11 @@ void DomainRegistrationWindow::showWait() { m_wait->begin(); }
 void DomainRegistrationWindow::hideWait() { m_wait->end(); }
 
 void DomainRegistrationWindow::closeDone() { accept(); }
+
+void DomainRegistrationWindow::done(int result) {
+    if (const std::function<void()> run = std::exchange(closing, nullptr)) run();
+    QDialog::done(result);
+}
 
 void DomainRegistrationWindow::showAgreement() { OpenWebFrameWindow(this); }
 

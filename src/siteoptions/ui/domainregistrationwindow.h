@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class PleaseWait;
@@ -30,6 +31,10 @@ public:
 
     // The logic, with the hooks this window set.
     DomainRegistrationController logic;
+    // Runs once as the dialog closes, however it closes, while it still stands in front of its
+    // opener (what the opener shows after it is made then, away from the member's pointer).
+    std::function<void()> closing;
+    void done(int result) override;
 
     void cmdTestDomain_Click() { logic.cmdTestDomain_Click(); }
     void cmdRegister_Click() { logic.cmdRegister_Click(); }

@@ -24,9 +24,10 @@ void OpenProtectionDialog(QWidget* parent) {
     window.exec();
 }
 
-void OpenDomainRegistration(QWidget* parent, const QString& label) {
+void OpenDomainRegistration(QWidget* parent, const QString& label, const std::function<void()>& closing) {
     DomainRegistrationWindow window(parent);
     if (!label.isEmpty()) window.txtDomainName->setText(label);
+    window.closing = closing;
     window.exec();
 }
 

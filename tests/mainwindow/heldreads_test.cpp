@@ -1,0 +1,243 @@
+// A member the service holds for one part of its records (its album log, its posts log, the page
+// its record names): every list and window that reads from the service, after a real login. The
+// part at fault is told in the one wording of a held read, naming the list, and shows nothing of
+// it; every other part reads and shows as ever, with nothing told.
+#include <gtest/gtest.h>
+
+#ifdef TAVOLIN_HAVE_EMULATOR
+
+#include "albums/loadalbumlist.h"
+#include "blogs/bloglist.h"
+#include "blogs/microbloglist.h"
+#include "emulator/demosite.h"
+#include "emulator/memberstore.h"
+#include "foundation/servicecall.h"
+#include "login/loginrun.h"
+#include "mainwindow/commands.h"
+#include "platform/paths.h"
+#include "site/sitemodel.h"
+#include "state/albumsstate.h"
+#include "state/loginstate.h"
+#include "state/sitestate.h"
+#include "state/sitewindowlabels.h"
+#include "support/emulatorfixture.h"
+
+#include <QDate>
+#include <QDir>
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace heldreads {
+
+// One list or window that reads from the service.
+struct Place {
+    const char* name;
+    bool emu::Hold::*part;  // the part of the member's records it reads
+    QString list;           // as the held wording names it
+    // Opens or reads it; true when it shows the member's things.
+    std::function<bool()> act;
+};
+
+class HeldReads : public EmulatorTest {
+protected:
+    void SetUp() override {
+        EmulatorTest::SetUp();
+        demo = emulator().demoMember();
+        auto record = [this](const char* name) { return [this, name](QWidget*) { opened << QString::fromLatin1(name); }; };
+        CommandWindows& w = commands.windows;
+        w.cellEditor = record("cellEditor");
+        w.prefaceEditor = record("prefaceEditor");
+        w.musicEditor = record("musicEditor");
+        w.colorDialog = record("colorDialog");
+        w.uploadWindow = record("uploadWindow");
+        w.albumSettings = record("albumSettings");
+        w.fileManager = record("fileManager");
+        commands.view.refreshCell = [](int) {};
+        commands.view.refreshAreaBackgrounds = [] {};
+        commands.view.enableMusicButton = [](bool) {};
+        commands.view.showWait = [] {};
+        commands.view.hideWait = [] {};
+        commands.view.fillAlbumList = [this](const QStringList& albums) { homeChoices = albums; };
+        commands.view.showHomeAlbumPanel = [] {};
+        commands.view.setHomeAlbumText = [this](const QString& text) { homeText = text; };
+    }
+
+    emu::Member& member() { return *emulator().server().store().find(demo.name); }
+    void hold(bool emu::Hold::*part) {
+        emu::Hold h;
+        if (part) h.*part = true;
+        emulator().server().store().holdForTests(member(), h);
+    }
+
+    // A login as the member starts its run: no list cached yet.
+    void logIn() {
+        ResetAllState();
+        QDir(paths::InRoot(QStringLiteral("UserData"))).removeRecursively();
+        LoginView view;
+        view.showBusy = [] {};
+        view.setProgress = [](int) {};
+        view.setStateText = [](const QString&) {};
+        view.focusBox = [](LoginBox, bool) {};
+        view.returnToInput = [](LoginBox) { ADD_FAILURE() << "the login of a held member did not go through"; };
+        view.showNoticePage = [](const QString&) {};
+        view.loadWaitingWindow = [] {};
+        view.showMainWindow = [] {};
+        LoginInput in;
+        in.memberText = demo.name;
+        in.password = demo.password;
+        RunLogin(in, view);
+    }
+
+    bool opens(const char* window, const std::function<void()>& click) {
+        opened.clear();
+        click();
+        return opened.contains(QString::fromLatin1(window));
+    }
+    static bool ListsHomeAlbum(const Table& albums) {
+        for (int r = 0; r < albums.rows(); ++r)
+            if (albums.value(r, AlbumListField::Name) == emu::kDemoHomeAlbum) return true;
+        return false;
+    }
+    // A read made before the hold began (the list the member has open), then the hold as it is.
+    void beforeTheHold(bool emu::Hold::*part, const std::function<void()>& read) {
+        hold(nullptr);
+        read();
+        hold(part);
+    }
+
+    QList<Place> places(bool emu::Hold::*held) {
+        const QString albums = QStringLiteral("相册列表"), settings = QStringLiteral("网站设置");
+        const auto albumWindow = [this](const char* window, void (MainWindowCommands::*click)()) {
+            return [this, window, click] { return opens(window, [&] { (commands.*click)(); }) && ListsHomeAlbum(AlbumList); };
+        };
+        return {
+            {"图片管理", &emu::Hold::albums, albums, albumWindow("fileManager", &MainWindowCommands::cmdPicManage_Click)},
+            {"上传图片", &emu::Hold::albums, albums, albumWindow("uploadWindow", &MainWindowCommands::cmdUploadPic_Click)},
+            {"相册设置", &emu::Hold::albums, albums, albumWindow("albumSettings", &MainWindowCommands::cmdSetPhotoBox_Click)},
+            {"首页相册: the albums to choose from", &emu::Hold::albums, albums,
+             [this] {
+                 homeChoices.clear();
+                 commands.cmdSetHomePhoto_Click();
+                 return homeChoices.contains(emu::kDemoHomeAlbum);
+             }},
+            {"首页相册: the site's own choice", &emu::Hold::page, settings,
+             [this] {
+                 homeText.clear();
+                 commands.cmdSetHomePhoto_Click();
+                 return homeText == emu::kDemoHomeAlbum;
+             }},
+            {"the file list of an album", &emu::Hold::albums, QStringLiteral("相册“") + emu::kDemoHomeAlbum + QStringLiteral("”的文件列表"),
+             [this, held] {
+                 beforeTheHold(held, [] { frm个人网站Labels::labDownDirFlag = QStringLiteral("0"); LoadAlbumList(); });
+                 AlbumFiles = Table();
+                 LoadAlbumFileList(emu::kDemoHomeAlbum);
+                 return !AlbumFiles.isNull() && AlbumFiles.rows() > 0 && !AlbumFiles.value(0, 0).isEmpty();
+             }},
+            {"博客管理", &emu::Hold::posts, QStringLiteral("博客列表"),
+             [this] {
+                 BlogListController list = blogList();
+                 list.Form_Load(QDate::currentDate());
+                 return !list.rows().value(0).value(bloglist::kTitleColumn).isEmpty();
+             }},
+            {"微博管理 (微博维护)", &emu::Hold::posts, QStringLiteral("微博列表"),
+             [this] {
+                 MicroBlogListController list;
+                 static_cast<DateSearchView&>(list.view) = searchView();
+                 list.view.showRows = [](const QList<QStringList>&) {};
+                 list.view.removeRow = [](int) {};
+                 list.view.highlightRow = [](int, bool) {};
+                 list.view.openWriter = [] {};
+                 list.Form_Load(QDate::currentDate());
+                 return !list.rows().value(0).value(microbloglist::kKeyColumn).isEmpty();
+             }},
+            {"a post opened from 博客管理", &emu::Hold::posts, QStringLiteral("博客“周末去爬山”"),
+             [this, held] {
+                 BlogListController list = blogList();
+                 bool writerOpened = false;
+                 list.view.openWriter = [&] { writerOpened = true; };
+                 beforeTheHold(held, [&] { list.Form_Load(QDate::currentDate()); });
+                 EXPECT_EQ(list.rows().value(0).value(bloglist::kTitleColumn), QStringLiteral("周末去爬山"));
+                 list.grdBlogList_Click(1, bloglist::kEditColumn);
+                 return writerOpened;
+             }},
+            {"the cell editor's settings", &emu::Hold::page, settings,
+             [this] { return opens("cellEditor", [this] { commands.cmdEdit_Click(0); }) && CellRecord.value(3) == SiteSettings(LocalColumn, 1); }},
+            {"颜色设置", &emu::Hold::page, settings, [this] { return opens("colorDialog", [this] { commands.cmdEdit_Click(35); }); }},
+            {"背景音乐", &emu::Hold::page, settings, [this] { return opens("musicEditor", [this] { commands.cmdSetMusic_Click(); }); }},
+        };
+    }
+
+    DateSearchView searchView() {
+        DateSearchView v;
+        v.dateText = [this](int box) { return dates.value(box); };
+        v.setDateText = [this](int box, const QString& text) { dates[box] = text; };
+        v.focusDate = [](int) {};
+        v.showWait = [] {};
+        v.hideWait = [] {};
+        return v;
+    }
+    BlogListController blogList() {
+        BlogListController list;
+        static_cast<DateSearchView&>(list.view) = searchView();
+        list.view.showRows = [](const QList<QStringList>&) {};
+        list.view.openWriter = [] {};
+        return list;
+    }
+
+    emu::DemoMember demo;
+    MainWindowCommands commands;
+    QStringList opened;
+    QStringList homeChoices;
+    QString homeText;
+    QMap<int, QString> dates;
+};
+
+TEST_F(HeldReads, OnlyThePartAtFaultIsToldHeldAndEveryOtherPartIsShown) {
+    const struct {
+        const char* what;
+        bool emu::Hold::*part;
+    } parts[] = {{"nothing held", nullptr},
+                 {"album log held", &emu::Hold::albums},
+                 {"posts log held", &emu::Hold::posts},
+                 {"member record's page held", &emu::Hold::page}};
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.what);
+        hold(p.part);
+        logIn();
+        ASSERT_EQ(CurrentUserName, demo.name);
+        EXPECT_EQ(SiteSettingsHeld, p.part == &emu::Hold::page);
+        for (const Place& place : places(p.part)) {
+            SCOPED_TRACE(place.name);
+            prompts.clear();
+            hold(p.part);
+            const bool shown = place.act();
+            const QStringList told = prompts.messages();
+            const QString heldWording = HeldReadMessage(place.list);
+            if (place.part == p.part) {
+                EXPECT_TRUE(told.contains(heldWording)) << told.join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(shown);
+            } else {
+                EXPECT_FALSE(told.contains(heldWording)) << told.join(QLatin1Char('|')).toStdString();
+                EXPECT_TRUE(shown);
+            }
+            // Nothing else is told: no numbered error, no failure that asks for a new login.
+            for (const QString& text : told)
+                EXPECT_TRUE(text.startsWith(QStringLiteral("服务器暂时不能读取您的")) && p.part) << text.toStdString();
+        }
+    }
+    hold(nullptr);
+}
+
+// The one wording of a held read, with the list it names.
+TEST(HeldReadWording, NamesTheListItCouldNotRead) {
+    EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表")),
+              QStringLiteral("服务器暂时不能读取您的微博列表（这不是您的操作有误），请您稍后再试。"));
+    EXPECT_TRUE(ReadHeld(kError_0030));
+    EXPECT_FALSE(ReadHeld(kError_0003));
+}
+
+}  // namespace heldreads
+
+#endif  // TAVOLIN_HAVE_EMULATOR
