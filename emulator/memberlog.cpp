@@ -97,6 +97,8 @@ QJsonObject RecordJson(const Member& m) {
     o[QStringLiteral("homeAlbums")] = ToJsonArray(m.homeAlbums);
     o[QStringLiteral("diskSerial")] = QString::number(m.diskSerial);
     o[QStringLiteral("postsGeneration")] = double(m.postsGeneration);
+    o[QStringLiteral("albumLogGeneration")] = double(m.albumsGeneration);
+    o[QStringLiteral("recordGeneration")] = double(m.recordGeneration);
     QJsonObject reg;
     for (auto it = m.registration.cbegin(); it != m.registration.cend(); ++it) reg[it.key()] = it.value();
     o[QStringLiteral("registration")] = reg;
@@ -132,6 +134,9 @@ bool RecordFromJson(const QJsonObject& o, Member& m) {
     m.homeAlbums = ToList(o[QStringLiteral("homeAlbums")]);
     m.diskSerial = o[QStringLiteral("diskSerial")].toString().toLongLong();
     m.postsGeneration = qint64(o[QStringLiteral("postsGeneration")].toDouble());
+    // Records of the time before the counts count nothing, and are read as they are.
+    m.albumsGeneration = qint64(o[QStringLiteral("albumLogGeneration")].toDouble());
+    m.recordGeneration = qint64(o[QStringLiteral("recordGeneration")].toDouble());
     // Records of the time before the posts log hold the posts themselves.
     for (const QJsonValue& bv : o[QStringLiteral("blogs")].toArray()) m.blogs.append(BlogFromJson(bv.toObject()));
     for (const QJsonValue& tv : o[QStringLiteral("microBlogs")].toArray()) m.microBlogs.append(MicroBlogFromJson(tv.toObject()));
@@ -199,6 +204,7 @@ QByteArray CompactAlbumLog(const Member& m) {
     if (!m.albumStamp.isEmpty()) out += LogLine({{QStringLiteral("albumStamp"), m.albumStamp}});
     // Always written: without it, a record's older frame would come back at the next start.
     if (!m.homeAlbums.isEmpty()) out += LogLine({{QStringLiteral("homeAlbums"), ToJsonArray(m.homeAlbums)}});
+    if (m.albumsGeneration > 0) out += LogLine({{QStringLiteral("g"), double(m.albumsGeneration)}});
     return out;
 }
 
@@ -234,7 +240,34 @@ QByteArray CompactPostsLog(const Member& m) {
     return out;
 }
 
-qint64 PostsGenerationOf(const QJsonObject& change) { return qint64(change[QStringLiteral("g")].toDouble()); }
+qint64 GenerationOf(const QJsonObject& change) { return qint64(change[QStringLiteral("g")].toDouble()); }
+
+QJsonObject WithGeneration(QJsonObject change, qint64 generation) {
+    change[QStringLiteral("g")] = double(generation);
+    return change;
+}
+
+Counts CountsOf(const Member& m) { return Counts{m.recordGeneration, m.albumsGeneration, m.postsGeneration}; }
+
+QByteArray CountsJson(const Counts& c) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("record"), double(c.record)},
+                                     {QStringLiteral("albums"), double(c.albums)},
+                                     {QStringLiteral("posts"), double(c.posts)}})
+        .toJson(QJsonDocument::Compact);
+}
+
+bool ReadCounts(const QString& path, Counts* counts) {
+    *counts = Counts();
+    if (!QFileInfo::exists(path)) return true;
+    QByteArray bytes;
+    if (!ReadWhole(path, &bytes)) return false;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    if (!doc.isObject()) return false;
+    const QJsonObject o = doc.object();
+    *counts = Counts{qint64(o[QStringLiteral("record")].toDouble()), qint64(o[QStringLiteral("albums")].toDouble()),
+                     qint64(o[QStringLiteral("posts")].toDouble())};
+    return true;
+}
 
 QString DiskName(qint64 serial, const QString& file) { return QStringLiteral("%1~%2").arg(serial).arg(file); }
 

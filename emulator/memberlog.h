@@ -45,9 +45,10 @@ bool RecordFromJson(const QJsonObject& o, Member& m);
 // and the member's later choice keep their order, which the record alone could not). The same
 // lines, in order, rebuild the albums at the start. False for a line that names something
 // outside its folder. What the line deletes goes to deleted when given: the bytes of each file it
-// takes out or replaces, an album's with it.
+// takes out or replaces, an album's with it. Each appended line also carries the log's generation
+// after it ("g"), which the member's record and counts keep too, as the posts log's.
 bool ApplyAlbumChange(Member& m, const QJsonObject& change, QList<StoredDeletion>* deleted = nullptr);
-// The shortest log that rebuilds the member's albums.
+// The shortest log that rebuilds the member's albums, its generation on its last line.
 QByteArray CompactAlbumLog(const Member& m);
 
 // One change of the posts log: a blog post added or put in place of the one of its time ("blog"),
@@ -58,8 +59,23 @@ QByteArray CompactAlbumLog(const Member& m);
 void ApplyPostChange(Member& m, const QJsonObject& change);
 // The shortest log that holds the member's posts, its generation on its last line.
 QByteArray CompactPostsLog(const Member& m);
-// The generation a line of the posts log carries; 0 when none.
-qint64 PostsGenerationOf(const QJsonObject& change);
+// The generation a line of the album or posts log carries; 0 when none.
+qint64 GenerationOf(const QJsonObject& change);
+QJsonObject WithGeneration(QJsonObject change, qint64 generation);
+
+// How many changes each of a member's records stored, kept outside the member's folder: a record
+// or a log below its count is an older copy. Each change writes its record or log first and the
+// counts last, so a kill leaves the counts behind, never ahead.
+struct Counts {
+    qint64 record = 0;
+    qint64 albums = 0;
+    qint64 posts = 0;
+    bool operator==(const Counts&) const = default;
+};
+Counts CountsOf(const Member& m);
+QByteArray CountsJson(const Counts& c);
+// False for a file whose content does not parse; a missing file counts nothing.
+bool ReadCounts(const QString& path, Counts* counts);
 
 // A stored file's disk name: "<serial>~<name>", the serial above every one the member's record,
 // logs and folders show and never below the clock's milliseconds, so no later upload can take the

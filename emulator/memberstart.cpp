@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/safefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +30,11 @@ struct ShortForm {
 
 class Start {
 public:
-    Start(Member& m, const QString& dir, const QJsonObject& record) : m_member(m), m_dir(dir), m_record(record) {}
+    Start(Member& m, const QString& dir, const QJsonObject& record, const KeptCounts& kept)
+        : m_member(m), m_dir(dir), m_record(record), m_kept(kept) {}
 
     MemberStart run() {
+        lookOverRecord();
         readAlbums();
         if (m_result.damaged.isEmpty()) readPosts();
         if (!m_result.damaged.isEmpty()) return m_result;
@@ -48,10 +51,16 @@ private:
 
     void seeSerial(const QString& name) { m_member.diskSerial = std::max(m_member.diskSerial, DiskSerialOf(name)); }
 
+    // The record against the count kept of its saves: an older copy would undo what was saved since.
+    void lookOverRecord();
+    // Holds the part when its log shows fewer changes than its record or the kept counts count.
+    bool heldBelowCount(bool Hold::*part, const QString& what, const QString& logPath, bool hasLog, qint64 generation,
+                        qint64 countedByRecord, qint64 kept);
     void readAlbums();
     // Once the log is read: when every file of the member's album folders is named by the log or
-    // was deleted by one of its lines, plans what finishes the changes a kill cut short. Otherwise
-    // holds the member and names the folders.
+    // was deleted by one of its lines and the log shows every change counted, plans what finishes
+    // the changes a kill cut short and names each listed file whose bytes are gone. Otherwise holds
+    // the member and names the folders, or the log below its count.
     void lookOverAlbumFolders(const QList<StoredDeletion>& deleted, bool hasLog);
     void readPosts();
     void lookOverPages();
@@ -60,6 +69,8 @@ private:
     Member& m_member;
     const QString m_dir;
     const QJsonObject& m_record;
+    const KeptCounts& m_kept;
+    qint64 m_albumsLogGeneration = 0;  // the count the album log's lines show
     MemberStart m_result;
     QList<std::pair<QString, QString>> m_moves;  // from, to
     QStringList m_removals;
@@ -77,6 +88,7 @@ void Start::readAlbums() {
         holdFor(&Hold::albums, QStringLiteral("its album log %1 cannot be read").arg(logPath));
         return;
     }
+    qint64 generation = 0;
     if (hasLog) {
         const QList<QByteArray> lines = log.split('\n');
         // The last piece is empty after a whole line; anything else there is a line a kill cut
@@ -87,6 +99,7 @@ void Start::readAlbums() {
                 m_result.damaged = logPath;
                 return;
             }
+            generation = std::max(generation, GenerationOf(doc.object()));
         }
     } else if (fromRecord) {
         // A record of the time before the log holds the albums itself.
@@ -104,8 +117,10 @@ void Start::readAlbums() {
     for (const Album& a : m_member.albums)
         for (const StoredFile& f : a.files) seeSerial(f.disk);
     for (const StoredDeletion& d : deleted) seeSerial(d.disk);
+    m_albumsLogGeneration = generation;
     lookOverAlbumFolders(deleted, hasLog);
     if (m_result.hold.albums) return;
+    m_member.albumsGeneration = generation;
     // A deletion of the time before the frame was in the log may have left slots naming no album.
     for (QString& slot : m_member.homeAlbums)
         if (!slot.isEmpty() && !m_member.album(slot)) slot.clear();
@@ -148,6 +163,11 @@ void Start::lookOverAlbumFolders(const QList<StoredDeletion>& deleted, bool hasL
                                    .arg(unnamed.join(QStringLiteral(", ")), log));
         return;
     }
+    // A description, an empty album, the frame or a deletion leaves no file: only the count tells
+    // an older log that lost them.
+    if (heldBelowCount(&Hold::albums, QStringLiteral("album log"), m_dir + QStringLiteral("/albums.log"), hasLog,
+                       m_albumsLogGeneration, m_member.albumsGeneration, m_kept.counts.albums))
+        return;
     // A kill cut short what the log stored: the bytes of a deletion or a replaced version not yet
     // removed, an upload's bytes not yet in place. An upload whose line was never written is no
     // stored change: its bytes and thumbnail are still waiting apart.
@@ -171,6 +191,61 @@ void Start::lookOverAlbumFolders(const QList<StoredDeletion>& deleted, bool hasL
         // an upload to a new album cut before its line).
         if (!named.contains(folder)) m_emptiedFolders << dir.filePath(kThumbs) << dir.path();
     }
+    // A listed file whose bytes are neither in place nor waiting to take it answers 404: said to
+    // the operator, left listed (its line is stored; the member may replace or delete it).
+    QSet<QString> arriving;
+    for (const auto& move : std::as_const(m_moves)) arriving.insert(move.second);
+    QList<Album*> told;
+    for (Album& a : m_member.albums) {
+        const QDir dir(space.filePath(paths::SafeComponent(a.name)));
+        for (const StoredFile& f : a.files) {
+            const QString path = dir.filePath(f.disk);
+            if (QFileInfo::exists(path) || arriving.contains(path)) continue;
+            m_result.missingBytes << QStringLiteral("its album log lists %1 in album %2, whose bytes %3 are missing; it answers 404")
+                                         .arg(f.name, a.name, path);
+            if (!told.contains(&a)) told << &a;
+        }
+    }
+    if (told.isEmpty()) return;
+    // Its list now tells such a file without a thumbnail: new stamps make every program read the
+    // album's list again instead of trusting the thumbnails it keeps.
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QDateTime stamp = QDateTime::currentDateTime();
+    stamp.setTime(QTime(stamp.time().hour(), stamp.time().minute(), stamp.time().second()));
+    QStringList earlier{m_member.albumStamp};
+    for (const Album* a : std::as_const(told)) earlier << a->stamp;
+    for (const QString& text : std::as_const(earlier))
+        if (const QDateTime last = QDateTime::fromString(text, format); last.isValid() && stamp <= last) stamp = last.addSecs(1);
+    m_member.albumStamp = stamp.toString(format);
+    for (Album* a : std::as_const(told)) a->stamp = m_member.albumStamp;
+}
+
+void Start::lookOverRecord() {
+    // The record is saved before the counts: a record ahead of them is a save whose counts a kill
+    // cut off; one behind them is an older copy.
+    if (m_kept.counts.record <= m_member.recordGeneration) return;
+    holdFor(&Hold::record, QStringLiteral("its record %1 is older than what was stored: it counts %2 of the %3 saves %4 counts")
+                               .arg(m_dir + QStringLiteral("/member.json"))
+                               .arg(m_member.recordGeneration)
+                               .arg(m_kept.counts.record)
+                               .arg(m_kept.path));
+}
+
+bool Start::heldBelowCount(bool Hold::*part, const QString& what, const QString& logPath, bool hasLog, qint64 generation,
+                           qint64 countedByRecord, qint64 kept) {
+    // The log is written before its record and its counts: a log ahead of them is a change whose
+    // record or counts a kill cut off, or that a full disk refused them.
+    const qint64 counted = std::max(countedByRecord, kept);
+    if (counted <= generation) return false;
+    const QString counter = kept >= countedByRecord ? m_kept.path : QStringLiteral("its record");
+    const QString log = QStringLiteral("its %1 %2").arg(what, logPath);
+    holdFor(part, hasLog ? QStringLiteral("%1 says less than was stored: %2 of the %3 changes %4 counts")
+                               .arg(log)
+                               .arg(generation)
+                               .arg(counted)
+                               .arg(counter)
+                         : QStringLiteral("%1 is missing while %2 counts %3 changes").arg(log, counter).arg(counted));
+    return true;
 }
 
 void Start::readPosts() {
@@ -195,21 +270,14 @@ void Start::readPosts() {
                 return;
             }
             ApplyPostChange(m_member, doc.object());
-            generation = std::max(generation, PostsGenerationOf(doc.object()));
+            generation = std::max(generation, GenerationOf(doc.object()));
         }
     }
-    // The record counts the changes stored before it was last saved: a log that shows fewer
-    // (emptied, cut, an older copy, missing) has lost posts, which a change now would lose for good.
-    const qint64 counted = m_member.postsGeneration;
-    if (counted > generation) {
-        holdFor(&Hold::posts,
-                (hasLog ? QStringLiteral("its posts log %1 says less than was stored: %2 of the %3 changes its record counts")
-                        : QStringLiteral("its posts log %1 is missing while its record counts %3 changes"))
-                    .arg(logPath)
-                    .arg(generation)
-                    .arg(counted));
+    // The record and the kept counts count the changes stored: a log that shows fewer (emptied,
+    // cut, an older copy, missing) has lost posts, which a change now would lose for good.
+    if (heldBelowCount(&Hold::posts, QStringLiteral("posts log"), logPath, hasLog, generation, m_member.postsGeneration,
+                       m_kept.counts.posts))
         return;
-    }
     m_member.postsGeneration = generation;
     const QByteArray compact = CompactPostsLog(m_member);
     const bool fromRecord = !hasLog && (!m_member.blogs.isEmpty() || !m_member.microBlogs.isEmpty());
@@ -275,12 +343,22 @@ void Start::carryOut() {
                 holdFor(form.part, QStringLiteral("what its record holds could not be moved into %1").arg(form.path));
         }
     }
+    // Counts a kill left behind the records (or none, for a folder of the time before them) are
+    // brought up to what the records hold; behind, they hold nobody meanwhile.
+    if (m_result.hold.any() || CountsOf(m_member) == m_kept.counts) return;
+    try {
+        if (!QDir().mkpath(QFileInfo(m_kept.path).path()))
+            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(m_kept.path).path());
+        paths::WriteFileSafely(m_kept.path, CountsJson(CountsOf(m_member)));
+    } catch (const VbError& e) {
+        if (!m_result.writeFailure) m_result.writeFailure = e;
+    }
 }
 
 }  // namespace
 
-MemberStart StartMember(Member& m, const QString& memberDir, const QJsonObject& record) {
-    return Start(m, memberDir, record).run();
+MemberStart StartMember(Member& m, const QString& memberDir, const QJsonObject& record, const KeptCounts& kept) {
+    return Start(m, memberDir, record, kept).run();
 }
 
 }  // namespace emu

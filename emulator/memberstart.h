@@ -3,7 +3,10 @@
 // the time before them), its pages looked over, and, when everything its folder holds is accounted
 // for, what a kill cut short finished and the logs written afresh in their short form. A member
 // whose stored files say less than was stored is held instead, with nothing touched: a log or a
-// record that says too little must never cost a file or a page.
+// record that says too little must never cost a file or a page, and a record or log below the
+// count kept of its changes (an older copy of it, or of the member's whole folder) must never undo
+// a change that was stored.
+#include "emulator/memberlog.h"
 #include "emulator/memberstore.h"
 
 #include "platform/vberror.h"
@@ -22,6 +25,14 @@ struct MemberStart {
     Hold hold;
     // The first write that failed at the start (a full disk): the logs stay as they were read.
     std::optional<VbError> writeFailure;
+    // One line for each file its album log lists whose bytes are not on disk (it answers 404).
+    QStringList missingBytes;
+};
+
+// The counts kept of the member's changes outside its folder, and the file that keeps them.
+struct KeptCounts {
+    Counts counts;
+    QString path;
 };
 
 // Settles one member whose record was read, in memberDir. The only place where a start removes
@@ -29,6 +40,8 @@ struct MemberStart {
 // a removed album, the page a saved publish replaced), and what a writer left apart before its
 // line or record was stored (an upload waiting in ".incoming", a pending page, a write's
 // temporary file).
-MemberStart StartMember(Member& m, const QString& memberDir, const QJsonObject& record);
+// Once everything is settled and the member is not held, the kept counts are brought up to its
+// records (a kill between a record and its counts leaves them behind).
+MemberStart StartMember(Member& m, const QString& memberDir, const QJsonObject& record, const KeptCounts& kept);
 
 }  // namespace emu

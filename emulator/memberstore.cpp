@@ -4,6 +4,7 @@
 #include "emulator/memberstart.h"
 
 #include "foundation/md5.h"
+#include "imaging/wholepicture.h"
 #include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/vberror.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +104,8 @@ void MemberStore::load() {
         m_damaged.append(membersDir.path());
         return;
     }
+    // What a killed write of the counts left is no count.
+    paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/counts"), false);
     for (const QString& entry : membersDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString recordPath = membersDir.filePath(entry) + QStringLiteral("/member.json");
         const QJsonObject o = QJsonDocument::fromJson(ReadAll(recordPath)).object();
@@ -110,12 +114,19 @@ void MemberStore::load() {
             m_damaged.append(recordPath);
             continue;
         }
-        const MemberStart start = StartMember(*m, memberDir(*m), o);
+        Counts counted;
+        if (!ReadCounts(countsPath(*m), &counted)) {
+            m_damaged.append(countsPath(*m));
+            continue;
+        }
+        const MemberStart start = StartMember(*m, memberDir(*m), o, KeptCounts{counted, countsPath(*m)});
         if (!start.damaged.isEmpty()) {
             m_damaged.append(start.damaged);
             continue;
         }
         if (start.writeFailure) noteWriteFailure(*start.writeFailure);
+        for (const QString& missing : start.missingBytes)
+            m_notices.append(QStringLiteral("member %1: %2").arg(m->name, missing));
         if (start.hold.any()) {
             m_held.insert(m->name, start.hold);
             m_notices.append(QStringLiteral("member %1: %2; its files and pages are kept as they are and its changes are "
@@ -182,25 +193,42 @@ void MemberStore::appendAlbumLog(const Member& m, const QList<QJsonObject>& chan
 }
 
 void MemberStore::commitAlbumChanges(Member& m, const QList<QJsonObject>& changes) {
-    appendAlbumLog(m, changes);
+    QList<QJsonObject> lines;
+    for (const QJsonObject& change : changes) lines.append(WithGeneration(change, m.albumsGeneration + lines.size() + 1));
+    appendAlbumLog(m, lines);
     for (const QJsonObject& change : changes) {
         ApplyAlbumChange(m, change);
         tookStamp(change[QStringLiteral("albumStamp")].toString());
     }
+    m.albumsGeneration += lines.size();
+    countLogChange(m);
 }
 
 void MemberStore::appendPostsLog(Member& m, const QJsonObject& change) {
-    QJsonObject line = change;
-    line[QStringLiteral("g")] = double(m.postsGeneration + 1);
-    appendLog(m, postsLogPath(m), {line});
+    appendLog(m, postsLogPath(m), {WithGeneration(change, m.postsGeneration + 1)});
     ApplyPostChange(m, change);
     ++m.postsGeneration;
-    // The record counts the stored changes, so that a start can tell a log that lost some. The
-    // line is the change: a record that cannot be written now counts fewer, which says nothing
-    // wrong of the log.
+    countLogChange(m);
+}
+
+void MemberStore::countLogChange(Member& m) {
+    // The record and the counts count the stored changes, so that a start can tell a log that
+    // lost some. The line is the change: a record that cannot be written now counts fewer, which
+    // says nothing wrong of the log.
     try {
         save(m);
     } catch (const VbError&) {
+        writeCounts(m);
+    }
+}
+
+void MemberStore::writeCounts(const Member& m) {
+    const QString path = countsPath(m);
+    try {
+        if (!QDir().mkpath(QFileInfo(path).path())) return;
+        paths::WriteFileSafely(path, CountsJson(CountsOf(m)));
+    } catch (const VbError&) {
+        // Counts behind the records hold nobody; the next start writes them afresh.
     }
 }
 
@@ -229,6 +257,7 @@ void MemberStore::writePosts(Member& m) {
         --m.postsGeneration;
         throw;
     }
+    countLogChange(m);
 }
 
 void MemberStore::appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes) {
@@ -373,6 +402,8 @@ Member& MemberStore::add(const QString& name, const QString& digest) {
     // would take it for a record that does not read.
     const QString dir = memberDir(*m);
     const bool hadFolder = QFileInfo::exists(dir);
+    // Counts a member of the name left behind would count more than the new member ever stored.
+    QFile::remove(countsPath(*m));
     try {
         save(*m);
     } catch (const VbError&) {
@@ -400,11 +431,21 @@ QString MemberStore::filePath(const Member& m, const QString& album, const QStri
     return albumDir(m, album) + QLatin1Char('/') + paths::SafeComponent(f ? f->disk : file);
 }
 
-void MemberStore::save(const Member& m) {
+void MemberStore::save(Member& m) {
     checkNotHeld(m);
     const QString dir = memberDir(m);
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
-    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(RecordJson(m)).toJson());
+    // The record first, the counts after it: a kill between leaves the counts behind the record,
+    // which a start takes for a change in flight, never for an older record.
+    Member saved = m;
+    ++saved.recordGeneration;
+    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(RecordJson(saved)).toJson());
+    m.recordGeneration = saved.recordGeneration;
+    writeCounts(m);
+}
+
+QString MemberStore::countsPath(const Member& m) const {
+    return m_dir + QStringLiteral("/counts/") + paths::SafeComponent(m.name) + QStringLiteral(".json");
 }
 
 void MemberStore::saveCounters() {
@@ -523,7 +564,12 @@ namespace {
 
 bool WriteThumbnail(const QString& picturePath, const QString& thumb) {
     QFile::remove(thumb);
-    const QImage picture(picturePath);
+    // Upright, as a browser shows the picture itself; a picture that would cost the service more
+    // than a reading may hold gets no thumbnail.
+    if (!ReadingWithinBound(picturePath)) return false;
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
     if (picture.isNull() || !QDir().mkpath(QFileInfo(thumb).path())) return false;
     // Written whole or not at all: a kill must not leave half a thumbnail to be served.
     QByteArray bytes;
@@ -616,7 +662,10 @@ void MemberStore::clear() {
     m_held.clear();
     m_nextId = 1;
     m_nextServer = 1;
-    // The last stamp stays: stamps handed out before the clearing are never given again.
+    // The last stamp stays: stamps handed out before the clearing are never given again. The
+    // counts go first: a kill between leaves records that count more than nothing, never counts of
+    // members that are gone.
+    QDir(m_dir + QStringLiteral("/counts")).removeRecursively();
     QDir(m_dir + QStringLiteral("/members")).removeRecursively();
     saveCounters();
 }

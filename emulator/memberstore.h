@@ -3,8 +3,10 @@
 // folder: one record per member ("members/<name>/member.json"), the published page beside it
 // (a "site-<n>.html" that the record names), the member's albums and file list in an append log
 // beside it ("albums.log", one line per change, compacted at the start), the blog and micro-blog
-// posts in another ("posts.log"), the hosted files under "space/<album>/", and the service-wide
-// counters ("service.json"). A change costs the same however much the member keeps. Every change has one commit
+// posts in another ("posts.log"), the hosted files under "space/<album>/", the service-wide
+// counters ("service.json") and, outside the members' folders, how many changes each of a member's
+// records has stored ("counts/<name>.json"), so that an older copy of a record, or of the member's
+// whole folder, is told from the newest. A change costs the same however much the member keeps. Every change has one commit
 // point (a rename, or one appended line), so a kill leaves the one state or the other; the start
 // (memberstart.h) finishes what a stored line began, and never removes a file or a page because
 // no record names it. Every stored name is one safe path component, so nothing escapes the data
@@ -85,6 +87,8 @@ struct Member {
     QString replacedPage;     // the page the last publish replaced: it goes once the record naming the new one is saved
     qint64 diskSerial = 0;    // the highest serial a disk name of the member took (see DiskName)
     qint64 postsGeneration = 0;  // changes stored in the posts log so far (see ApplyPostChange)
+    qint64 albumsGeneration = 0;  // changes stored in the album log so far (see ApplyAlbumChange)
+    qint64 recordGeneration = 0;  // saves of the record so far
     QStringList homeAlbums;   // 15 slots
     QList<Album> albums;
     QList<BlogPost> blogs;    // oldest first
@@ -110,9 +114,10 @@ struct Hold {
     bool albums = false;      // its album log cannot be read or names fewer files than its folders hold
     bool posts = false;       // its posts log cannot be read or says less than its record counts
     bool page = false;        // its record names a page that is missing while another stands, or not every page
+    bool record = false;      // its record is older than the count kept of its saves
     QStringList why;          // one cause each, naming the file at fault
     QString shownPage;        // while the page is held: the newest whole page, served in its place
-    bool any() const { return albums || posts || page; }
+    bool any() const { return albums || posts || page || record; }
 };
 
 // The thumbnail of a stored picture, a JPEG whose longer side is 100 px, kept in the album's
@@ -135,20 +140,23 @@ public:
     const Member* findByFolder(const QString& folder) const;
     const Member* findByKey(const QString& memberKey) const;
 
-    // Files of the folder that could not be read at the start (a member record, a log or the
-    // counters whose content does not parse, a "members" path that is not a folder). The service
+    // Files of the folder that could not be read at the start (a member record, a log, a member's
+    // counts or the counters whose content does not parse, a "members" path that is not a folder). The service
     // must not run on them: a member would silently vanish and its name could be taken over its
     // files. A write that fails at the start (a full disk) is no damage: see notices().
     const QStringList& damaged() const { return m_damaged; }
     // What the start has to tell the operator, one line each: the data folder cannot be written
     // (the service serves what it holds and each change is refused as its write fails), and each
-    // member whose changes are held (see isHeld), with the file at fault.
+    // member whose changes are held (see isHeld), with the file at fault, and each listed file
+    // whose bytes are missing (it answers 404).
     const QStringList& notices() const { return m_notices; }
     // True for a member whose stored files the start found saying less than was stored: album
     // folders holding files that no line of the album log names (a log missing, emptied, cut, older
-    // or another member's), a posts log below the generation its record counts, a record naming a
-    // page that is missing while another stands, or a log that cannot be read, or a record of the
-    // time before a log whose log cannot be written. Its files and pages are kept as they are,
+    // or another member's), a log below the generation its record or its kept counts count, a
+    // record below the count kept of its saves (an older copy of it, or of the member's whole
+    // folder), a record naming a page that is missing while another stands, or a log that cannot
+    // be read, or a record of the time before a log whose log cannot be written. Its files and
+    // pages are kept as they are,
     // every change of it is refused (a record saved or a log begun now would lose what only the
     // files hold), and so are its lists: told empty, they would say everything is gone.
     bool isHeld(const Member& m) const { return m_held.contains(m.name); }
@@ -171,9 +179,11 @@ public:
     // when the record cannot be written or the name is in use (the member is not kept then).
     Member& add(const QString& name, const QString& digest);
     // Saves one member's record (not its albums nor its posts: they change through the methods
-    // below, each one line of their log).
+    // below, each one line of their log), then the member's counts.
     // Throws VbError on failure.
-    void save(const Member& m);
+    void save(Member& m);
+    // The file outside the member's folder that keeps how many changes its record and logs stored.
+    QString countsPath(const Member& m) const;
     // Saves every record and the counters; false when some write failed.
     bool saveAll();
 
@@ -264,6 +274,11 @@ private:
     void commitAlbumChanges(Member& m, const QList<QJsonObject>& changes);
     void appendPostsLog(Member& m, const QJsonObject& change);
     void appendLog(const Member& m, const QString& path, const QList<QJsonObject>& changes);
+    // Once a log's line is stored: the record and then the counts take the log's new count. Each
+    // write that fails leaves its file behind the log, which says nothing wrong of the log.
+    void countLogChange(Member& m);
+    // The member's counts as its record and logs stand; a refused write leaves them behind.
+    void writeCounts(const Member& m);
     void saveCounters();
     QString m_dir;
     std::vector<std::unique_ptr<Member>> m_members;

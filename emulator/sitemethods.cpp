@@ -33,7 +33,8 @@ StoredFileFigures FileFigures(const QString& path, const StoredFile& f) {
         size = reader.size();
         if (!size.isValid()) size = reader.read().size().expandedTo(QSize(0, 0));
     }
-    const QString thumb = flash ? QString() : ThumbnailPath(path);
+    // A file whose bytes are gone has no thumbnail to serve, whatever one a copy left behind.
+    const QString thumb = flash || !QFileInfo::exists(path) ? QString() : ThumbnailPath(path);
     return {QString::number(qMax<qint64>(0, vb::RoundHalfEven(double(f.size) / 1024 - 1))),
             QString::number(thumb.isEmpty() ? 0 : QFileInfo(thumb).size()), QString::number(size.width()),
             QString::number(size.height())};

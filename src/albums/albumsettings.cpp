@@ -151,6 +151,8 @@ AlbumSettingsController::Stored AlbumSettingsController::storeFrame(QString& rep
     };
     const std::optional<QString> answer = ChangeOnImageService(m_frame, QStringLiteral("SetHomeAlbum"), sent, look,
                                                                [] { return kOK_0001; }, view.showWait, view.hideWait);
+    // The service may hold the frame sent or the one before: the next load reads it.
+    if (!answer && m_frame.unconfirmed()) return Stored::Unconfirmed;
     if (!answer) return Stored::Failed;
     reply = *answer;
     if (!ReplyStartsWith(reply, kOK_0001)) return Stored::Refused;
@@ -171,6 +173,12 @@ bool AlbumSettingsController::storeOrPutBack(FrameStoreCommand command, const Ho
     QString reply;
     const Stored result = storeFrame(reply);
     if (result == Stored::Yes) return true;
+    if (result == Stored::Unconfirmed) {
+        // Neither frame is put back as the service's: the window keeps the member's, offered for
+        // saving, whose retry looks first.
+        setUnsaved(true);
+        return false;
+    }
     // The window shows what the service holds, and moves not yet saved stay offered for saving.
     frame = before;
     grid = gridBefore;
@@ -295,6 +303,7 @@ void AlbumSettingsController::cmdSave_Click() {
         Say(FrameStoreRefusal(FrameStoreCommand::Save, reply), kSettingsHint);
         return;
     case Stored::Failed:
+    case Stored::Unconfirmed:
         return;
     }
 }

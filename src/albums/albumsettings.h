@@ -82,7 +82,7 @@ public:
     bool unsaved() const { return m_unsaved; }
 
 private:
-    enum class Stored { Yes, Refused, Failed };
+    enum class Stored { Yes, Refused, Failed, Unconfirmed };
     // Sends the 15 slots (SetHomeAlbum); on success HomeAlbums, the cache, labSaveHomeAlbum and
     // DialogState follow. A failed call has been reported; a refusal's reply is left in `reply`.
     Stored storeFrame(QString& reply);

@@ -6,6 +6,7 @@
 #include "platform/vberror.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
+#include "state/sitewindowlabels.h"
 
 namespace {
 bool NamedAlbum(const Table& albums, int row, const QString& name) {
@@ -37,7 +38,11 @@ std::optional<QString> CallImageService(const QString& method, const QStringList
 std::optional<QString> ChangeOnImageService(ChangeCall& change, const QString& method, const QStringList& args,
                                             const ChangeCall::LookUp& look, const std::function<QString()>& found,
                                             const std::function<void()>& showWait, const std::function<void()>& hideWait) {
-    return SendChange(change, [&] { return Call(method, args); }, look, found, showWait, hideWait);
+    const std::optional<QString> reply =
+        SendChange(change, method, [&] { return Call(method, args); }, look, found, showWait, hideWait);
+    // The albums may or may not be as sent: the next load reads them from the service.
+    if (!reply && change.unconfirmed()) frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    return reply;
 }
 
 std::optional<QString> BuildAlbumOnService(ChangeCall& creation, const QString& name, const std::function<void()>& showWait,

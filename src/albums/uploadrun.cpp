@@ -40,7 +40,7 @@ constexpr int kFileKb = 2;
 constexpr int kFileUploaded = 3;
 
 bool IsPicture(const QString& file) {
-    const QString ext = file.right(4).toLower();
+    const QString ext = SlotPictureType(file);
     return ext == QLatin1String(".jpg") || ext == QLatin1String(".bmp");
 }
 
@@ -308,6 +308,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
         bool composed;
         ~Removed() { if (composed) QFile::remove(TempPicture()); }
     } removed{composed};
+    const QString method = QStringLiteral("UploadFile01");
     const auto send = [&]() -> QString {
         s.progress = SlotProgress::Uploading;
         const qint64 sentBytes = QFileInfo(sent).size();
@@ -320,7 +321,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
             show();
         };
         return view.send ? view.send(sent, labWebDir(), s.txtMemo, progress)
-                         : CallImageService(sent, QStringLiteral("UploadFile01"),
+                         : CallImageService(sent, method,
                                             UploadFile01Arguments(labWebDir(), QStringLiteral("0"), QStringLiteral("www"),
                                                                   s.txtMemo),
                                             progress);
@@ -328,6 +329,14 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     // The slot's last send is what is looked for, also before a retry sends anything.
     const ChangeCall::Result r =
         m_sends[size_t(i)].send(send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
+    if (r.unknown()) {
+        // It may have gone up: the slot says so and offers the retry, which looks first.
+        s.status = ChangeUnconfirmedMessage(method);
+        s.cmdOperationCaption = uploadrun::kRetryCaption;
+        s.progress = SlotProgress::Failed;
+        show();
+        return false;
+    }
     const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : kError_0000;
     if (r.found() || uploadrun::OutcomeOf(reply).success) {
         slotWentUp(i, retry, r.found() ? QString() : QString(reply).remove(kOK_0001Stamp));

@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -66,13 +65,19 @@ QString SlotFileType(const QString& path) {
     return known.contains(type) ? type : QString();
 }
 
+QString SlotPictureType(const QString& path) {
+    const QString type = SlotFileType(path);
+    if (type.isEmpty() || type == QLatin1String(".swf")) return type;
+    return PictureKindDiffersFromName(path) ? QStringLiteral(".jpg") : type;
+}
+
 QImage DecodeScaled(const QString& path, int maxSide) { return ReadWholePicture(path, maxSide); }
 
 SlotProbe DiskProbe() {
     SlotProbe p;
     p.exists = [](const QString& path) { return QFileInfo(path).isFile(); };
     p.length = [](const QString& path) { return QFileInfo(path).size(); };
-    p.pictureSize = [](const QString& path) { return QImageReader(path).size(); };
+    p.pictureSize = &PictureSizeAsShown;
     p.decode = &DecodeScaled;
     return p;
 }
@@ -259,7 +264,7 @@ void UploadSlotsController::checkSlot(int i) {
         return InvalidPicture(path);
     };
     const int size = SlotSizeValue(probe.length(path));
-    const QString type = SlotFileType(path);
+    const QString type = SlotPictureType(path);
     const bool large = size > kSlotSizeLimit;
     auto refuse = [&](const QString& message) {
         MsgBox(message, vbInformation, QString());
@@ -423,7 +428,7 @@ void UploadSlotsController::imgView_MouseMove(int index) {
     const UploadSlot& s = slot[size_t(index)];
     const QString path = Trimmed(s.txtPath);
     if (path.isEmpty()) return;
-    const QString ext = path.right(4).toLower();
+    const QString ext = SlotPictureType(path);
     bigView.imageVisible = false;
     if (ext == QLatin1String(".swf") || ext == QLatin1String(".png"))
         showBig(QImage(), ext.mid(1) + QLatin1Char('2'), QSize());

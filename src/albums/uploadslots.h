@@ -43,6 +43,11 @@ int SlotSizeValue(qint64 bytes);
 // ".png", ".swf"), or the empty text for any other ending.
 QString SlotFileType(const QString& path);
 
+// The type a slot takes a file as: SlotFileType, except that a picture of another kind than its
+// name says (a JPEG named ".png") is a ".jpg": the sending makes a JPEG of it, so it shows and
+// turns as the JPEG that goes up.
+QString SlotPictureType(const QString& path);
+
 // Where a slot stands in an upload run, drawn in its status cell as a mark and a bar.
 enum class SlotProgress { None, Waiting, Preparing, Uploading, Done, Failed };
 

@@ -134,7 +134,7 @@ std::optional<QString> DeletePostOnBlogService(const DateSearchView& view, Chang
         if (!time) return ChangeSeen::Unknown;
         return SeenInList(blogwriter::PostsSince(listMethod, table, *time), ChangeLeaves::NoRow, matches);
     };
-    return SendChange(deletion, [&] { return Call(method, args); }, look, [] { return kOK_0001; }, view.showWait,
+    return SendChange(deletion, method, [&] { return Call(method, args); }, look, [] { return kOK_0001; }, view.showWait,
                       view.hideWait);
 }
 

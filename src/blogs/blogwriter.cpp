@@ -418,7 +418,7 @@ void BlogWriterController::cmdUpload_Click() {
     // Sent again after no answer, the post is looked for first: a new post must not go up twice,
     // and an edit must name the post by the title the service gives it now.
     const std::optional<QString> answer = SendChange(
-        m_publication,
+        m_publication, m_editMode ? QStringLiteral("EditBlog") : QStringLiteral("UploadBlog"),
         [&] {
             if (!m_editMode)
                 return ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),

@@ -110,7 +110,7 @@ void MicroBlogWriterController::cmdUpload_Click() {
     const QString sent = EscapeText(text);
     // Posted again after no answer, the post is looked for first: it must not go up twice.
     const std::optional<QString> answer = SendChange(
-        m_post,
+        m_post, QStringLiteral("UploadTBlog"),
         [&] {
             return ServiceCall(QStringLiteral("webser002"), QStringLiteral("UploadTBlog"),
                                {CurrentUserName, LoginField(5), LoginField(6), sent, labImgURL,

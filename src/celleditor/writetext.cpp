@@ -5,6 +5,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/watermarkdialog.h"
+#include "imaging/wholepicture.h"
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
 #include "platform/vberror.h"
@@ -41,10 +42,12 @@ OverlayLabel InitialWriteTextLabel(const QString& fontName) {
 }
 
 QImage LoadPictureToWriteOn(const QString& path) {
-    if (path.isEmpty()) return QImage();
+    if (path.isEmpty() || !ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     // The screenshot dialog's captures carry no picture extension.
     reader.setDecideFormatFromContent(true);
+    // A phone's photo upright, as the gate reads it: what is written on it is saved upright.
+    reader.setAutoTransform(true);
     return reader.read();
 }
 

@@ -5,6 +5,8 @@
 #include "platform/prompts.h"
 #include "platform/soapclient.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 QDateTime ToTheSecond(QDateTime t) {
@@ -25,9 +27,16 @@ bool ChangeCall::NoAnswer(const VbError& e) { return SoapClient::NoAnswer(e); }
 void ChangeCall::forget() {
     m_since.reset();
     m_error.reset();
+    m_unconfirmed = false;
 }
 
 ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
+    Result r = sendAndLook(call, look);
+    m_unconfirmed = r.unknown();
+    return r;
+}
+
+ChangeCall::Result ChangeCall::sendAndLook(const Send& call, const LookUp& look) {
     Result r;
     if (m_since) {
         switch (look(*m_since)) {
@@ -38,6 +47,7 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
         case ChangeSeen::Unknown:
             // Sending blind could do it twice.
             r.error = m_error;
+            r.kind = Result::Kind::Unknown;
             return r;
         case ChangeSeen::Absent:
             break;
@@ -55,22 +65,60 @@ ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
         if (!m_since) m_since = start;
         m_error = e;
     }
-    if (look(*m_since) == ChangeSeen::Found) {
+    switch (look(*m_since)) {
+    case ChangeSeen::Found:
         forget();
         r.kind = Result::Kind::Found;
         r.error.reset();
+        break;
+    case ChangeSeen::Unknown: r.kind = Result::Kind::Unknown; break;
+    case ChangeSeen::Absent: break;
     }
     return r;
 }
 
+QString ChangeUnconfirmedMessage(const QString& method) {
+    // Each change as the member knows it, by the method that makes it.
+    static const QHash<QString, QString> kNames = {
+        {QStringLiteral("UploadFile01"), QStringLiteral("上传图片")},
+        {QStringLiteral("UploadFile02"), QStringLiteral("替换文件")},
+        {QStringLiteral("UploadBlog"), QStringLiteral("发表博客")},
+        {QStringLiteral("EditBlog"), QStringLiteral("修改博客")},
+        {QStringLiteral("UploadTBlog"), QStringLiteral("发表微博")},
+        {QStringLiteral("DelFile"), QStringLiteral("删除文件")},
+        {QStringLiteral("DelDir"), QStringLiteral("删除相册")},
+        {QStringLiteral("BuildAlbumDir"), QStringLiteral("创建相册")},
+        {QStringLiteral("DelBlog"), QStringLiteral("删除博客")},
+        {QStringLiteral("DelTBlog"), QStringLiteral("删除微博")},
+        {QStringLiteral("EditPicMemo"), QStringLiteral("修改文件信息")},
+        {QStringLiteral("EditPsw"), QStringLiteral("修改密码")},
+        {QStringLiteral("Register"), QStringLiteral("注册")},
+        {QStringLiteral("RegDomainNameV2"), QStringLiteral("注册域名")},
+        {QStringLiteral("WebsiteEncryption"), QStringLiteral("网站首页加密")},
+        {QStringLiteral("WebsiteNotEncryption"), QStringLiteral("取消加密")},
+        {QStringLiteral("SetHomeAlbum"), QStringLiteral("首页相册框的更改")},
+        {QStringLiteral("UploadWebsite2"), QStringLiteral("更新网站")},
+    };
+    return QStringLiteral("服务器没有及时回答，也暂时无法查询，“") + kNames.value(method, method) +
+           QStringLiteral("”是否已经完成尚不能确定。请您稍后再查看，或再试一次。");
+}
+
+void TellChangeUnconfirmed(const QString& method) {
+    MsgBox(ChangeUnconfirmedMessage(method), vbInformation, QStringLiteral("提示"));
+}
+
 void TellChangesHeld() { MsgBox(kChangesHeldMessage, vbInformation, QStringLiteral("提示")); }
 
-std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
-                                  const std::function<QString()>& found, const std::function<void()>& showWait,
-                                  const std::function<void()>& hideWait) {
+std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call,
+                                  const ChangeCall::LookUp& look, const std::function<QString()>& found,
+                                  const std::function<void()>& showWait, const std::function<void()>& hideWait) {
     CALL_REQUIRED_HOOK(showWait);
     const ChangeCall::Result r = change.send(call, look);
     CALL_REQUIRED_HOOK(hideWait);
+    if (r.unknown()) {
+        TellChangeUnconfirmed(method);
+        return std::nullopt;
+    }
     if (r.failed()) {
         ReportServiceError(*r.error);
         return std::nullopt;

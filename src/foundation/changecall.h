@@ -62,7 +62,7 @@ public:
     using LookUp = std::function<ChangeSeen(const QDateTime& since)>;
 
     struct Result {
-        enum class Kind { Answered, Found, Held, Failed };
+        enum class Kind { Answered, Found, Held, Failed, Unknown };
         Kind kind = Kind::Failed;
         QString reply;                 // Answered: the service's reply, whatever it says
         std::optional<VbError> error;  // Failed: what failed
@@ -71,7 +71,11 @@ public:
         // The service holds the member's changes for now (kError_0030): told kChangesHeldMessage,
         // whatever the call, never as the call's own refusal.
         bool held() const { return kind == Kind::Held; }
-        bool failed() const { return kind == Kind::Failed; }
+        // Unknown counts as failed too: nothing of the change may be taken as done.
+        bool failed() const { return kind == Kind::Failed || kind == Kind::Unknown; }
+        // No answer came and the service could not be asked since: the change may or may not be
+        // there. Told ChangeUnconfirmedMessage, never as a refusal; the window shows neither state.
+        bool unknown() const { return kind == Kind::Unknown; }
     };
 
     // After an earlier send of this change got no answer, the change is looked for first: found,
@@ -82,6 +86,9 @@ public:
 
     // Whether an earlier send got no answer and was not found since.
     bool unanswered() const { return m_since.has_value(); }
+    // Whether the last send ended Unknown: the window reads the service again before it shows the
+    // changed thing as one state or the other.
+    bool unconfirmed() const { return m_unconfirmed; }
     // The change is another one now (a new batch): an earlier send is no longer looked for.
     void forget();
 
@@ -90,19 +97,31 @@ public:
     static bool NoAnswer(const VbError& e);
 
 private:
+    Result sendAndLook(const Send& call, const LookUp& look);
+
     std::optional<QDateTime> m_since;  // the start of the first unanswered send
     std::optional<VbError> m_error;    // its error, for a retry that cannot look
+    bool m_unconfirmed = false;
 };
+
+// What the member is told of a change (by its method) that got no answer and could not be looked
+// for since: one wording for every change, naming it and saying that it is not known yet.
+QString ChangeUnconfirmedMessage(const QString& method);
+void TellChangeUnconfirmed(const QString& method);
+// The publish's, which tells the site's update by the one wording (its own variants, such as the
+// protection's switch-on, name their own change).
+inline const QString kPublishUnconfirmedMessage = ChangeUnconfirmedMessage(QStringLiteral("UploadWebsite2"));
 
 // Tells the member that the service holds the account's changes for now (kChangesHeldMessage).
 void TellChangesHeld();
 
 // A change in a window's call frame: showWait and hideWait (required hooks) around the send and any
-// look, a failure reported by the error convention (ReportServiceError) and a held change told
-// (TellChangesHeld), each with nothing returned. The
+// look, a failure reported by the error convention (ReportServiceError), a held change told
+// (TellChangesHeld) and one not known told (TellChangeUnconfirmed, method naming it), each with
+// nothing returned (change.unconfirmed() tells the last apart). The
 // service's reply; for a change found on the service, found(): the reply its answer would have
 // carried, so that the caller handles it exactly as an answered one.
-std::optional<QString> SendChange(ChangeCall& change, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
+std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
                                   const std::function<QString()>& found, const std::function<void()>& showWait,
                                   const std::function<void()>& hideWait);
 

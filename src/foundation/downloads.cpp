@@ -83,6 +83,13 @@ bool DownloadGridFiles(DownloadProgress& bar, int percent) {
     return result;
 }
 
+bool AddressNotFound(const QString& url) {
+    const std::unique_ptr<httpfetch::Session> session = httpfetch::OpenSession();
+    if (!session || session->open(url)) return false;
+    const int status = session->lastStatus();
+    return status == 404 || status == 410;
+}
+
 bool IsDownloadedFileValid(const QString& path) {
     if (const QByteArray* held = HeldFileCopy(path)) return !held->isEmpty() && holdsNoHtmlTag(*held);
     if (!QFileInfo(path).isFile()) return false;

@@ -25,6 +25,10 @@ public:
 // (false when none does or no HTTP session can be made).
 bool DownloadGridFiles(DownloadProgress& bar, int percent);
 
+// True when the server answers that the address holds nothing (404 or 410): a file it lists whose
+// bytes are gone. False when it answers otherwise, or not at all (nothing can be told then).
+bool AddressNotFound(const QString& url);
+
 // True when the file (or the copy the run holds of it) exists and its text holds no "<HTML>" in any
 // letter case. A read error is shown to the member and gives false.
 bool IsDownloadedFileValid(const QString& path);

@@ -48,7 +48,7 @@ void DescriptionEditorController::cmdOK_Click() {
         });
     };
     const std::optional<QString> answer = SendChange(
-        m_edit,
+        m_edit, QStringLiteral("EditPicMemo"),
         [&] {
             return ServiceCall(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"),
                                {CurrentUserName, LoginField(5), LoginField(6), labWebDir,

@@ -104,7 +104,7 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     for (int k : chosen) addresses << m_cells[k].labURL;
     QString stampFound;
     const std::optional<QString> answer = SendChange(
-        m_deletion,
+        m_deletion, QStringLiteral("DelFile"),
         [&] {
             return ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"),
                                {CurrentUserName, LoginField(5), LoginField(6), album, names});

@@ -25,6 +25,16 @@ void ToClipboard(const QString& text) { urlopening::current().setClipboardText(t
 
 }  // namespace
 
+QString MissingFileMessage(const QString& storedName) {
+    return QStringLiteral("文件 %1 在服务器上已经丢失，它的网址打不开。\r\r您可以点击“替换”重新上传这个文件，或者把它删除。").arg(storedName);
+}
+
+bool FileManagerController::TellIfMissing(const QString& storedName) const {
+    if (!FileMissing(storedName)) return false;
+    MsgBox(MissingFileMessage(storedName), vbInformation, kTitle);
+    return true;
+}
+
 int InfoBoxLeft(int k) {
     const int panelLeft = 30 + 2085 * (k % 5);
     const bool rightHand = k % 5 >= 3;
@@ -36,6 +46,7 @@ int InfoBoxTop(int k) { return 75 + 2295 * (k / 5) + 15; }
 void FileManagerController::imgView_MouseMove(int k) {
     const FileCell& cell = Cell(k);
     if (!cell.shown) return;
+    m_infoFile = cell.labFileName;
     InfoBoxTexts t{cell.labUpLoadDay, cell.labFileName, cell.labSize, QString(), QString()};
     const QString address = CellAddress(k);
     if (IsFlashAddress(address)) {
@@ -49,6 +60,7 @@ void FileManagerController::imgView_MouseMove(int k) {
 }
 
 void FileManagerController::CopyInfoText(int box, const QString& text) {
+    if (TellIfMissing(m_infoFile)) return;
     ToClipboard(text);
     CALL_REQUIRED_HOOK(view.selectFromSecond, box);
     if (box == 0)
@@ -69,18 +81,24 @@ void FileManagerController::CopyAddress(const QString& address, bool listTab) {
     CopiedAddressMessage(chosen);
 }
 
-void FileManagerController::imgURL_Click(int k) { CopyAddress(CellAddress(k), false); }
+void FileManagerController::imgURL_Click(int k) {
+    if (!TellIfMissing(Cell(k).labFileName)) CopyAddress(CellAddress(k), false);
+}
 
-void FileManagerController::imgGridURL_Click() { CopyAddress(ListAddress(controls().currentListRow), true); }
+void FileManagerController::imgGridURL_Click() {
+    const int row = controls().currentListRow;
+    if (!TellIfMissing(ListCell(row, kFileListStoredName))) CopyAddress(ListAddress(row), true);
+}
 
 void FileManagerController::imgView_Click(int k) {
-    if (Cell(k).labURL.isEmpty()) return;
+    if (Cell(k).labURL.isEmpty() || TellIfMissing(Cell(k).labFileName)) return;
     CALL_REQUIRED_HOOK(view.viewThroughPage, CellAddress(k));
 }
 
 void FileManagerController::ViewListRow() {
-    const QString address = ListAddress(controls().currentListRow);
-    if (!address.isEmpty()) CALL_REQUIRED_HOOK(view.viewAddress, address);
+    const int row = controls().currentListRow;
+    const QString address = ListAddress(row);
+    if (!address.isEmpty() && !TellIfMissing(ListCell(row, kFileListStoredName))) CALL_REQUIRED_HOOK(view.viewAddress, address);
 }
 
 void FileManagerController::picEdit_Click(int k) {
@@ -123,6 +141,11 @@ void FileManagerController::PutIn(const QString& address, int k) {
     CALL_REQUIRED_HOOK(view.closeWindow);
 }
 
-void FileManagerController::imgPutIn_Click(int k) { PutIn(CellAddress(k), k); }
+void FileManagerController::imgPutIn_Click(int k) {
+    if (!TellIfMissing(Cell(k).labFileName)) PutIn(CellAddress(k), k);
+}
 
-void FileManagerController::imgGridPutIn_Click() { PutIn(ListAddress(controls().currentListRow), kListTab); }
+void FileManagerController::imgGridPutIn_Click() {
+    const int row = controls().currentListRow;
+    if (!TellIfMissing(ListCell(row, kFileListStoredName))) PutIn(ListAddress(row), kListTab);
+}

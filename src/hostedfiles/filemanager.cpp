@@ -114,6 +114,7 @@ void FileManagerController::tvwDir_NodeClick(const QString& key, const QString& 
     if (m_albumOpened && text == m_openAlbum) return;
     m_albumOpened = true;
     m_openAlbum = text;
+    m_missing.clear();
     CALL_REQUIRED_HOOK(view.setAlbumName, text);
     CALL_REQUIRED_HOOK(view.showNetToService, true);
     // An album whose list cannot be had and has no cache shows no file, not the previous album's.

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -151,6 +152,10 @@ inline constexpr int kInfoBoxWidth = 4440;
 // row, to the right of the others, overlapping the cell by 278.
 int InfoBoxLeft(int k);
 int InfoBoxTop(int k);
+// What the member is told when it copies, views or hands on a listed file whose bytes the service
+// no longer has: its address answers nothing.
+QString MissingFileMessage(const QString& storedName);
+
 // The labels the description editor is opened with.
 struct DescriptionParams {
     QString labIndex, labMemo, labWebDir, labFileName, labWebPath;
@@ -356,6 +361,10 @@ public:
 
     // The open album, empty before the first album click.
     const QString& OpenAlbum() const { return m_openAlbum; }
+    // True for a file of the open album (by stored name) whose thumbnail could not be had while
+    // the service answered that the file itself is not found: shown as missing, its address is
+    // neither copied, viewed nor handed on.
+    bool FileMissing(const QString& storedName) const { return m_missing.contains(storedName); }
 
 private:
     // The number of files: the rows up to the first with an empty upload time.
@@ -370,6 +379,12 @@ private:
     void CopyAddress(const QString& address, bool listTab);
     // k: the cell, or 15 for the list tab.
     void PutIn(const QString& address, int k);
+    // What grid row r's cell or preview shows once its thumbnail was asked for: the thumbnail, or
+    // when none came and the service answers that the file itself is not found, the missing
+    // picture (the stale cached thumbnails dropped, never shown for the file).
+    QImage PictureAfterFetch(int row, const QString& cacheFile, bool fetched);
+    // Tells the member a missing file's address answers nothing; false for a file not missing.
+    bool TellIfMissing(const QString& storedName) const;
 
     QList<QStringList> m_rows;  // grdFile's data rows, each of kFileListColumns columns
     FileCell m_cells[kCellsPerPage];
@@ -380,5 +395,7 @@ private:
     bool m_albumOpened = false;
     QString m_openAlbum;
     int m_hintInBox[3] = {0, 0, 0};
+    QSet<QString> m_missing;  // stored names of the open album found missing
+    QString m_infoFile;       // the file the information box shows
     ChangeCall m_deletion;  // looked for after a lost answer
 };

@@ -154,6 +154,7 @@ void FileManagerController::ShowFilePage(int firstIndex) {
                 list.set(r, kListRow, QString::number(i));
                 return;
             }
+            m_missing.remove(ListCell(i, kFileListStoredName));
             FillCellFromRow(k, i, flash ? FlashPicture() : LoadPictureFile(cacheFile));
         });
     }
@@ -163,9 +164,9 @@ void FileManagerController::ShowFilePage(int firstIndex) {
         passRan = true;
         for (int r = 1; r < list.rows(); ++r) {
             step([&] {
-                const QString cacheFile = list.value(r, 1);
-                const QImage picture = CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage();
-                FillCellFromRow(list.value(r, kListCell).toInt(), list.value(r, kListRow).toInt(), picture);
+                const int row = list.value(r, kListRow).toInt();
+                const QImage picture = PictureAfterFetch(row, list.value(r, 1), list.value(r, 4) == QLatin1String("1"));
+                FillCellFromRow(list.value(r, kListCell).toInt(), row, picture);
             });
         }
     }
@@ -198,10 +199,24 @@ void FileManagerController::RefetchThumbnails(const QString& address) {
                 RunDownloadPass();
             } catch (const VbError&) {
             }
-            FillCellFromRow(k, row, CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage());
+            FillCellFromRow(k, row, PictureAfterFetch(row, cacheFile, list.value(1, 4) == QLatin1String("1")));
         }
     }
     if (const FileManagerControls c = controls(); c.listTabShown && c.currentListRow == row) grdFile_Click();
+}
+
+QImage FileManagerController::PictureAfterFetch(int row, const QString& cacheFile, bool fetched) {
+    const QString stored = ListCell(row, kFileListStoredName);
+    // A thumbnail refused while the file itself answers is no news of the file (a Flash movie, no
+    // picture, a service out of reach): the cell stays as it was.
+    if (!fetched && AddressNotFound(ListAddress(row))) {
+        RemoveCacheFile(PageThumbnailPath(m_openAlbum, stored));
+        RemoveCacheFile(PreviewThumbnailPath(m_openAlbum, stored));
+        m_missing.insert(stored);
+        return MissingFilePicture();
+    }
+    m_missing.remove(stored);
+    return CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage();
 }
 
 void FileManagerController::labGoTop_Click() { ShowFilePage(1); }
@@ -237,6 +252,7 @@ void FileManagerController::grdFile_Click() {
     CALL_REQUIRED_HOOK(view.setGridMemo, ListCell(row, kFileListDescription));
     CALL_REQUIRED_HOOK(view.setGridPicture, QImage());
     const QString preview = PreviewThumbnailPath(m_openAlbum, ListCell(row, kFileListStoredName));
+    bool fetched = true;
     if (ThumbnailWanted(preview, ListCell(row, kFileListThumbnailBytes))) {
         Grid& list = ResetDownloadList();
         list.set(1, 0, PreviewThumbnailAddress(ListCell(row, kFileListAddress), m_openAlbum, ListCell(row, kFileListStoredName)));
@@ -246,7 +262,9 @@ void FileManagerController::grdFile_Click() {
             RunDownloadPass();
         } catch (const VbError&) {
         }
+        fetched = list.value(1, 4) == QLatin1String("1");
     }
-    if (CacheFileExists(preview)) CALL_REQUIRED_HOOK(view.setGridPicture, LoadPictureFile(preview));
+    if (const QImage picture = PictureAfterFetch(row, preview, fetched); !picture.isNull())
+        CALL_REQUIRED_HOOK(view.setGridPicture, picture);
     CALL_REQUIRED_HOOK(view.showGridButtons, true, m_insertShown);
 }

@@ -423,9 +423,10 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 const qint64 kb = qMax<qint64>(0, FileSizeKb(send));
                 // Sent again after no answer, the replacement is looked for first.
                 Table found;
+                const QString method = QStringLiteral("UploadFile02");
                 const ChangeCall::Result r = m_replacement.send(
                     [&] {
-                        return CallImageService(send, QStringLiteral("UploadFile02"),
+                        return CallImageService(send, method,
                                                 UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
                     },
                     [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
@@ -433,6 +434,8 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 if (r.held()) {
                     endWait();
                     TellChangesHeld();
+                } else if (r.unknown()) {
+                    TellChangeUnconfirmed(method);
                 } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
                     if (r.found())

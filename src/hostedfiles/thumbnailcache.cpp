@@ -3,6 +3,7 @@
 #include "foundation/cachefiles.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
+#include "imaging/wholepicture.h"
 #include "platform/paths.h"
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
@@ -49,10 +50,29 @@ bool ThumbnailWanted(const QString& cacheFile, const QString& announcedBytes) {
 QImage LoadPictureFile(const QString& path) {
     // Through the cache's reader: a thumbnail the disk refused is held for the run.
     QByteArray bytes = ReadCacheFile(path);
+    // The service's file is no better bounded than one on the member's disk.
+    if (!ReadingWithinBound(bytes)) return QImage();
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     return reader.read();
+}
+
+QImage MissingFilePicture() {
+    static const QImage picture = [] {
+        QImage img(120, 90, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(238, 238, 238));
+        QPainter p(&img);
+        p.setPen(QPen(QColor(170, 170, 170), 1, Qt::DashLine));
+        p.drawRect(QRectF(0.5, 0.5, 118, 88));
+        p.setPen(QColor(160, 0, 0));
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(14);
+        p.setFont(font);
+        p.drawText(QRectF(0, 0, 120, 90), Qt::AlignCenter, QStringLiteral("文件已丢失"));
+        return img;
+    }();
+    return picture;
 }
 
 QImage FlashPicture() {

@@ -31,3 +31,7 @@ QImage LoadPictureFile(const QString& path);
 
 // The picture a Flash file shows in place of a thumbnail.
 QImage FlashPicture();
+
+// What a listed file whose bytes the service no longer has shows in place of a thumbnail: no
+// picture, the words that it is missing.
+QImage MissingFilePicture();

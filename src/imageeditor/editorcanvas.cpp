@@ -166,9 +166,11 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
 
 QImage LoadEditorPicture(const QString& path) {
     QImageReader reader(path);
-    reader.setAutoTransform(false);
+    // Upright, as the gate and the JPEG decoder read a photo with an orientation tag.
+    reader.setAutoTransform(true);
     const QByteArray format = reader.format();
     if (format != "gif" && format != "jpeg" && format != "bmp" && format != "png" && format != "ico") return {};
+    if (!ReadingWithinBound(path)) return {};
     QImage picture;
     // The reader refuses a picture past Qt's allocation bound, as the imaging core does.
     if (!reader.read(&picture)) return {};

@@ -1,5 +1,6 @@
 #include "imaging/dibsection.h"
 
+#include "imaging/wholepicture.h"
 #include "platform/prompts.h"
 #include "platform/paths.h"
 #include "platform/vberror.h"
@@ -218,11 +219,13 @@ bool cDIBSection1::CreateFromFile(const QString& sFileName) {
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    // A photo with an orientation tag upright, as every reader of a picked picture shows it.
+    reader.setAutoTransform(true);
     // The loaders read these three kinds; an icon, a metafile or anything else is no bitmap.
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg") return false;
     if (format == "jpeg" && !jpegComplete(bytes)) return false;
+    if (!ReadingWithinBound(bytes)) return false;
     QImage picture;
     if (!reader.read(&picture)) return false;
     // Made aside and swapped in, so that any failure leaves the old picture.

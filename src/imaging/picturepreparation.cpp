@@ -6,6 +6,7 @@
 #include "imaging/overlaypainting.h"
 #include "imaging/reducedjpeg.h"
 #include "imaging/watermarksettings.h"
+#include "imaging/wholepicture.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
@@ -65,6 +66,7 @@ void onJpegMessage(j_common_ptr cinfo, int level) {
 struct JpegHeader {
     int width = 0;
     int height = 0;
+    qint64 wholeImageBytes = 0;  // the coefficients kept of a picture read in several scans
     bool decodable = false;  // a colour space the decoder turns into BGRX itself
     bool cmyk = false;       // decoded as CMYK (YCCK too, which libjpeg turns into CMYK) and converted here
 };
@@ -111,10 +113,21 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    // A picture read in several scans keeps the coefficients of the whole picture, whatever the
+    // scale it is decoded at: past the bound the library refuses it before it allocates them.
+    cinfo.mem->max_memory_to_use = long(kPictureWorkBytes);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
     header->width = int(cinfo.image_width);
     header->height = int(cinfo.image_height);
+    header->wholeImageBytes = 0;
+    if (jpeg_has_multiple_scans(&cinfo))
+        for (int c = 0; c < cinfo.num_components; ++c) {
+            const jpeg_component_info& comp = cinfo.comp_info[c];
+            const auto roundUp = [](qint64 n, qint64 step) { return (n + step - 1) / step * step; };
+            header->wholeImageBytes += roundUp(comp.width_in_blocks, comp.h_samp_factor) *
+                                       roundUp(comp.height_in_blocks, comp.v_samp_factor) * qint64(sizeof(JBLOCK));
+        }
     header->cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     // Every kind is decoded here, so that a file cut short is refused whatever its colours: Qt's
     // reader would pad a cut CMYK file with grey and say nothing.
@@ -148,13 +161,14 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
     }
     if (part.y() > 0) jpeg_skip_scanlines(&cinfo, JDIMENSION(part.y()));
     // CMYK takes as many bytes a pixel as BGRX, so each row is converted where it was decoded.
-    for (int row = 0; row < part.height(); ++row) {
+    // A file cut short is refused where its data ends, not after the rows padded for it.
+    for (int row = 0; row < part.height() && !errors.truncated; ++row) {
         JSAMPROW at = out->bits + stride * size_t(row);
         jpeg_read_scanlines(&cinfo, &at, 1);
         if (header->cmyk) CmykRowToBgrx(at, out->width);
     }
     // Rows below the part are never decoded.
-    if (part.bottom() == whole.bottom()) jpeg_finish_decompress(&cinfo);
+    if (part.bottom() == whole.bottom() && !errors.truncated) jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     if (errors.truncated) {
         std::free(out->bits);
@@ -197,10 +211,31 @@ std::optional<QImage> DecodeJpegCovering(const QByteArray& bytes, const std::fun
     const int scale = JpegScaleCovering(QSize(header.width, header.height), *wanted);
     const QSize decoded(int((qint64(header.width) * scale + 7) / 8), int((qint64(header.height) * scale + 7) / 8));
     if (!WithinAllocationLimit(decoded)) return QImage();
+    // The picture at that scale is made whole before it is scaled down to what is handed on.
+    const qint64 beyondWanted = (qint64(decoded.width()) * decoded.height() - qint64(wanted->width()) * wanted->height()) * 4;
+    if (beyondWanted + header.wholeImageBytes > kPictureWorkBytes) return QImage();
     return DecodeJpegPart(bytes, scale, QRect());
 }
 
-std::optional<QImage> LoadJpegScaled(const QByteArray& bytes, const std::function<QSize(QSize)>& sizeFor) {
+// Exif's numbers in either byte order.
+quint32 ExifNumber(const QByteArray& b, qsizetype at, int bytes, bool little) {
+    quint32 n = 0;
+    for (int k = 0; k < bytes; ++k) {
+        const quint32 byte = uchar(b[at + k]);
+        n |= little ? byte << (8 * k) : byte << (8 * (bytes - 1 - k));
+    }
+    return n;
+}
+
+// A size asked for in the upright picture's terms, as asked of the picture as stored.
+std::function<QSize(QSize)> StoredSizeFor(const std::function<QSize(QSize)>& sizeFor, int orientation) {
+    if (orientation < 5) return sizeFor;
+    return [sizeFor](QSize stored) { return sizeFor(stored.transposed()).transposed(); };
+}
+
+std::optional<QImage> LoadJpegScaled(const QByteArray& bytes, const std::function<QSize(QSize)>& uprightSizeFor) {
+    const int orientation = JpegOrientation(bytes);
+    const std::function<QSize(QSize)> sizeFor = StoredSizeFor(uprightSizeFor, orientation);
     // The common kind of file by our own reduced decoder; anything it leaves goes to libjpeg.
     ReducedJpeg reduced;
     if (reduced.open(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()))) {
@@ -209,12 +244,12 @@ std::optional<QImage> LoadJpegScaled(const QByteArray& bytes, const std::functio
         const QSize plane = reduced.planeSize(wanted);
         if (!plane.isEmpty() && WithinAllocationLimit(plane) && WithinAllocationLimit(wanted)) {
             QImage picture = reduced.decode(wanted);
-            if (!picture.isNull()) return picture;
+            if (!picture.isNull()) return Oriented(std::move(picture), orientation);
         }
     }
     QSize wanted;
     std::optional<QImage> decoded = DecodeJpegCovering(bytes, sizeFor, &wanted);
-    if (decoded) *decoded = ScaledTo(*decoded, wanted);
+    if (decoded) *decoded = Oriented(ScaledTo(*decoded, wanted), orientation);
     return decoded;
 }
 
@@ -255,7 +290,7 @@ OverlayLabel DesignedLabel() {
 }
 
 QImage ReadOverlayPicture(const QString& path) {
-    if (!QFile::exists(path)) return QImage();
+    if (!QFile::exists(path) || !ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(false);
     return reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -297,13 +332,13 @@ Overlays LayOverlays(const UploadPictureRequest& request, QSize canvas, bool wit
         laid.text = label;
     }
     if (settings->hasPicture && !settings->pictureExtension.isEmpty()) {
-        laid.watermark = ReadOverlayPicture(folder.filePath(WatermarkCopyFile(settings->pictureExtension)));
+        laid.watermark = ReadOverlayPicture(folder.filePath(WatermarkPictureCopy(*settings)));
         laid.watermarkFrame = FrameOf(settings->pictureFrame, settings->pictureFrame3D);
         if (!laid.watermark.isNull())
             laid.watermarkAt = Placed(settings->pictureAlignH, settings->pictureAlignV, canvas,
                                       FramedPictureSize(laid.watermark, laid.watermarkFrame));
     }
-    if (withBorder && settings->hasBorder) laid.border = ReadOverlayPicture(folder.filePath(kBorderCopyFile));
+    if (withBorder && settings->hasBorder) laid.border = ReadOverlayPicture(folder.filePath(BorderCopy(*settings)));
     return laid;
 }
 
@@ -413,18 +448,95 @@ QSize JpegPictureSize(const QString& path) {
         JpegHeader header;
         if (ReadJpeg(reinterpret_cast<const uchar*>(head.constData()), size_t(head.size()), 0, &header, nullptr)) {
             const QSize size(header.width, header.height);
-            return header.decodable && WithinAllocationLimit(size) ? size : QSize();
+            if (!header.decodable || !WithinAllocationLimit(size)) return QSize();
+            return JpegOrientation(head) >= 5 ? size.transposed() : size;
         }
         if (head.size() >= file.size()) break;
     }
     return QSize();
 }
 
+int JpegOrientation(const QByteArray& b) {
+    // The segments before the scan, each led by its marker and length; the Exif block is an APP1
+    // segment holding a TIFF header whose first directory may carry the orientation (tag 0x0112).
+    qsizetype at = 2;
+    while (at + 4 <= b.size() && uchar(b[at]) == 0xFF) {
+        const uchar marker = uchar(b[at + 1]);
+        if (marker == 0xFF) {  // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // markers without a length
+            at += 2;
+            continue;
+        }
+        const qsizetype length = ExifNumber(b, at + 2, 2, false);
+        const qsizetype end = std::min(b.size(), at + 2 + length);
+        if (marker == 0xE1 && length >= 16 && b.mid(at + 4, 6) == QByteArray("Exif\0\0", 6)) {
+            const qsizetype tiff = at + 10;
+            if (tiff + 8 > end) return 1;
+            const bool little = b.mid(tiff, 2) == "II";
+            if (!little && b.mid(tiff, 2) != "MM") return 1;
+            const qsizetype directory = tiff + qsizetype(ExifNumber(b, tiff + 4, 4, little));
+            if (directory < tiff || directory + 2 > end) return 1;
+            const int entries = int(ExifNumber(b, directory, 2, little));
+            for (int k = 0; k < entries; ++k) {
+                const qsizetype entry = directory + 2 + qsizetype(k) * 12;
+                if (entry + 12 > end) break;
+                // A short (type 3) of count 1, its value in the entry's first two value bytes.
+                if (ExifNumber(b, entry, 2, little) == 0x0112 && ExifNumber(b, entry + 2, 2, little) == 3) {
+                    const int value = int(ExifNumber(b, entry + 8, 2, little));
+                    return value >= 1 && value <= 8 ? value : 1;
+                }
+            }
+            return 1;
+        }
+        if (length < 2) break;
+        at = end;
+    }
+    return 1;
+}
+
+QTransform OrientationMapping(int orientation, QSize stored) {
+    QTransform turn;
+    switch (orientation) {
+    case 2: turn = QTransform::fromScale(-1, 1); break;
+    case 3: turn.rotate(180); break;
+    case 4: turn = QTransform::fromScale(1, -1); break;
+    case 5: turn = QTransform::fromScale(1, -1) * QTransform().rotate(90); break;
+    case 6: turn.rotate(90); break;
+    case 7: turn = QTransform::fromScale(-1, 1) * QTransform().rotate(90); break;
+    case 8: turn.rotate(270); break;
+    default: break;
+    }
+    return QImage::trueMatrix(turn, stored.width(), stored.height());
+}
+
+QImage Oriented(QImage picture, int orientation) {
+    if (picture.isNull() || orientation <= 1 || orientation > 8) return picture;
+    // Mirrored first, then turned a quarter clockwise where the orientation asks it.
+    const bool across = orientation == 2 || orientation == 3 || orientation == 7;
+    const bool down = orientation == 3 || orientation == 4 || orientation == 5;
+    if (across || down) picture = std::move(picture).mirrored(across, down);
+    if (orientation >= 5) picture = picture.transformed(QTransform().rotate(orientation == 8 ? 270 : 90));
+    return picture;
+}
+
+qint64 JpegWholeImageBytes(const QByteArray& bytes) {
+    JpegHeader header;
+    if (!ReadJpeg(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()), 0, &header, nullptr)) return 0;
+    return header.wholeImageBytes;
+}
+
 std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<QSize(QSize natural)>& sizeFor) {
     JpegFile jpeg;
     if (!ReadJpegFile(path, jpeg)) return std::nullopt;
+    const int orientation = JpegOrientation(jpeg.bytes);
     QSize wanted;
-    return DecodeJpegCovering(jpeg.bytes, sizeFor, &wanted);
+    std::optional<QImage> decoded = DecodeJpegCovering(jpeg.bytes, StoredSizeFor(sizeFor, orientation), &wanted);
+    if (decoded) *decoded = Oriented(std::move(*decoded), orientation);
+    return decoded;
 }
 
 int JpegScaleCovering(QSize natural, QSizeF wanted) {
@@ -437,7 +549,17 @@ int JpegScaleCovering(QSize natural, QSizeF wanted) {
 
 QImage LoadJpegPart(const QString& path, int scale, QRect part) {
     JpegFile jpeg;
-    return !part.isEmpty() && ReadJpegFile(path, jpeg) ? DecodeJpegPart(jpeg.bytes, qBound(1, scale, 8), part) : QImage();
+    if (part.isEmpty() || !ReadJpegFile(path, jpeg)) return QImage();
+    scale = qBound(1, scale, 8);
+    const int orientation = JpegOrientation(jpeg.bytes);
+    if (orientation <= 1) return DecodeJpegPart(jpeg.bytes, scale, part);
+    // The part of the upright picture is another part of the picture as stored, turned as it is.
+    JpegHeader header;
+    if (!ReadJpeg(reinterpret_cast<const uchar*>(jpeg.bytes.constData()), size_t(jpeg.bytes.size()), 0, &header, nullptr))
+        return QImage();
+    const QSize stored(int((qint64(header.width) * scale + 7) / 8), int((qint64(header.height) * scale + 7) / 8));
+    const QRect storedPart = OrientationMapping(orientation, stored).inverted().mapRect(QRectF(part)).toAlignedRect();
+    return Oriented(DecodeJpegPart(jpeg.bytes, scale, storedPart.intersected(QRect(QPoint(0, 0), stored))), orientation);
 }
 
 QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize)>& sizeFor) {
@@ -449,7 +571,7 @@ QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize)>&
     const QSize natural = reader.size();
     if (natural.isEmpty()) return QImage();
     const QSize wanted = sizeFor(natural);
-    if (wanted.isEmpty() || !WithinAllocationLimit(wanted)) return QImage();
+    if (wanted.isEmpty() || !WithinAllocationLimit(wanted) || !ReadingWithinBound(path, wanted)) return QImage();
     QImage picture;
     if (!reader.read(&picture)) return QImage();
     return ScaledTo(picture.convertToFormat(QImage::Format_RGB32), wanted);

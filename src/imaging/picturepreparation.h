@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
 
 #include <functional>
 #include <optional>
@@ -32,11 +33,25 @@ std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<
 int JpegScaleCovering(QSize natural, QSizeF wanted);
 // Only a part of a JPEG that LoadJpegCovering takes, decoded at scale eighths: the rows above the
 // part are read without being decoded into pixels, the rows below not at all. part is in the
-// scaled picture's pixels; a null picture for a damaged file or a part outside the picture.
+// scaled (and upright) picture's pixels; a null picture for a damaged file or a part outside it.
 QImage LoadJpegPart(const QString& path, int scale, QRect part);
-// The natural size of a JPEG that LoadJpegCovering takes, from its header and end marker alone;
+// The natural size (upright) of a JPEG that LoadJpegCovering takes, from its header and end marker alone;
 // empty otherwise, also for a picture past Qt's allocation limit or a file without its end marker.
 QSize JpegPictureSize(const QString& path);
+
+// The orientation the Exif block of a JPEG (as a phone's or a camera's) gives its picture, 1 to 8
+// as Exif numbers them; 1, upright as stored, when it gives none. The JPEG readers here hand on the
+// picture turned upright by it, at the size it then has, as a browser shows the file; a JPEG the
+// program writes carries no such tag, so nothing is turned twice.
+int JpegOrientation(const QByteArray& bytes);
+// The picture as stored, turned upright by an orientation of JpegOrientation.
+QImage Oriented(QImage picture, int orientation);
+// Where a point of a picture of that stored size lies once it is turned upright.
+QTransform OrientationMapping(int orientation, QSize stored);
+
+// The bytes libjpeg holds for the whole of a JPEG read in several scans (a progressive one): its
+// coefficients, at any scale; 0 for one read in a single scan, or bytes that are no JPEG it reads.
+qint64 JpegWholeImageBytes(const QByteArray& bytes);
 
 struct UploadPictureRequest {
     QString picturePath;

@@ -4,6 +4,7 @@
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/safefile.h"
 #include "platform/serviceconfig.h"
 #include "platform/vberror.h"
 #include "state/loginstate.h"
@@ -72,12 +73,14 @@ void LoadWatermarkDialog(const WatermarkDialogView& view) {
     if (!QFileInfo::exists(folder.filePath(QString::fromLatin1(kWatermarkSettingsFile)))) {
         view.setText(DefaultWatermarkText());
     } else if (const auto saved = ReadWatermarkSettings(UserFolder)) {
+        // What a save cut short left, named by no record, goes first.
+        RemoveUnnamedWatermarkCopies(UserFolder);
         view.showSettings(*saved);
-        const QString copy = folder.filePath(WatermarkCopyFile(saved->pictureExtension));
+        const QString copy = folder.filePath(WatermarkPictureCopy(*saved));
         if (saved->hasPicture && !saved->pictureExtension.isEmpty() && QFileInfo(copy).isFile())
             view.showWatermarkCopy(copy);
         view.setBorderFlag(saved->hasBorder);
-        const QString border = folder.filePath(QString::fromLatin1(kBorderCopyFile));
+        const QString border = folder.filePath(BorderCopy(*saved));
         if (saved->hasBorder && QFileInfo(border).isFile()) view.showBorderCopy(border);
     }
     view.placeAll();
@@ -89,29 +92,49 @@ bool SaveWatermarkDialog(const WatermarkDialogView& view) {
     REQUIRE_HOOK(view.pictureWatermarkPath);
     REQUIRE_HOOK(view.borderPath);
     REQUIRE_HOOK(view.setSaveEnabled);
-    const WatermarkSettings s = view.settings();
     // Both readers split the row at these; neither could read the text back.
-    if (HoldsTableSeparator(s.text)) {
+    if (HoldsTableSeparator(view.settings().text)) {
         MsgBox(QStringLiteral("水印文字中不能包含“</F>”、“<//R>”或“<///T>”。"), vbInformation, kTitle);
         return false;
     }
     const QDir folder(UserFolder);
+    // A copy not written again keeps the name the record gave it.
+    WatermarkSettings s = view.settings();
+    if (const auto before = ReadWatermarkSettings(UserFolder)) {
+        s.pictureCopy = before->pictureCopy;
+        s.borderCopy = before->borderCopy;
+    }
+    QStringList written;  // the new copies, named by nothing until the settings are
     try {
         // The sources are read before anything is written, so an unreadable one changes nothing.
         std::optional<PendingCopy> picture;
         if (s.hasPicture)
-            picture = ReadCopySource(view.pictureWatermarkPath(), folder.filePath(WatermarkCopyFile(s.pictureExtension)));
-        const std::optional<PendingCopy> border =
-            ReadCopySource(view.borderPath(), folder.filePath(QString::fromLatin1(kBorderCopyFile)));
-        // The pictures before the settings that name them: a refused write leaves the old
-        // settings whole, never naming a picture that is not there.
-        if (picture) paths::WriteFileSafely(picture->target, picture->bytes);
-        if (border) paths::WriteFileSafely(border->target, border->bytes);
+            picture = ReadCopySource(view.pictureWatermarkPath(), folder.filePath(WatermarkPictureCopy(s)));
+        const std::optional<PendingCopy> border = ReadCopySource(view.borderPath(), folder.filePath(BorderCopy(s)));
+        // Each new copy under a name of its own, then the settings that name them, and only then
+        // the copies the old settings named go: a save cut anywhere leaves the old settings with
+        // their copies or the new ones with theirs.
+        if (picture) {
+            // An extension that cannot be part of a name keeps the plain name, written over whole.
+            s.pictureCopy = NewWatermarkPictureCopy(UserFolder, s.pictureExtension);
+            const QString target = folder.filePath(WatermarkPictureCopy(s));
+            if (!s.pictureCopy.isEmpty()) written << target;
+            paths::WriteFileSafely(target, picture->bytes);
+        }
+        if (border) {
+            s.borderCopy = NewBorderCopy(UserFolder);
+            const QString target = folder.filePath(BorderCopy(s));
+            written << target;
+            paths::WriteFileSafely(target, border->bytes);
+        }
         WriteWatermarkSettings(UserFolder, s);
     } catch (const VbError& e) {
+        // A refused save leaves nothing behind: its new copies are named by no settings.
+        for (const QString& copy : std::as_const(written)) paths::RemoveFile(copy);
         ShowWatermarkError(e);
         return false;
     }
+    RemoveUnnamedWatermarkCopies(UserFolder);
     MsgBox(QStringLiteral("水印、边框信息保存成功！"), vbInformation, kTitle);
     view.setSaveEnabled(false);
     return true;

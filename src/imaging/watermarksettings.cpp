@@ -5,7 +5,12 @@
 #include "platform/vbtext.h"
 #include "state/loginstate.h"
 
+#include "platform/safefile.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -21,11 +26,33 @@ int Placement(const QString& field) {
 
 bool NonZero(const QString& field) { return vb::Val(field) != 0; }
 
+// The copies' own names, as a save gives them: nothing else is ever taken for one, so a record
+// cannot name a file outside the member's folder or one the program did not write.
+const QRegularExpression& OwnPictureCopyName() {
+    static const QRegularExpression re(QStringLiteral("^watermark-[0-9a-z]+\\.[A-Za-z0-9]{0,3}$"));
+    return re;
+}
+const QRegularExpression& OwnBorderCopyName() {
+    static const QRegularExpression re(QStringLiteral("^border-[0-9a-z]+\\.gif$"));
+    return re;
+}
+
+QString OwnName(const QString& name, const QRegularExpression& re) { return re.match(name).hasMatch() ? name : QString(); }
+
 Table SettingsRow(const WatermarkSettings& s) {
-    Table row(1, kWatermarkSettingsFields);
-    const QStringList fields = WatermarkSettingsFields(s);
-    for (int i = 0; i < kWatermarkSettingsFields; ++i) row(0, i) = fields[i];
+    QStringList fields = WatermarkSettingsFields(s);
+    if (!s.pictureCopy.isEmpty() || !s.borderCopy.isEmpty()) fields << s.pictureCopy << s.borderCopy;
+    Table row(1, int(fields.size()));
+    for (int i = 0; i < fields.size(); ++i) row(0, i) = fields[i];
     return row;
+}
+
+QString NewCopyName(const QString& folder, const QString& stem, const QString& ending) {
+    const QDir dir(folder);
+    for (qint64 serial = QDateTime::currentMSecsSinceEpoch();; ++serial) {
+        const QString name = stem + QString::number(serial, 36) + ending;
+        if (!QFileInfo::exists(dir.filePath(name))) return name;
+    }
 }
 
 QString SettingsPath(const QString& folder) {
@@ -82,6 +109,8 @@ WatermarkSettings WatermarkSettingsFromFields(const QStringList& fields) {
     s.hasPicture = f(17) == QLatin1String("1");
     s.pictureExtension = f(18);
     s.hasBorder = f(19) == QLatin1String("1");
+    s.pictureCopy = OwnName(f(20), OwnPictureCopyName());
+    s.borderCopy = OwnName(f(21), OwnBorderCopyName());
     return s;
 }
 
@@ -112,6 +141,39 @@ void WriteWatermarkSettings(const QString& folder, const WatermarkSettings& s) {
 QString WatermarkExtension(const QString& path) { return vb::Right(path, 3); }
 
 QString WatermarkCopyFile(const QString& extension) { return QStringLiteral("watermark.") + extension; }
+
+QString WatermarkPictureCopy(const WatermarkSettings& s) {
+    return s.pictureCopy.isEmpty() ? WatermarkCopyFile(s.pictureExtension) : s.pictureCopy;
+}
+
+QString BorderCopy(const WatermarkSettings& s) {
+    return s.borderCopy.isEmpty() ? QString::fromLatin1(kBorderCopyFile) : s.borderCopy;
+}
+
+QString NewWatermarkPictureCopy(const QString& folder, const QString& extension) {
+    const QString name = NewCopyName(folder, QStringLiteral("watermark-"), QLatin1Char('.') + extension);
+    return OwnName(name, OwnPictureCopyName());
+}
+
+QString NewBorderCopy(const QString& folder) { return NewCopyName(folder, QStringLiteral("border-"), QStringLiteral(".gif")); }
+
+int RemoveUnnamedWatermarkCopies(const QString& folder) {
+    const std::optional<WatermarkSettings> record = ReadWatermarkSettings(folder);
+    if (!record) return 0;
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (file.isSymLink()) continue;
+        const QString name = file.fileName();
+        bool unnamed = false;
+        if (OwnPictureCopyName().match(name).hasMatch()) unnamed = name != record->pictureCopy;
+        else if (OwnBorderCopyName().match(name).hasMatch()) unnamed = name != record->borderCopy;
+        else if (name.startsWith(QLatin1String("watermark.")) && !record->pictureCopy.isEmpty()) unnamed = true;
+        else if (name == QLatin1String(kBorderCopyFile) && !record->borderCopy.isEmpty()) unnamed = true;
+        if (unnamed && paths::RemoveFile(file.filePath())) ++removed;
+    }
+    return removed;
+}
 
 bool HoldsTableSeparator(const QString& text) {
     return text.contains(QLatin1String(kFieldSep)) || text.contains(QLatin1String(kRowSep)) ||

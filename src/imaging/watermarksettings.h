@@ -36,6 +36,11 @@ struct WatermarkSettings {
     bool hasPicture = false;   // a picture watermark is set
     QString pictureExtension;  // its copy is "watermark." + this
     bool hasBorder = false;    // a border is set; its copy is border.gif
+    // The copies' file names in the member's folder, each a name of its own that the save gave it
+    // (fields 20 and 21, written only where one is set); empty: the plain name above, as a record
+    // written before the copies had names of their own says.
+    QString pictureCopy;
+    QString borderCopy;
 
     bool operator==(const WatermarkSettings&) const = default;
 };
@@ -60,6 +65,17 @@ void WriteWatermarkSettings(const QString& folder, const WatermarkSettings& s);
 QString WatermarkExtension(const QString& path);
 // "watermark." + the extension.
 QString WatermarkCopyFile(const QString& extension);
+// The file names of the copies the settings name: their own names, else the plain ones.
+QString WatermarkPictureCopy(const WatermarkSettings& s);
+QString BorderCopy(const WatermarkSettings& s);
+// A name of its own for a new copy in folder ("watermark-<serial>.<ext>", "border-<serial>.gif"),
+// standing nowhere yet; empty for an extension that cannot be part of a name (the plain name then).
+QString NewWatermarkPictureCopy(const QString& folder, const QString& extension);
+QString NewBorderCopy(const QString& folder);
+// Removes the copies in folder that its record does not name: a copy of a name of its own that no
+// save finished naming (a save cut by a kill or refused), and a plain copy the record has replaced
+// by one of a name of its own. Nothing without a readable record. Returns how many went.
+int RemoveUnnamedWatermarkCopies(const QString& folder);
 // True when the text holds one of the table separators, which would split the row when read.
 bool HoldsTableSeparator(const QString& text);
 

@@ -148,6 +148,60 @@ bool BmpPixelsWhole(const QByteArray& b, QFile& file) {
     return row == 0 || height <= room / row;
 }
 
+// The largest canvas a GIF's reader paints on: its screen, or a picture reaching past it.
+QSize GifCanvas(const QByteArray& b) {
+    if (b.size() < 13) return QSize();
+    qint64 width = Little16(b, 6), height = Little16(b, 8);
+    const auto colourTable = [](uchar flags) { return flags & 0x80 ? 3 * (1 << ((flags & 7) + 1)) : 0; };
+    qsizetype at = 13 + colourTable(uchar(b[10]));
+    while (at < b.size()) {
+        const uchar kind = uchar(b[at]);
+        if (kind == 0x2C && at + 10 <= b.size()) {
+            width = std::max<qint64>(width, qint64(Little16(b, int(at + 1))) + Little16(b, int(at + 5)));
+            height = std::max<qint64>(height, qint64(Little16(b, int(at + 3))) + Little16(b, int(at + 7)));
+            at += 10 + colourTable(uchar(b[at + 9])) + 1;
+        } else if (kind == 0x21) {
+            at += 2;
+        } else {
+            break;
+        }
+        while (at < b.size()) {  // the sub-blocks, up to the empty one
+            const int length = uchar(b[at++]);
+            if (length == 0) break;
+            at += length;
+        }
+    }
+    return QSize(int(std::min<qint64>(width, 1 << 17)), int(std::min<qint64>(height, 1 << 17)));
+}
+
+// The size a BMP's header gives.
+QSize BmpCanvas(const QByteArray& b) {
+    if (b.size() < 26) return QSize();
+    if (Little32(b, 14) == 12) return QSize(Little16(b, 18), Little16(b, 20));
+    const qint64 width = std::abs(qint64(qint32(Little32(b, 18))));
+    const qint64 height = std::abs(qint64(qint32(Little32(b, 22))));
+    return QSize(int(std::min<qint64>(width, 1 << 30)), int(std::min<qint64>(height, 1 << 30)));
+}
+
+// Whether a PNG's compressed data can fill its picture: deflate makes at most 1,032 bytes of one,
+// so data far smaller than its rows is a header that promises what no file of that size holds.
+bool PngDataCanFill(const QByteArray& b) {
+    if (b.size() < 33) return true;
+    const qint64 width = Big32(b, 16), height = Big32(b, 20);
+    const int depth = uchar(b[24]);
+    const int channels = std::array<int, 7>{1, 0, 3, 1, 2, 0, 4}[std::min<size_t>(uchar(b[25]), 6)];
+    const qint64 rows = height * (1 + (width * depth * std::max(channels, 1) + 7) / 8);
+    qint64 data = 0;
+    for (qsizetype at = 8; at + 12 <= b.size();) {
+        const qint64 length = Big32(b, at);
+        if (b.mid(at + 4, 4) == "IDAT") data += length;
+        at += 12 + qsizetype(std::min<qint64>(length, b.size()));
+    }
+    return data * 1032 + 1032 >= rows;
+}
+
+qint64 PixelBytes(QSize size) { return size.isEmpty() ? 0 : qint64(size.width()) * size.height() * 4; }
+
 bool StartsAsJpeg(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) && file.peek(3) == QByteArray("\xFF\xD8\xFF", 3);
@@ -165,6 +219,50 @@ bool PictureDataComplete(const QString& path) {
     return true;
 }
 
+bool ReadingWithinBound(const QByteArray& bytes, QSize kept) {
+    const QString kind = PictureKindOfHead(bytes.left(16));
+    // What the reader makes beyond what it hands on: the whole picture, when it reads a picture
+    // whole and scales it afterwards.
+    const auto beyondKept = [kept](QSize canvas) {
+        return kept.isEmpty() ? 0 : std::max<qint64>(0, PixelBytes(canvas) - PixelBytes(kept));
+    };
+    qint64 work = 0;
+    if (kind == u"JPEG") {
+        work = JpegWholeImageBytes(bytes);
+    } else if (kind == u"PNG" && bytes.size() >= 29) {
+        // A PNG read smaller is scaled row by row as it is decoded, unless its rows come interlaced.
+        const bool interlaced = bytes[28] != 0;
+        const QSize canvas(int(std::min<quint32>(Big32(bytes, 16), 1u << 30)), int(std::min<quint32>(Big32(bytes, 20), 1u << 30)));
+        work = interlaced ? beyondKept(canvas) : 0;
+        if (!PngDataCanFill(bytes)) return false;
+    } else if (kind == u"GIF") {
+        work = beyondKept(GifCanvas(bytes));
+    } else if (kind == u"BMP") {
+        work = beyondKept(BmpCanvas(bytes));
+    }
+    return work <= kPictureWorkBytes;
+}
+
+bool ReadingWithinBound(const QString& path, QSize kept) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return true;
+    // A GIF's pictures and a PNG's data lie anywhere in it; a JPEG's coefficients are counted from
+    // its headers, which a large profile may push far in.
+    const QByteArray head = file.peek(16);
+    const QString kind = PictureKindOfHead(head);
+    const bool whole = kind == u"GIF" || kind == u"PNG" || kind == u"JPEG";
+    return ReadingWithinBound(whole ? file.readAll() : file.read(64), kept);
+}
+
+QSize PictureSizeAsShown(const QString& path) {
+    const QSize stored = QImageReader(path).size();
+    if (!stored.isValid() || !StartsAsJpeg(path)) return stored;
+    QFile file(path);
+    // The Exif block is among the first segments, each at most 64 KB.
+    if (!file.open(QIODevice::ReadOnly)) return stored;
+    return JpegOrientation(file.read(256 * 1024)) >= 5 ? stored.transposed() : stored;
+}
+
 QString UnreadPictureKind(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QString();
@@ -180,8 +278,10 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     if (StartsAsJpeg(path)) return LoadScaledPicture(path, fitted);
     if (!PictureDataComplete(path) || !UnreadPictureKind(path).isEmpty()) return QImage();
     QImageReader reader(path);
-    reader.setAutoTransform(false);  // as the JPEG decoder: the picture as stored
+    reader.setAutoTransform(false);  // an orientation tag is a JPEG's, which its own decoder applies
     const QSize size = reader.size();
+    // A size the reader cannot tell counts the whole picture as what reading it costs.
+    if (!ReadingWithinBound(path, fitted(size.isEmpty() ? QSize(1, 1) : size))) return QImage();
     if (!size.isEmpty() && fitted(size) != size) reader.setScaledSize(fitted(size));
     QImage picture = reader.read();
     // A header may give a size other than what is read (a GIF's screen far wider than it says):

@@ -9,11 +9,30 @@
 // scale, yet every byte of its data is still read.
 inline constexpr int kPickedCheckSide = 64;
 
+// What a reading of a picture may hold beyond the pixels it hands on: a progressive JPEG's
+// coefficients, the whole picture a reader makes before it scales it down. A photo of a phone or
+// a camera reads well within it; a header that promises more is refused before anything is made
+// for it, as a file that is no picture is. The pixels handed on are bounded by Qt's own
+// allocation limit.
+inline constexpr qint64 kPictureWorkBytes = qint64(128) << 20;
+
+// Whether reading the picture in bytes (the whole file; for a PNG, a BMP or a JPEG its headers are
+// enough) and handing on kept pixels (empty: the picture at its own size) holds at most
+// kPictureWorkBytes beyond them, judged by its headers before anything is decoded. True for bytes
+// that are no picture the program reads: their readers refuse them by themselves.
+bool ReadingWithinBound(const QByteArray& bytes, QSize kept = QSize());
+// The same for a file.
+bool ReadingWithinBound(const QString& path, QSize kept = QSize());
+
 // The picture read whole, its longer side at most maxSide pixels (a larger one decoded straight
 // at the fitted size). A JPEG goes through our own decoder, which refuses a file cut short; other
 // kinds through Qt's readers after the check below. Null for a missing or empty file, one that is
 // no picture, or one whose picture data is cut short.
 QImage ReadWholePicture(const QString& path, int maxSide);
+
+// A picture's size in pixels as it shows, from its header: a JPEG's turned upright by its Exif
+// orientation, as ReadWholePicture reads it. Invalid for a file that is no picture.
+QSize PictureSizeAsShown(const QString& path);
 
 // For a GIF, that every picture's data lies whole in the file up to its trailer; for a PNG, that
 // every chunk does, check sums matching, up to its end chunk; for a BMP, that its pixel rows do.

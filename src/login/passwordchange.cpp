@@ -55,7 +55,7 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
         UnansweredPasswordChange& pending = PasswordChangeInFlight;
         if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}};
         const std::optional<QString> reply = SendChange(
-            pending.call,
+            pending.call, QStringLiteral("EditPsw"),
             [&] {
                 return ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
                                    {CurrentUserName, LoginField(5), newDigest, LoginField(6)});

@@ -86,12 +86,14 @@ void RunRegistration(const RegistrationInput& input, RegistrationView& view, Cha
     // Kept by the service without an answer, the account lets its member in: told as registered,
     // and not sent again, where the service would refuse its own name as taken.
     const QString member = first.value(0), digest = first.value(1);
+    const QString method = QStringLiteral("Register");
     CALL_REQUIRED_HOOK(view.showWait);
     const ChangeCall::Result r = registration.send(
-        [&] { return ServiceCall(QStringLiteral("regser001"), QStringLiteral("Register"), args); },
+        [&] { return ServiceCall(QStringLiteral("regser001"), method, args); },
         [&](const QDateTime&) { return LookAtAccount(member, digest, true).seen; });
     CALL_REQUIRED_HOOK(view.hideWait);
     CALL_REQUIRED_HOOK(view.enableForm, true);
+    if (r.unknown()) return TellChangeUnconfirmed(method);
     if (r.failed())
         return ReportServiceError(*r.error, QStringLiteral("错误[reg0001]:抱歉！遇到意外错误，请您稍后再试..."));
     if (r.held()) return TellChangesHeld();

@@ -153,6 +153,9 @@ struct ProtectionRecord {
     QString question;
     QString answer;
 };
+// A change of the protection whose answer was lost and could not be looked for: the record read
+// before no longer counts, so the next opening reads the service again.
+void ForgetProtectionRecord();
 // For a look after a change of the protection whose answer was lost: the record as the service
 // holds it now, read quietly and taken into the grid (StoreProtectionReply), so the dialog shows
 // what the service holds. Nothing when it could not be read.

@@ -15,6 +15,8 @@ constexpr int kRecordColumns = 11;
 
 bool ProtectionRecordRead() { return frmDB::grdDB[kProtectionGrid].cols() >= kRecordColumns; }
 
+void ForgetProtectionRecord() { frmDB::grdDB[kProtectionGrid].setCols(0); }
+
 void StoreProtectionReply(const QString& reply) {
     // The reply's tag is recognised in any letter case and taken off as a whole; the record's own
     // fields (a question, an answer) are kept as they are, whatever they contain.
@@ -54,6 +56,13 @@ void MainWindowCommands::cmdEncrypt_Click() {
             hideWait();
             if (ReplyStartsWith(reply, kOK_0001Table, Qt::CaseInsensitive)) {
                 StoreProtectionReply(reply);
+                // The session sends the key the service holds, also after a change not known.
+                const Grid& grid = frmDB::grdDB[kProtectionGrid];
+                if (grid.rows() >= 2) {
+                    const QString state = grid.value(1, 1);
+                    if (state == QLatin1String("1")) SetLoginField(15, grid.value(1, 3));
+                    else if (state == QLatin1String("0")) SetLoginField(15, QString());
+                }
             } else {
                 static const QStringList known{kError_0001, kError_0002, kError_0003, kError_0004};
                 MsgBox(known.contains(reply)

@@ -80,6 +80,7 @@ public:
     }
 
     std::unique_ptr<Response> open(const QString& address) override {
+        m_lastStatus = 0;
         const QUrl url(address.trimmed(), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) return nullptr;
@@ -103,6 +104,7 @@ public:
         }
         // No status line at all: the server could not be reached.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) m_lastStatus = status.toInt();
         if (!status.isValid() || status.toInt() >= 400) {
             reply->abort();
             reply->deleteLater();
@@ -111,8 +113,11 @@ public:
         return std::make_unique<NetworkResponse>(reply, deadline);
     }
 
+    int lastStatus() const override { return m_lastStatus; }
+
 private:
     QNetworkAccessManager m_manager;
+    int m_lastStatus = 0;
 };
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     // Opens an http or https address; null when it cannot be opened: another scheme, no
     // connection, an HTTP status of 400 or more, or the time-out.
     virtual std::unique_ptr<Response> open(const QString& url) = 0;
+    // The HTTP status the last open was answered with; 0 when no answer came.
+    virtual int lastStatus() const { return 0; }
 };
 
 // A session over the network; null when none can be made (no application object).

@@ -40,6 +40,11 @@ struct Fault {
     int writesLeft = 0;   // writes the disk still takes before it is full
     QStringList taken;    // the writes it took, in order
     QString takenTarget;  // the write under way that it took: its bytes go through
+    std::atomic<bool> killing{false};
+    QString killFolder;      // empty: everywhere
+    int killWritesLeft = 0;  // writes that reach the disk before the kill
+    bool killed = false;
+    QStringList killTaken;   // the writes that reached the disk, in order
 };
 Fault& fault() {
     static Fault f;
@@ -91,6 +96,28 @@ int fullDiskErrorAt(const QString& path, SafeWriteStep step) {
     if ((error == ENOSPC) != (step == SafeWriteStep::Write)) return 0;
     if (!f.refused.contains(target)) f.refused << target;
     return error;
+}
+
+// The kill seam: whether the program counts as killed for a change of path (a write when
+// opening, else a removal), taking the write when the disk still takes one.
+bool killedFor(const QString& path, bool opening) {
+    Fault& f = fault();
+    if (!f.killing.load(std::memory_order_acquire)) return false;
+    std::lock_guard<std::mutex> guard(f.lock);
+    if (!f.killing.load(std::memory_order_relaxed)) return false;
+    const QString target = canonicalTarget(path);
+    if (!f.killFolder.isEmpty() && !target.startsWith(f.killFolder + QLatin1Char('/'))) return false;
+    if (f.killed) return true;
+    if (f.killWritesLeft > 0) {
+        if (opening) {
+            --f.killWritesLeft;
+            f.killTaken << target;
+        }
+        return false;
+    }
+    // The first change after the writes taken: a write, or a removal after the last of them.
+    f.killed = true;
+    return true;
 }
 
 // After a rename: the folder's entry reaches the disk, or a power cut may bring the old file back.
@@ -186,6 +213,7 @@ std::atomic<PlacedFileListener>& placedListener() {
 void SetPlacedFileListener(PlacedFileListener listener) { placedListener().store(listener); }
 
 int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step) {
+    if (killedFor(path, true)) return 0;
     if (const int error = fullDiskErrorAt(path, SafeWriteStep::Open)) return failed(step, SafeWriteStep::Open, error);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return failed(step, SafeWriteStep::Open, errno);
@@ -203,6 +231,7 @@ int AppendToFile(const QString& path, const QByteArray& bytes, SafeWriteStep* st
 }
 
 int WriteFreshPrivateFile(const QString& path, const QByteArray& bytes, SafeWriteStep* step) {
+    if (killedFor(path, true)) return 0;
     if (const int error = fullDiskErrorAt(path, SafeWriteStep::Open)) return failed(step, SafeWriteStep::Open, error);
     const QByteArray native = QFile::encodeName(path);
     if (::unlink(native.constData()) != 0 && errno != ENOENT) return failed(step, SafeWriteStep::Open, errno);
@@ -230,6 +259,10 @@ bool SafeFileWriter::open(const QString& target) {
     abort();
     m_target = target;
     m_temporary.clear();
+    if (killedFor(target, true)) {
+        m_void = true;
+        return true;
+    }
     if (injectedFault(SafeWriteStep::Open)) return fail(SafeWriteStep::Open, EIO);
     if (const int error = fullDiskErrorAt(target, SafeWriteStep::Open)) return fail(SafeWriteStep::Open, error);
     const QByteArray encoded = QFile::encodeName(target);
@@ -247,6 +280,7 @@ bool SafeFileWriter::open(const QString& target) {
 }
 
 bool SafeFileWriter::write(const char* data, qint64 size) {
+    if (m_void) return true;
     if (m_fd < 0) return fail(SafeWriteStep::Write, EBADF);
     if (injectedFault(SafeWriteStep::Write)) return fail(SafeWriteStep::Write, EIO);
     if (const int error = fullDiskErrorAt(m_target, SafeWriteStep::Write)) return fail(SafeWriteStep::Write, error);
@@ -264,6 +298,10 @@ bool SafeFileWriter::write(const char* data, qint64 size) {
 }
 
 bool SafeFileWriter::commit() {
+    if (m_void) {
+        m_void = false;
+        return true;
+    }
     if (m_fd < 0) return fail(SafeWriteStep::Sync, EBADF);
     if (injectedFault(SafeWriteStep::Sync)) return fail(SafeWriteStep::Sync, EIO);
     if (m_durable && !syncToDisk(m_fd, m_target, false)) return fail(SafeWriteStep::Sync, errno);
@@ -289,6 +327,7 @@ bool SafeFileWriter::commit() {
 }
 
 void SafeFileWriter::abort() {
+    m_void = false;
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -381,6 +420,42 @@ QStringList FullDiskFault::taken() const {
     Fault& f = fault();
     std::lock_guard<std::mutex> guard(f.lock);
     return f.taken;
+}
+
+bool RemoveFile(const QString& path) {
+    if (killedFor(path, false)) return true;
+    return QFile::remove(path);
+}
+
+KillAfterWrites::KillAfterWrites(const QString& folder, int writesTaken) {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.killFolder = folder.isEmpty() ? QString() : canonicalTarget(folder);
+    f.killWritesLeft = writesTaken;
+    f.killed = false;
+    f.killTaken.clear();
+    f.killing.store(true, std::memory_order_release);
+}
+
+KillAfterWrites::~KillAfterWrites() {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    f.killing.store(false, std::memory_order_release);
+    f.killFolder.clear();
+    f.killed = false;
+    f.killTaken.clear();
+}
+
+bool KillAfterWrites::killed() const {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.killed;
+}
+
+QStringList KillAfterWrites::taken() const {
+    Fault& f = fault();
+    std::lock_guard<std::mutex> guard(f.lock);
+    return f.killTaken;
 }
 
 SafeWriteSyncCount::SafeWriteSyncCount(const QString& target) {

@@ -43,7 +43,7 @@ public:
     // power cut the file may come back empty or short; for copies that can be fetched again.
     void setDurable(bool durable) { m_durable = durable; }
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_fd >= 0 || m_void; }
     const QString& target() const { return m_target; }
     // The temporary's path while open; empty otherwise.
     QString temporaryPath() const;
@@ -62,6 +62,7 @@ private:
     QString m_target;
     QByteArray m_temporary;  // as the file system names it, for unlink and rename
     int m_fd = -1;
+    bool m_void = false;  // the kill seam: the program counts as killed, nothing reaches the disk
     bool m_durable = true;
     SafeWriteStep m_failedStep = SafeWriteStep::Open;
     int m_osError = 0;
@@ -111,6 +112,27 @@ public:
     // went round the writers is not among them.
     QStringList refused() const;
     // The writes it took before it filled up, in order, as clean absolute paths.
+    QStringList taken() const;
+};
+
+// Removes a file that a save no longer names (QFile::remove), through the kill seam below.
+bool RemoveFile(const QString& path);
+
+// Test seam: while one lives, the program counts as killed (kill -9) once `writesTaken` writes
+// under `folder` (everywhere when empty) have reached the disk: from the next write or removal
+// through RemoveFile on, nothing reaches the disk (each reported done, so the save runs on as the
+// program would have). The disk is then as a kill at that write would leave it, the
+// temporaries aside (the start-up sweep removes those by their marker). A save of several files
+// is stopped at each of its writes in turn. One at a time; it ends with its scope.
+class KillAfterWrites {
+public:
+    KillAfterWrites(const QString& folder, int writesTaken);
+    ~KillAfterWrites();
+    KillAfterWrites(const KillAfterWrites&) = delete;
+    KillAfterWrites& operator=(const KillAfterWrites&) = delete;
+    // Whether a write met the kill.
+    bool killed() const;
+    // The writes that reached the disk, in order, as clean absolute paths.
     QStringList taken() const;
 };
 

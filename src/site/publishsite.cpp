@@ -182,9 +182,8 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
-    ChangeSeen looked = ChangeSeen::Unknown;  // the last look at the service after a lost answer
     const ChangeCall::Result r = change.send([&] { return ServiceCall(v.endpoint, method, args); },
-                                             [&](const QDateTime&) { return looked = LookForSentSite(v, sentRows); });
+                                             [&](const QDateTime&) { return LookForSentSite(v, sentRows); });
     if (v.hideWait) v.hideWait();
     if (r.held()) {
         TellLeadAlone(lead);
@@ -194,12 +193,12 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
     if (r.failed()) {
         const VbError& e = *r.error;
-        if (ChangeCall::NoAnswer(e) && looked == ChangeSeen::Unknown) {
+        if (r.unknown()) {
             // Neither a success nor a failure: the rows stay unpublished and go out again, or are
             // found, with the next publish.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
             TellLeadAlone(lead);
-            MsgBox(kPublishUnconfirmedMessage, vbInformation, kPublishTitle);
+            MsgBox(ChangeUnconfirmedMessage(method), vbInformation, kPublishTitle);
             if (v.unconfirmed) v.unconfirmed();
             return PublishOutcome::Unconfirmed;
         }

@@ -65,9 +65,6 @@ struct PublishVariant {
 // be written before the call (told as such, never as a service failure).
 enum class PublishOutcome { NoDomain, NoChange, Accepted, AcceptedUnsaved, Refused, Failed, Unconfirmed };
 
-// What the member is told when a publish got no answer and the service could not be asked since.
-inline const QString kPublishUnconfirmedMessage =
-    QStringLiteral("服务器没有及时回答，网站是否已经更新尚不能确定。请您稍后再更新一次网站。");
 
 // The publish stopped before anything was sent: the failure as the writer words it, then that the
 // site was not updated.

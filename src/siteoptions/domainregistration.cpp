@@ -218,7 +218,7 @@ void DomainRegistrationController::cmdRegister_Click() {
     // Kept by the service without an answer, the label is in the member's record: told as
     // registered, and not sent again, where the service would refuse it as the member's own.
     const std::optional<QString> reply = SendChange(
-        m_registration,
+        m_registration, QStringLiteral("RegDomainNameV2"),
         [&] {
             return ServiceCall(kDomainEndpoint, QStringLiteral("RegDomainNameV2"),
                                {CurrentUserName, LoginField(5), LoginField(6), label, ClientVersion});

@@ -66,6 +66,14 @@ void SiteProtectionController::showState() {
     CALL_REQUIRED_HOOK(view.enableNotEncryption, state == QLatin1String("1"));
 }
 
+void SiteProtectionController::showUnconfirmed() {
+    // Either state may be stored: the dialog says it cannot tell, keeps both changes offered (a
+    // retry looks first), and the next opening reads the record again.
+    ForgetProtectionRecord();
+    CALL_REQUIRED_HOOK(view.setState, kProtectionUnknown);
+    CALL_REQUIRED_HOOK(view.enableNotEncryption, true);
+}
+
 void SiteProtectionController::cobQuestion_Click() {
     const bool custom = AskRequiredHook(view.questionText) == kCustomQuestionEntry;
     CALL_REQUIRED_HOOK(view.showCustomQuestion, custom);
@@ -152,6 +160,7 @@ void SiteProtectionController::cmdEncryption_Click() {
         SetLoginField(15, seen ? seen->key : oldKey);
         showState();
     };
+    v.unconfirmed = [this] { showUnconfirmed(); };
     PublishSiteSettings(v, m_encryption);
     if (!m_encryption.unanswered()) m_unansweredKey.clear();
     CALL_REQUIRED_HOOK(view.enableEncryption, true);
@@ -160,7 +169,7 @@ void SiteProtectionController::cmdEncryption_Click() {
 void SiteProtectionController::cmdNotEncryption_Click() {
     CALL_REQUIRED_HOOK(view.enableNotEncryption, false);
     const std::optional<QString> reply = SendChange(
-        m_decryption,
+        m_decryption, QStringLiteral("WebsiteNotEncryption"),
         [] {
             return ServiceCall(kEndpoint, QStringLiteral("WebsiteNotEncryption"),
                                {CurrentUserName, LoginField(5), LoginField(6)});
@@ -173,7 +182,8 @@ void SiteProtectionController::cmdNotEncryption_Click() {
         [] { return kOK_0001; }, view.showWait, view.hideWait);
     if (!reply) {
         // The dialog shows what the service holds, as far as a look could read it.
-        showState();
+        if (m_decryption.unconfirmed()) showUnconfirmed();
+        else showState();
         return;
     }
     if (*reply == kOK_0001) {

@@ -83,6 +83,7 @@ public:
 private:
     // The state and the switch-off button from the record the grid holds.
     void showState();
+    void showUnconfirmed();
 
     // Each looked for on the service after a lost answer, before it is told or sent again.
     ChangeCall m_encryption;

@@ -7,6 +7,7 @@
 #include "albums/ui/uploadwindow.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "albums/uploadrun.h"
+#include "imaging/picturepreparation.h"
 #include "foundation/cipher.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
@@ -330,6 +331,57 @@ TEST_F(UploadRunTest, APictureOfAnotherKindThanItsNameGoesUpAsAJpegMadeFromIt) {
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages()[0], other.name + QStringLiteral("：是 ") + other.name.section(u'-', 0, 0) +
                                              QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片"));
+    }
+}
+
+// A phone's photo (an orientation tag: pixels stored lying on their side) shows upright in its
+// slot. Sent as it stands (small, not turned), its bytes go up unchanged, tag and all, for the
+// browser to turn once; a JPEG named ".png" shows as the JPEG it goes up as, its thumbnail and its
+// turn buttons, and goes up made upright with no tag, so nothing turns it again.
+TEST_F(UploadRunTest, APhonesPhotoShowsAndGoesUpUprightAndAJpegNamedPngAsTheJpegItIs) {
+    QByteArray photo;
+    QBuffer buffer(&photo);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Halves(40, 20).save(&buffer, "JPEG", 95));
+    // Turned a quarter clockwise to show: the red left half on top.
+    const QByteArray tagged = JpegWithOrientation(photo, 6);
+    const struct {
+        const char* name;
+        bool sentAsItStands;
+    } cases[] = {{"phone.jpg", true}, {"phone.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        writeFile(path, tagged);
+        const int before = int(stored().size());
+        UploadWindow w;
+        prompts.clear();
+        prompts.answerText(path);
+        w.cmdSearch[0]->click();
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+        const UploadSlot& slot = w.logic.frame.slot[0];
+        EXPECT_TRUE(slot.iconKey.isEmpty()) << slot.iconKey.toStdString();
+        ASSERT_FALSE(slot.picture.isNull());
+        EXPECT_GT(slot.picture.height(), slot.picture.width());
+        EXPECT_GT(qRed(slot.picture.pixel(slot.picture.width() / 2, 2)), 180);
+        EXPECT_GT(qBlue(slot.picture.pixel(slot.picture.width() / 2, slot.picture.height() - 3)), 180);
+        EXPECT_TRUE(w.cmdLeft[0]->isEnabled());
+        EXPECT_TRUE(w.cmdRight[0]->isEnabled());
+
+        w.cmdUploadFiles->click();
+        ASSERT_EQ(int(stored().size()), before + 1) << status(w, 0).toStdString();
+        EXPECT_TRUE(stored().value(before).name.endsWith(QLatin1String(".jpg"))) << stored().value(before).name.toStdString();
+        const QByteArray hosted = readFile(emulator().server().store().filePath(member(), kAlbum, stored().value(before).name));
+        if (c.sentAsItStands) {
+            EXPECT_EQ(hosted.left(tagged.size()), tagged);
+            EXPECT_LE(hosted.size(), tagged.size() + 1);
+        } else {
+            EXPECT_EQ(JpegOrientation(hosted), 1);
+            const QImage sent = QImage::fromData(hosted);
+            EXPECT_EQ(sent.size(), QSize(20, 40));
+            EXPECT_GT(qRed(sent.pixel(10, 3)), 180);
+            EXPECT_GT(qBlue(sent.pixel(10, 36)), 180);
+        }
     }
 }
 
@@ -682,16 +734,15 @@ TEST_F(UploadRunTest, AnswersPastTheTimeOutAreFoundInTheAlbumAndNeverSentTwice) 
     EXPECT_EQ(emulator().calls(lists).size(), 3);
     EXPECT_EQ(w.logic.frame.labPX, "3");  // in the recent-upload ring
 
-    // The list cannot be read after the time-outs: the slots fail as a lost connection does.
+    // The list cannot be read after the time-outs: each slot may have gone up, and says so.
     w.cmdUploadFiles->click();  // a new batch
     fill(w, {jpeg(QStringLiteral("d.jpg")), jpeg(QStringLiteral("e.jpg"), QSize(60, 30)),
              jpeg(QStringLiteral("f.jpg"), QSize(80, 40))});
     emulator().failHttp(500, lists, 3);
     w.cmdUploadFiles->click();
-    const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(status(w, i), lost);
+        EXPECT_EQ(status(w, i), ChangeUnconfirmedMessage(QStringLiteral("UploadFile01")));
         EXPECT_EQ(w.cmdOperation[size_t(i)]->text(), uploadrun::kRetryCaption);
     }
     EXPECT_EQ(stored().size(), 6);
@@ -770,8 +821,11 @@ TEST_F(UploadRunTest, AServiceThatEndsMidCallKeepsThePhotoAndTheRetryFindsIt) {
                                 progress);
     };
     w.cmdUploadFiles->click();
+    // Slot 5 got no answer and no look was possible: it may have gone up, and says so. The later
+    // slots never reached the service: they failed.
+    const QString unknown = ChangeUnconfirmedMessage(QStringLiteral("UploadFile01"));
     const QString lost = QStringLiteral("错误 0000，上传失败：网络中断，请稍候再试。");
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : lost) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(status(w, i), i < 5 ? uploadrun::kSent : i == 5 ? unknown : lost) << i;
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：5 个，失败：3 个。"));
     EXPECT_EQ(stored().size(), 6);
 

@@ -7,6 +7,7 @@
 
 #include "e2e/childprocess.h"
 #include "platform/eventwait.h"
+#include "support/screenbuffer.h"
 #include "support/waitsaid.h"
 #include "support/xdisplay.h"
 
@@ -25,31 +26,6 @@
 
 using e2e::buildDir;
 using e2e::Child;
-
-namespace {
-
-// The screen of an Xvfb started with -fbdir: an XWD file whose header fields are big-endian.
-QImage readXvfbScreen(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QImage();
-    const QByteArray b = f.readAll();
-    auto field = [&b](int i) -> quint32 {
-        if (b.size() < (i + 1) * 4) return 0;
-        const auto* p = reinterpret_cast<const uchar*>(b.constData() + i * 4);
-        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
-    };
-    const quint32 headerSize = field(0), width = field(4), height = field(5), bitsPerPixel = field(11),
-                  bytesPerLine = field(12), colours = field(19);
-    const qint64 offset = qint64(headerSize) + qint64(colours) * 12;
-    if (bitsPerPixel != 32 || width == 0 || height == 0 || offset + qint64(bytesPerLine) * height > b.size())
-        return QImage();
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    for (quint32 y = 0; y < height; ++y)
-        memcpy(image.scanLine(int(y)), b.constData() + offset + qint64(y) * bytesPerLine, width * 4);
-    return image;
-}
-
-}  // namespace
 
 TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop"})
@@ -96,37 +72,23 @@ TEST(ProgramSmoke, DemoMemberLogsInAndTheMainWindowOpens) {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
-    auto xdotool = [&env](const QStringList& args, QString* out = nullptr) {
-        QProcess x;
-        x.setProcessEnvironment(env);
-        x.start(QStringLiteral("xdotool"), args);
-        if (!x.waitForFinished(10000)) {
-            x.kill();
-            x.waitForFinished();
-            return false;
-        }
-        if (out) *out = QString::fromUtf8(x.readAllStandardOutput()).trimmed();
-        return x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+    auto xdotool = [&display](const QStringList& args, QString* out = nullptr) {
+        return display.runTool(QStringLiteral("xdotool"), args, out);
     };
-    auto xprop = [&env](const QStringList& args) {
-        QProcess x;
-        x.setProcessEnvironment(env);
-        x.start(QStringLiteral("xprop"), args);
-        if (!x.waitForFinished(10000)) {
-            x.kill();
-            x.waitForFinished();
-            return QString();
-        }
-        return QString::fromUtf8(x.readAllStandardOutput());
+    auto xprop = [&display](const QStringList& args) {
+        QString out;
+        display.runTool(QStringLiteral("xprop"), args, &out);
+        return out;
     };
-    const QString screenFile = work.filePath(QStringLiteral("fb/Xvfb_screen0"));
+    testsupport::ScreenBuffer screenBuffer;
+    ASSERT_TRUE(screenBuffer.open(work.filePath(QStringLiteral("fb/Xvfb_screen0"))));
     // The screen once it has settled: two looks a moment apart differ in under 2 % of the screen
     // (a running clock or a turning slide show in a cell goes on changing its small part).
     auto steadyScreen = [&](int ms) {
-        QImage last = readXvfbScreen(screenFile), now;
+        QImage last = screenBuffer.image(), now;
         WaitUntil([&] {
             QThread::msleep(400);
-            now = readXvfbScreen(screenFile);
+            now = screenBuffer.image();
             bool settled = !now.isNull() && !last.isNull() && now.size() == last.size();
             if (settled) {
                 qint64 differing = 0;

@@ -9,6 +9,7 @@
 #include "platform/ansi.h"
 #include "platform/soapclient.h"
 #include "site/publishcheck.h"
+#include "support/brokenpictures.h"
 #include "support/emulatorfixture.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,31 @@ TEST_F(EmulatorServerTest, UploadedPictureIsServedByTheImageHost) {
     EXPECT_EQ(page.body, picture);
     EXPECT_EQ(record(login(QStringLiteral("web1"), demo.name, demo.password)).value(0, 7), reply.mid(8));
     EXPECT_EQ(emulator().calls(QStringLiteral("UploadFile01")).value(0).args.value(8), QStringLiteral("<29 bytes>"));
+}
+
+// A phone's photo is kept as it was sent, its orientation tag and all, for the browser to turn;
+// the thumbnail the service makes of it shows it upright too.
+TEST_F(EmulatorServerTest, APhonesPhotoIsKeptAsSentAndItsThumbnailIsUpright) {
+    const Table r = record(login(QStringLiteral("web1"), demo.name, demo.password));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage lying(400, 200, QImage::Format_RGB32);
+    lying.fill(Qt::gray);
+    lying.save(&buffer, "JPG");
+    const QByteArray photo = testsupport::JpegWithOrientation(jpeg, 6);
+    const QString reply = call(QStringLiteral("img1"), QStringLiteral("imgser001"), QStringLiteral("UploadFile01"),
+                               {demo.name, r.value(0, 5), r.value(0, 6), QStringLiteral("www旅行"), QStringLiteral("1"),
+                                QStringLiteral("phone"), QStringLiteral(".jpg"), QString(), photo + '\0'});
+    ASSERT_TRUE(reply.startsWith(QStringLiteral("OK_0001_"))) << reply.toStdString();
+    const QString address =
+        QStringLiteral("http://img1.%1/space/%2/www旅行/phone.jpg").arg(emulator().domain(), r.value(0, 10));
+    EXPECT_EQ(emulator().get(address).body, photo);
+    const auto thumb = emulator().get(address + QStringLiteral(".jpg"));
+    ASSERT_EQ(thumb.status, 200);
+    QImage served;
+    ASSERT_TRUE(served.loadFromData(thumb.body, "JPG"));
+    EXPECT_EQ(served.size(), QSize(50, 100));
 }
 
 TEST_F(EmulatorServerTest, AlbumFileListNamesEachFileLatestFirstWithItsServedThumbnail) {

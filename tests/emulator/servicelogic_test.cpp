@@ -864,6 +864,15 @@ TEST(MemberStoreStart, UnreadableRecordsAreListedAndTheirNamesStayTaken) {
 QStringList KillDamage(const MemberStore& store, const Member& m) {
     QStringList damage;
     if (store.isHeld(m)) damage << QStringLiteral("held: ") + store.notices().join(QLatin1Char(' '));
+    // No listed file lost its bytes.
+    for (const QString& notice : store.notices())
+        if (notice.contains(QStringLiteral("are missing"))) damage << notice;
+    // Counts a kill left behind its records are brought up to them by the start.
+    Counts kept;
+    if (!ReadCounts(store.countsPath(m), &kept) || !(kept == CountsOf(m)))
+        damage << QStringLiteral("counts %1 %2 %3 beside records counting %4 %5 %6")
+                      .arg(kept.record).arg(kept.albums).arg(kept.posts)
+                      .arg(m.recordGeneration).arg(m.albumsGeneration).arg(m.postsGeneration);
     const QString expected = QStringLiteral("<p>") + m.settings.value(0) + QStringLiteral("</p>");
     if (store.sitePage(m) != expected)
         damage << QStringLiteral("page %1 with settings %2").arg(store.sitePage(m), m.settings.value(0));
@@ -907,8 +916,8 @@ QStringList KillDamage(const MemberStore& store, const Member& m) {
     return damage;
 }
 
-// Kills a process that publishes, uploads, deletes files, edits descriptions and adds, edits and
-// deletes posts without pause, 200 times, each time after a random
+// Kills a process that publishes, uploads, deletes files, edits descriptions, changes the password
+// and adds, edits and deletes posts without pause, 200 times, each time after a random
 // number of finished changes and at a random moment of the next; after each kill a new store must
 // show one whole state (KillDamage).
 TEST(StoreKills, EveryKillDuringChangesOfEveryKindLeavesOneWholeState) {
@@ -946,7 +955,7 @@ TEST(StoreKills, EveryKillDuringChangesOfEveryKindLeavesOneWholeState) {
                 const QString n = QStringLiteral("%1-%2").arg(round).arg(i);
                 const QStringList who{m.name, m.digest, m.prefix};
                 const QString kept = QStringLiteral("k%1.png").arg(i % 3);
-                switch ((round + i) % 10) {
+                switch ((round + i) % 11) {
                 case 0:
                 case 5: {
                     const QString page = QStringLiteral("<p>") + n + QStringLiteral("</p>");
@@ -983,6 +992,10 @@ TEST(StoreKills, EveryKillDuringChangesOfEveryKindLeavesOneWholeState) {
                     break;
                 case 8:
                     if (m.blogs.size() > 3) logic.DelBlog(who + QStringList{m.blogs.first().time, m.blogs.first().title});
+                    break;
+                case 10:
+                    // A change of the record alone: its own save, then its counts.
+                    logic.EditPsw({m.name, m.digest, Md5Hex(n), m.prefix});
                     break;
                 default:
                     if (m.microBlogs.size() > 3 && i % 2)

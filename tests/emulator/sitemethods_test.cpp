@@ -402,7 +402,9 @@ TEST_F(SiteMethodsTest, PostsLiveInTheirOwnLogAndARecordHoldingPostsIsMovedThere
     record[QStringLiteral("microBlogs")] = oldMicroBlogs;
     record.remove(QStringLiteral("postsGeneration"));  // a record of that time counts no changes of a log
     logic.reset();
+    const QString counts = store->countsPath(demo());
     store.reset();
+    QFile::remove(counts);  // nor were counts kept then
     testsupport::writeFile(memberDir + QStringLiteral("/member.json"), QJsonDocument(record).toJson());
     QFile::remove(memberDir + QStringLiteral("/posts.log"));
     for (int start = 0; start < 2; ++start) {

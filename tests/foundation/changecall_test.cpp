@@ -1,6 +1,7 @@
 // A change whose answer never came, through every place that changes the member's things: the
 // service kept it, so it is told as done and stored once, whether the answer was held back past
-// the time-out, dropped, or lost with the service itself (then the next try finds it).
+// the time-out or dropped; lost with the service itself, it is told as not known yet, and the
+// window opened again or the next try finds it.
 #include <gtest/gtest.h>
 
 #include "albums/albumsettings.h"
@@ -91,7 +92,7 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         {"timed out, found", unanswered, ChangeSeen::Found, Kind::Found, 1, false},
         {"dropped, found", dropped, ChangeSeen::Found, Kind::Found, 1, false},
         {"dropped, absent", dropped, ChangeSeen::Absent, Kind::Failed, 1, true},
-        {"dropped, list unreadable", dropped, ChangeSeen::Unknown, Kind::Failed, 1, true},
+        {"dropped, list unreadable", dropped, ChangeSeen::Unknown, Kind::Unknown, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +126,9 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         EXPECT_EQ(lookedSince, first);
         EXPECT_EQ(sends, c.seen == ChangeSeen::Absent ? 2 : 1);
         EXPECT_TRUE(again.failed());
+        // A retry that cannot look sends nothing and still cannot tell.
+        EXPECT_EQ(again.unknown(), c.seen == ChangeSeen::Unknown);
+        EXPECT_EQ(call.unconfirmed(), c.seen == ChangeSeen::Unknown);
         ASSERT_TRUE(again.error.has_value());
         EXPECT_EQ(again.error->description(), dropped.description());
     }
@@ -158,10 +162,14 @@ struct Place {
     QString done;                    // told after the change
     QString failed;                  // told when the change is not on the service
     std::function<void()> handled;   // checks that the window did what an answered change does
-    QString unknown = {};            // told while the service cannot be asked, where not `failed`
     // Told when a later click finds or makes the change, where not `done`.
     std::optional<QString> again = {};
-    QString toldUnknown() const { return unknown.isEmpty() ? failed : unknown; }
+    // Where the window shows the changed thing itself: what it shows at once when the change could
+    // be neither confirmed nor looked up (never the opposite of what may be stored), and the
+    // window opened again once the service is back, showing what the service holds. Unset: the
+    // next try finds the change.
+    std::function<void()> shownUnknown = {};
+    std::function<void()> reopened = {};
     QString toldAgain() const { return again.value_or(done); }
 };
 
@@ -446,6 +454,15 @@ protected:
     bool addToFrameTicked = false;  // 添加到首页相册框
     void openSettings() {
         reloadAlbums();
+        makeSettings();
+    }
+    // The window once more as the main window's command opens it: the album list read from the
+    // service only where the one held is not current.
+    void reopenSettings() {
+        LoadAlbumList();
+        makeSettings();
+    }
+    void makeSettings() {
         settings = std::make_unique<AlbumSettingsController>();
         AlbumSettingsView& v = settings->view;
         v.showGrid = [](const AlbumGrid&) {};
@@ -477,6 +494,12 @@ protected:
                 [this] {
                     EXPECT_EQ(DialogState, 99);
                     EXPECT_LT(settings->grid.rowOf(kDoomed), 1);
+                },
+                {},
+                {},
+                [this] {
+                    reopenSettings();
+                    EXPECT_LT(settings->grid.rowOf(kDoomed), 1);
                 }};
     }
     Place albumCreation() {
@@ -493,6 +516,12 @@ protected:
                     // On top of the grid, created when the service says.
                     EXPECT_EQ(settings->grid.rowOf(albumName), 1);
                     EXPECT_EQ(settings->grid.text(1, 3), member().album(albumName)->created);
+                },
+                {},
+                {},
+                [this] {
+                    reopenSettings();
+                    EXPECT_GT(settings->grid.rowOf(albumName), 0);
                 }};
     }
 
@@ -764,6 +793,10 @@ protected:
     bool protectionClosed = false, switchOffEnabled = false;
     void openProtection() {
         ASSERT_TRUE(LookAtProtectionRecord().has_value());
+        makeProtectionDialog();
+    }
+    // The dialog on the record the grid holds, as the main window's command opens it.
+    void makeProtectionDialog() {
         protection = std::make_unique<SiteProtectionController>();
         SiteProtectionView& v = protection->view;
         v.setState = [this](const QString& state) { protectionState = state; };
@@ -782,6 +815,21 @@ protected:
         protection->Form_Load();
     }
     static QString ProtectionGridState() { return frmDB::grdDB[13].value(1, 1); }
+    // Either state may be stored: the dialog says it cannot tell and offers both changes, and
+    // the record read before no longer counts.
+    void expectProtectionUnknown() {
+        EXPECT_EQ(protectionState, kProtectionUnknown);
+        EXPECT_TRUE(switchOffEnabled);
+        EXPECT_FALSE(protectionClosed);
+        EXPECT_FALSE(ProtectionRecordRead());
+    }
+    // The main window's protection button once more: it reads the record the service holds.
+    void reopenProtection() {
+        protection.reset();
+        commands.windows.protection = [this](QWidget*) { makeProtectionDialog(); };
+        commands.cmdEncrypt_Click();
+        ASSERT_TRUE(protection);
+    }
     Place protectionOn() {
         return {"protection switched on", QStringLiteral("WebsiteEncryption"),
                 [this] {
@@ -803,7 +851,15 @@ protected:
                     EXPECT_EQ(ProtectionGridState(), QStringLiteral("1"));
                     EXPECT_EQ(LoginField(15), member().protectionKey);
                 },
-                kPublishUnconfirmedMessage};
+                {},
+                [this] { expectProtectionUnknown(); },
+                [this] {
+                    reopenProtection();
+                    EXPECT_EQ(protectionState, kProtectionOn);
+                    EXPECT_TRUE(switchOffEnabled);
+                    EXPECT_EQ(ProtectionGridState(), QStringLiteral("1"));
+                    EXPECT_EQ(LoginField(15), member().protectionKey);
+                }};
     }
     Place protectionOff() {
         return {"protection switched off", QStringLiteral("WebsiteNotEncryption"),
@@ -820,6 +876,15 @@ protected:
                 [this] { return member().protectionKey.isEmpty() ? 1 : 0; },
                 QStringLiteral("“取消加密”成功！"), kServiceErrorMessage,
                 [this] {
+                    EXPECT_EQ(protectionState, kProtectionOff);
+                    EXPECT_FALSE(switchOffEnabled);
+                    EXPECT_EQ(ProtectionGridState(), QStringLiteral("0"));
+                    EXPECT_TRUE(LoginField(15).isEmpty());
+                },
+                {},
+                [this] { expectProtectionUnknown(); },
+                [this] {
+                    reopenProtection();
                     EXPECT_EQ(protectionState, kProtectionOff);
                     EXPECT_FALSE(switchOffEnabled);
                     EXPECT_EQ(ProtectionGridState(), QStringLiteral("0"));
@@ -866,6 +931,20 @@ protected:
         }
     }
 
+    // A frame change that could not be confirmed: the window keeps the frame the member made,
+    // which the service may hold, offered for saving (never the frame before put back).
+    void expectFrameKeptUnsaved() {
+        EXPECT_EQ(settings->frame.captions(), member().homeAlbums);
+        EXPECT_TRUE(settings->unsaved());
+    }
+    // Opened again once the service is back: the frame the service holds, nothing to save.
+    void expectFrameReadAgain() {
+        reopenSettings();
+        EXPECT_EQ(settings->frame.captions(), member().homeAlbums);
+        for (int k = 0; k < HomeAlbumFrame::kSlots; ++k) EXPECT_EQ(HomeAlbums.value(0, k), member().homeAlbums.value(k)) << k;
+        EXPECT_FALSE(settings->unsaved());
+    }
+
     // Two albums of the frame swapped and saved.
     Place homeFrame() {
         return {"home-page album frame (保存)", QStringLiteral("SetHomeAlbum"),
@@ -881,7 +960,10 @@ protected:
                 [this] {
                     expectFrameAsTheServiceHoldsIt();
                     EXPECT_EQ(settings->frame.caption(0), kSecondHome);
-                }};
+                },
+                {},
+                [this] { expectFrameKeptUnsaved(); },
+                [this] { expectFrameReadAgain(); }};
     }
     // An album moved into the frame from the grid (移入): stored at once, nothing told.
     Place homeFrameMoveIn() {
@@ -893,7 +975,10 @@ protected:
                 [this] { return toldByTheClick(); },
                 [this] { return framesHolding({kFirstHome, kSecondHome}); },
                 QString(), kServiceErrorMessage,
-                [this] { expectFrameAsTheServiceHoldsIt(); }};
+                [this] { expectFrameAsTheServiceHoldsIt(); },
+                {},
+                [this] { expectFrameKeptUnsaved(); },
+                [this] { expectFrameReadAgain(); }};
     }
     // An album moved out of the frame (移出): stored at once, nothing told.
     Place homeFrameMoveOut() {
@@ -905,7 +990,10 @@ protected:
                 [this] { return toldByTheClick(); },
                 [this] { return framesHolding({kSecondHome, QString()}); },
                 QString(), kServiceErrorMessage,
-                [this] { expectFrameAsTheServiceHoldsIt(); }};
+                [this] { expectFrameAsTheServiceHoldsIt(); },
+                {},
+                [this] { expectFrameKeptUnsaved(); },
+                [this] { expectFrameReadAgain(); }};
     }
     // A new album made with 添加到首页相册框 ticked: the album, then the frame with it. Where an
     // earlier try made the album but not the frame, the member moves it in from the grid.
@@ -930,7 +1018,9 @@ protected:
                     EXPECT_EQ(albumsNamed(albumName), 1);
                     expectFrameAsTheServiceHoldsIt();
                 },
-                {}, QString()};
+                QString(),
+                [this] { expectFrameKeptUnsaved(); },
+                [this] { expectFrameReadAgain(); }};
     }
 
     // The area colour dialog applying a new colour to the middle area: a publish of the site.
@@ -963,8 +1053,7 @@ protected:
                     EXPECT_TRUE(colorsClosed);
                     EXPECT_EQ(SiteSettings(PublishedColumn, MiddleBackColorRow), colour);
                     EXPECT_FALSE(SiteHasUnpublishedChanges());
-                },
-                kPublishUnconfirmedMessage};
+                }};
     }
 
     // The main window's home-page album panel: another album chosen and saved (首页相册).
@@ -1012,8 +1101,7 @@ protected:
                     EXPECT_FALSE(SiteHasUnpublishedChanges());
                     // The main window's album cell shows the album the service holds.
                     EXPECT_EQ(refreshedCells, QList<int>{18});
-                },
-                kPublishUnconfirmedMessage};
+                }};
     }
 
     // The background-music window applying another music address.
@@ -1046,8 +1134,7 @@ protected:
                     for (int column : {LocalColumn, PublishColumn, PublishedColumn})
                         EXPECT_EQ(SiteSettings(column, MusicUrlRow), musicControls.address) << column;
                     EXPECT_FALSE(SiteHasUnpublishedChanges());
-                },
-                kPublishUnconfirmedMessage};
+                }};
     }
 
     // The cell editor on cell 8, a new text applied through the publish dialog.
@@ -1085,8 +1172,7 @@ protected:
                     EXPECT_TRUE(sameBytes(readFile(SitePagePath(page)), readFile(SitePagePath(QStringLiteral("setpic.html")))));
                     EXPECT_TRUE(readFile(SitePagePath(page)).contains(AnsiCodec::encode(cellText)));
                     EXPECT_FALSE(cellEditor->cmdOK->isEnabled());
-                },
-                kPublishUnconfirmedMessage};
+                }};
     }
 
     // The place's change told as done and stored once, after `sends` calls, and handled as an
@@ -1156,13 +1242,22 @@ TEST_F(ChangeLookup, EveryChangeWhoseAnswerWasLostIsStoredOnceAndToldAsDone) {
             serviceconfig::set(emulator().config(), false);
             EXPECT_EQ(place.stored(), 1);
             if (loss.loss == Loss::ServiceEnded) {
-                // Nothing can be asked: told as it failed. Once the service is back, the next try
-                // finds the change and sends nothing.
-                EXPECT_EQ(place.told(), place.toldUnknown());
+                // Nothing can be asked: told in the one wording that names the change and says it
+                // is not known yet; the window shows nothing as done. Once the service is back,
+                // the window opened again shows what the service holds, or the next try finds the
+                // change and sends nothing.
+                EXPECT_EQ(place.told(), ChangeUnconfirmedMessage(place.method));
                 EXPECT_EQ(DialogState, 0);
+                if (place.shownUnknown) place.shownUnknown();
                 emulator().serviceBack();
-                place.act();
-                expectDone(place, 1, place.toldAgain());
+                if (place.reopened) {
+                    place.reopened();
+                    EXPECT_EQ(place.stored(), 1);
+                    EXPECT_EQ(emulator().calls(place.method).size(), 1);
+                } else {
+                    place.act();
+                    expectDone(place, 1, place.toldAgain());
+                }
             } else {
                 expectDone(place, 1, place.done);
             }
@@ -1185,7 +1280,7 @@ TEST_F(ChangeLookup, AnEditSentAgainNamesThePostAsTheServiceHoldsIt) {
     edit.begin();
     emulator().endServiceDuring(QStringLiteral("EditBlog"));
     edit.act();
-    EXPECT_EQ(told(prompts), kServiceErrorMessage);
+    EXPECT_EQ(told(prompts), ChangeUnconfirmedMessage(QStringLiteral("EditBlog")));
     ASSERT_EQ(member().blogs.size(), 1);
     EXPECT_EQ(member().blogs[0].title, QStringLiteral("新题"));
     emulator().serviceBack();
@@ -1215,7 +1310,7 @@ TEST_F(ChangeLookup, APasswordChangeAfterALostOneIsSentFromThePasswordTheService
     const QString kept = newPassword;
     emulator().endServiceDuring(QStringLiteral("EditPsw"));
     change.act();
-    EXPECT_EQ(told(prompts), kServiceErrorMessage);
+    EXPECT_EQ(told(prompts), ChangeUnconfirmedMessage(QStringLiteral("EditPsw")));
     EXPECT_EQ(member().digest, Md5Hex(kept));
     emulator().serviceBack();
 

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <QBuffer>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <functional>
@@ -30,6 +31,7 @@
 #include "emulator/memberstore.h"
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
+#include "hostedfiles/thumbnailcache.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
@@ -368,3 +370,52 @@ TEST_F(FileManagerWindowTest, APickedThumbnailChoiceReachesEachWriterAndTheWindo
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray PngOf(const QColor& colour) {
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+// A listed file whose bytes the service lost, after an opening that kept its thumbnail: the window
+// shows the words that it is missing in its cell and in the list's preview, never the kept picture,
+// and the picture beside it as before.
+TEST_F(FileManagerWindowTest, AFileWhoseBytesAreGoneShowsAsMissingInItsCellAndPreview) {
+    emu::MemberStore& store = emulator().server().store();
+    store.storeFile(member(), QStringLiteral("海边"), QStringLiteral("sea.png"), PngOf(Qt::darkCyan), QStringLiteral("海"), store.newStamp());
+    store.storeFile(member(), QStringLiteral("海边"), QStringLiteral("sun.png"), PngOf(Qt::darkYellow), QStringLiteral("日出"),
+                    store.newStamp());
+    SetLoginField(7, member().albumStamp);
+    LoadAlbumList();
+    {
+        FileManagerWindow first;
+        first.Form_Load();
+        first.tvwDir_NodeClick(nodeNamed(first.tvwDir, QStringLiteral("海边")));
+        ASSERT_FALSE(first.imgView[1]->pixmap().isNull());
+    }
+    ASSERT_TRUE(QFile::remove(store.filePath(member(), QStringLiteral("海边"), QStringLiteral("sea.png"))));
+    ASSERT_TRUE(QFile::remove(AlbumFileListPath(QStringLiteral("海边"))));
+
+    FileManagerWindow window;
+    window.show();
+    window.Form_Load();
+    window.tvwDir_NodeClick(nodeNamed(window.tvwDir, QStringLiteral("海边")));
+    EXPECT_EQ(window.txtMemo[1]->text(), QStringLiteral("海"));
+    EXPECT_TRUE(window.imgView[1]->pixmap().toImage() == MissingFilePicture().convertToFormat(window.imgView[1]->pixmap().toImage().format()));
+    EXPECT_EQ(window.txtMemo[0]->text(), QStringLiteral("日出"));
+    EXPECT_FALSE(window.imgView[0]->pixmap().isNull());
+    EXPECT_FALSE(window.imgView[0]->pixmap().toImage() == window.imgView[1]->pixmap().toImage());
+    if (const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS"); !shots.isEmpty()) {
+        window.grab().save(shots + QStringLiteral("/filemanager-missing.png"));
+    }
+    // Closed before it goes, as the member closes it (a shown window's hint follows it while it dies).
+    window.hide();
+}

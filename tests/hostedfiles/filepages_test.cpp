@@ -5,10 +5,13 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QImage>
+
+#include <functional>
 
 #include "albums/albumcache.h"
 #include "albums/loadalbumlist.h"
@@ -664,5 +667,148 @@ TEST_F(FilePagesServiceTest, AnAlbumOfAnyNameWorksFromUploadToBlogFrame) {
         int slides = 0;
         for (auto it = slide.globalMatch(html); it.hasNext(); ++slides) EXPECT_TRUE(fetches(it.next().captured(1)));
         EXPECT_EQ(slides, 2) << qPrintable(frame);
+    }
+}
+
+// A listed file whose bytes the service no longer has: the list the service answers after its start
+// tells it with no thumbnail, its thumbnail and its address answer 404. Every place of the file
+// manager that shows a hosted file shows it as missing, never as the thumbnail the program kept from
+// before nor as an empty frame, and its address is neither copied, viewed nor handed to a writer;
+// the other files show and work as before.
+TEST_F(FilePagesServiceTest, AListedFileWhoseBytesAreGoneShowsAsMissingWhereverAHostedFileShows) {
+    const QString album = QStringLiteral("旅行");
+    const QString gone = QStringLiteral("p01.gif");
+    store(album, 3);
+    // An earlier opening kept every thumbnail and preview, and the list.
+    openAlbum(album);
+    ASSERT_EQ(fake.cellsWithPictures(), 3);
+    fake.listTab = true;
+    for (int row : {1, 2, 3}) {
+        fake.listRow = row;
+        logic.grdFile_Click();
+    }
+    const QString keptThumbnail = PageThumbnailPath(album, gone);
+    const QString keptPreview = PreviewThumbnailPath(album, gone);
+    ASSERT_TRUE(QFileInfo::exists(keptThumbnail));
+    ASSERT_TRUE(QFileInfo::exists(keptPreview));
+    ASSERT_TRUE(QFile::remove(emulator().server().store().filePath(member(), album, gone)));
+    // The start's new stamps: the list is read from the service again.
+    ASSERT_TRUE(QFile::remove(AlbumFileListPath(album)));
+    const QString missing = MissingFileMessage(gone);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    struct Row {
+        const char* what;
+        const char* mode;  // labViewType: "0" 图片管理, "1" the micro-blog writer's, "2" the blog writer's
+        bool listTab;
+        std::function<void(FileManagerController&, FakeFileManager&)> act;
+        // What the place shows or hands on of the missing file (row 2, cell 1) and of a whole one.
+        std::function<void(FileManagerController&, FakeFileManager&)> check;
+    };
+    const auto toldMissing = [&] {
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_EQ(prompts.messages().last(), missing);
+    };
+    const QList<Row> rows{
+        {"图片管理's thumbnail page", "0", false, [](FileManagerController&, FakeFileManager&) {},
+         [&](FileManagerController& l, FakeFileManager& f) {
+             EXPECT_EQ(l.Cell(1).labFileName, gone);
+             EXPECT_TRUE(f.cells[1].picture == MissingFilePicture());
+             for (int k : {0, 2}) EXPECT_FALSE(f.cells[k].picture.isNull() || f.cells[k].picture == MissingFilePicture()) << k;
+             EXPECT_TRUE(prompts.messages().isEmpty());
+         }},
+        {"the list tab's preview", "0", true,
+         [](FileManagerController& l, FakeFileManager& f) {
+             f.listRow = 2;
+             l.grdFile_Click();
+         },
+         [&](FileManagerController& l, FakeFileManager& f) {
+             EXPECT_EQ(l.ListCell(2, kFileListStoredName), gone);
+             EXPECT_TRUE(f.gridPicture == MissingFilePicture());
+             f.listRow = 1;
+             l.grdFile_Click();
+             EXPECT_FALSE(f.gridPicture.isNull() || f.gridPicture == MissingFilePicture());
+         }},
+        {"a cell's 复制", "0", false, [](FileManagerController& l, FakeFileManager&) { l.imgURL_Click(1); },
+         [&](FileManagerController& l, FakeFileManager&) {
+             toldMissing();
+             EXPECT_NE(clipboard->text(), l.CellAddress(1));
+             l.imgURL_Click(0);
+             EXPECT_EQ(clipboard->text(), l.CellAddress(0));
+         }},
+        {"the information box's 复制", "0", false,
+         [](FileManagerController& l, FakeFileManager& f) {
+             l.imgView_MouseMove(1);
+             l.CopyInfoText(0, f.info.url);
+         },
+         [&](FileManagerController& l, FakeFileManager& f) {
+             toldMissing();
+             EXPECT_NE(clipboard->text(), f.info.url);
+             l.imgView_MouseMove(0);
+             l.CopyInfoText(0, f.info.url);
+             EXPECT_EQ(clipboard->text(), f.info.url);
+         }},
+        {"the list's 复制", "0", true,
+         [](FileManagerController& l, FakeFileManager& f) {
+             f.listRow = 2;
+             l.grdFile_Click();
+             l.imgGridURL_Click();
+         },
+         [&](FileManagerController& l, FakeFileManager&) {
+             toldMissing();
+             EXPECT_NE(clipboard->text(), l.ListAddress(2));
+         }},
+        {"the picture viewer from a cell and from the list", "0", false,
+         [](FileManagerController& l, FakeFileManager& f) {
+             l.imgView_Click(1);
+             f.listRow = 2;
+             l.ViewListRow();
+         },
+         [&](FileManagerController& l, FakeFileManager& f) {
+             toldMissing();
+             EXPECT_EQ(prompts.messages().size(), 2);
+             EXPECT_TRUE(f.viewed.isEmpty()) << f.viewed.join(QLatin1Char(' ')).toStdString();
+             l.imgView_Click(0);
+             EXPECT_EQ(f.viewed.size(), 1);
+         }},
+        {"the micro-blog writer's pick", "1", false, [](FileManagerController& l, FakeFileManager&) { l.imgPutIn_Click(1); },
+         [&](FileManagerController&, FakeFileManager& f) {
+             toldMissing();
+             EXPECT_TRUE(f.handedOver.isEmpty());
+             EXPECT_EQ(f.closed, 0);
+         }},
+        {"the blog writer's pick from the list", "2", true,
+         [](FileManagerController& l, FakeFileManager& f) {
+             f.listRow = 2;
+             l.grdFile_Click();
+             l.imgGridPutIn_Click();
+         },
+         [&](FileManagerController& l, FakeFileManager& f) {
+             toldMissing();
+             EXPECT_TRUE(f.handedOver.isEmpty());
+             EXPECT_EQ(f.closed, 0);
+             f.listRow = 1;
+             l.imgGridPutIn_Click();
+             EXPECT_EQ(f.handedOver.size(), 1);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frm个人网站Labels::labViewType = QString::fromLatin1(row.mode);
+        FileManagerController l;
+        FakeFileManager f;
+        f.wire(l.view);
+        clipboard->clear();
+        l.Form_Load(QDate(2026, 12, 10));
+        l.tvwDir_NodeClick(QStringLiteral("ML0"), album);
+        ASSERT_EQ(l.Cell(1).labFileName, gone);
+        // The place shows the file as missing, and what the program kept of it is gone.
+        EXPECT_TRUE(l.FileMissing(gone));
+        EXPECT_FALSE(QFileInfo::exists(keptThumbnail));
+        EXPECT_FALSE(QFileInfo::exists(keptPreview));
+        f.listTab = row.listTab;
+        prompts.clear();
+        row.act(l, f);
+        row.check(l, f);
     }
 }

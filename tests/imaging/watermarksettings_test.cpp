@@ -143,4 +143,36 @@ TEST(WatermarkSettingsFields, ColourNumbersAndCopyNames) {
     for (const char* t : {"</f>", "<F>", "{/F}", "www.a.test"}) EXPECT_FALSE(HoldsTableSeparator(QString::fromLatin1(t))) << t;
 }
 
+// Fields 20 and 21 name the copies: only a name a save gives is taken, anything else (another
+// file, a path out of the folder) reads as none, so the plain names stand.
+TEST(WatermarkSettingsFields, CopyNamesOfTheirOwnAreTakenAndNothingElse) {
+    const struct {
+        const char* picture;
+        const char* border;
+        const char* pictureCopy;  // as read
+        const char* borderCopy;
+    } cases[] = {
+        {"watermark-m3x9k2.png", "border-m3x9k2.gif", "watermark-m3x9k2.png", "border-m3x9k2.gif"},
+        {"watermark-1.", "border-z.gif", "watermark-1.", "border-z.gif"},
+        {"../watermark-1.png", "border-1.gif/..", "", ""},
+        {"watermark.png", "border.gif", "", ""},
+        {"watermark-1.jpeg", "border-1.png", "", ""},
+        {"wab.dat", "u1.dat", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QStringList f(20);
+        f[17] = QStringLiteral("1");
+        f[18] = QStringLiteral("png");
+        f[19] = QStringLiteral("1");
+        f << QString::fromLatin1(c.picture) << QString::fromLatin1(c.border);
+        const WatermarkSettings s = WatermarkSettingsFromFields(f);
+        EXPECT_EQ(s.pictureCopy, QString::fromLatin1(c.pictureCopy));
+        EXPECT_EQ(s.borderCopy, QString::fromLatin1(c.borderCopy));
+        EXPECT_EQ(WatermarkPictureCopy(s), s.pictureCopy.isEmpty() ? QStringLiteral("watermark.png") : s.pictureCopy);
+        EXPECT_EQ(BorderCopy(s), s.borderCopy.isEmpty() ? QStringLiteral("border.gif") : s.borderCopy);
+    }
+}
+
 }  // namespace

@@ -39,6 +39,9 @@ protected:
     std::unique_ptr<frm水印设置> open() { return std::make_unique<frm水印设置>(); }
     QString inFolder(const QString& name) const { return QDir(UserFolder).filePath(name); }
     QString wab() const { return inFolder(QStringLiteral("wab.dat")); }
+    // The copies the saved settings name: each under a name of its own that its save gave it.
+    QString pictureCopy() const { return inFolder(WatermarkPictureCopy(ReadWatermarkSettings(UserFolder).value())); }
+    QString borderCopy() const { return inFolder(BorderCopy(ReadWatermarkSettings(UserFolder).value())); }
     // A small picture file outside the member's folder (PNG bytes whatever its name says).
     QString picture(const QString& name, QSize size, QColor colour) {
         const QString path = QDir(root()).filePath(name);
@@ -171,7 +174,7 @@ TEST_F(WatermarkWindow, EdgeCases) {
              EXPECT_EQ(w->cobLevel->currentIndex(), 2);
              EXPECT_FALSE(w->cmdSave->isEnabled());
          }},
-        {"a .jpeg watermark is kept as watermark.peg and field 18 is peg",
+        {"a .jpeg watermark is kept as watermark-<serial>.peg and field 18 is peg",
          [this] {
              const QString jpeg = picture(QStringLiteral("logo.jpeg"), QSize(40, 30), Qt::red);
              {
@@ -183,7 +186,9 @@ TEST_F(WatermarkWindow, EdgeCases) {
                  EXPECT_EQ(w->imgWaterMark->geometry(), QRect(20, 450 - 30 - 20, 40, 30));
                  w->cmdSave_Click();
              }
-             EXPECT_EQ(readFile(inFolder(QStringLiteral("watermark.peg"))), readFile(jpeg));
+             EXPECT_TRUE(pictureCopy().endsWith(QStringLiteral(".peg")));
+             EXPECT_TRUE(QFileInfo(pictureCopy()).fileName().startsWith(QStringLiteral("watermark-")));
+             EXPECT_EQ(readFile(pictureCopy()), readFile(jpeg));
              const auto s = ReadWatermarkSettings(UserFolder);
              ASSERT_TRUE(s.has_value());
              EXPECT_TRUE(s->hasPicture);
@@ -233,7 +238,8 @@ TEST_F(WatermarkWindow, EdgeCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(wab());
-        QFile::remove(inFolder(QStringLiteral("watermark.peg")));
+        for (const QString& copy : QDir(UserFolder).entryList({QStringLiteral("watermark*")}, QDir::Files))
+            QFile::remove(inFolder(copy));
         SetLoginField(12, QStringLiteral("alicesite"));
         prompts.clear();
         c.run();
@@ -276,8 +282,8 @@ TEST_F(WatermarkWindow, SavingAndReopeningRestoresEverySetting) {
         EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         EXPECT_FALSE(w->cmdSave->isEnabled());
     }
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("watermark.gif"))), readFile(logo));
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("border.gif"))), readFile(frame));
+    EXPECT_EQ(readFile(pictureCopy()), readFile(logo));
+    EXPECT_EQ(readFile(borderCopy()), readFile(frame));
 
     auto w = open();
     EXPECT_EQ(w->txtWaterMark->text(), QStringLiteral("我的水印"));
@@ -322,8 +328,8 @@ TEST_F(WatermarkWindow, SavingAndReopeningRestoresEverySetting) {
     // Saving again without new pictures keeps the copies.
     w->cheUnderline->click();
     w->cmdSave_Click();
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("watermark.gif"))), readFile(logo));
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("border.gif"))), readFile(frame));
+    EXPECT_EQ(readFile(pictureCopy()), readFile(logo));
+    EXPECT_EQ(readFile(borderCopy()), readFile(frame));
 }
 
 TEST_F(WatermarkWindow, RemovingPicturesKeepsTheirCopiesButClearsTheFlags) {
@@ -339,8 +345,9 @@ TEST_F(WatermarkWindow, RemovingPicturesKeepsTheirCopiesButClearsTheFlags) {
     EXPECT_FALSE(s->hasPicture);
     EXPECT_EQ(s->pictureExtension, QString());
     EXPECT_FALSE(s->hasBorder);
-    EXPECT_TRUE(QFileInfo::exists(inFolder(QStringLiteral("watermark.gif"))));
-    EXPECT_TRUE(QFileInfo::exists(inFolder(QStringLiteral("border.gif"))));
+    // Still named by the settings, whose flags say they are not laid.
+    EXPECT_TRUE(QFileInfo::exists(pictureCopy()));
+    EXPECT_TRUE(QFileInfo::exists(borderCopy()));
 }
 
 TEST_F(WatermarkWindow, MissingCopiesLeaveTheirPreviewsEmptyAndTheirFlagsAsRead) {
@@ -473,10 +480,13 @@ TEST_F(WatermarkWindow, PickingTheSavedCopyItselfKeepsIt) {
     const QByteArray bytes = readFile(logo);
     auto w = open();
     prompts.clear();
-    chooseBothAndSave(*w, inFolder(QStringLiteral("watermark.gif")), inFolder(QStringLiteral("border.gif")));
+    const QString picked = pictureCopy(), pickedBorder = borderCopy();
+    chooseBothAndSave(*w, picked, pickedBorder);
     EXPECT_EQ(prompts.messages(), QStringList{kSaved});
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("watermark.gif"))), bytes);
-    EXPECT_EQ(readFile(inFolder(QStringLiteral("border.gif"))), bytes);
+    EXPECT_EQ(pictureCopy(), picked);
+    EXPECT_EQ(borderCopy(), pickedBorder);
+    EXPECT_EQ(readFile(pictureCopy()), bytes);
+    EXPECT_EQ(readFile(borderCopy()), bytes);
     EXPECT_EQ(ReadWatermarkSettings(UserFolder)->pictureExtension, QStringLiteral("gif"));
 }
 

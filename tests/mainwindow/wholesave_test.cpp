@@ -1,12 +1,15 @@
 // Every save that writes more than one file, with the disk filling up at each of its writes in
 // turn (the safe writer's full-disk seam taking that many writes first): the files come first and
-// the record that names them last, so a refusal leaves the old record whole; and the refusal is
-// told in the one full-disk wording, never as a bare error number.
+// the record that names them last, so a refusal leaves the old record whole and nothing behind;
+// and the refusal is told in the one full-disk wording, never as a bare error number. Then the
+// program killed at each write in turn (the kill seam): the record and every file it names are
+// whole, the old save or the new one, and nothing is left that no record names.
 #include "blogs/blogfile.h"
 #include "blogs/ui/blogwriterwindow.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
+#include "foundation/folders.h"
 #include "imageeditor/imageeditor.h"
 #include "celleditoropen.h"
 #include "imageeditorsave.h"
@@ -27,7 +30,9 @@
 #include "support/fixtures.h"
 #include "support/rendererlimit.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -63,7 +68,43 @@ struct MultiFileSave {
     // page of it (the record among them) from what it holds before the editor's own copies. The
     // record is still written last, and the refusal told in the one wording.
     bool oldRecordStays = true;
+    // After a kill, once the program started again: the record and each file it names whole, the
+    // old or the new.
+    std::function<void()> whole = [] {};
+    // The files the record names now, under the data root; they may be new names of each run.
+    std::function<QStringList()> named = [] { return QStringList(); };
+    // What the next start or opening does before it reads the record.
+    std::function<void()> restart = [] {};
 };
+
+// The writes of a save as any run of it makes them: a copy's name of its own, another in each
+// run, counts as one.
+QStringList SameWrites(QStringList paths) {
+    static const QRegularExpression ownName(QStringLiteral("/(watermark|border)-[0-9a-z]+\\."));
+    for (QString& path : paths) path.replace(ownName, QStringLiteral("/\\1-#."));
+    return paths;
+}
+
+// Every file under folder, by its path from there.
+QStringList WholeSaveFiles(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Files left after a cut or refused save that were there before neither it, nor are written by
+// every run of it (the fixed names the roomy run took), nor named by the record.
+QStringList StrayFiles(const QString& root, const QStringList& before, const QStringList& fixedWrites,
+                       const QStringList& named) {
+    QStringList stray;
+    for (const QString& file : WholeSaveFiles(root)) {
+        const QString path = QDir::cleanPath(root + QLatin1Char('/') + file);
+        if (!before.contains(file) && !fixedWrites.contains(path) && !named.contains(path)) stray << file;
+    }
+    return stray;
+}
 
 QImage WholeSaveSquare(QColor colour) {
     QImage picture(24, 24, QImage::Format_RGB32);
@@ -89,11 +130,32 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
     const WatermarkSettings oldWatermark = [] {
         WatermarkSettings s;
         s.text = QStringLiteral("www.old.example");
+        s.hasPicture = true;
+        s.pictureExtension = QStringLiteral("png");
+        s.hasBorder = true;
         return s;
     }();
     std::optional<WatermarkSettings> watermarkBefore;
     const QString watermarkPicture = root + QStringLiteral("/chosen-mark.png");
     const QString borderPicture = root + QStringLiteral("/chosen-border.png");
+    // The old save: a picture watermark and a border, their copies under the plain names a record
+    // written before the copies had names of their own gives them.
+    const auto saveBytes = [](QColor colour) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WholeSaveSquare(colour).save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray oldMarkBytes = saveBytes(Qt::green), oldBorderBytes = saveBytes(Qt::magenta);
+    const QByteArray newMarkBytes = saveBytes(Qt::red), newBorderBytes = saveBytes(Qt::blue);
+    const auto watermarkCopies = [] {
+        QStringList copies;
+        for (const QString& name : QDir(UserFolder).entryList(QDir::Files))
+            if (name.startsWith(QLatin1String("watermark")) || name.startsWith(QLatin1String("border"))) copies << name;
+        return copies;
+    };
+    int watermarkRun = 0;  // the run whose settings count as the new save
     const QString prefacePicture = root + QStringLiteral("/chosen-preface.jpg");
     // The main window's preface command: the record, the old page of the preface as the preview.
     QByteArray prefaceOldRecord;
@@ -137,15 +199,17 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
         {"watermark settings: watermark.png, the border copy, then wab.dat",
          [] { return QDir(UserFolder).filePath(QString::fromLatin1(kWatermarkSettingsFile)); },
          [&] {
+             for (const QString& copy : watermarkCopies()) QFile::remove(QDir(UserFolder).filePath(copy));
              WriteWatermarkSettings(UserFolder, oldWatermark);
              watermarkBefore = ReadWatermarkSettings(UserFolder);
              ASSERT_TRUE(watermarkBefore);
-             QFile::remove(QDir(UserFolder).filePath(WatermarkCopyFile(QStringLiteral("png"))));
-             QFile::remove(QDir(UserFolder).filePath(QString::fromLatin1(kBorderCopyFile)));
-             ASSERT_TRUE(WholeSaveSquare(Qt::red).save(watermarkPicture, "PNG"));
-             ASSERT_TRUE(WholeSaveSquare(Qt::blue).save(borderPicture, "PNG"));
+             writeFile(QDir(UserFolder).filePath(WatermarkCopyFile(QStringLiteral("png"))), oldMarkBytes);
+             writeFile(QDir(UserFolder).filePath(QString::fromLatin1(kBorderCopyFile)), oldBorderBytes);
+             writeFile(watermarkPicture, newMarkBytes);
+             writeFile(borderPicture, newBorderBytes);
          },
          [&](int run) {
+             watermarkRun = run;
              WatermarkSettings s;
              s.text = QStringLiteral("www.new%1.example").arg(run);
              s.hasPicture = true;
@@ -161,8 +225,46 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
              SaveWatermarkDialog(v);
          },
          [&] {
-             // Reopened, the dialog shows the old settings: no picture watermark that is not there.
+             // Reopened, the dialog shows the old settings with their pictures, and no new copy
+             // is left that nothing names.
              EXPECT_EQ(ReadWatermarkSettings(UserFolder), watermarkBefore);
+             EXPECT_EQ(watermarkCopies(), (QStringList{QString::fromLatin1(kBorderCopyFile), WatermarkCopyFile(QStringLiteral("png"))}));
+             EXPECT_TRUE(sameBytes(oldMarkBytes, readFile(QDir(UserFolder).filePath(WatermarkCopyFile(QStringLiteral("png"))))));
+         },
+         true,
+         [&] {
+             // The old settings with the old pictures, or the new with the new: never a mix.
+             const std::optional<WatermarkSettings> now = ReadWatermarkSettings(UserFolder);
+             ASSERT_TRUE(now);
+             const bool isNew = now->text == QStringLiteral("www.new%1.example").arg(watermarkRun);
+             if (!isNew) {
+                 EXPECT_EQ(now, watermarkBefore);
+             }
+             const QDir folder(UserFolder);
+             EXPECT_TRUE(sameBytes(isNew ? newMarkBytes : oldMarkBytes, readFile(folder.filePath(WatermarkPictureCopy(*now)))));
+             EXPECT_TRUE(sameBytes(isNew ? newBorderBytes : oldBorderBytes, readFile(folder.filePath(BorderCopy(*now)))));
+             // Nothing of the member's folder looks like a copy but the two the record names.
+             QStringList copies{WatermarkPictureCopy(*now), BorderCopy(*now)};
+             copies.sort();
+             EXPECT_EQ(watermarkCopies(), copies);
+         },
+         [] {
+             QStringList named;
+             if (const auto now = ReadWatermarkSettings(UserFolder))
+                 for (const QString& copy : {WatermarkPictureCopy(*now), BorderCopy(*now)})
+                     named << QDir::cleanPath(QDir(UserFolder).filePath(copy));
+             return named;
+         },
+         [] {
+             // The dialog opened again: it reads the record, and what a cut save left goes first.
+             WatermarkDialogView v;
+             v.setText = [](const QString&) {};
+             v.showSettings = [](const WatermarkSettings&) {};
+             v.setBorderFlag = [](bool) {};
+             v.showWatermarkCopy = v.showBorderCopy = [](const QString&) {};
+             v.placeAll = [] {};
+             v.setSaveEnabled = [](bool) {};
+             LoadWatermarkDialog(v);
          }},
         {"image editor's save (edited.jpg)", [root] { return root + QStringLiteral("/edited.jpg"); },
          [root] { writeFile(root + QStringLiteral("/edited.jpg"), "the old picture"); },
@@ -204,10 +306,14 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
              cellEditor->txtTxt->setPlainText(QStringLiteral("磁盘满了 %1").arg(run));
              cellEditor->cmdOK->click();
          },
-         [] {}, false},
+         [] {}, false,
+         [] {
+             const QByteArray page = readFile(SitePagePath(QStringLiteral("25.html")));
+             EXPECT_TRUE(page == "the old page of cell 25" || page.trimmed().endsWith("</html>")) << page.right(80).constData();
+         }},
         {"preface editor's apply: the publish's pages, then 10.html",
          [] { return SitePagePath(QStringLiteral("10.html")); }, [&] { openPreface(); }, applyPreface,
-         [&] { expectPrefaceRecordWhole(false); }, false},
+         [&] { expectPrefaceRecordWhole(false); }, false, [&] { expectPrefaceRecordWhole(false); }},
         {"preface editor's apply with a picture chosen: view.html before the picture goes, the publish's pages, "
          "then 10.html",
          [] { return SitePagePath(QStringLiteral("10.html")); },
@@ -222,9 +328,11 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
              ASSERT_EQ(PendingPictures.value(PendingPicture::BackgroundRow, PendingPicture::LocalFile), prefacePicture);
              ASSERT_EQ(frm卷首语设置Labels::labBJFlag, QStringLiteral("1"));
          },
-         applyPreface, [&] { expectPrefaceRecordWhole(true); }, false},
+         // Killed, the page is whole; what went up before the kill is the service's business.
+         applyPreface, [&] { expectPrefaceRecordWhole(true); }, false, [&] { expectPrefaceRecordWhole(false); }},
     };
 
+    int run = 0;
     for (const MultiFileSave& s : saves) {
         SCOPED_TRACE(s.name);
         // A run with room for everything shows which files the save writes, and in what order.
@@ -232,7 +340,7 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
         QStringList writes;
         {
             const paths::FullDiskFault roomy(root, ENOSPC, INT_MAX);
-            s.save(0);
+            s.save(++run);
             writes = roomy.taken();
         }
         ASSERT_FALSE(writes.isEmpty());
@@ -242,13 +350,16 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
             SCOPED_TRACE(QStringLiteral("refused at write %1 (%2)").arg(taken + 1).arg(writes[taken]).toStdString());
             s.prepare();
             const QByteArray oldRecord = readFile(s.record());
+            const QStringList before = WholeSaveFiles(root);
             ResetDiskRefusalNotice();
             prompts.clear();
             {
                 const paths::FullDiskFault full(root, ENOSPC, taken);
-                s.save(taken + 1);
-                EXPECT_TRUE(full.refused().contains(writes[taken])) << full.refused().join(u' ').toStdString();
+                s.save(++run);
+                EXPECT_TRUE(SameWrites(full.refused()).contains(SameWrites({writes[taken]}).constFirst()))
+                    << full.refused().join(u' ').toStdString();
             }
+            EXPECT_EQ(StrayFiles(root, before, writes, s.named()), QStringList());
             if (s.oldRecordStays) {
                 EXPECT_TRUE(sameBytes(oldRecord, readFile(s.record())));
             }
@@ -257,6 +368,25 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
             EXPECT_TRUE(std::any_of(said.cbegin(), said.cend(), [&](const QString& t) { return t.contains(diskFull); }))
                 << said.join(u'|').toStdString();
             for (const QString& text : said) EXPECT_FALSE(text.contains(bareNumber)) << text.toStdString();
+        }
+        // Killed before each write in turn, and after the last of them (before what the old
+        // record named goes): once started again, the old save or the new one, whole.
+        for (int taken = 0; taken <= writes.size(); ++taken) {
+            SCOPED_TRACE(QStringLiteral("killed after %1 writes").arg(taken).toStdString());
+            prompts.forgetAnswers();
+            s.prepare();
+            const QStringList before = WholeSaveFiles(root);
+            prompts.clear();
+            {
+                const paths::KillAfterWrites kill(root, taken);
+                s.save(++run);
+                EXPECT_EQ(kill.taken().size(), taken);
+            }
+            RemoveInterruptedWrites();
+            s.restart();
+            s.whole();
+            EXPECT_TRUE(QFileInfo(s.record()).isFile());
+            EXPECT_EQ(StrayFiles(root, before, writes, s.named()), QStringList());
         }
     }
     writer.reset();

@@ -171,6 +171,26 @@ QList<PictureFile> MisnamedPictureFiles() {
     };
 }
 
+// The JPEG with an Exif block giving the orientation, in Intel or Motorola byte order, another
+// tag before it as cameras write them.
+QByteArray JpegWithOrientation(const QByteArray& jpeg, int orientation, bool little) {
+    const auto number = [little](quint32 v, int bytes) {
+        QByteArray b;
+        for (int k = 0; k < bytes; ++k) b.append(char(little ? v >> (8 * k) : v >> (8 * (bytes - 1 - k))));
+        return b;
+    };
+    QByteArray tiff = little ? QByteArray("II") : QByteArray("MM");
+    tiff += number(42, 2) + number(8, 4) + number(2, 2);
+    tiff += number(0x010F, 2) + number(2, 2) + number(4, 4) + QByteArray("Cam", 4);  // the maker
+    tiff += number(0x0112, 2) + number(3, 2) + number(1, 4) + number(quint32(orientation), 2) + number(0, 2);
+    tiff += number(0, 4);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((body.size() + 2) >> 8);
+    segment += char((body.size() + 2) & 0xFF);
+    return jpeg.left(2) + segment + body + jpeg.mid(2);
+}
+
 QList<PictureFile> UnreadKindPictureFiles() {
     // A lossless WebP of one pixel: its container, whose size counts what follows it, around the
     // picture's chunk.

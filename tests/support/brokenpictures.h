@@ -30,6 +30,9 @@ QList<PictureFile> BrokenPictureFiles();
 // Whole pictures the program reads, named as another kind: a PNG, a BMP and a GIF named ".jpg",
 // a JPEG named ".png".
 QList<PictureFile> MisnamedPictureFiles();
+// The JPEG with an Exif block giving its orientation (1 to 8), in Intel (little) or Motorola byte
+// order, another tag before it as a camera writes it.
+QByteArray JpegWithOrientation(const QByteArray& jpeg, int orientation, bool little = true);
 // Whole pictures of kinds the program does not read, named ".jpg": a WebP and a TIFF. The name of
 // the kind leads each file's name ("WebP-…").
 QList<PictureFile> UnreadKindPictureFiles();

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 namespace layoutchecks {
 
@@ -102,15 +103,44 @@ QString HeightProblem(const QFontMetrics& fm, int needed, int height) {
     return {};
 }
 
-int LinesHeight(const QFontMetrics& fm, const QString& text) {
-    return fm.height() + int(text.count(QLatin1Char('\n'))) * fm.lineSpacing();
+// The height of each line a text breaks into (at its "\n"), laid out in the font it is painted
+// with: a line is as high as the fonts that draw its characters make it, and a Chinese line,
+// drawn in a fallback font, is higher than the font's own line.
+QList<int> LineHeights(const QFont& font, const QString& text) {
+    QList<int> heights;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, font);
+        layout.beginLayout();
+        const QTextLine laid = layout.createLine();
+        layout.endLayout();
+        heights << int(std::ceil(laid.height()));
+    }
+    return heights;
+}
+
+int LinesHeight(const QFont& font, const QString& text) {
+    const QList<int> heights = LineHeights(font, text);
+    return std::accumulate(heights.cbegin(), heights.cend(), 0);
+}
+
+// Lines of several in a height: the pixels a line box leaves blank around its characters may be
+// cut, no more; a line cut further shows cut or lost.
+QString LinesHeightProblem(int needed, int height) {
+    constexpr int kBlankPx = 4;
+    if (needed - height > kBlankPx) return QStringLiteral("needs %1 px of height for its lines, has %2").arg(needed).arg(height);
+    return {};
 }
 
 QString LabelProblem(const QLabel* l) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return {};
     if (Elided(l->text())) return ToolTipHoldsWhole(l->toolTip(), l->text()) ? QString() : QStringLiteral("shows its text elided");
     const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
-    if (l->wordWrap()) return HeightProblem(l->fontMetrics(), l->heightForWidth(l->width()), l->height());
+    // A text of more than a line is held to its lines; a line of one to half a line.
+    const auto heightProblem = [l](int needed, int height) {
+        return needed > LinesHeight(l->font(), QStringLiteral("中")) ? LinesHeightProblem(needed, height)
+                                                                     : HeightProblem(l->fontMetrics(), needed, height);
+    };
+    if (l->wordWrap()) return heightProblem(l->heightForWidth(l->width()), l->height());
     double needed = 0;
     int neededHeight = 0;
     const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
@@ -125,9 +155,9 @@ QString LabelProblem(const QLabel* l) {
     } else {
         // A caption with a buddy shows its shortcut's "&" as an underline.
         needed = WidestLine(l->font(), l->buddy() ? ShownText(l->text()) : l->text());
-        neededHeight = LinesHeight(l->fontMetrics(), l->text());
+        neededHeight = LinesHeight(l->font(), l->text());
     }
-    if (const QString p = HeightProblem(l->fontMetrics(), neededHeight, room.height()); !p.isEmpty()) return p;
+    if (const QString p = heightProblem(neededHeight, room.height()); !p.isEmpty()) return p;
     int width = room.width();
     // The indent keeps the text off the side it is aligned to; a centred text has none.
     if (l->alignment() & (Qt::AlignLeft | Qt::AlignRight)) {
@@ -164,7 +194,7 @@ QString ButtonProblem(const QAbstractButton* b) {
         room = b->width() - 6;
     }
     if (needed > room) return Needs(needed, room);
-    return HeightProblem(b->fontMetrics(), LinesHeight(b->fontMetrics(), text), b->contentsRect().height());
+    return HeightProblem(b->fontMetrics(), LinesHeight(b->font(), text), b->contentsRect().height());
 }
 
 QString ComboProblem(const QComboBox* c) {
@@ -256,11 +286,15 @@ QList<QRect> PlainLineRuns(const QLabel* l, const QPoint& origin, const QRect& s
     const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
     const QFontMetricsF fm(l->font());
     const QStringList lines = l->text().split(QLatin1Char('\n'));
-    const int height = LinesHeight(l->fontMetrics(), l->text());
+    const QList<int> heights = LineHeights(l->font(), l->text());
+    const int height = std::accumulate(heights.cbegin(), heights.cend(), 0);
     const QRect block = QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(room.width(), height), room);
     QList<QRect> runs;
+    int top = block.top();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QRect line(block.left(), block.top() + int(i) * l->fontMetrics().lineSpacing(), block.width(), l->fontMetrics().height());
+        // Each line as high as it is drawn, below the one before.
+        const QRect line(block.left(), top, block.width(), heights[i]);
+        top += heights[i];
         const QSize ink(int(std::ceil(fm.horizontalAdvance(lines[i]))), line.height());
         runs << (QStyle::alignedRect(l->layoutDirection(), l->alignment() & Qt::AlignHorizontal_Mask, ink, line).translated(origin) & shown);
     }

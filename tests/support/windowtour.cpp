@@ -17,14 +17,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 namespace testsupport {
@@ -282,6 +285,82 @@ QStringList WindowProblems(const QWidget* window) {
     for (const QString& p : ScreenProblems(window)) out << title + p;
     return out;
 }
+
+namespace {
+
+// Windows that open where a rule of their own puts them: the axes on which it centres them, over
+// their owner or over the screen's room.
+struct OwnPlace {
+    QString title;
+    Qt::Orientations centred;
+    bool overScreen = false;
+};
+const OwnPlace kOwnPlaces[] = {
+    // Beside the main window's member-information button.
+    {QStringLiteral("基本信息设置"), {}},
+    // 1500 twips below the main window's top, centred across it.
+    {QStringLiteral("编写博客(Blog)"), Qt::Horizontal},
+    {QStringLiteral("博客维护"), Qt::Horizontal},
+    {QStringLiteral("微博维护"), Qt::Horizontal},
+    // Centred on the screen.
+    {QStringLiteral("图像管理"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("修改图片描述信息"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("图片预览"), Qt::Horizontal | Qt::Vertical, true},
+    {QStringLiteral("上传文件"), Qt::Horizontal | Qt::Vertical, true},
+};
+
+// How far a frame's centre may lie off its owner's: halves of odd sizes and a frame a pixel or two
+// other than the usual one.
+constexpr int kCentrePx = 4;
+
+}  // namespace
+
+QStringList PlaceProblems(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    // A frameless worker window (the capture of a page) shows for a moment and takes no input. A
+    // message box may size itself again after it shows and then stand off its owner's centre by
+    // up to half the change: the planted rows of the room rule hold message boxes meanwhile.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isWindow() || !window->isVisible() || !screen ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || (window->windowFlags() & Qt::FramelessWindowHint) ||
+        qobject_cast<const QMessageBox*>(window))
+        return {};
+    Qt::Orientations centred = Qt::Horizontal | Qt::Vertical;
+    bool overScreen = false;
+    for (const OwnPlace& own : kOwnPlaces)
+        if (own.title == window->windowTitle()) {
+            centred = own.centred;
+            overScreen = own.overScreen;
+        }
+    const QWidget* owner = window->parentWidget() && !overScreen ? window->parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
+    const QRect room = screen->availableGeometry();
+    // The frame as the window system tells it, once the window manager has drawn it (a title bar).
+    const auto frameOf = [](const QWidget* w) { return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry(); };
+    WaitUntil([&] { return frameOf(window).top() < window->geometry().top() - 9; }, 5000);
+    const QRect frame = frameOf(window);
+    const QRect over = owner ? frameOf(owner) : room;
+    const QPoint off = frame.center() - over.center();
+    QStringList out;
+    const auto axis = [&](Qt::Orientation o, int offBy, int nearEdge, int roomNear, int farEdge, int roomFar) {
+        if (!(centred & o) || std::abs(offBy) <= kCentrePx) return;
+        // Moved into the room: right or down off a near edge it touches, left or up off a far one.
+        constexpr int kTouchPx = 2;
+        if ((offBy > 0 && std::abs(nearEdge - roomNear) <= kTouchPx) || (offBy < 0 && std::abs(farEdge - roomFar) <= kTouchPx)) return;
+        out << QStringLiteral("%1 opens with its frame at %2, its centre %3 px %4 of %5's centre (%6), touching no edge of the "
+                              "screen's room %7")
+                   .arg(window->windowTitle(), RectText(frame))
+                   .arg(std::abs(offBy))
+                   .arg(o == Qt::Horizontal ? (offBy < 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                                            : (offBy < 0 ? QStringLiteral("above") : QStringLiteral("below")),
+                        owner ? QStringLiteral("its owner \"%1\"").arg(owner->windowTitle()) : QStringLiteral("the screen's room"),
+                        RectText(over), RectText(room));
+    };
+    axis(Qt::Horizontal, off.x(), frame.left(), room.left(), frame.right(), room.right());
+    axis(Qt::Vertical, off.y(), frame.top(), room.top(), frame.bottom(), room.bottom());
+    return out;
+}
+
+QStringList OpeningProblems(const QWidget* window) { return WindowProblems(window) + PlaceProblems(window); }
 
 QStringList ScreenProblems(const QWidget* w) {
     const QScreen* screen = w->screen();

@@ -59,6 +59,16 @@ QList<const QWidget*> FloatingBoxes(const QWidget* window);
 // names, and the window off its screen; each line starts with the window's title.
 QStringList WindowProblems(const QWidget* window);
 
+// On a member's kind of display (xcb), one line when a window just opened does not stand where it
+// belongs: its frame centred over its owner's (over the screen's room for a window without one),
+// or moved from there only as far as the screen's room made it, so touching the edge it was moved
+// to. The windows that place themselves by a rule of their own (beside their command, below the
+// main window's top) are held to the axis it centres them on. Elsewhere nothing: no window manager
+// frames a window.
+QStringList PlaceProblems(const QWidget* window);
+// WindowProblems and PlaceProblems: a window at its first look.
+QStringList OpeningProblems(const QWidget* window);
+
 // One line when a shown window (its frame) or a shown panel of a window does not lie wholly within
 // its screen's available area, and when the window shows a panel only in part (its viewport or a
 // parent cuts it).

@@ -96,6 +96,19 @@ bool XDisplay::start(const QSize& size, const QString& frameBufferDir, int timeo
     }
 }
 
+bool XDisplay::runTool(const QString& tool, const QStringList& args, QString* out) const {
+    QProcess x;
+    x.setProcessEnvironment(environment());
+    x.start(tool, args);
+    if (!x.waitForFinished(10000)) {
+        x.kill();
+        x.waitForFinished();
+        return false;
+    }
+    if (out) *out = QString::fromUtf8(x.readAllStandardOutput()).trimmed();
+    return x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+}
+
 QProcessEnvironment XDisplay::environment(QProcessEnvironment base) const {
     base.insert(QStringLiteral("DISPLAY"), m_name);
     base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

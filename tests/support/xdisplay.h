@@ -29,6 +29,9 @@ public:
     QString name() const { return m_name; }
     // base with DISPLAY on this screen and Qt's xcb platform.
     QProcessEnvironment environment(QProcessEnvironment base = QProcessEnvironment::systemEnvironment()) const;
+    // Runs an X tool (xdotool, xprop) on this screen, for at most 10 s; true when it ended with
+    // success, what it wrote (trimmed) in *out.
+    bool runTool(const QString& tool, const QStringList& args, QString* out = nullptr) const;
 
 private:
     QProcess m_xvfb;

@@ -86,7 +86,31 @@ TEST(LayoutChecks, FindEachKindOfCutTextAndPassTheWholeOne) {
         {"two lines with room",
          [](QWidget* w) {
              auto* l = new QLabel(QStringLiteral("第一行\n第二行"), w);
-             l->setGeometry(0, 0, 200, 2 * l->fontMetrics().lineSpacing() + 2);
+             l->setGeometry(0, 0, 200, l->sizeHint().height());
+         },
+         QString()},
+        // Chinese lines are drawn in a fallback font, higher than the label's font's own lines.
+        {"three Chinese lines in the height of three of the font's own lines",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("第一行\n第二行\n第三行"), w);
+             l->setGeometry(0, 0, 200, l->fontMetrics().height() + 2 * l->fontMetrics().lineSpacing());
+         },
+         QStringLiteral("for its lines")},
+        {"a label whose last line runs under its neighbour",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("第一行\n第二行\n第三行"), w);
+             l->setGeometry(10, 10, 200, l->sizeHint().height());
+             // Just below where three of the font's own lines end.
+             auto* next = new QLabel(QStringLiteral("注：下一条说明"), w);
+             next->setGeometry(10, 10 + l->fontMetrics().height() + 2 * l->fontMetrics().lineSpacing(), 200, next->sizeHint().height());
+         },
+         QStringLiteral("lies over that of")},
+        {"a label of three lines and its neighbour under them",
+         [](QWidget* w) {
+             auto* l = new QLabel(QStringLiteral("第一行\n第二行\n第三行"), w);
+             l->setGeometry(10, 10, 200, l->sizeHint().height());
+             auto* next = new QLabel(QStringLiteral("注：下一条说明"), w);
+             next->setGeometry(10, l->geometry().bottom() + 1, 200, next->sizeHint().height());
          },
          QString()},
         {"wrapped note in too little height",

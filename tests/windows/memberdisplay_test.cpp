@@ -129,6 +129,14 @@ TEST_F(RegistrationNotes, BreakBetweenWordsAsTheMessageBoxesDo) {
     // The long notes run over several lines.
     EXPECT_GT(lines, int(notes.size()));
     EXPECT_EQ(WindowProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
+    // Dragged larger or as small as it goes, its notes show whole and their lines clear of the next.
+    for (const QSize size : {QSize(520, 600), QSize(700, 480), QSize(461, 418), QSize(1, 1)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        w.resize(size);
+        WaitUntil([&] { return w.size() == size.expandedTo(w.minimumSize()); }, 5000);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(WindowProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
+    }
 
     // The same note at a narrower width breaks again, still between words.
     BrokenLabel* longest = notes.back();

@@ -3,7 +3,7 @@
 // closed and opened again, a hint's room made, a resize), keep their frame within the screen's
 // available area and every command of their fixed parts in sight; where the content needs more,
 // it scrolls. And the wheel: a notch moves every scrolled view by the same step, wherever over it
-// the pointer stands.
+// the pointer stands, and changes no box the member has not picked.
 #include "albums/ui/sizeduploadwindow.h"
 #include "albums/ui/uploadwindow.h"
 #include "celleditor/ui/celleditorwindow.h"
@@ -11,10 +11,13 @@
 #include "hostedfiles/ui/filemanagerwindow.h"
 #include "imageeditor/ui/imageeditorwindow.h"
 #include "imaging/ui/cropwindow.h"
+#include "imaging/ui/watermarksettingswindow.h"
 #include "login/ui/registrationwindow.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
+#include "platform/prompts.h"
 #include "platform/twips.h"
+#include "platform/ui/valuewheel.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "state/imagingstate.h"
@@ -29,19 +32,28 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QRadioButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <optional>
@@ -299,21 +311,151 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     EXPECT_TRUE(cut[0].contains(QStringLiteral("确定"))) << cut[0].toStdString();
 }
 
-// A wheel notch as the window system hands it on: to the widget under the pointer, then up its
-// parents until one takes it.
+// Where windows open, on planted owners: a dialog and a message box (which sizes itself as it
+// shows) centred over their owner, also when shown again after the owner moved; one without an
+// owner over the screen's room; one too near the screen's corner moved only as far as the room
+// makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
+// a dialog left away from its owner's centre.
+TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window opens where a window manager frames it";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("主窗口"));
+    owner.resize(600, 400);
+    owner.move(room.left() + 300, room.top() + 200);
+    owner.show();
+    WaitForFramedWindow(&owner);
+    const auto opened = [](QWidget* w) {
+        w->show();
+        WaitForFramedWindow(w);
+        // The frame the window manager draws comes a moment after the window shows.
+        WaitUntil([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+        return PlaceProblems(w);
+    };
+    const auto dialog = [](QWidget* parent, const QSize& size) {
+        auto* d = new QDialog(parent);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowTitle(QStringLiteral("对话框"));
+        d->resize(size);
+        return d;
+    };
+    const struct Case {
+        const char* name;
+        std::function<QStringList()> run;
+    } cases[] = {
+        {"a dialog over its owner", [&] { return opened(dialog(&owner, {300, 200})); }},
+        {"a message box, sized as it shows",
+         [&] {
+             auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文件信息修改成功！"),
+                                         QMessageBox::Ok, &owner);
+             box->setAttribute(Qt::WA_DeleteOnClose);
+             return opened(box);
+         }},
+        {"a dialog shown again after its owner moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             d->setAttribute(Qt::WA_DeleteOnClose, false);
+             QStringList out = opened(d);
+             d->hide();
+             owner.move(room.left() + 150, room.top() + 100);
+             WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 150, room.top() + 100); }, 5000);
+             out << opened(d);
+             delete d;
+             return out;
+         }},
+        {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
+        {"a dialog larger than the room its owner's corner leaves",
+         [&] {
+             owner.move(room.topLeft());
+             WaitUntil([&] { return owner.frameGeometry().topLeft() == room.topLeft(); }, 5000);
+             QDialog* d = dialog(&owner, {700, 500});
+             QStringList out = opened(d);
+             if (d->frameGeometry().topLeft() != room.topLeft())
+                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(d->frameGeometry().x()).arg(d->frameGeometry().y());
+             return out;
+         }},
+        {"a dialog its code placed",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             const QPoint own(room.left() + 40, room.top() + 300);
+             d->move(own);
+             opened(d);
+             if (std::abs(d->frameGeometry().left() - own.x()) > 4 || std::abs(d->frameGeometry().top() - own.y()) > 34)
+                 return QStringList{QStringLiteral("placed at %1,%2 by its code, it opened at %3,%4")
+                                        .arg(own.x())
+                                        .arg(own.y())
+                                        .arg(d->frameGeometry().x())
+                                        .arg(d->frameGeometry().y())};
+             return QStringList{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.move(room.left() + 300, room.top() + 200);
+        WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 300, room.top() + 200); }, 5000);
+        EXPECT_EQ(c.run().join(QLatin1Char('\n')).toStdString(), "");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &owner && w->isVisible()) w->close();
+    }
+
+    // Planted: a dialog its code left away from its owner's centre and the screen's edges.
+    QDialog* left = dialog(&owner, {300, 200});
+    left->move(owner.frameGeometry().topLeft() + QPoint(10, 10));
+    const QStringList found = opened(left);
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
+    left->close();
+}
+
+// A wheel notch as the window system hands it: to the widget under the pointer, which the
+// application hands on up its parents until one takes it, giving the focus on the way as it does
+// for the member's wheel.
 void TurnWheel(QWidget* window, QPoint at, int notches = 1) {
     QWidget* w = window->childAt(at);
     if (!w) w = window;
-    QPointF local = w->mapFrom(window, QPointF(at));
-    while (w) {
-        QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-        const bool taken = QCoreApplication::sendEvent(w, &e);
-        if (taken && e.isAccepted()) return;
-        if (w->isWindow()) return;
-        local += w->pos();
-        w = w->parentWidget();
-    }
+    const QPointF local = w->mapFrom(window, QPointF(at));
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+}
+
+// The value a box shows: a list's entry, a number or date box's text, a slider's place.
+QString ValueOf(const QWidget* box) {
+    if (const auto* c = qobject_cast<const QComboBox*>(box)) return QString::number(c->currentIndex()) + QLatin1Char(' ') + c->currentText();
+    if (const auto* n = qobject_cast<const QAbstractSpinBox*>(box)) return n->text();
+    if (const auto* s = qobject_cast<const QAbstractSlider*>(box)) return QString::number(s->value());
+    return {};
+}
+
+QString KindOf(const QWidget* box) {
+    if (qobject_cast<const QComboBox*>(box)) return QStringLiteral("list");
+    if (qobject_cast<const QDateTimeEdit*>(box)) return QStringLiteral("date box");
+    if (qobject_cast<const QAbstractSpinBox*>(box)) return QStringLiteral("number box");
+    return QStringLiteral("slider");
+}
+
+// The boxes of window that hold a value, shown and enabled.
+QList<QWidget*> ValueBoxes(const QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (valuewheel::HoldsValue(w) && w->window() == window && w->isVisibleTo(window) && w->isEnabled()) out << w;
+    return out;
+}
+
+// A point of window over box or a part of it (nothing lying over it there), in sight.
+std::optional<QPoint> SpotOver(QWidget* window, const QWidget* box) {
+    const QRect shown = windowgeometry::ShownRect(box, window);
+    const auto over = [&](QPoint p) {
+        const QWidget* w = window->childAt(p);
+        return w && (w == box || box->isAncestorOf(w));
+    };
+    if (shown.isEmpty()) return std::nullopt;
+    if (over(shown.center())) return shown.center();
+    for (int y = shown.top() + 1; y < shown.bottom(); y += 3)
+        for (int x = shown.left() + 1; x < shown.right(); x += 3)
+            if (over(QPoint(x, y))) return QPoint(x, y);
+    return std::nullopt;
 }
 
 // A point of window over which childAt finds one of areas itself (no child of it), inside rect.
@@ -343,12 +485,120 @@ protected:
         EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
                                             << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
     }
+
+    // What scrolls in a window: a bar and the part it moves.
+    struct View {
+        QScrollBar* bar;
+        QWidget* moving;
+    };
+    // Pixels the part a view moves has left below what shows it.
+    static int left(const View& v) { return v.moving->y() + v.moving->height() - v.moving->parentWidget()->height(); }
+    static bool canMove(const QWidget* window, const View& v) {
+        return v.bar->isEnabled() && v.bar->isVisibleTo(window) && v.bar->value() < v.bar->maximum() && left(v) > 0;
+    }
+    static int top(const QWidget* window, const QWidget* w) { return w->mapTo(window, QPoint(0, 0)).y(); }
+
+    // Scrolls views (innermost first) until box is in sight: from their starts, the outermost
+    // first (a body brings a canvas into sight, the canvas its boxes).
+    static std::optional<QPoint> bringIntoView(QWidget* window, const QWidget* box, const QList<View>& views) {
+        for (const View& v : views) v.bar->setValue(v.bar->minimum());
+        QCoreApplication::processEvents();
+        if (auto spot = SpotOver(window, box)) return spot;
+        for (auto v = views.rbegin(); v != views.rend(); ++v) {
+            if (!v->moving->isAncestorOf(box)) continue;
+            constexpr int kTries = 40;
+            for (int k = 1; k <= kTries; ++k) {
+                v->bar->setValue(v->bar->minimum() + (v->bar->maximum() - v->bar->minimum()) * k / kTries);
+                QCoreApplication::processEvents();
+                if (auto spot = SpotOver(window, box)) return spot;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A notch over each box of window that holds a value, which the member has not picked: the
+    // box keeps its value and the focus it had, and the innermost of views (innermost first) that
+    // holds it and has room left moves by the step or to its end.
+    void notchOverBoxes(QWidget* window, const QList<View>& views = {}) {
+        const QList<QWidget*> boxes = ValueBoxes(window);
+        if (boxes.isEmpty()) boxProblems << window->windowTitle() + QStringLiteral(": no box that holds a value");
+        for (QWidget* box : boxes) {
+            const QString row = window->windowTitle() + QStringLiteral(", a notch over ") + layoutchecks::Describe(box);
+            const std::optional<QPoint> spot = bringIntoView(window, box, views);
+            if (!spot) {
+                boxProblems << row + QStringLiteral(": never in sight");
+                continue;
+            }
+            const View* mover = nullptr;
+            for (const View& v : views)
+                if (!mover && v.moving->isAncestorOf(box) && canMove(window, v)) mover = &v;
+            const int expected = mover ? std::min(WheelStepPixels(), left(*mover)) : 0;
+            const int before = mover ? top(window, mover->moving) : 0;
+            const QString value = ValueOf(box);
+            const bool hadFocus = box->hasFocus();
+            TurnWheel(window, *spot);
+            QCoreApplication::processEvents();
+            boxRows << row;
+            if (ValueOf(box) != value) boxProblems << row + QStringLiteral(": changed from %1 to %2").arg(value, ValueOf(box));
+            if (!hadFocus && box->hasFocus()) boxProblems << row + QStringLiteral(": took the focus");
+            if (!mover) continue;
+            const int moved = before - top(window, mover->moving);
+            if (std::abs(moved - expected) > 1)
+                boxProblems << row + QStringLiteral(": its view moved %1 px, the step is %2").arg(moved).arg(expected);
+            else
+                ++boxesScrolled;
+        }
+    }
+
+    // The member clicks the first box of each kind in window, and a notch changes it as before (a
+    // notch the other way at the end of its values).
+    void clickThenNotch(QWidget* window, const QList<View>& views = {}) {
+        QStringList kinds;
+        bool anyCanChange = false;
+        for (QWidget* box : ValueBoxes(window)) {
+            // A list of one entry or none cannot change.
+            const auto* list = qobject_cast<const QComboBox*>(box);
+            if (list && list->count() < 2) continue;
+            anyCanChange = true;
+            if (kinds.contains(KindOf(box))) continue;
+            const QString row = window->windowTitle() + QStringLiteral(", clicked, then a notch over ") + layoutchecks::Describe(box);
+            const std::optional<QPoint> spot = bringIntoView(window, box, views);
+            if (!spot) continue;
+            kinds << KindOf(box);
+            QWidget* under = window->childAt(*spot);
+            QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, *spot));
+            // A list's click opens its entries; the member closes them again.
+            if (auto* list = qobject_cast<QComboBox*>(box)) list->hidePopup();
+            // The window in front again once they close (offscreen, the entries' window kept it).
+            WaitUntil([] { return !QApplication::activePopupWidget(); }, 5000);
+            if (!window->isActiveWindow()) window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+            const QString value = ValueOf(box);
+            TurnWheel(window, *spot);
+            if (ValueOf(box) == value) TurnWheel(window, *spot, -1);
+            boxRows << row;
+            if (ValueOf(box) == value) {
+                const QWidget* focus = QApplication::focusWidget();
+                boxProblems << row + QStringLiteral(": still %1 (the focus on %2)").arg(value, focus ? layoutchecks::Describe(focus) : QStringLiteral("nothing"));
+            }
+            else ++boxesPicked;
+        }
+        if (anyCanChange && kinds.isEmpty()) boxProblems << window->windowTitle() + QStringLiteral(": no box to click found");
+    }
+
+    QStringList boxRows;
+    QStringList boxProblems;
+    int boxesScrolled = 0;
+    int boxesPicked = 0;
 };
 
 // A table of every scrolled view × where the pointer stands: one notch moves the view by the one
-// step (or to its end), whatever its bar counts in. Each row's view scrolls: one that could not
-// would pass by moving nothing.
-TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
+// step (or to its end), whatever its bar counts in; a canvas whose own bar is at its end hands the
+// notch on to the body it lies in. Each row's view scrolls: one that could not would pass by
+// moving nothing. And every window with a box that holds a value × each such box: a notch over a
+// box the member has not picked leaves its value and moves the view under it; after a click on
+// the box a notch changes it as before.
+TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMemberHasNotPicked) {
     const int step = WheelStepPixels();
     QStringList out;
     QStringList turned;
@@ -395,7 +645,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
     turnOver(main, QStringLiteral("the site"), centre(main, main->picFrame), main->picWeb, main->vscWeb);
 
     // The upload window after the first choice, the tutorial open (its canvas scrolls): over the
-    // slot table, the command column and the grey ground.
+    // slot table, the command column and the grey ground. The member has albums to choose from.
+    StoreAlbumsUpTo(2);
     EXPECT_EQ(VisitWindows([this] { main->cmdUploadPic->click(); }, [&](QWidget* w) {
                   auto* u = dynamic_cast<UploadWindow*>(w);
                   ASSERT_TRUE(u);
@@ -411,6 +662,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   turnOver(u, QStringLiteral("the command column"), centre(u, u->picPicZip), u->picFrame, u->vscPicBox);
                   turnOver(u, QStringLiteral("the grey ground"), bare(u, u->picBox, {u->picFrame, u->frmUpload, u->picBox}),
                            u->picFrame, u->vscPicBox);
+                  notchOverBoxes(u, {{u->vscPicBox, u->picFrame}});
+                  clickThenNotch(u, {{u->vscPicBox, u->picFrame}});
               }),
               1);
 
@@ -430,6 +683,30 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
               1);
     SmallScreen = smallScreen;
 
+    // The cell editor of cell 4 made low: its canvas's bar has nothing to move, its body scrolls.
+    // Unpicked, no list changes: no text starts moving, there is nothing to apply (返回 asks
+    // nothing); the screen as the member sees it after a notch over the text layer's second list.
+    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(4)->click(); }, [&](QWidget* w) {
+                  auto* e = dynamic_cast<CellEditorWindow*>(w);
+                  ASSERT_TRUE(e);
+                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+                  ASSERT_TRUE(body);
+                  makeLow(e, 420, body->verticalScrollBar());
+                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  notchOverBoxes(e, canvasInBody);
+                  if (const std::optional<QPoint> spot = bringIntoView(e, e->cobTX2, canvasInBody)) {
+                      TurnWheel(e, *spot);
+                      KeepScreenshot(e);
+                  }
+                  EXPECT_EQ(e->cobTX2->currentIndex(), 0);
+                  EXPECT_TRUE(e->cobSpeed->isHidden());
+                  EXPECT_FALSE(e->cmdOK->isEnabled());
+                  clickThenNotch(e, canvasInBody);
+                  prompts.answer(vbNo);  // the changes the clicks made are not applied
+              }),
+              1);
+    prompts.forgetAnswers();
+
     // The cell editor of a cell higher than its canvas's viewport: over its settings and the
     // cell's surroundings. Then made low, its body scrolls: over the tutorial, and over the
     // advertisement strip in the tutorial's place (a page, which cannot scroll).
@@ -448,6 +725,16 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   makeLow(e, 420, body->verticalScrollBar());
                   ASSERT_EVENTUALLY(e->webAD->isVisible() && e->webAD->hasDocument() && !e->webAD->isLoading());
                   turnOver(e, QStringLiteral("the strip"), centre(e, e->webAD), body->widget(), body->verticalScrollBar());
+                  // The canvas's bar at its end: the notch goes on to the body, over the canvas
+                  // and over the cell's page, so the foot of the preview comes in reach.
+                  ASSERT_EVENTUALLY(e->webView->hasDocument() && !e->webView->isLoading());
+                  e->vscPic->setValue(e->vscPic->maximum());
+                  turnOver(e, QStringLiteral("the canvas, its bar at its end"), bare(e, e->picSet, {e->picFrame, e->picView}),
+                           body->widget(), body->verticalScrollBar());
+                  turnOver(e, QStringLiteral("the cell's page, the canvas's bar at its end"), centre(e, e->webView), body->widget(),
+                           body->verticalScrollBar());
+                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  notchOverBoxes(e, canvasInBody);
               }),
               1);
 
@@ -472,6 +759,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
         makeLow(&d, 360, body->verticalScrollBar());
         ASSERT_EVENTUALLY(d.webAD->isVisible() && d.webAD->hasDocument() && !d.webAD->isLoading());
         turnOver(&d, QStringLiteral("the strip"), centre(&d, d.webAD), body->widget(), body->verticalScrollBar());
+        notchOverBoxes(&d, {{body->verticalScrollBar(), body->widget()}});
+        clickThenNotch(&d, {{body->verticalScrollBar(), body->widget()}});
         d.reject();
     }
 
@@ -485,6 +774,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   ASSERT_EQ(items.size(), 1);
                   f->tvwDir_NodeClick(items.front());
                   turnOver(f, QStringLiteral("the thumbnails"), centre(f, f->picFile), f->picFile, f->srcFile);
+                  notchOverBoxes(f);
+                  clickThenNotch(f);
               }),
               1);
 
@@ -493,6 +784,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
                   auto* i = dynamic_cast<ImageEditorWindow*>(w);
                   ASSERT_TRUE(i);
                   turnOver(i, QStringLiteral("the canvas"), centre(i, i->picPic1), i->picPic, i->vscr1);
+                  notchOverBoxes(i);
+                  clickThenNotch(i);
                   i->reject();
               }),
               1);
@@ -513,6 +806,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
         WaitForFramedWindow(&c);
         turnOver(&c, QStringLiteral("the picture"), centre(&c, c.imgPic), c.picPic, c.scrH);
         turnOver(&c, QStringLiteral("the canvas"), bare(&c, c.picFrame, {c.picPic}), c.picPic, c.scrH);
+        notchOverBoxes(&c);
+        clickThenNotch(&c);
         c.reject();
         CropTargetMode = 0;
     }
@@ -525,11 +820,102 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStep) {
         makeLow(&r, 300, r.formScroll->verticalScrollBar());
         turnOver(&r, QStringLiteral("the form"), bare(&r, r.formScroll, {r.picRegInfo, r.formScroll->viewport()}), r.picRegInfo,
                  r.formScroll->verticalScrollBar());
+        // 省份 first: one notch over it picked the first province.
+        const QList<View> form{{r.formScroll->verticalScrollBar(), r.picRegInfo}};
+        if (const std::optional<QPoint> spot = bringIntoView(&r, r.cobShe, form)) {
+            const int province = r.cobShe->currentIndex();
+            TurnWheel(&r, *spot);
+            EXPECT_EQ(r.cobShe->currentIndex(), province) << r.cobShe->currentText().toStdString();
+        }
+        notchOverBoxes(&r, form);
+        clickThenNotch(&r, form);
         r.reject();
     }
 
-    EXPECT_EQ(turned.size(), 16) << turned.join(QLatin1Char('\n')).toStdString();
+    // The windows whose boxes lie in no scrolled part: the preface editor, the music window, the
+    // home-page protection, the blog writer and the watermark dialog.
+    for (QAbstractButton* command : {static_cast<QAbstractButton*>(main->cmdEdit.value(10)), static_cast<QAbstractButton*>(main->cmdSetMusic),
+                                     static_cast<QAbstractButton*>(main->cmdEncrypt), static_cast<QAbstractButton*>(main->cmdWriteBlog)}) {
+        EXPECT_EQ(VisitWindows([command] { command->click(); }, [&](QWidget* w) {
+                      notchOverBoxes(w);
+                      clickThenNotch(w);
+                  }),
+                  1)
+            << command->text().toStdString();
+        prompts.forgetAnswers();
+    }
+    {
+        WatermarkSettingsWindow m(main);
+        m.show();
+        WaitForFramedWindow(&m);
+        notchOverBoxes(&m);
+        EXPECT_FALSE(m.cmdSave->isEnabled()) << "a notch the member did not mean made a change to save";
+        clickThenNotch(&m);
+        prompts.answer(vbNo);  // the changes the clicks made are not kept
+        m.reject();
+        prompts.forgetAnswers();
+    }
+
+    EXPECT_EQ(turned.size(), 18) << turned.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(out.join(QLatin1Char('\n')).toStdString(), "");
+    // Some boxes lie where a view scrolls under them, each kind picked once somewhere.
+    EXPECT_GT(boxesScrolled, 10) << boxRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(boxesPicked, 10) << boxRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Planted: a window that opens with the focus on a list, a box of each kind in a body that
+// scrolls. Neither the focus it opened with nor the focus the program gives makes a box take the
+// wheel: a notch over it moves the body. The member's Tab into a box and a click on it do.
+TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
+    QDialog window(main);
+    window.setWindowTitle(QStringLiteral("滚轮与选框"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* body = new windowgeometry::ScrolledBody(&window);
+    auto* content = new QWidget(body);
+    auto* column = new QVBoxLayout(content);
+    auto* list = new QComboBox(content);
+    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    auto* number = new QSpinBox(content);
+    number->setRange(0, 100);
+    number->setValue(50);
+    auto* date = new QDateEdit(QDate(2026, 6, 15), content);
+    auto* slider = new QSlider(Qt::Horizontal, content);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(number), static_cast<QWidget*>(date),
+                         static_cast<QWidget*>(slider)})
+        column->addWidget(box);
+    column->addSpacing(1500);
+    body->setWidget(content);
+    layout->addWidget(body, 1);
+    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
+    layout->addWidget(ok);
+    window.resize(320, 360);
+    // The window opens with the focus on its list, as a dialog does on its first box.
+    list->setFocus();
+    window.show();
+    WaitForFramedWindow(&window);
+    ASSERT_EVENTUALLY(window.isActiveWindow() && list->hasFocus()) << testsupport::WindowSeen(&window);
+    const QList<View> scrolled{{body->verticalScrollBar(), content}};
+
+    // As the window opened.
+    notchOverBoxes(&window, scrolled);
+    // The program's focus.
+    date->setFocus();
+    notchOverBoxes(&window, scrolled);
+    // The member's Tab from the list into the number box.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(number->hasFocus());
+    if (const std::optional<QPoint> spot = bringIntoView(&window, number, scrolled)) {
+        TurnWheel(&window, *spot);
+        EXPECT_LT(number->value(), 50) << "a notch over the number box the member tabbed into";
+    }
+    clickThenNotch(&window, scrolled);
+    EXPECT_EQ(boxesPicked, 4) << boxRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxesScrolled, 8) << boxRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace

@@ -52,6 +52,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QSet>
@@ -266,7 +267,7 @@ void WindowTour::registerLongestLabel(QStringList& problems) {
         if (looking || !w || !w->isVisible()) return;
         looking = true;
         WaitForFramedWindow(w);
-        problems << WindowProblems(w);
+        problems << OpeningProblems(w);
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxes << unbroken(box->text());
             box->button(QMessageBox::Ok)->click();
@@ -283,11 +284,12 @@ void WindowTour::registerLongestLabel(QStringList& problems) {
     DomainRegistrationWindow registration(main);
     registration.show();
     WaitForFramedWindow(&registration);
-    problems << WindowProblems(&registration);
+    problems << OpeningProblems(&registration);
     registration.txtDomainName->setText(label);
     registration.chkXY->setChecked(true);
-    registration.cmdTestDomain->click();
-    registration.cmdRegister->click();
+    // Clicked as the member clicks: a window the member has worked in is placed no more.
+    QTest::mouseClick(registration.cmdTestDomain, Qt::LeftButton);
+    QTest::mouseClick(registration.cmdRegister, Qt::LeftButton);
     look.stop();
     prompts::install(&prompts);
     const QString host = QStringLiteral("www.") + label + QLatin1Char('.') + Emulator::instance().domain();
@@ -316,7 +318,7 @@ void WindowTour::replaceAFile(QWidget* w, QStringList& problems) {
     QStringList boxes;
     prompts::install(nullptr);
     const int opened = VisitWindows([f] { f->imgRenew[0]->onClick(); }, [&](QWidget* d) {
-        problems << WindowProblems(d);
+        problems << OpeningProblems(d);
         auto* upload = dynamic_cast<SingleFileUploadWindow*>(d);
         ASSERT_TRUE(upload) << d->windowTitle().toStdString();
         // A small picture in the replaced file's format.
@@ -328,7 +330,7 @@ void WindowTour::replaceAFile(QWidget* w, QStringList& problems) {
         VisitWindows([upload] { upload->cmdUploadFiles->click(); }, [&](QWidget* box) {
             auto* message = qobject_cast<QMessageBox*>(box);
             boxes << (message ? message->text() : box->windowTitle());
-            problems << WindowProblems(box);
+            problems << OpeningProblems(box);
         });
     });
     prompts::install(&prompts);
@@ -342,7 +344,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     QStringList problems = WindowProblems(main);
     // The album settings with a few albums of the member's own, then with many (as the tour goes on).
     StoreAlbumsUpTo(6);
-    EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << WindowProblems(w); }), 1);
+    EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << OpeningProblems(w); }), 1);
     StoreAlbumsUpTo(15);
     registerLongestLabel(problems);
     // The site scrolled from top to bottom under the hint the login showed.
@@ -350,7 +352,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     for (const auto& [button, name] : commands()) {
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
-            problems << WindowProblems(w);
+            problems << OpeningProblems(w);
             for (const QString& p : HintScrollProblems(w)) problems << w->windowTitle() + QStringLiteral(": ") + p;
             openStates(w, problems);
             openUploadStates(w, problems);
@@ -372,7 +374,7 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
                     QStringList titles;
                     VisitWindows([b = b] { b->click(); }, [&](QWidget* d) {
                         titles << d->windowTitle();
-                        problems << WindowProblems(d);
+                        problems << OpeningProblems(d);
                     });
                     EXPECT_TRUE(titles.contains(title)) << title.toStdString() << " did not open";
                 }
@@ -392,6 +394,25 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     ASSERT_TRUE(panel && panel->isVisible());
     for (const QString& p : ScreenProblems(panel) + layoutchecks::LayoutProblems(panel)) problems << QStringLiteral("首页相册设置: ") + p;
     panel->cmdCloseMainAlbum->click();
+    // The program's own prompts as the member meets them: the exit question, answered No by its
+    // closing, and the file dialog.
+    prompts::install(nullptr);
+    QStringList asked;
+    const auto lookAtPrompt = [&](QWidget* w) {
+        asked << w->windowTitle();
+        problems << OpeningProblems(w);
+    };
+    EXPECT_EQ(VisitWindows([this] { main->cmdQuit->click(); }, lookAtPrompt), 1);
+    // Qt's own file dialog: where it opens, not its own columns.
+    EXPECT_EQ(VisitWindows([] { prompts::current().openFile(QStringLiteral("选择图片"), QStringLiteral("图片 (*.jpg)"), QString()); },
+                           [&](QWidget* w) {
+                               asked << w->windowTitle();
+                               problems << PlaceProblems(w);
+                           }),
+              1);
+    prompts::install(&prompts);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("退出系统提示"), QStringLiteral("选择图片")}));
+    EXPECT_TRUE(main->isVisible());
     problems.removeDuplicates();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }

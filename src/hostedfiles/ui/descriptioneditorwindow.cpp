@@ -1,6 +1,7 @@
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/labeltext.h"
@@ -64,7 +65,7 @@ DescriptionEditorWindow::DescriptionEditorWindow(QWidget* parent) : QDialog(pare
     connect(txtMemo, &QLineEdit::textEdited, this, [this] { logic.txtMemo_Change(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { logic.cmdOK_Click(); });
     connect(cmdCloseUpload, &QPushButton::clicked, this, [this] { close(); });
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    windowgeometry::OpenOverScreen(this);
 }
 
 void DescriptionEditorWindow::wireView() {

@@ -5,6 +5,7 @@
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "hostedfiles/ui/hostedfiles_entry.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/hookcheck.h"
 #include "platform/linebreaking.h"
 #include "platform/prompts.h"
@@ -303,7 +304,7 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     connectHandlers();
     wireView();
 
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    windowgeometry::OpenOverScreen(this);
 }
 
 void FileManagerWindow::buildCell(int k) {

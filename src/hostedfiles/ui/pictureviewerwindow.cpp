@@ -1,6 +1,7 @@
 #include "hostedfiles/ui/pictureviewerwindow.h"
 
 #include "hostedfiles/viewpage.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
 
@@ -30,7 +31,7 @@ PictureViewerWindow::PictureViewerWindow(QWidget* parent) : QDialog(parent) {
     resize(915, 661);
     layOut();
     labHint->move(ToPixels(120), height() - ToPixels(420));
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    windowgeometry::OpenOverScreen(this);
 }
 
 PictureViewerWindow::~PictureViewerWindow() { RemoveViewerPage(); }

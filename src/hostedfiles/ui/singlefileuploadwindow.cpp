@@ -8,9 +8,11 @@
 #include "imaging/jpegwriter.h"
 #include "imaging/picture.h"
 #include "imaging/picturepreparation.h"
+#include "imaging/wholepicture.h"
 #include "imaging/ui/grabwindow.h"
 #include "imaging/ui/imaging_entry.h"
 #include "imaging/ui/previewbox.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/ui/picturebox.h"
@@ -53,8 +55,10 @@ QImage KindPicture(const QString& kind, const QColor& colour) {
 
 // A picture read by its content (a ".bmp" may hold a JPEG), scaled as it is shown.
 QImage ReadPicture(const QString& path) {
+    if (!ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);  // upright, as the gate reads it
     return reader.read();
 }
 
@@ -146,10 +150,7 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     placeUpload(imgWait, 3840, 480, 1700, 240);
     picWait->hide();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    windowgeometry::OpenOverScreen(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdLeft, &QPushButton::clicked, this, [this] { cmdLeft_Click(); });

@@ -26,6 +26,12 @@ int WidestLine(const QFont& font, const QString& text) {
     return int(std::ceil(widest));
 }
 
+int LinesHeight(const QFont& font, const QString& text) {
+    // As a label measures its plain text; wide enough that nothing wraps.
+    constexpr int kUnbounded = 1 << 20;
+    return QFontMetrics(font).boundingRect(QRect(0, 0, kUnbounded, kUnbounded), Qt::AlignLeft | Qt::AlignTop, text).height();
+}
+
 void ShowElided(QLabel* label, const QString& text) {
     const QMargins m = label->contentsMargins();
     const int room = label->width() - m.left() - m.right() - 2 * label->margin();
@@ -71,10 +77,8 @@ QSize BrokenLabel::sizeHint() const {
 QSize BrokenLabel::minimumSizeHint() const { return sizeHint(); }
 
 int BrokenLabel::heightForWidth(int width) const {
-    const QString lines = brokenFor(width);
-    const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
-    return fm.height() + int(lines.count(QLatin1Char('\n'))) * fm.lineSpacing() + m.top() + m.bottom() + 2 * margin();
+    return labeltext::LinesHeight(font(), brokenFor(width)) + m.top() + m.bottom() + 2 * margin();
 }
 
 void BrokenLabel::resizeEvent(QResizeEvent* e) {

@@ -16,6 +16,10 @@ double SentenceWidth(const QFont& font);
 QString Break(const QFont& font, const QString& text, double room);
 // The width of the widest line of text in font, in whole pixels.
 int WidestLine(const QFont& font, const QString& text);
+// The height text (its lines end with "\n") takes as a label paints it in font: each line as high
+// as the fonts that draw it make it (a Chinese line, drawn in a fallback font, is higher than a
+// Latin one), not the font's own line height times the lines.
+int LinesHeight(const QFont& font, const QString& text);
 // Shows text on one line of label: whole where it fits, else cut at its right end with an ellipsis,
 // and then whole in the label's tool tip.
 void ShowElided(QLabel* label, const QString& text);

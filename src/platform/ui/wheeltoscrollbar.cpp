@@ -15,6 +15,22 @@
 
 int WheelStepPixels() { return QApplication::wheelScrollLines() * 20; }
 
+namespace {
+
+// Hands a turn that from leaves on up its parents until one takes it, as the application does with
+// a turn its window system sent.
+void HandOn(QWidget* from, const QWheelEvent& turn) {
+    for (QWidget* w = from->parentWidget(); w; w = w->parentWidget()) {
+        QWheelEvent e(w->mapFromGlobal(turn.globalPosition()), turn.globalPosition(), turn.pixelDelta(), turn.angleDelta(),
+                      turn.buttons(), turn.modifiers(), turn.phase(), turn.inverted(), Qt::MouseEventNotSynthesized,
+                      turn.pointingDevice());
+        if (QCoreApplication::sendEvent(w, &e) && e.isAccepted()) return;
+        if (w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation)) return;
+    }
+}
+
+}  // namespace
+
 WheelToScrollBar::WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas, int unitsPerPixel)
     : QObject(bar), m_bar(bar), m_unitsPerPixel(unitsPerPixel) {
     for (QWidget* area : areas) area->installEventFilter(this);
@@ -37,8 +53,18 @@ bool WheelToScrollBar::eventFilter(QObject* watched, QEvent* e) {
     // A surface's parent is its browser's view; over the canvas areas no browser is found.
     WebBrowser* over = watched->parent() ? m_browsers.value(watched->parent()) : nullptr;
     auto* wheel = static_cast<QWheelEvent*>(e);
-    if (over && !m_strips.contains(over) && canUse(over, wheel->angleDelta().y())) return false;
-    if (wheel->angleDelta().y() == 0 || !m_bar->isEnabled() || !m_bar->isVisibleTo(m_bar->window())) return false;
+    const int dy = wheel->angleDelta().y();
+    if (over && !m_strips.contains(over) && canUse(over, dy)) return false;
+    if (dy == 0) return false;
+    if (atEnd(dy)) {
+        // Nothing left to move this way: the turn goes on to what the canvas lies in (a scrolled
+        // body), as a scroll area's does. Over the canvas it goes on up the parents by itself; a
+        // page would keep it.
+        m_pendingDelta = 0;
+        if (!over) return false;
+        HandOn(over->view(), *wheel);
+        return true;
+    }
     // A notch is 120; a fine wheel sends less at a time, counted until the step is whole.
     m_pendingDelta += wheel->angleDelta().y();
     const int units = -m_pendingDelta * WheelStepPixels() * m_unitsPerPixel / 120;
@@ -46,6 +72,11 @@ bool WheelToScrollBar::eventFilter(QObject* watched, QEvent* e) {
     // One turn moves a page at most, as a scroll bar's own wheel does.
     m_bar->setValue(m_bar->value() + std::clamp(units, -m_bar->pageStep(), m_bar->pageStep()));
     return true;
+}
+
+bool WheelToScrollBar::atEnd(int dy) const {
+    if (!m_bar->isEnabled() || !m_bar->isVisibleTo(m_bar->window())) return true;
+    return dy < 0 ? m_bar->value() >= m_bar->maximum() : m_bar->value() <= m_bar->minimum();
 }
 
 bool WheelToScrollBar::canUse(WebBrowser* browser, int dy) const {

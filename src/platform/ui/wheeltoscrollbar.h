@@ -25,7 +25,8 @@ int WheelStepPixels();
 class WheelToScrollBar : public QObject {
 public:
     // unitsPerPixel: what the bar counts a pixel as (15 for a bar in twips). A turn over one of
-    // areas, or passed on to one of them by what lies on it, moves the bar.
+    // areas, or passed on to one of them by what lies on it, moves the bar; once the bar is at its
+    // end the turn goes on to what the areas lie in.
     WheelToScrollBar(QScrollBar* bar, std::initializer_list<QWidget*> areas, int unitsPerPixel);
 
     void watch(WebBrowser* browser);
@@ -42,6 +43,8 @@ private:
     // now: a page loaded out of sight was measured in a view only a few pixels high, and a page at
     // the end of its range has no use for a turn further on.
     bool canUse(WebBrowser* browser, int dy) const;
+    // Whether the bar has nothing left to move the turn's way (none at all when it is off).
+    bool atEnd(int dy) const;
     void learnScrolling(WebBrowser* browser);
 
     QScrollBar* m_bar;

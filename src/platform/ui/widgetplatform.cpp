@@ -5,6 +5,7 @@
 #include "platform/programend.h"
 #include "platform/prompts.h"
 #include "platform/ui/labeltext.h"
+#include "platform/ui/valuewheel.h"
 #include "platform/ui/windowgeometry.h"
 
 #include <QApplication>
@@ -183,6 +184,8 @@ void InstallWidgetPlatform() {
     LoadChineseTranslations();
     // No window grows past its screen's room.
     windowgeometry::InstallRoomRule();
+    // The wheel changes no value the member has not picked; it scrolls.
+    valuewheel::InstallRule();
     // Every window shows the program's icon.
     if (const QString icon = paths::SharedFile(QStringLiteral("tavolin.svg")); !icon.isEmpty())
         QApplication::setWindowIcon(QIcon(icon));

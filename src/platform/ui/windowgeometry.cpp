@@ -274,14 +274,36 @@ namespace {
 const QMargins kUsualFrame(4, 30, 4, 4);
 
 QMargins FrameOf(const QWidget* window) {
+    // As the window system last told it: a widget's own copy may lag behind the frame drawn.
+    if (const QWindow* native = window->windowHandle(); native && window->isVisible()) return native->frameMargins();
     const QRect inner = window->geometry(), outer = window->frameGeometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
 }
 
-// The frame it has, or the usual one where it has none yet (or a thinner one, as before a window
-// manager framed it).
+// A frame a window manager drew: a title bar over the window, thin borders beside it (a platform
+// with no window manager reports a border of a pixel or two all round, no title bar).
+bool IsDrawnFrame(const QMargins& m) {
+    constexpr int kTitleBarPx = 10;
+    return m.top() >= kTitleBarPx && m.top() < 100 && m.left() >= 0 && m.left() < 50 && m.right() >= 0 && m.right() < 50 && m.bottom() >= 0 &&
+           m.bottom() < 50;
+}
+
+// The frame the window manager drew around the last window it framed in its normal state: the
+// one a window about to open will get.
+QMargins& LastDrawnFrame() {
+    static QMargins frame;
+    return frame;
+}
+
+// The frame it has once a window manager drew it; before that the one the manager drew around the
+// last window it framed (a window just moved reads as unframed until the manager has followed),
+// else the usual one (or a thinner one, as before a window manager framed it).
 QMargins FrameOrUsual(const QWidget* window) {
+    // A window that asks for no frame gets none.
+    if (window->windowFlags() & Qt::FramelessWindowHint) return {};
     const QMargins own = window->isVisible() ? FrameOf(window) : QMargins();
+    if (IsDrawnFrame(own)) return own;
+    if (IsDrawnFrame(LastDrawnFrame())) return LastDrawnFrame();
     return {std::max(own.left(), kUsualFrame.left()), std::max(own.top(), kUsualFrame.top()), std::max(own.right(), kUsualFrame.right()),
             std::max(own.bottom(), kUsualFrame.bottom())};
 }
@@ -326,20 +348,25 @@ bool SizedByManager(const QWidget* w) {
     return (w->windowState() & kManaged) || (w->windowHandle() && (w->windowHandle()->windowStates() & kManaged));
 }
 
+// The windows are designed for screens of 1024x768 and more: on a smaller one (a bare offscreen
+// screen) a fixed design keeps its size and place rather than lose its parts.
+bool HeldScreen(const QWidget* window) {
+    constexpr QSize kSmallestScreen(1024, 768);
+    const QScreen* screen = window->screen();
+    return screen && screen->size().width() >= kSmallestScreen.width() && screen->size().height() >= kSmallestScreen.height();
+}
+
 // Makes window no larger than its room; placed too, moves it within the screen. A window as large
 // as its room is always placed: the window manager may keep its corner where a larger window
 // stood. The window's largest size is left alone: a window manager maximises a window no larger
 // than that, whatever the room it gives.
 void Hold(QWidget* window, bool place) {
-    if (!IsRoomedWindow(window)) return;
-    // The windows are designed for screens of 1024x768 and more: on a smaller one (a bare
-    // offscreen screen) a fixed design keeps its size rather than lose its parts.
-    constexpr QSize kSmallestScreen(1024, 768);
-    if (const QScreen* screen = window->screen(); !screen || screen->size().width() < kSmallestScreen.width() ||
-                                                  screen->size().height() < kSmallestScreen.height())
-        return;
+    if (!IsRoomedWindow(window) || !HeldScreen(window)) return;
     // A window the manager sizes to the screen takes what it is given.
     if (SizedByManager(window)) return;
+    if (window->isVisible()) {
+        if (const QMargins drawn = FrameOf(window); IsDrawnFrame(drawn)) LastDrawnFrame() = drawn;
+    }
     const QSize bound = RoomFor(window);
     if (window->width() > bound.width() || window->height() > bound.height()) window->resize(window->size().boundedTo(bound));
     // A window not shown yet is placed as it shows (a dialog over its parent).
@@ -347,9 +374,56 @@ void Hold(QWidget* window, bool place) {
     if ((place || fills) && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
 }
 
+// Set on a window the rule placed as it opened. Such a window is placed again each time it opens,
+// as a dialog centres itself each time it shows.
+constexpr const char* kPlacedAt = "tavolinOpeningPlace";
+
+// Whether window opens at a place of its own: its code moved it before it first showed (a window
+// beside its command, one at the screen's middle). A dialog nobody placed is centred as it opens;
+// the rule's own move must not count as a place, or the dialog would keep the corner a window not
+// yet placed stands at.
+bool PlacedByItself(const QWidget* window) { return window->testAttribute(Qt::WA_Moved) && !window->property(kPlacedAt).isValid(); }
+
+// Places a window as it opens: its frame centred over its owner's (over the screen's room for a
+// window without one, or whose owner does not show), then moved only as far as it must to lie
+// within the room, its frame reckoned as the window manager will draw it.
+// Set on a window that opens over the screen's room whatever its owner.
+constexpr const char* kOverScreen = "tavolinOpensOverScreen";
+
+void PlaceOpening(QWidget* window) {
+    const QWidget* owner = window->parentWidget() && !window->property(kOverScreen).toBool() ? window->parentWidget()->window() : nullptr;
+    if (owner && (!owner->isVisible() || owner->isMinimized())) owner = nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QMargins frame = FrameOrUsual(window);
+    const QSize outer = window->size().grownBy(frame);
+    // A maximised owner fills the room, whatever frame the window system reports while it gets there.
+    const QPoint centre = owner && !SizedByManager(owner) ? owner->frameGeometry().center() : room.center();
+    QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    // Moved by its client area: a window's position holds its frame only once it has one.
+    const QPoint client = at + QPoint(frame.left(), frame.top());
+    window->move(window->pos() + (client - window->geometry().topLeft()));
+    window->setProperty(kPlacedAt, true);
+}
+
+// A window opening: no larger than its room and, unless it placed itself, centred over its owner.
+void Open(QWidget* window) {
+    if (!IsRoomedWindow(window) || SizedByManager(window) || PlacedByItself(window)) {
+        Hold(window, true);
+        return;
+    }
+    Hold(window, false);
+    if (!SizedByManager(window) && HeldScreen(window)) PlaceOpening(window);
+}
+
 }  // namespace
 
 void KeepWithinRoom(QWidget* window) { Hold(window, true); }
+
+void OpenOverScreen(QWidget* window) { window->setProperty(kOverScreen, true); }
 
 void FitToRoom(QWidget* window) {
     if (SizedByManager(window)) return;
@@ -377,11 +451,38 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::Show:
-            // Before it is mapped: it never shows larger than its room.
-            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) Hold(static_cast<QWidget*>(watched), true);
+            // Before it is mapped: it never shows larger than its room, and shows where it belongs.
+            if (watched->isWidgetType() && IsRoomedWindow(static_cast<QWidget*>(watched))) {
+                auto* w = static_cast<QWidget*>(watched);
+                // Shown again by the window system (a window restored) it stays where it was.
+                if (e->spontaneous()) {
+                    Hold(w, true);
+                    break;
+                }
+                Open(w);
+                // A window may size itself as it shows and just after (a message box fits its
+                // text, a layout settles its lines): until the member first works in it, it is
+                // placed again at each new size.
+                if (w->property(kPlacedAt).isValid()) w->setProperty(kOpening, true);
+            }
             break;
-        case QEvent::Move:
+        case QEvent::Hide:
+            if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) break;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (watched->isWidgetType()) {
+                QWidget* w = static_cast<QWidget*>(watched)->window();
+                if (w->property(kOpening).isValid()) w->setProperty(kOpening, QVariant());
+            }
+            break;
         case QEvent::Resize:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->property(kOpening).isValid()) {
+                auto* w = static_cast<QWidget*>(watched);
+                if (!SizedByManager(w)) PlaceOpening(w);
+            }
+            [[fallthrough]];
+        case QEvent::Move:
         case QEvent::WindowStateChange:
         case QEvent::ScreenChangeInternal:
             // Once the window system's events of the moment have come: a change of state may
@@ -409,6 +510,8 @@ protected:
 private:
     // Set on a window to hold at the next turn: whether to place it too.
     static constexpr const char* kHoldPending = "tavolinRoomHoldPending";
+    // Set on a window from its showing until the next turn of the event loop.
+    static constexpr const char* kOpening = "tavolinRoomOpening";
 };
 
 }  // namespace

@@ -82,6 +82,10 @@ void FitToRoom(QWidget* window);
 // to another screen. Once, at start.
 void InstallRoomRule();
 
+// Marks window as one that opens centred on the screen's room rather than over its owner: the room
+// rule places its frame there each time it opens.
+void OpenOverScreen(QWidget* window);
+
 // Runs then once window is on the screen: its native window exposed and its first picture drawn
 // (the events of that moment handled). At once, on the next turn of the event loop, when it is
 // there already; never when the window goes before it shows.

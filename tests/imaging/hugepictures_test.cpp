@@ -1,0 +1,306 @@
+// Pictures a few hundred bytes long whose headers promise billions of pixels, read at every place
+// the program reads a picture: each is refused before anything large is made for it, and the
+// process never holds much more than it did. The kernel's high-water marks measure it: the peak of
+// resident memory (VmHWM, reset before each read) and of the address space (VmPeak), so an
+// allocation never touched counts too. How long each read took is printed, never asserted.
+#include <gtest/gtest.h>
+
+#include "albums/uploadslots.h"
+#include "celleditor/writetext.h"
+#include "hostedfiles/singlefileupload.h"
+#include "hostedfiles/thumbnailcache.h"
+#include "imageeditor/editorcanvas.h"
+#include "imaging/dibsection.h"
+#include "imaging/picturepreparation.h"
+#include "imaging/wholepicture.h"
+#include "support/brokenpictures.h"
+#include "support/fixtures.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr qint64 kMb = 1024 * 1024;
+
+// A line of /proc/self/status in kilobytes, as bytes.
+qint64 StatusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+struct Peak {
+    qint64 resident = 0;  // above the resident size before
+    qint64 address = 0;   // above the address space before
+    qint64 milliseconds = 0;
+};
+
+// What reading took beyond what the process held before it.
+Peak Measured(const std::function<void()>& read) {
+    // Writing 5 sets the resident high-water mark back to what is resident now.
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    const qint64 resident = StatusBytes("VmRSS:"), address = StatusBytes("VmSize:");
+    QElapsedTimer clock;
+    clock.start();
+    read();
+    Peak peak;
+    peak.milliseconds = clock.elapsed();
+    peak.resident = StatusBytes("VmHWM:") - resident;
+    peak.address = StatusBytes("VmPeak:") - address;
+    return peak;
+}
+
+quint32 Crc(const QByteArray& data) {
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        c ^= uchar(ch);
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutBig32(QByteArray& b, quint32 v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.append(char(v >> shift));
+}
+void PutLittle(QByteArray& b, quint32 v, int bytes) {
+    for (int k = 0; k < bytes; ++k) b.append(char(v >> (8 * k)));
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk;
+    PutBig32(chunk, quint32(data.size()));
+    const QByteArray body = QByteArray(type) + data;
+    return chunk + body + [&] { QByteArray crc; PutBig32(crc, Crc(body)); return crc; }();
+}
+
+// A PNG whose header promises w × h pixels, each chunk whole and its check sum right, with the data
+// of a few rows.
+QByteArray HugePng(quint32 w, quint32 h, bool interlaced) {
+    QByteArray header;
+    PutBig32(header, w);
+    PutBig32(header, h);
+    header.append(char(8)).append(char(2)).append('\0').append('\0').append(char(interlaced ? 1 : 0));
+    QByteArray rows = qCompress(QByteArray(3 * 64 + 1, '\0')).mid(4);  // the zlib stream alone
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", rows) +
+           PngChunk("IEND", QByteArray());
+}
+
+// A PNG of 600 × 600 pixels that its data fills.
+QByteArray NoisyPng() {
+    QImage image(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 31 % 256, y * 17 % 256, (x ^ y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A GIF whose screen is w × h, holding one picture of a pixel.
+QByteArray HugeGif(quint16 w, quint16 h) {
+    QByteArray gif("GIF89a");
+    PutLittle(gif, w, 2);
+    PutLittle(gif, h, 2);
+    gif.append(char(0x80)).append('\0').append('\0');  // a colour table of two
+    gif.append(QByteArray::fromHex("000000ffffff"));
+    gif.append(char(0x2C));
+    PutLittle(gif, 0, 4);
+    PutLittle(gif, 1, 2);
+    PutLittle(gif, 1, 2);
+    gif.append('\0');
+    gif.append(QByteArray::fromHex("02024c01003b"));
+    return gif;
+}
+
+// A run-length BMP of w × h pixels whose data is its end mark alone: a whole file, all its pixels
+// the first colour.
+QByteArray HugeRunsBmp(qint32 w, qint32 h) {
+    QByteArray bmp("BM");
+    const int offset = 14 + 40 + 8;
+    PutLittle(bmp, offset + 2, 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, offset, 4);
+    PutLittle(bmp, 40, 4);
+    PutLittle(bmp, quint32(w), 4);
+    PutLittle(bmp, quint32(h), 4);
+    PutLittle(bmp, 1, 2);
+    PutLittle(bmp, 8, 2);
+    PutLittle(bmp, 1, 4);  // eight-bit runs
+    PutLittle(bmp, 2, 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, 2, 4);  // two colours
+    PutLittle(bmp, 0, 4);
+    PutLittle(bmp, 0x000000, 4);
+    PutLittle(bmp, 0xFFFFFF, 4);
+    bmp.append('\0').append(char(1));
+    return bmp;
+}
+
+// A JPEG of our own making whose frame header is made to promise w × h pixels.
+QByteArray HugeJpeg(JpegKind kind, quint16 w, quint16 h) {
+    QByteArray jpeg = JpegOfKind(kind);
+    const qsizetype frame = jpeg.indexOf(kind == JpegKind::Progressive ? "\xFF\xC2" : "\xFF\xC0");
+    jpeg[frame + 5] = char(h >> 8);
+    jpeg[frame + 6] = char(h);
+    jpeg[frame + 7] = char(w >> 8);
+    jpeg[frame + 8] = char(w);
+    return jpeg;
+}
+
+struct HugePicture {
+    const char* name;
+    QByteArray bytes;
+};
+
+std::vector<HugePicture> HugePictureTable() {
+    return {
+        {"huge-progressive.jpg", readFile(testDataPath("imaging/data/huge-progressive.jpg"))},
+        {"progressive-12000.jpg", HugeJpeg(JpegKind::Progressive, 12000, 12000)},
+        {"progressive-60000.jpg", HugeJpeg(JpegKind::Progressive, 60000, 60000)},
+        {"baseline-60000.jpg", HugeJpeg(JpegKind::Baseline, 60000, 60000)},
+        {"rows-60000.png", HugePng(60000, 60000, false)},
+        {"interlaced-15000.png", HugePng(15000, 15000, true)},
+        {"screen-60000.gif", HugeGif(60000, 60000)},
+        {"runs-60000.bmp", HugeRunsBmp(60000, 60000)},
+        {"wholepicture-bmp-rowsize-overflow.bmp", readFile(testDataPath("imaging/data/wholepicture-bmp-rowsize-overflow.bmp"))},
+        {"wholepicture-gif-larger-than-asked.gif", readFile(testDataPath("imaging/data/wholepicture-gif-larger-than-asked.gif"))},
+    };
+}
+
+// A place that reads a picture: true when it refused the file (or, for the GIF whose header lies,
+// read it no larger than asked).
+struct ReadingPlace {
+    const char* name;
+    std::function<bool(const QString& path)> refuses;
+    bool gate = false;  // tells the member, in the gate's one wording
+};
+
+bool Small(const QImage& picture, int side) { return picture.width() <= side && picture.height() <= side; }
+
+std::vector<ReadingPlace> ReadingPlaces(const QString& userFolder) {
+    const int whole = std::numeric_limits<int>::max();
+    return {
+        {"the picture gate", [](const QString& p) { return AcceptPickedPicture(p) == false; }, true},
+        // The crop dialog, the cell editor's pictures and the image editor's tools read it whole.
+        {"the gate, whole", [whole](const QString& p) { return ReadPickedPicture(p, whole).isNull(); }, true},
+        {"an upload slot", [](const QString& p) { return Small(DecodeScaled(p, 300), 300); }},
+        {"the preparation of an upload",
+         [userFolder](const QString& p) {
+             UploadPictureRequest request;
+             request.picturePath = p;
+             request.rotation = QStringLiteral("0");
+             request.userFolder = userFolder;
+             return ComposeUploadPicture(request).picture.isNull();
+         }},
+        {"the preparation at a size the main window asks",
+         [userFolder](const QString& p) {
+             UploadPictureRequest request{p, false, QStringLiteral("0"), QStringLiteral("1500"), QStringLiteral("1500"), userFolder};
+             return ComposeUploadPicture(request).picture.isNull();
+         }},
+        {"a replacement's choice",
+         [](const QString& p) {
+             return JudgeChosenFile(p, true, QStringLiteral("http://img1.sitehost.test/a/b") + p.right(4)).refused;
+         }},
+        {"the image editor's picture",
+         [](const QString& p) {
+             const CanvasPicture opened = OpenEditorPicture(p);
+             return opened.picture.isNull() && opened.reducedFrom.isEmpty();
+         }},
+        {"the image editor's added picture", [](const QString& p) { return LoadEditorPicture(p).isNull(); }},
+        {"text written on a picture", [](const QString& p) { return LoadPictureToWriteOn(p).isNull(); }},
+        {"a thumbnail of the file manager", [](const QString& p) { return LoadPictureFile(p).isNull(); }},
+        {"the bitmap class", [](const QString& p) { return !cDIBSection1().CreateFromFile(p); }},
+        {"the image editor's decoding at a scale",
+         [](const QString& p) {
+             const std::optional<QImage> decoded = LoadJpegCovering(p, [](QSize) { return QSize(64, 64); });
+             return !decoded || decoded->isNull();
+         }},
+    };
+}
+
+class HugePictures : public DataRootTest {};
+
+}  // namespace
+
+TEST_F(HugePictures, AreRefusedAtEveryPlaceBeforeAnythingLargeIsMade) {
+    loginAs(QStringLiteral("member"));
+    const QString folder = root() + QStringLiteral("/member");
+    // Every reader once first, so that what they load for their first picture is not counted.
+    for (const PictureFile& warm : WholePictureFiles()) {
+        const QString path = root() + QLatin1Char('/') + warm.name;
+        writeFile(path, warm.bytes);
+        for (const ReadingPlace& place : ReadingPlaces(folder)) place.refuses(path);
+    }
+    for (const HugePicture& huge : HugePictureTable()) {
+        ASSERT_FALSE(huge.bytes.isEmpty()) << huge.name;
+        EXPECT_LT(huge.bytes.size(), 4096) << huge.name;
+        const QString path = root() + QLatin1Char('/') + QString::fromLatin1(huge.name);
+        writeFile(path, huge.bytes);
+        for (const ReadingPlace& place : ReadingPlaces(folder)) {
+            SCOPED_TRACE(std::string(huge.name) + " at " + place.name);
+            prompts.clear();
+            bool refused = false;
+            const Peak peak = Measured([&] { refused = place.refuses(path); });
+            std::printf("%-40s %-48s %5lld ms, %4lld MB resident, %4lld MB of address space\n", huge.name, place.name,
+                        peak.milliseconds, peak.resident / kMb, peak.address / kMb);
+            // The GIF whose screen is wider than its header says is a small picture, read small.
+            if (QString::fromLatin1(huge.name) != u"wholepicture-gif-larger-than-asked.gif") {
+                EXPECT_TRUE(refused);
+            }
+            EXPECT_LT(peak.resident, 64 * kMb);
+            EXPECT_LT(peak.address, 160 * kMb);
+            if (place.gate && refused) {
+                ASSERT_EQ(prompts.records().size(), 1);
+                EXPECT_EQ(prompts.records()[0].text,
+                          QStringLiteral("错误！ ") + QString::fromLatin1(huge.name) + QStringLiteral("：无效图片"));
+            }
+        }
+    }
+}
+
+// The bound is the readers' and the JPEG library's own: a progressive JPEG whose coefficients
+// pass it is refused at any scale, one within it is read; a picture read whole and scaled after
+// counts the whole picture, one scaled as it is read does not.
+TEST_F(HugePictures, TheBoundIsJudgedFromTheHeaders) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize kept;
+        bool within;
+    } cases[] = {
+        {"progressive, 4000 a side", HugeJpeg(JpegKind::Progressive, 4000, 4000), QSize(64, 64), true},
+        {"progressive, 12000 a side", HugeJpeg(JpegKind::Progressive, 12000, 12000), QSize(64, 64), false},
+        {"progressive, 12000 a side, whole", HugeJpeg(JpegKind::Progressive, 12000, 12000), QSize(), false},
+        {"baseline, 60000 a side", HugeJpeg(JpegKind::Baseline, 60000, 60000), QSize(64, 64), true},
+        {"interlaced PNG read small", HugePng(15000, 15000, true), QSize(64, 64), false},
+        {"PNG of rows read small, data that cannot fill it", HugePng(15000, 15000, false), QSize(64, 64), false},
+        {"PNG of rows read small", NoisyPng(), QSize(64, 64), true},
+        {"GIF screen read small", HugeGif(12000, 12000), QSize(64, 64), false},
+        {"GIF screen read whole", HugeGif(12000, 12000), QSize(), true},
+        {"BMP read small", HugeRunsBmp(6000, 6000), QSize(64, 64), false},
+        {"BMP read small, within", HugeRunsBmp(4000, 4000), QSize(64, 64), true},
+        {"BMP read whole", HugeRunsBmp(6000, 6000), QSize(), true},
+        {"no picture", QByteArray("text"), QSize(64, 64), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadingWithinBound(c.bytes, c.kept), c.within);
+    }
+}
