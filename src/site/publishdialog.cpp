@@ -195,24 +195,25 @@ PublishOutcome PublishCellSettings(const CellApplyStart* start, const QString& s
     };
 
     PublishVariant v;
-    v.successLead = successLead;
+    QString lead = successLead;
+    v.successLead = &lead;
     v.writeChanges = [r, &saved] {
         if (r > 0)
             for (int k = 0; k < kCellRows; ++k) saved.append(SiteSettings(PublishColumn, r + k));
         WriteEditedCell(r);
     };
-    v.noChange = [] {
-        ShowSiteUpdatedMessage();
+    v.noChange = [&lead] {
+        ShowSiteUpdatedMessage(lead);
         DialogState = 99;
     };
-    v.accepted = [](const QString&) {
+    v.accepted = [&lead](const QString&) {
         if (EditorKind == 0) {
             frm图片设置Labels::labQJFlag = QStringLiteral("0");
             frm图片设置Labels::labBJFlag = QStringLiteral("0");
         } else if (EditorKind == 1) {
             frm卷首语设置Labels::labBJFlag = QStringLiteral("0");
         }
-        ShowSiteUpdatedMessage();
+        ShowSiteUpdatedMessage(lead);
         CopyPublishColumnToPublished();
     };
     v.refused = [&rollback, start](const QString& reply) {

@@ -30,25 +30,26 @@ struct UnsavedCopy {
     bool told = false;
 };
 UnsavedCopy* g_unsavedCopy = nullptr;  // set while an accepted publish runs its success effects
-// The variant's successLead while its publish runs, emptied once it was shown.
-QString* g_successLead = nullptr;
 
-// The lead, once, in front of the text.
-QString WithLead(const QString& text) {
-    if (!g_successLead) return text;
-    return std::exchange(*g_successLead, QString()) + text;
-}
+// The lead, once, in front of the text: it is emptied as it is shown.
+QString WithLead(QString& lead, const QString& text) { return std::exchange(lead, QString()) + text; }
 
 // A lead the outcome does not carry is shown by itself, before the outcome's own message.
-void TellLeadAlone() {
-    if (!g_successLead || g_successLead->isEmpty()) return;
-    MsgBox(std::exchange(*g_successLead, QString()), vbInformation, kPublishTitle);
+void TellLeadAlone(QString& lead) {
+    if (lead.isEmpty()) return;
+    MsgBox(std::exchange(lead, QString()), vbInformation, kPublishTitle);
 }
 
-void TellUnsavedCopy(UnsavedCopy& unsaved) {
+void TellUnsavedCopy(UnsavedCopy& unsaved, QString& lead) {
     if (unsaved.told) return;
     unsaved.told = true;
-    MsgBox(WithLead(SiteUpdatedUnsavedMessage(unsaved.cause)), vbInformation, kPublishTitle);
+    MsgBox(WithLead(lead, SiteUpdatedUnsavedMessage(unsaved.cause)), vbInformation, kPublishTitle);
+}
+
+// After a lost answer: whether the service holds what was sent, by the variant's own look or by
+// the site a login gives.
+ChangeSeen LookForSentSite(const PublishVariant& v, const QStringList& sentRows) {
+    return v.lookUp ? v.lookUp() : ServiceHoldsSite(sentRows);
 }
 
 // The whole-site page of the column, with the page files left as they are: they follow only a
@@ -100,12 +101,17 @@ void ShowNoDomainMessage() {
     MsgBox(QStringLiteral("抱歉！您尚未注册Orbel网站域名，请您先注册域名后再设置您的网站。"), vbInformation, kPublishTitle);
 }
 
-void ShowSiteUpdatedMessage() {
+void ShowSiteUpdatedMessage(QString& lead) {
     if (g_unsavedCopy && !g_unsavedCopy->cause.isEmpty()) {
-        TellUnsavedCopy(*g_unsavedCopy);
+        TellUnsavedCopy(*g_unsavedCopy, lead);
         return;
     }
-    MsgBox(WithLead(QStringLiteral("网站更新成功！")), vbInformation, kPublishTitle);
+    MsgBox(WithLead(lead, QStringLiteral("网站更新成功！")), vbInformation, kPublishTitle);
+}
+
+void ShowSiteUpdatedMessage() {
+    QString noLead;
+    ShowSiteUpdatedMessage(noLead);
 }
 
 QString SiteNotSentMessage(const QString& description) {
@@ -130,17 +136,16 @@ ChangeSeen ServiceHoldsSite(const QStringList& rows) {
 PublishOutcome PublishSiteSettings(const PublishVariant& v) { return PublishSiteSettings(v, SitePublication); }
 
 PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) {
-    QString lead = v.successLead;
-    struct Lead {  // the success message opens with it; any other outcome shows it first
-        explicit Lead(QString* l) : outer(std::exchange(g_successLead, l)) {}
-        ~Lead() {
-            TellLeadAlone();
-            g_successLead = outer;
-        }
-        QString* outer;
-    } leadScope(&lead);
+    // The success message opens with the lead; any other outcome shows it first, and however the
+    // step ends, a lead not shown by then is shown by itself.
+    QString ownLead;
+    QString& lead = v.successLead ? *v.successLead : ownLead;
+    struct LeadLeftOver {
+        QString& lead;
+        ~LeadLeftOver() { TellLeadAlone(lead); }
+    } leftOver{lead};
     if (v.domainTest && frm个人网站Labels::txtDomainNameVisible) {
-        TellLeadAlone();
+        TellLeadAlone(lead);
         if (v.noDomain) v.noDomain();
         else ShowNoDomainMessage();
         return PublishOutcome::NoDomain;
@@ -148,7 +153,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     if (v.writeChanges) v.writeChanges();
     if (v.changeTest && !SiteHasUnpublishedChanges()) {
         if (v.noChange) v.noChange();
-        else ShowSiteUpdatedMessage();
+        else ShowSiteUpdatedMessage(lead);
         return PublishOutcome::NoChange;
     }
 
@@ -170,7 +175,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     } catch (const VbError& e) {
         if (v.hideWait) v.hideWait();
         qWarning("tavolin: publish not sent: %s", qUtf8Printable(e.description()));
-        TellLeadAlone();
+        TellLeadAlone(lead);
         MsgBox(SiteNotSentMessage(e.description()), vbInformation, kPublishTitle);
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
@@ -178,12 +183,10 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
 
     const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
     const ChangeCall::Result r = change.send([&] { return ServiceCall(v.endpoint, method, args); },
-                                             [&](const QDateTime&) {
-                                                 return v.lookUp ? v.lookUp() : ServiceHoldsSite(sentRows);
-                                             });
+                                             [&](const QDateTime&) { return LookForSentSite(v, sentRows); });
     if (v.hideWait) v.hideWait();
     if (r.held()) {
-        TellLeadAlone();
+        TellLeadAlone(lead);
         TellChangesHeld();
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
@@ -194,14 +197,14 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
             // Neither a success nor a failure: the rows stay unpublished and go out again, or are
             // found, with the next publish.
             qWarning("tavolin: publish unconfirmed: %s", qUtf8Printable(e.description()));
-            TellLeadAlone();
+            TellLeadAlone(lead);
             MsgBox(ChangeUnconfirmedMessage(method), vbInformation, kPublishTitle);
             if (v.unconfirmed) v.unconfirmed();
             return PublishOutcome::Unconfirmed;
         }
         // No reply: nothing is rolled back unless the variant says so; the written rows and the
         // publish state "2" count as a change at the next attempt.
-        TellLeadAlone();
+        TellLeadAlone(lead);
         ReportServiceError(e);
         if (v.failed) v.failed();
         return PublishOutcome::Failed;
@@ -212,7 +215,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     // The service has answered: whatever fails from here on is local, never the service's.
     const bool ok = v.accepts ? v.accepts(reply) : reply == kOK_0001;
     if (!ok) {
-        TellLeadAlone();
+        TellLeadAlone(lead);
         try {
             if (v.refused) v.refused(reply);
         } catch (const VbError& e) {
@@ -248,7 +251,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
         keep(e);
     }
     if (unsaved.cause.isEmpty()) return PublishOutcome::Accepted;
-    TellUnsavedCopy(unsaved);
+    TellUnsavedCopy(unsaved, lead);
     return PublishOutcome::AcceptedUnsaved;
 }
 

@@ -25,8 +25,9 @@ struct PublishVariant {
     // The method; empty: the site's own publish (UploadWebsite2).
     QString method;
     // The text the success message opens with, in the same box (the pictures an apply sent just
-    // before); on any other outcome it is shown by itself before that outcome's message.
-    QString successLead;
+    // before), emptied once shown: the variant's own hooks pass it to ShowSiteUpdatedMessage. On any
+    // other outcome it is shown by itself before that outcome's message. Unset: no lead.
+    QString* successLead = nullptr;
     QString argument11;                 // the home album (home-album publish), else empty
     std::optional<QString> argument12;  // ClientVersion unless set
 
@@ -110,9 +111,11 @@ QString PublishedFlag();
 // ---- pieces the variants share
 // The common no-domain message (information icon, title "提示").
 void ShowNoDomainMessage();
-// The common no-change and success message "网站更新成功！"; while the success effects of a publish
-// whose page files could not be written run, SiteUpdatedUnsavedMessage in its place.
-void ShowSiteUpdatedMessage();
+// The common no-change and success message "网站更新成功！", opened by lead (which is emptied as it is
+// shown); while the success effects of a publish whose page files could not be written run,
+// SiteUpdatedUnsavedMessage in its place.
+void ShowSiteUpdatedMessage(QString& lead);
+void ShowSiteUpdatedMessage();  // without a lead
 // Every row's PublishedColumn := its PublishColumn.
 void CopyPublishColumnToPublished();
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Keeps the unity build whole: the libraries and the emulator compile a folder's files a few at a
-time as one unit (CMakeLists.txt, tavolin_unity_groups), so what one file declares for itself alone
-is seen by the files after it in its unit. Fails, naming the files, when
-- two .cpp files of one folder define the same file-local name (a static function or variable, a
-  name of an anonymous namespace, a constant, a type or alias the file defines, a name a using
-  brings in) in the same namespace: a unit that holds both stops the compiler, or an overload
-  quietly answers for the other file's; the groups shift as files come and go, so the whole folder
-  is read, not only the files that share a unit today;
-- a .cpp file has a using-directive or a using-declaration outside every function and class: it
+"""Keeps the unity build whole where the compiler cannot: the libraries and the emulator compile a
+folder's files a few at a time as one unit (CMakeLists.txt, tavolin_unity_groups), and the
+unitycompile test compiles each folder as one unit, so a name one file keeps for itself that
+clashes with another file's fails there. Two things compile and still go wrong; this fails them,
+naming the files:
+- two .cpp files of one folder that define a file-local function (static, or of an anonymous
+  namespace) of one name in one namespace: in one unit they are overloads, and a call of one file
+  may quietly take the other file's;
+- a .cpp file with a using-directive or a using-declaration outside every function and class: it
   reaches the files after it in the unit, and the build compiles such a file alone (slower); the
   using belongs in the functions that need it.
 A file that defines a macro at file scope compiles alone by the build's own rule and is left out.
@@ -192,15 +192,6 @@ class FileNames:
                 if "=" in top or not h:
                     head.append(("{}", line))  # an initializer: the statement goes on
                 elif keys and "(" not in top[:keys[0]]:
-                    k = keys[0] + 1
-                    while k < len(top) and top[k] in ("class", "struct", "alignas", "[[", "]]"):
-                        k += 1
-                    name = top[k] if k < len(top) and identifier(top[k]) else None
-                    qualified = k + 1 < len(top) and top[k + 1] == "::"
-                    if name and not qualified:
-                        self.add(spaces, name, first_line, "type")
-                    if top[keys[0]] == "enum" and not (keys[0] + 1 < len(top) and top[keys[0] + 1] in ("class", "struct")):
-                        self.enumerators(toks[i + 1:end], spaces)
                     head = [("type", line)]  # "struct X { } x;" goes on to its ";"
                 elif "(" in h:
                     name = name_before(h, ("(",))
@@ -225,20 +216,6 @@ class FileNames:
             head.append((t, line))
             i += 1
 
-    def enumerators(self, body, spaces):
-        expect = True
-        depth = 0
-        for t, line in body:
-            if t in ("(", "{", "["):
-                depth += 1
-            elif t in (")", "}", "]"):
-                depth -= 1
-            elif depth == 0 and t == ",":
-                expect = True
-            elif depth == 0 and expect and identifier(t):
-                self.add(spaces, t, line, "enumerator")
-                expect = False
-
     def statement(self, h, line, spaces):
         if not h or h[0] in ("type", "static_assert", "friend"):
             return
@@ -257,34 +234,15 @@ class FileNames:
         if None in spaces or h[0] in ("extern", "static_assert", "friend", "namespace"):
             return
         if h[0] == "using":
-            if "=" in h:
-                self.add(spaces, h[1], line, "alias")
-            else:
+            if "=" not in h:
                 self.usings.append((line, " ".join(h).replace(" :: ", "::") + ";"))
-                if h[1] != "namespace":
-                    self.add(spaces, h[-1], line, "using")
             return
-        if h[0] == "typedef":
-            names = [x for x in top_level(h) if identifier(x) and not x.startswith("__")]
-            if names:
-                self.add(spaces, names[-1], line, "alias")
+        if h[0] in ("typedef", "struct", "class", "union", "enum"):
             return
-        top = top_level(h)
-        if h[0] in ("struct", "class", "union", "enum") and "=" not in h and "(" not in h:
-            return  # a declaration of a type defined elsewhere
         if "(" in h and ("=" not in h or h.index("(") < h.index("=")) and name_before(h, ("(",)):
             name = name_before(h, ("(",))
-            if name.isupper():
-                return
-            if anonymous or "static" in h[:h.index(name)]:
+            if not name.isupper() and (anonymous or "static" in h[:h.index(name)]):
                 self.add(spaces, name, line, "function")
-            return
-        name = name_before(h, ("=", "{}", "[")) or (top and identifier(top[-1]) and top[-1])
-        if not name or name.isupper() and len(h) == 1:
-            return
-        local = anonymous or "static" in h or (("const" in h or "constexpr" in h) and "inline" not in h)
-        if local:
-            self.add(spaces, name, line, "variable")
 
 
 def folders(root):
@@ -320,17 +278,17 @@ def main():
             for key, (line, what) in names.names.items():
                 seen[key].append((f, line, what))
         for (space, name), where in sorted(seen.items()):
-            if len(where) < 2 or all(what == "using" for _, _, what in where):
-                continue  # the same name brought in twice: the usings are named above
+            if len(where) < 2:
+                continue
             shown = f"{space}::{name}" if space else name
             places = " and ".join(f"{f}:{line} ({what})" for f, line, what in where)
-            print(f"{places} each define the file-local name `{shown}`: in one unity unit of {folder}/ "
-                  "they clash (or one overload answers for the other); give one another name")
+            print(f"{places} each define the file-local function `{shown}`: in one unity unit of {folder}/ "
+                  "they are overloads, and one may answer for the other; give one another name")
             problems += 1
     if problems:
         print(f"unitycheck: {problems} problem(s) keep files of a folder from compiling as one unit")
         sys.exit(1)
-    print("unitycheck: no two files of a folder define one file-local name, and no file-scope using")
+    print("unitycheck: no two files of a folder define one file-local function, and no file-scope using")
 
 
 if __name__ == "__main__":

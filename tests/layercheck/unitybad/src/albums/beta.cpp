@@ -1,6 +1,8 @@
-#include "albums/beta.h"
+#include <utility>
 
-#include "platform/vbtext.h"
+namespace vb {
+inline int Len(const char* s) { return s ? 1 : 0; }
+}  // namespace vb
 
 using namespace vb;
 
@@ -14,12 +16,15 @@ public:
     int cells = 0;
 };
 static const int kLimit = 4;
-typedef QList<int> Cells;
+typedef double* Cells;
 enum Mode { Framed, Open };
-QString Caption() { return QStringLiteral("乙"); }
-const QString kTitle = QStringLiteral("提示");
+const char* Caption() { return "乙"; }
+const int kTitle = 2;
 }  // namespace
 
 namespace betaparts {
 static int Helper() { return 2; }
 }  // namespace betaparts
+
+// The file's own names, used from outside its anonymous namespace.
+const char* BetaHeading() { return Caption() + kTitle + int(Clamp(0.5)) + betaparts::Helper(); }
