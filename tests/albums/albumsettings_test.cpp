@@ -13,6 +13,7 @@
 #include "mainwindow/commands.h"
 #include "platform/ansi.h"
 #include "platform/hookcheck.h"
+#include "platform/paths.h"
 #include "platform/safefile.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"

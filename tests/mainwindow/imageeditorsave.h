@@ -6,7 +6,7 @@
 
 #include <QString>
 
-inline void SaveInImageEditor(ScriptedPrompts& prompts, const QString& answer) {
+inline void SaveInImageEditor(testsupport::ScriptedPrompts& prompts, const QString& answer) {
     ImageEditorController e;
     e.view.refresh = e.view.focusWidthBox = e.view.focusHeightBox = [] {};
     e.view.focusScrollBar = e.view.focusWatermarkBox = e.view.unload = [] {};

@@ -29,6 +29,7 @@
 #include "support/emulatorfixture.h"
 #include "support/fixtures.h"
 #include "support/rendererlimit.h"
+#include "support/windowtour.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -15,6 +15,7 @@
 #include "foundation/tabletext.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
+#include "platform/paths.h"
 #include "platform/safefile.h"
 #include "site/ui/publishdialogwindow.h"
 #include "site/publishdialog.h"
