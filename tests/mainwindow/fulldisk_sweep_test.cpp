@@ -206,33 +206,49 @@ TEST(FullDiskSweepRows, ARowWhoseWriteNeverMeetsTheSeamFails) {
     EXPECT_FALSE(WritesMetTheSeam({QStringLiteral("F02.dat"), QStringLiteral("F01.dat")}, full.refused()));
 }
 
+// A planted row, judged as the sweep judges its rows: in a folder of its own holding F02.dat and
+// backup/F02.dat, the row writes its own file F01.dat (there before, as ownFileThere says) through
+// the writer and is refused, then does roundTheWriters. What the judgement names, empty when it
+// passes the row.
+std::string WhatTheSweepNames(bool ownFileThere, const std::function<bool(const QDir& root)>& roundTheWriters) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const QDir root(folder.path());
+    EXPECT_TRUE(root.mkpath(QStringLiteral("backup")));
+    if (ownFileThere) writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
+    writeFile(root.filePath(QStringLiteral("F02.dat")), "left alone");
+    writeFile(root.filePath(QStringLiteral("backup/F02.dat")), "left alone");
+    const FullDiskRow row(root.path());
+    EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "as it is!"), ENOSPC);
+    EXPECT_TRUE(row.keptTheDisk({QStringLiteral("F01.dat")})) << "the refusal alone leaves the disk as it was";
+    EXPECT_TRUE(roundTheWriters(root)) << "the change round the writers was made";
+    const ::testing::AssertionResult kept = row.keptTheDisk({QStringLiteral("F01.dat")});
+    return kept ? std::string() : std::string(kept.message());
+}
+
+const std::string kRoundTheSeam = "written round the full-disk seam: ";
+
 // The row's judgement, fed a write round the writers while the row's own file meets the seam: the
 // file written round them is named, whether new or there before.
 TEST(FullDiskSweepRows, AFileWrittenRoundTheSeamFailsTheRowWhateverItsName) {
     struct Case {
-        const char* what;
         const char* straight;  // written round the writer, beside F01.dat that meets the seam
         const char* named;     // how the row's failure names it
     };
     const Case cases[] = {
-        {"a new file beside the row's own", "F01.bak", "F01.bak (new)"},
-        {"a file that was there before", "F02.dat", "F02.dat (its bytes changed)"},
-        {"a file in a folder of its own", "backup/F01.dat", "backup/F01.dat (new)"},
+        {"F01.bak", "F01.bak (new)"},                          // a new file beside the row's own
+        {"F02.dat", "F02.dat (its bytes changed)"},            // a file that was there before
+        {"backup/F01.dat", "backup/F01.dat (new)"},            // a new file in a folder of its own
+        {"backup/F02.dat", "backup/F02.dat (its bytes changed)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("backup")));
-        writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
-        writeFile(root.filePath(QStringLiteral("F02.dat")), "left alone");
-        const FullDiskRow row(root.path());
-        EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "through the writer"), ENOSPC);
-        EXPECT_TRUE(row.keptTheDisk({QStringLiteral("F01.dat")}));
-        writeFile(root.filePath(QString::fromUtf8(c.straight)), "round the writer");
-        const ::testing::AssertionResult kept = row.keptTheDisk({QStringLiteral("F01.dat")});
-        EXPECT_FALSE(kept);
-        EXPECT_EQ(std::string(kept.message()), std::string("written round the full-disk seam: ") + c.named);
+        SCOPED_TRACE(c.straight);
+        EXPECT_EQ(WhatTheSweepNames(true,
+                                    [&c](const QDir& root) {
+                                        writeFile(root.filePath(QString::fromUtf8(c.straight)), "round the writer");
+                                        return true;
+                                    }),
+                  kRoundTheSeam + c.named);
     }
 }
 
@@ -240,25 +256,25 @@ TEST(FullDiskSweepRows, AFileWrittenRoundTheSeamFailsTheRowWhateverItsName) {
 // writers would, by each way of opening a file for writing. Its size and name are as before, and
 // the seam counts it refused: only its bytes show the write.
 TEST(FullDiskSweepRows, ARefusedFileWrittenStraightAfterTheRefusalFailsTheRow) {
-    struct Case {
-        const char* what;
-        bool there;  // the file stood before the row
-        std::function<bool(const QString& path, const QByteArray& bytes)> writeStraight;
-        const char* named;
-    };
     const auto withQFile = [](QIODevice::OpenMode mode) {
-        return [mode](const QString& path, const QByteArray& bytes) {
-            QFile file(path);
-            return file.open(mode) && file.write(bytes) == bytes.size();
+        return [mode](const QDir& root) {
+            QFile file(root.filePath(QStringLiteral("F01.dat")));
+            return file.open(mode) && file.write("as it is!") == 9;
         };
     };
     const auto withFopen = [](const char* mode) {
-        return [mode](const QString& path, const QByteArray& bytes) {
-            FILE* file = std::fopen(QFile::encodeName(path).constData(), mode);
+        return [mode](const QDir& root) {
+            FILE* file = std::fopen(QFile::encodeName(root.filePath(QStringLiteral("F01.dat"))).constData(), mode);
             if (!file) return false;
-            const bool wrote = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size());
+            const bool wrote = std::fwrite("as it is!", 1, 9, file) == 9;
             return std::fclose(file) == 0 && wrote;
         };
+    };
+    struct Case {
+        const char* what;
+        bool there;  // the file stood before the row
+        std::function<bool(const QDir& root)> writeStraight;
+        const char* named;
     };
     const Case cases[] = {
         {"QFile opened to write", true, withQFile(QIODevice::WriteOnly), "F01.dat (refused, then written: its bytes changed)"},
@@ -271,17 +287,7 @@ TEST(FullDiskSweepRows, ARefusedFileWrittenStraightAfterTheRefusalFailsTheRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        const QString file = root.filePath(QStringLiteral("F01.dat"));
-        if (c.there) writeFile(file, "as it was");
-        const FullDiskRow row(root.path());
-        EXPECT_EQ(paths::WriteFileSafelyOrError(file, "as it is!"), ENOSPC);
-        EXPECT_TRUE(row.keptTheDisk({QStringLiteral("F01.dat")})) << "the refusal alone leaves the disk as it was";
-        ASSERT_TRUE(c.writeStraight(file, "as it is!"));
-        const ::testing::AssertionResult kept = row.keptTheDisk({QStringLiteral("F01.dat")});
-        EXPECT_FALSE(kept);
-        EXPECT_EQ(std::string(kept.message()), std::string("written round the full-disk seam: ") + c.named);
+        EXPECT_EQ(WhatTheSweepNames(c.there, c.writeStraight), kRoundTheSeam + c.named);
     }
 }
 
@@ -312,17 +318,7 @@ TEST(FullDiskSweepRows, AFileRemovedRoundTheWritersFailsTheRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("backup")));
-        writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
-        writeFile(root.filePath(QStringLiteral("backup/F02.dat")), "left alone");
-        const FullDiskRow row(root.path());
-        EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "through the writer"), ENOSPC);
-        ASSERT_TRUE(c.removeStraight(QDir(root.path())));
-        const ::testing::AssertionResult kept = row.keptTheDisk({QStringLiteral("F01.dat")});
-        EXPECT_FALSE(kept);
-        EXPECT_EQ(std::string(kept.message()), std::string("written round the full-disk seam: ") + c.named);
+        EXPECT_EQ(WhatTheSweepNames(true, c.removeStraight), kRoundTheSeam + c.named);
     }
 }
 
