@@ -83,7 +83,10 @@ ALLOWED = {
 
 
 def run(*command):
-    return subprocess.run(command, check=True, capture_output=True, text=True).stdout
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f'writecheck: {command[0]} could not read the objects: {done.stderr.strip()}')
+    return done.stdout
 
 
 def writing_name(symbol):
