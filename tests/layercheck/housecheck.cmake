@@ -24,6 +24,8 @@ if(NOT SOURCE_ROOT)
     message(FATAL_ERROR "housecheck: SOURCE_ROOT is required")
 endif()
 
+# No write is let through here: writecheck.py's ALLOWED names the functions that may write.
+
 # The calls of a changing method that may go without the look-up, "<file>|<the method>", each with
 # why: a resend puts the same file under the same name, so it is never refused for the first.
 set(unlooked_changes
@@ -155,6 +157,8 @@ foreach(f ${sources})
         endif()
     endforeach()
 endforeach()
+
+# The writes are read from the compiled objects by writecheck.py, not from these lines.
 
 # The changes, each call judged on its own: within a function (the outermost block that is no
 # namespace, class or list, told by the parentheses of its head), a changing method's name must
