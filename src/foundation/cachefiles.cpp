@@ -2,10 +2,10 @@
 
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
+#include "foundation/memberfacts.h"
 #include "foundation/tabletext.h"
 #include "platform/heldfiles.h"
 #include "platform/paths.h"
-#include "state/loginstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,7 @@ bool WriteCacheFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool WriteCacheText(const QString& text, const QString& path) {
-    return WriteCacheFile(path, EncryptText(text, DataFileKey));
+    return WriteCacheFile(path, EncryptText(text, memberfacts::DataFileKey()));
 }
 
 bool WriteCacheTable(const Table& table, const QString& path, const QString& tableName) {

@@ -1,13 +1,13 @@
 #include "foundation/folders.h"
 
 #include "foundation/htmltext.h"
+#include "foundation/memberfacts.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/safefile.h"
 #include "platform/urlopening.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "state/loginstate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ QString MemberFolder(const QString& member) {
 }
 
 QString MemberPath(std::initializer_list<QString> components) {
-    QString path = UserFolder;
+    QString path = memberfacts::Folder();
     for (const QString& c : components) path += QLatin1Char('/') + paths::SafeComponent(c);
     return path;
 }
@@ -51,8 +51,9 @@ void EnsureDataFolders() {
     ensureFolder(paths::InRoot(QStringLiteral("data")));
     ensureFolder(paths::InRoot(QStringLiteral("data/Temp")));
     ensureFolder(paths::InRoot(QStringLiteral("UserData")));
-    if (CurrentUserName.isEmpty()) return;
-    const QString member = MemberFolder(CurrentUserName);
+    const QString name = memberfacts::Name();
+    if (name.isEmpty()) return;
+    const QString member = MemberFolder(name);
     ensureFolder(member);
     ensureFolder(member + QStringLiteral("/UpLoadPicture"));
     ensureFolder(MemberTempPath());
@@ -65,7 +66,7 @@ void RemoveInterruptedWrites() {
     paths::RemoveSafeWriteLeftovers(paths::InRoot(QStringLiteral("UserData")), true);
 }
 
-QString MemberTempPath() { return MemberFolder(CurrentUserName) + QStringLiteral("/temp"); }
+QString MemberTempPath() { return MemberFolder(memberfacts::Name()) + QStringLiteral("/temp"); }
 
 QString MemberTempPath(const QString& fileName) {
     return MemberTempPath() + QLatin1Char('/') + paths::SafeComponent(fileName);

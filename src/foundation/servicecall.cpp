@@ -2,13 +2,13 @@
 
 #include "foundation/changedoor.h"
 #include "foundation/hooks.h"
+#include "foundation/memberfacts.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
 #include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
-#include "state/loginstate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +45,7 @@ QString ServiceWsdlUrl(const QString& endpoint, const QString& method) {
         return ServiceWsdlUrlOnHost(endpoint, IsServerPrefix(remembered) ? ServiceHostFromPrefix(endpoint, remembered)
                                                                           : defaultHost);
     }
-    return ServiceWsdlUrlOnHost(endpoint, ServiceHostFromPrefix(endpoint, LoginField(6)));
+    return ServiceWsdlUrlOnHost(endpoint, ServiceHostFromPrefix(endpoint, memberfacts::LoginField(6)));
 }
 
 // ---- the call frame
@@ -165,7 +165,7 @@ QString SendFileToImageService(const QString& path, const QString& method, const
 ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
                                             const QString& description) {
     return [=](const QString& ext, const QByteArray& bytes) -> QList<SoapArgument> {
-        return {CurrentUserName, LoginField(5), LoginField(6), folder, nameMode, remoteName, ext, description, bytes};
+        return {memberfacts::Name(), memberfacts::LoginField(5), memberfacts::LoginField(6), folder, nameMode, remoteName, ext, description, bytes};
     };
 }
 

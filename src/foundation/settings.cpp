@@ -1,13 +1,13 @@
 #include "foundation/settings.h"
 
 #include "foundation/diskrefusal.h"
+#include "foundation/memberfacts.h"
 #include "foundation/tabletext.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/prompts.h"
 #include "platform/statereset.h"
 #include "platform/vberror.h"
-#include "state/loginstate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,9 @@ Table emptySettings() {
     return t;
 }
 
-QString userFolderPath() { return paths::InRoot(QStringLiteral("UserData/") + CurrentUserName); }
+QString userFolderPath() { return paths::InRoot(QStringLiteral("UserData/") + memberfacts::Name()); }
 
-bool userFolderExists() { return !CurrentUserName.isEmpty() && QFileInfo(userFolderPath()).isDir(); }
+bool userFolderExists() { return !memberfacts::Name().isEmpty() && QFileInfo(userFolderPath()).isDir(); }
 
 // The values whose file could not be written, by file, kept for the rest of the run so that the
 // member's choice holds as made (a hint ticked off stays off); the next store that reaches the

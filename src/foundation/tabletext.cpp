@@ -1,10 +1,10 @@
 #include "foundation/tabletext.h"
 
 #include "foundation/cipher.h"
+#include "foundation/memberfacts.h"
 #include "platform/heldfiles.h"
 #include "platform/paths.h"
 #include "platform/vberror.h"
-#include "state/loginstate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,11 +85,11 @@ Table ExtractTable(const QString& text, const QString& tableName) { return Parse
 Table ReadTableFile(const QString& path, const QString& tableName) {
     // A cache the disk refused is read from the copy the run holds.
     if (const QByteArray* held = HeldFileCopy(path))
-        return held->isEmpty() ? Table::null() : ParseTableText(tableName, DecryptBytes(*held, DataFileKey));
+        return held->isEmpty() ? Table::null() : ParseTableText(tableName, DecryptBytes(*held, memberfacts::DataFileKey()));
     QFile f(path);
     if (!f.exists() || f.size() == 0) return Table::null();
     if (!f.open(QIODevice::ReadOnly)) return Table::null();
-    return ParseTableText(tableName, DecryptBytes(f.readAll(), DataFileKey));
+    return ParseTableText(tableName, DecryptBytes(f.readAll(), memberfacts::DataFileKey()));
 }
 
 Table ReadTableFileWithKey(const QString& path, const QString& tableName, const QString& key,
@@ -140,16 +140,16 @@ QString TableToText(const Table& table, const QString& tableName) {
 }
 
 bool WriteTableFile(const Table& table, const QString& path, const QString& tableName) {
-    paths::WriteFileSafely(path, EncryptText(TableToText(table, tableName), DataFileKey));
+    paths::WriteFileSafely(path, EncryptText(TableToText(table, tableName), memberfacts::DataFileKey()));
     return true;
 }
 
 int WriteTableFileOrError(const Table& table, const QString& path, const QString& tableName) {
-    return paths::WriteFileSafelyOrError(path, EncryptText(TableToText(table, tableName), DataFileKey));
+    return paths::WriteFileSafelyOrError(path, EncryptText(TableToText(table, tableName), memberfacts::DataFileKey()));
 }
 
 int WriteEncryptedTextOrError(const QString& text, const QString& path) {
-    return paths::WriteFileSafelyOrError(path, EncryptText(text, DataFileKey));
+    return paths::WriteFileSafelyOrError(path, EncryptText(text, memberfacts::DataFileKey()));
 }
 
 bool WriteEncryptedText(const QString& text, const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The logged-in member's state, set by the start-up and the login and read by every window.
 #include "foundation/cipher.h"
+#include "foundation/memberfacts.h"
 #include "foundation/table.h"
 #include "platform/statereset.h"
 
@@ -34,3 +35,10 @@ inline void ResetMemberState() {
     PageUrl.clear();
 }
 inline const bool memberStateRegistered = RegisterStateReset(&ResetMemberState);
+// The foundation, a floor below, reads these few through its face.
+inline const bool memberFactsServed = ServeMemberFacts({
+    .name = [] { return CurrentUserName; },
+    .folder = [] { return UserFolder; },
+    .loginField = &LoginField,
+    .dataFileKey = [] { return DataFileKey; },
+});

@@ -1,12 +1,14 @@
 # Fails when code of the model layer (any file under SOURCE_ROOT/src outside a ui/ folder) includes
 # a header of the windows layer: a ui/ header, or a header of Qt's widget or web-engine modules
 # (their names are read from the modules' include folders, given in FORBIDDEN_DIRS).
-# Fails too when an include between the folders of src/ points up the house: a subsystem reaches
-# only the subsystems below it, the shared state (state/) and the openers and public faces of
-# the others (the openers <subsystem>/ui/<subsystem>_entry.h, the model faces
-# <subsystem>/<subsystem>_api.h); state/
-# reaches only platform/ and foundation/; platform/ reaches no other folder; app/ reaches all. An
-# include counts however it is written: in quotes or angle brackets, or through "..".
+# Fails too when an include between the folders of src/ points up the house, whose floors are
+# platform/, foundation/, state/, then the subsystems: a subsystem reaches only the floors below it
+# and the openers and public faces of the subsystems above (the openers
+# <subsystem>/ui/<subsystem>_entry.h, the model faces <subsystem>/<subsystem>_api.h); state/
+# reaches only platform/ and foundation/, foundation/ only platform/ (what it reads of the login's
+# state comes through its own face, foundation/memberfacts.h, which state/ serves); platform/
+# reaches no other folder; app/ reaches all. An include counts however it is written: in quotes or
+# angle brackets, or through "..".
 # Fails too when files of the floors everything stands on (platform/, foundation/, state/) include
 # each other, a header and its source counting as one file, as
 # foundation/tabletext and foundation/cachefiles once did: two of them, or a ring of any length,
@@ -30,9 +32,11 @@ foreach(dir ${FORBIDDEN_DIRS})
 endforeach()
 list(REMOVE_DUPLICATES forbidden)
 
-# The subsystems' folders from the bottom floor up; state/ and app/ are placed by the rules above.
-set(floors platform foundation login site mainwindow imaging celleditor siteoptions albums blogs
-    hostedfiles imageeditor tutorial)
+# The folders from the bottom floor up; app/ is placed by the rules above. Above state/ stand the
+# subsystems, the only floors with faces.
+set(floors platform foundation state login site mainwindow imaging celleditor siteoptions albums
+    blogs hostedfiles imageeditor tutorial)
+list(FIND floors state state_floor)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/src/*.h ${SOURCE_ROOT}/src/*.cpp)
 set(edges)
@@ -41,7 +45,7 @@ set(upward 0)
 foreach(f ${sources})
     string(REGEX REPLACE "^src/([^/]+)/.*$" "\\1" folder "${f}")
     list(FIND floors "${folder}" floor)
-    if(floor EQUAL -1 AND NOT folder STREQUAL "state" AND NOT folder STREQUAL "app")
+    if(floor EQUAL -1 AND NOT folder STREQUAL "app")
         message(SEND_ERROR "${f}: src/${folder}/ is no floor of the house; place it in layercheck.cmake")
         math(EXPR upward "${upward} + 1")
     endif()
@@ -65,7 +69,7 @@ foreach(f ${sources})
         string(REGEX REPLACE "/.*$" "" to_folder "${header}")
         list(FIND floors "${to_folder}" to_floor)
         if(NOT from STREQUAL to AND folder MATCHES "^(platform|foundation|state)$"
-           AND (NOT to_floor EQUAL -1 OR to_folder MATCHES "^(state|app)$"))
+           AND (NOT to_floor EQUAL -1 OR to_folder STREQUAL "app"))
             list(APPEND edges "${from}>${to}")
         endif()
         string(REGEX REPLACE "/.*$" "" target "${header}")
@@ -73,19 +77,16 @@ foreach(f ${sources})
             continue()
         endif()
         list(FIND floors "${target}" target_floor)
-        if(target_floor EQUAL -1 AND NOT target STREQUAL "state" AND NOT target STREQUAL "app")
+        if(target_floor EQUAL -1 AND NOT target STREQUAL "app")
             continue()
         endif()
         set(allowed FALSE)
-        if(folder STREQUAL "state")
-            if(target STREQUAL "platform" OR target STREQUAL "foundation")
-                set(allowed TRUE)
-            endif()
-        elseif(folder STREQUAL "platform" OR target STREQUAL "app")
-        elseif(target STREQUAL "state")
-            set(allowed TRUE)
+        if(target STREQUAL "app")
+            # Only app/ itself reaches app/.
         elseif(target_floor LESS floor)
             set(allowed TRUE)
+        elseif(folder MATCHES "^(platform|state)$" OR NOT target_floor GREATER state_floor)
+            # platform/ and state/ reach no face, and no floor up to state/ has one.
         elseif(header MATCHES "^${target}/(ui/${target}_entry|${target}_api)\\.h$")
             set(allowed TRUE)
         endif()

@@ -19,6 +19,7 @@
 #include "hostedfiles/viewpage.h"
 #include "imageeditor/imageeditor.h"
 #include "celleditoropen.h"
+#include "foldersnapshot.h"
 #include "imageeditorsave.h"
 #include "siteoptions/domainregistration.h"
 #include "state/celleditorstate.h"
@@ -61,7 +62,6 @@
 #include "support/windowtour.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -75,6 +75,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -100,7 +101,8 @@ struct Place {
     const char* name;
     // The files it writes, by the ends of their paths. Each must meet the full-disk seam while the
     // place runs: a write that goes round the writers fails its row even where nothing is said, and
-    // so does any file of the data folder new or changed after it, named here or not.
+    // so does a file the seam refused whose bytes differ after it, and any other file of the data
+    // folder that came, changed or went, named here or not (FullDiskRow).
     QStringList writes;
     Told told;
     // Service methods that must not be called while the disk refuses (what depends on the write).
@@ -133,40 +135,59 @@ struct NoBar : DownloadProgress {
     return ::testing::AssertionSuccess();
 }
 
-// The data folder as one look finds it: each file under it, by its path from the folder, with its
-// size and the time it last changed (to the nanosecond).
-using FolderLook = QHash<QString, QPair<qint64, qint64>>;
-
-FolderLook LookAtFolder(const QString& folder) {
-    FolderLook files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        std::error_code error;
-        const auto changed = std::filesystem::last_write_time(QFile::encodeName(path).toStdString(), error);
-        files.insert(QDir(folder).relativeFilePath(path),
-                     {QFileInfo(path).size(), error ? -1 : qint64(changed.time_since_epoch().count())});
-    }
-    return files;
-}
-
-// While the disk refuses every write through the writers, a file of the data folder new or changed
-// is one the seam refused (a full disk lets a file be made and refuses its bytes), or it was written
-// round the writers, whether the row names it or not.
-::testing::AssertionResult NothingWrittenRoundTheSeam(const FolderLook& before, const FolderLook& after,
+// While the disk refuses every write through the writers, what a row did to the folder's files: a
+// file the seam refused stays byte for byte as it was (a full disk lets a new one be made empty and
+// refuses its bytes), and any other file that came, changed or went was written round the writers,
+// whether the row names it or not. Each is named with what happened to it.
+::testing::AssertionResult NothingWrittenRoundTheSeam(const FolderSnapshot& before, const FolderSnapshot& after,
                                                       const QStringList& refused) {
     QStringList written;
-    for (auto it = after.cbegin(); it != after.cend(); ++it) {
-        if (before.contains(it.key()) && before.value(it.key()) == it.value()) continue;
-        const QString tail = QLatin1Char('/') + it.key();
-        const auto isIt = [&tail](const QString& path) { return path.endsWith(tail); };
-        if (std::none_of(refused.cbegin(), refused.cend(), isIt)) written << it.key();
+    for (const FileChange& change : ChangesBetween(before, after)) {
+        const bool wasRefused = refused.contains(change.absolutePath);
+        QString what;
+        switch (change.kind) {
+        case FileChange::Came:
+            if (wasRefused && change.after.size == 0) continue;
+            what = wasRefused ? QStringLiteral("refused, then written: %1 bytes").arg(change.after.size)
+                              : QStringLiteral("new");
+            break;
+        case FileChange::Written:
+            what = wasRefused ? QStringLiteral("refused, then written: its bytes changed") : QStringLiteral("its bytes changed");
+            break;
+        case FileChange::Touched:
+            if (wasRefused) continue;  // a refused append cuts its bytes off again
+            what = QStringLiteral("written, its bytes as they were");
+            break;
+        case FileChange::Went: what = QStringLiteral("gone: removed or renamed away"); break;
+        }
+        written << QStringLiteral("%1 (%2)").arg(change.path, what);
     }
     if (written.isEmpty()) return ::testing::AssertionSuccess();
-    written.sort();
     return ::testing::AssertionFailure() << "written round the full-disk seam: "
                                          << written.join(QStringLiteral(", ")).toStdString();
 }
+
+// One row of the sweep: the folder's files as they stood, then the disk refusing every write under
+// it while the row lives. Every row of the sweep is judged by keptTheDisk, and so are the planted
+// rows below, so what they show of the sweep is what the sweep does.
+class FullDiskRow {
+public:
+    explicit FullDiskRow(const QString& folder) : m_before(TakeSnapshot(folder)), m_full(folder) {}
+    QStringList refused() const { return m_full.refused(); }
+    // Each file the row names met the seam, and nothing under the folder was written round it.
+    ::testing::AssertionResult keptTheDisk(const QStringList& writes) const {
+        const ::testing::AssertionResult met = WritesMetTheSeam(writes, refused());
+        const ::testing::AssertionResult kept = NothingWrittenRoundTheSeam(m_before, TakeSnapshot(m_before.folder), refused());
+        if (met && kept) return ::testing::AssertionSuccess();
+        if (met) return kept;
+        if (kept) return met;
+        return ::testing::AssertionFailure() << met.message() << "; " << kept.message();
+    }
+
+private:
+    const FolderSnapshot m_before;
+    const paths::FullDiskFault m_full;
+};
 
 // The sweep's own check of a place's writes, fed a write that goes round the writers: the row
 // fails although the place says nothing and its file is written.
@@ -185,35 +206,119 @@ TEST(FullDiskSweepRows, ARowWhoseWriteNeverMeetsTheSeamFails) {
     EXPECT_FALSE(WritesMetTheSeam({QStringLiteral("F02.dat"), QStringLiteral("F01.dat")}, full.refused()));
 }
 
-// The data folder compared before and after a row, fed a write round the writers while the row's
-// own file meets the seam: the file written round them is named, whether new or there before.
+// A planted row, judged as the sweep judges its rows: in a folder of its own holding F02.dat and
+// backup/F02.dat, the row writes its own file F01.dat (there before, as ownFileThere says) through
+// the writer and is refused, then does roundTheWriters. What the judgement names, empty when it
+// passes the row.
+std::string WhatTheSweepNames(bool ownFileThere, const std::function<bool(const QDir& root)>& roundTheWriters) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const QDir root(folder.path());
+    EXPECT_TRUE(root.mkpath(QStringLiteral("backup")));
+    if (ownFileThere) writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
+    writeFile(root.filePath(QStringLiteral("F02.dat")), "left alone");
+    writeFile(root.filePath(QStringLiteral("backup/F02.dat")), "left alone");
+    const FullDiskRow row(root.path());
+    EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "as it is!"), ENOSPC);
+    EXPECT_TRUE(row.keptTheDisk({QStringLiteral("F01.dat")})) << "the refusal alone leaves the disk as it was";
+    EXPECT_TRUE(roundTheWriters(root)) << "the change round the writers was made";
+    const ::testing::AssertionResult kept = row.keptTheDisk({QStringLiteral("F01.dat")});
+    return kept ? std::string() : std::string(kept.message());
+}
+
+const std::string kRoundTheSeam = "written round the full-disk seam: ";
+
+// The row's judgement, fed a write round the writers while the row's own file meets the seam: the
+// file written round them is named, whether new or there before.
 TEST(FullDiskSweepRows, AFileWrittenRoundTheSeamFailsTheRowWhateverItsName) {
     struct Case {
-        const char* what;
         const char* straight;  // written round the writer, beside F01.dat that meets the seam
+        const char* named;     // how the row's failure names it
     };
     const Case cases[] = {
-        {"a new file beside the row's own", "F01.bak"},
-        {"a file that was there before", "F02.dat"},
-        {"a file in a folder of its own", "backup/F01.dat"},
+        {"F01.bak", "F01.bak (new)"},                          // a new file beside the row's own
+        {"F02.dat", "F02.dat (its bytes changed)"},            // a file that was there before
+        {"backup/F01.dat", "backup/F01.dat (new)"},            // a new file in a folder of its own
+        {"backup/F02.dat", "backup/F02.dat (its bytes changed)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.straight);
+        EXPECT_EQ(WhatTheSweepNames(true,
+                                    [&c](const QDir& root) {
+                                        writeFile(root.filePath(QString::fromUtf8(c.straight)), "round the writer");
+                                        return true;
+                                    }),
+                  kRoundTheSeam + c.named);
+    }
+}
+
+// Planted: the very file the seam has just refused, written straight, as code that goes round the
+// writers would, by each way of opening a file for writing. Its size and name are as before, and
+// the seam counts it refused: only its bytes show the write.
+TEST(FullDiskSweepRows, ARefusedFileWrittenStraightAfterTheRefusalFailsTheRow) {
+    const auto withQFile = [](QIODevice::OpenMode mode) {
+        return [mode](const QDir& root) {
+            QFile file(root.filePath(QStringLiteral("F01.dat")));
+            return file.open(mode) && file.write("as it is!") == 9;
+        };
+    };
+    const auto withFopen = [](const char* mode) {
+        return [mode](const QDir& root) {
+            FILE* file = std::fopen(QFile::encodeName(root.filePath(QStringLiteral("F01.dat"))).constData(), mode);
+            if (!file) return false;
+            const bool wrote = std::fwrite("as it is!", 1, 9, file) == 9;
+            return std::fclose(file) == 0 && wrote;
+        };
+    };
+    struct Case {
+        const char* what;
+        bool there;  // the file stood before the row
+        std::function<bool(const QDir& root)> writeStraight;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"QFile opened to write", true, withQFile(QIODevice::WriteOnly), "F01.dat (refused, then written: its bytes changed)"},
+        {"QFile opened to read and write", true, withQFile(QIODevice::ReadWrite), "F01.dat (refused, then written: its bytes changed)"},
+        {"QFile opened to append", true, withQFile(QIODevice::Append), "F01.dat (refused, then written: its bytes changed)"},
+        {"fopen \"w\"", true, withFopen("w"), "F01.dat (refused, then written: its bytes changed)"},
+        {"fopen \"r+\"", true, withFopen("r+"), "F01.dat (refused, then written: its bytes changed)"},
+        {"QFile opened to write, a file not there before", false, withQFile(QIODevice::WriteOnly),
+         "F01.dat (refused, then written: 9 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir root;
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("backup")));
-        writeFile(root.filePath(QStringLiteral("F01.dat")), "as it was");
-        writeFile(root.filePath(QStringLiteral("F02.dat")), "left alone");
-        const FolderLook before = LookAtFolder(root.path());
-        const paths::FullDiskFault full(root.path());
-        EXPECT_EQ(paths::WriteFileSafelyOrError(root.filePath(QStringLiteral("F01.dat")), "through the writer"), ENOSPC);
-        EXPECT_TRUE(NothingWrittenRoundTheSeam(before, LookAtFolder(root.path()), full.refused()));
-        writeFile(root.filePath(QString::fromUtf8(c.straight)), "round the writer");
-        EXPECT_TRUE(WritesMetTheSeam({QStringLiteral("F01.dat")}, full.refused()));
-        const ::testing::AssertionResult compared =
-            NothingWrittenRoundTheSeam(before, LookAtFolder(root.path()), full.refused());
-        EXPECT_FALSE(compared);
-        EXPECT_EQ(std::string(compared.message()), std::string("written round the full-disk seam: ") + c.straight);
+        EXPECT_EQ(WhatTheSweepNames(c.there, c.writeStraight), kRoundTheSeam + c.named);
+    }
+}
+
+// Planted: a file of the folder removed or renamed away round the writers while the row's own
+// write meets the seam. Nothing is written to it, yet it went: that counts as written.
+TEST(FullDiskSweepRows, AFileRemovedRoundTheWritersFailsTheRow) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QDir& root)> removeStraight;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"QFile::remove", [](const QDir& root) { return QFile::remove(root.filePath(QStringLiteral("backup/F02.dat"))); },
+         "backup/F02.dat (gone: removed or renamed away)"},
+        {"std::filesystem::remove",
+         [](const QDir& root) {
+             std::error_code error;
+             return std::filesystem::remove(QFile::encodeName(root.filePath(QStringLiteral("backup/F02.dat"))).toStdString(), error);
+         },
+         "backup/F02.dat (gone: removed or renamed away)"},
+        {"its folder removed whole", [](const QDir& root) { return QDir(root.filePath(QStringLiteral("backup"))).removeRecursively(); },
+         "backup/F02.dat (gone: removed or renamed away)"},
+        {"QFile::rename away",
+         [](const QDir& root) {
+             return QFile::rename(root.filePath(QStringLiteral("backup/F02.dat")), root.filePath(QStringLiteral("F02.old")));
+         },
+         "F02.old (new), backup/F02.dat (gone: removed or renamed away)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WhatTheSweepNames(true, c.removeStraight), kRoundTheSeam + c.named);
     }
 }
 
@@ -528,12 +633,10 @@ TEST_F(FullDiskSweep, EveryPlaceThatWritesRunsOnAndTellsTheDiskOnceInTheOneWordi
         prompts.clear();
         for (const QString& method : place.unsent) callsBefore[method] = emulator().calls(method).size();
         {
-            const FolderLook before = LookAtFolder(paths::DataRoot());
-            const paths::FullDiskFault full(paths::DataRoot());
+            const FullDiskRow row(paths::DataRoot());
             place.act();
             place.check();
-            EXPECT_TRUE(WritesMetTheSeam(place.writes, full.refused()));
-            EXPECT_TRUE(NothingWrittenRoundTheSeam(before, LookAtFolder(paths::DataRoot()), full.refused()));
+            EXPECT_TRUE(row.keptTheDisk(place.writes));
         }
         // The program runs on.
         EXPECT_EQ(frm个人网站::loaded(), main);

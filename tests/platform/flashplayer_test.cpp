@@ -284,11 +284,12 @@ void PlayCellPage(const char* code, bool transparent) {
     // for them, so the engine never starts polling them.
     EXPECT_EQ(MainWorldValue(web, QStringLiteral("navigator.getGamepads().length")), QVariant(0));
     ExpectThePlayerDrawsAtTheMoviesRate(web);
-    // The movie has made no sound: its audio context has stayed suspended and no sound buffer was
-    // ever started, while the player drew its frames.
+    // The movie has made no sound: no audio context was asked of the sound output (a page waits
+    // for its answer, up to ten seconds when the output is slow, and draws nothing meanwhile) and
+    // no sound buffer was ever started, while the player drew its frames.
     const PlayerWork silent = ReadPlayerWork(web);
     EXPECT_GT(silent.timers, 3);
-    EXPECT_EQ(silent.contexts, 1);
+    EXPECT_EQ(silent.contexts, 0);
     EXPECT_EQ(silent.running, 0);
     EXPECT_EQ(silent.starts, 0);
     // The movie's sound goes through the page's audio context, made for playback rather than the

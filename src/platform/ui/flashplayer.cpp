@@ -204,22 +204,28 @@ const char kLoaderScript[] = R"JS((function () {
   // for the lowest delay, waking the engine hundreds of times a second even while the movie is
   // silent. A movie's sounds need no such promptness.
   //
-  // The player mixes its sounds into a chain of buffers, each started as the one before it ends,
-  // so its context and the engine's audio run even while the movie is silent. Until a mix holds a
-  // sound, the player's context stays suspended and the chain moves at the player's frames
-  // instead: the buffers that would have ended by then end, the player mixes the next ones, and
-  // the first that is not silent starts the context for good. Meanwhile the player sees the
-  // context as it asked for it (running or not) with a clock that goes on.
+  // Making an audio context asks the system's sound output for leave, and the page stands still
+  // until it answers: up to ten seconds when the output is slow to, and meanwhile no page that
+  // shares its process draws (cells that had not drawn yet stayed blank that long). So the player
+  // is first given a context over an offline one, which asks the output nothing; the page's own
+  // audio context is made only once a mix holds a sound. A movie that never sounds never asks.
+  //
+  // The player mixes its sounds into a chain of buffers, each started as the one before it ends.
+  // Until a mix holds a sound, the chain moves at the player's frames instead: the buffers that
+  // would have ended by then end, the player mixes the next ones, and the first that is not silent
+  // makes the page's context and starts there, with the buffers queued before it. Meanwhile the
+  // player sees the context as it asked for it (running or not) with a clock that goes on.
   var silentAudio = [];
   function moveSilentAudio() {
     silentAudio.slice().forEach(function (h) { h.move(); });
   }
-  if (window.AudioContext) {
+  if (window.AudioContext && window.OfflineAudioContext) {
     var PageAudioContext = window.AudioContext, audio = PageAudioContext.prototype;
     var audioBase = Object.getPrototypeOf(audio);
     var realTime = Object.getOwnPropertyDescriptor(audioBase, 'currentTime').get;
     var realState = Object.getOwnPropertyDescriptor(audioBase, 'state').get;
     var realStart = AudioBufferSourceNode.prototype.start;
+    var realConnect = AudioNode.prototype.connect;
     var audible = function (buffer) {
       for (var ch = 0; buffer && ch < buffer.numberOfChannels; ++ch) {
         var d = buffer.getChannelData(ch);
@@ -228,9 +234,10 @@ const char kLoaderScript[] = R"JS((function () {
       }
       return false;
     };
-    var holdWhileSilent = function (c) {
-      // The player's clock: the context's own once sounding (moved by what passed while held).
-      var wanted = true, at = 0, wall = performance.now(), offset = 0, sounding = false, queue = [];
+    var heldUntilSounding = function (options) {
+      var c = new OfflineAudioContext({numberOfChannels: 2, length: 1, sampleRate: options.sampleRate || 44100});
+      // The player's clock: the page context's own once sounding (moved by what passed while held).
+      var real = null, closed = false, wanted = true, at = 0, wall = performance.now(), offset = 0, queue = [];
       var clock = function () { return at + (wanted ? (performance.now() - wall) / 1000 : 0); };
       var want = function (on) {
         at = clock();
@@ -238,17 +245,37 @@ const char kLoaderScript[] = R"JS((function () {
         wanted = on;
         return Promise.resolve();
       };
+      // A node of the page's context, playing at the player's times; joined to the player's
+      // destination, it sounds through the page context's.
+      var sounding = function (node) {
+        node.start = function (when) { return realStart.call(node, Math.max(0, (when || 0) - offset)); };
+        node.connect = function (target) {
+          var a = Array.prototype.slice.call(arguments);
+          if (target === c.destination) a[0] = real.destination;
+          return realConnect.apply(node, a);
+        };
+        return node;
+      };
+      // The page context's twin of a buffer the player queued while held.
+      var twin = function (held) {
+        var node = sounding(audioBase.createBufferSource.call(real));
+        node.buffer = held.buffer;
+        node.loop = held.loop;
+        node.onended = function (e) { if (typeof held.onended === 'function') return held.onended(e); };
+        if (held.joined) realConnect.call(node, real.destination);
+        return node;
+      };
       var h = {};
       var wake = function () {
-        sounding = true;
         silentAudio.splice(silentAudio.indexOf(h), 1);
-        offset = clock() - realTime.call(c);
-        if (wanted) audio.resume.call(c);
-        queue.forEach(function (q) { realStart.call(q.node, Math.max(0, q.when - offset)); });
+        real = new PageAudioContext(options);
+        offset = clock() - realTime.call(real);
+        if (!wanted) audio.suspend.call(real);
+        queue.forEach(function (q) { twin(q.node).start(q.when); });
         queue = [];
       };
       h.move = function () {
-        for (var n = 0; wanted && !sounding && queue.length && n < 16; ++n) {
+        for (var n = 0; wanted && !real && queue.length && n < 16; ++n) {
           var q = queue[0], node = q.node;
           if (q.when + (node.buffer ? node.buffer.duration : 0) > clock()) break;
           queue.shift();
@@ -257,14 +284,26 @@ const char kLoaderScript[] = R"JS((function () {
         }
       };
       Object.defineProperties(c, {
-        currentTime: {get: function () { return sounding ? realTime.call(c) + offset : clock(); }},
-        state: {get: function () { return sounding ? realState.call(c) : wanted ? 'running' : 'suspended'; }},
-        resume: {value: function () { return sounding ? audio.resume.call(c) : want(true); }},
-        suspend: {value: function () { return sounding ? audio.suspend.call(c) : want(false); }},
+        currentTime: {get: function () { return real ? realTime.call(real) + offset : clock(); }},
+        state: {get: function () { return closed ? 'closed' : real ? realState.call(real) : wanted ? 'running' : 'suspended'; }},
+        resume: {value: function () { return real ? audio.resume.call(real) : want(true); }},
+        suspend: {value: function () { return real ? audio.suspend.call(real) : want(false); }},
+        close: {value: function () {
+          closed = true;
+          if (real) return audio.close.call(real);
+          if (silentAudio.indexOf(h) >= 0) silentAudio.splice(silentAudio.indexOf(h), 1);
+          queue = [];
+          return Promise.resolve();
+        }},
         createBufferSource: {value: function () {
+          if (real) return sounding(audioBase.createBufferSource.call(real));
           var node = audioBase.createBufferSource.call(c);
+          node.connect = function () {
+            node.joined = true;
+            return realConnect.apply(node, arguments);
+          };
           node.start = function (when) {
-            if (sounding) return realStart.call(node, Math.max(0, (when || 0) - offset));
+            if (real) return twin(node).start(when);
             queue.push({node: node, when: when || 0});
             if (audible(node.buffer)) wake();
           };
@@ -272,14 +311,13 @@ const char kLoaderScript[] = R"JS((function () {
         }}
       });
       silentAudio.push(h);
-      audio.suspend.call(c);
+      return c;
     };
     window.AudioContext = function (options) {
       var o = Object.assign({}, options || {});
       if (o.latencyHint === undefined) o.latencyHint = 'playback';
-      var context = new PageAudioContext(o);
-      if (String(new Error().stack).indexOf(base) >= 0) holdWhileSilent(context);
-      return context;
+      if (String(new Error().stack).indexOf(base) >= 0) return heldUntilSounding(o);
+      return new PageAudioContext(o);
     };
     window.AudioContext.prototype = audio;
   }
