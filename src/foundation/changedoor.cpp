@@ -14,7 +14,7 @@ namespace changedoor {
 void Pass(const QString& method, Resend resend) {
     if (resend == Resend::SameResult || !kChangingMethods.contains(method)) return;
     if (t_lookedUpLevel != -1 && t_lookedUpLevel == LoopLevel()) return;
-    qWarning("tavolin: %s refused: a change is sent through ChangeCall", qUtf8Printable(method));
+    qWarning("tavolin: %s refused: a change goes out through ChangeCall::send only", qUtf8Printable(method));
     if (refused) refused(method);
     throw VbError(VbError::PermissionDenied, method + QStringLiteral(" 未经更改核对，不予发送"), ChangeDoorRefused);
 }
