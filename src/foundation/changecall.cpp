@@ -55,7 +55,10 @@ ChangeCall::Result ChangeCall::sendAndLook(const Send& call, const LookUp& look)
     }
     const QDateTime start = ToTheSecond(QDateTime::currentDateTime());
     try {
-        r.reply = call();
+        {
+            const changedoor::LookedUpSend lookedUp;
+            r.reply = call();
+        }
         r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
         forget();
         return r;

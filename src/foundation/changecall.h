@@ -4,12 +4,14 @@
 // request was written. The service may have done it all the same, so such a failure is no refusal:
 // the change is looked for in what the service lists, and when it is there it counts as answered.
 // One that is not found, or could not be looked for, is looked for again before it is sent again,
-// so a retry never does it twice. Every call of this kind goes through ChangeCall.
+// so a retry never does it twice. Every call of this kind goes through ChangeCall: the service
+// calls refuse one sent any other way (foundation/changedoor.h).
 //
 //     const std::optional<QString> reply = SendChange(m_change, [&] { return ServiceCall(...); },
 //         [&](const QDateTime& since) { return LookForIt(since); }, [] { return kOK_0001; }, showWait, hideWait);
 //     if (!reply) return;  // reported
 //     ... the reply handled as always; a found change gave the reply its answer would have carried
+#include "foundation/changedoor.h"  // kChangingMethods, the door that refuses them elsewhere
 #include "foundation/table.h"
 #include "platform/vberror.h"
 
@@ -20,26 +22,6 @@
 
 #include <functional>
 #include <optional>
-
-// The service's methods that change the member's account or things. A call of one goes through
-// ChangeCall, so that a lost answer is looked up before the change is told or sent again; the house
-// check (tests/layercheck/housecheck.cmake) reads this list and fails a call of one made elsewhere,
-// and the change look-up's tests drive each with its answer lost.
-inline const QStringList kChangingMethods = {
-    QStringLiteral("UploadFile01"),  QStringLiteral("UploadFile02"), QStringLiteral("UploadBlog"),
-    QStringLiteral("EditBlog"),      QStringLiteral("UploadTBlog"),  QStringLiteral("DelFile"),
-    QStringLiteral("DelDir"),        QStringLiteral("BuildAlbumDir"), QStringLiteral("DelBlog"),
-    QStringLiteral("DelTBlog"),      QStringLiteral("EditPicMemo"),  QStringLiteral("EditPsw"),
-    QStringLiteral("Register"),      QStringLiteral("RegDomainNameV2"), QStringLiteral("WebsiteEncryption"),
-    QStringLiteral("WebsiteNotEncryption"), QStringLiteral("SetHomeAlbum"), QStringLiteral("UploadWebsite2"),
-};
-// The service's methods that only read. Every method of the service is in one of the two lists: a
-// test fails on one in neither, so a new changing call cannot miss the look-up unseen.
-inline const QStringList kReadingMethods = {
-    QStringLiteral("LoginSoftV2"), QStringLiteral("TestDomain"),     QStringLiteral("WebsiteEncryptionInfo"),
-    QStringLiteral("GetDirInfo"),  QStringLiteral("GetDirFileInfo"), QStringLiteral("GetBlogList"),
-    QStringLiteral("GetBlog"),     QStringLiteral("GetTBlogList"),
-};
 
 // What a look on the service made of a change.
 enum class ChangeSeen {
@@ -81,7 +63,8 @@ public:
     // After an earlier send of this change got no answer, the change is looked for first: found,
     // nothing is sent; the list unreadable, nothing is sent and the send fails. Otherwise the
     // change is sent; a refusal fails as it came; no answer is followed by a look back to the
-    // first unanswered send (it may still have landed): found, the change counts as done.
+    // first unanswered send (it may still have landed): found, the change counts as done. The
+    // changes call sends pass the change door; look only reads.
     Result send(const Send& call, const LookUp& look);
 
     // Whether an earlier send got no answer and was not found since.

@@ -1,5 +1,6 @@
 #include "foundation/servicecall.h"
 
+#include "foundation/changedoor.h"
 #include "foundation/hooks.h"
 #include "foundation/memberfacts.h"
 #include "foundation/settings.h"
@@ -62,6 +63,7 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
         explicit Shown(WaitIndicator* indicator) : w(indicator) { if (w) w->begin(); }
         ~Shown() { if (w) w->end(); }
     } shown(wait);
+    changedoor::Pass(method);
     const std::unique_ptr<SoapClient> client = NewServiceClient(endpoint, method);
     return client->call(method, args);
 }
@@ -125,7 +127,8 @@ qint64 UploadSizeKb(qint64 length) { return vb::RoundHalfEven(double(length) / 1
 qint64 FileSizeKb(const QString& path) { return UploadSizeKb(QFileInfo(path).size()); }
 
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                         const std::function<void(qint64, qint64)>& progress) {
+                         const std::function<void(qint64, qint64)>& progress, Resend resend) {
+    changedoor::Pass(method, resend);
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
@@ -151,9 +154,9 @@ QString CallImageService(const QString& path, const QString& method, const Image
 }
 
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                               const std::function<void(qint64, qint64)>& progress) {
+                               const std::function<void(qint64, qint64)>& progress, Resend resend) {
     try {
-        return CallImageService(path, method, arguments, progress);
+        return CallImageService(path, method, arguments, progress, resend);
     } catch (const VbError&) {
         return kError_0000;
     }
@@ -168,7 +171,7 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64, qint64)>& progress) {
+                          const std::function<void(qint64, qint64)>& progress, Resend resend) {
     return SendFileToImageService(path, QStringLiteral("UploadFile01"),
-                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress);
+                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress, resend);
 }

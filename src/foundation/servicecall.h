@@ -11,6 +11,7 @@
 //     } catch (const VbError& e) {
 //         ReportServiceError(e);
 //     }
+#include "foundation/changedoor.h"
 #include "platform/soapclient.h"
 #include "platform/vberror.h"
 
@@ -69,7 +70,8 @@ private:
 std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QString& method = QString());
 
 // One whole operation: the wait shown (may be null), a new client on the endpoint's address, one
-// call of method with args. Returns the reply; throws VbError with the wait ended.
+// call of method with args. Returns the reply; throws VbError with the wait ended. A changing
+// method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
 
@@ -173,14 +175,18 @@ qint64 FileSizeKb(const QString& path);
 // are not .jpg .gif .png .bmp or .swf; else the file is read, one zero byte appended (the service
 // expects it), and method of the image web service is called with the arguments that arguments
 // makes of the extension and those bytes. Returns the reply unchanged, or "Error_0000" when the
-// file cannot be read; a failed call throws VbError (a change: see ChangeCall). Shows nothing.
-// progress, when given, hears the request's bytes sent of its total while the call waits.
+// file cannot be read; a failed call throws VbError. Shows nothing. progress, when given, hears
+// the request's bytes sent of its total while the call waits. Both methods change: the call goes
+// out from inside ChangeCall::send, or where resend says a second send leaves what the first did
+// (changedoor::Pass), else it is refused.
 using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>;
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                         const std::function<void(qint64 sent, qint64 total)>& progress = {});
+                         const std::function<void(qint64 sent, qint64 total)>& progress = {},
+                         Resend resend = Resend::Repeats);
 // CallImageService with every failure of the call as "Error_0000".
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                               const std::function<void(qint64 sent, qint64 total)>& progress = {});
+                               const std::function<void(qint64 sent, qint64 total)>& progress = {},
+                               Resend resend = Resend::Repeats);
 
 // The arguments of UploadFile01, one picture into folder.
 ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
@@ -188,4 +194,5 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 // Sends one picture to the image web service (UploadFile01) through SendFileToImageService.
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64 sent, qint64 total)>& progress = {});
+                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
+                          Resend resend = Resend::Repeats);

@@ -59,10 +59,12 @@ bool IsUploadSuccess(const QString& reply) { return ReplyStartsWith(reply, kOK_0
 // Takes the tag off in its own spelling only, wherever it stands.
 QString UploadStamp(QString reply) { return reply.remove(kOK_0001Stamp); }
 
+// Each picture goes up under its fixed name: sent again after a lost answer, it puts the same file
+// there once more, so it needs no look-up.
 QString UploadRow(int row) {
     return UploadPictureFile(PendingPictures.value(row, PendingPicture::LocalFile),
                              PendingPictures.value(row, PendingPicture::RemoteFolder), QStringLiteral("1"),
-                             PendingPictures.value(row, PendingPicture::RemoteName), QString());
+                             PendingPictures.value(row, PendingPicture::RemoteName), QString(), {}, Resend::SameResult);
 }
 }  // namespace
 

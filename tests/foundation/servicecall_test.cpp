@@ -1,7 +1,9 @@
 // Service calls: endpoint addresses by host rule, the call frame through the configured proxy, the
 // error convention and the picture upload, against a real HTTP server standing as the proxy.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "foundation/changecall.h"
 #include "foundation/hooks.h"
 #include "foundation/servicecall.h"
 #include "foundation/ui/pleasewait.h"
@@ -9,11 +11,17 @@
 #include "state/loginstate.h"
 #include "platform/serviceconfig.h"
 #include "support/fixtures.h"
+#include "support/sentaschange.h"
 #include "support/soaptestserver.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 using testsupport::SoapTestServer;
 
@@ -230,7 +238,10 @@ TEST_F(ServiceCallTest, UploadSendsTheFileWithATrailingZeroByte) {
     server.result = QStringLiteral("OK_0001_20240501120000");
     const QByteArray bytes("\xff\xd8\xff\xe0 jpeg \x00 body", 16);
     const QString path = picture(QStringLiteral("照片.JPG"), bytes);
-    EXPECT_EQ(UploadPictureFile(path, QStringLiteral("我的相册"), QStringLiteral("0"), QStringLiteral("www"), QStringLiteral("说明")),
+    EXPECT_EQ(testsupport::SentAsChange([&] {
+                  return UploadPictureFile(path, QStringLiteral("我的相册"), QStringLiteral("0"), QStringLiteral("www"),
+                                           QStringLiteral("说明"));
+              }),
               "OK_0001_20240501120000");
     ASSERT_EQ(server.posts().size(), 1);
     EXPECT_EQ(server.posts()[0].url.host(), "img7.sitehost.test");
@@ -253,8 +264,10 @@ TEST_F(ServiceCallTest, UploadRefusalsAndFailures) {
     const QString jpeg = picture(QStringLiteral("b.jpeg"), "jpeg");
     const QString txt = picture(QStringLiteral("c.txt"), "text");
     QDir(root()).mkpath(QStringLiteral("d.jpg"));
+    // The publish's form: a picture under its fixed name, said to leave the same when sent again.
     auto upload = [](const QString& path) {
-        return UploadPictureFile(path, QStringLiteral("www网站素材"), QStringLiteral("1"), QStringLiteral("grb3"), QString());
+        return UploadPictureFile(path, QStringLiteral("www网站素材"), QStringLiteral("1"), QStringLiteral("grb3"), QString(), {},
+                                 Resend::SameResult);
     };
     EXPECT_EQ(upload(root() + QStringLiteral("/missing.jpg")), "文件不存在，上传失败！");
     EXPECT_EQ(upload(QString()), "文件不存在，上传失败！");
@@ -271,4 +284,96 @@ TEST_F(ServiceCallTest, UploadRefusalsAndFailures) {
     EXPECT_EQ(upload(jpg), "Error_0000");
     EXPECT_EQ(netErrors, 0);
     EXPECT_TRUE(prompts.records().isEmpty());
+}
+
+// The change door: a changing method goes out only from inside ChangeCall::send, however its name
+// was made and wherever the call was kept. Refused, the call is not sent (nothing reaches the
+// service, not even for its WSDL), the caller gets the door's error, and the hook the tests' main
+// installs fails the running test naming the method: here that failure is caught and checked.
+TEST_F(ServiceCallTest, AChangeSentAroundTheLookUpIsRefusedAtTheDoorHoweverItIsMade) {
+    serve(QStringLiteral("img7"), QStringLiteral("imgser001"),
+          {{QStringLiteral("DelFile"), {QStringLiteral("UserName"), QStringLiteral("FileName")}},
+           {QStringLiteral("UploadFile02"), kUploadParams}});
+    // A name made of pieces at run time, and a call kept in a std::function to be made later.
+    const QStringList pieces = {QStringLiteral("Del"), QStringLiteral("File")};
+    const QString built = pieces.join(QString());
+    const auto straight = [&] { return ServiceCall(QStringLiteral("imgser001"), built, {CurrentUserName, QStringLiteral("a.jpg")}); };
+    struct Later {
+        std::function<QString()> call;
+    } kept{[method = QStringLiteral("Upload") + QStringLiteral("File0") + QString::number(2), this] {
+        return CallImageService(picture(QStringLiteral("b.jpg"), "jpeg"), method, [](const QString& ext, const QByteArray& bytes) {
+            return QList<SoapArgument>{CurrentUserName, QString(), QString(), QString(), QString(), QString(), ext, QString(), bytes};
+        });
+    }};
+    // A timer firing in an event loop nested inside a looked-up send is no part of that send.
+    const auto nested = [&] {
+        std::optional<VbError> refusal;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            try {
+                straight();
+            } catch (const VbError& e) {
+                refusal = e;
+            }
+            loop.quit();
+        });
+        loop.exec();
+        if (refusal) throw *refusal;
+        return QStringLiteral("OK_0001");
+    };
+
+    const struct {
+        const char* form;
+        std::function<QString()> call;
+        bool throughLookUp;
+        QString method;
+        bool sent;
+    } rows[] = {
+        {"a name built at run time, sent straight", straight, false, QStringLiteral("DelFile"), false},
+        {"a stored std::function called later, straight", kept.call, false, QStringLiteral("UploadFile02"), false},
+        {"a name built at run time, through ChangeCall::send", straight, true, QStringLiteral("DelFile"), true},
+        {"a stored std::function, through ChangeCall::send", kept.call, true, QStringLiteral("UploadFile02"), true},
+        {"a timer's call in a loop nested inside ChangeCall::send", nested, true, QStringLiteral("DelFile"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        server.received.clear();
+        std::optional<VbError> error;
+        QString reply;
+        const auto attempt = [&] {
+            if (row.throughLookUp) {
+                ChangeCall change;
+                const ChangeCall::Result r = change.send(row.call, [](const QDateTime&) { return ChangeSeen::Absent; });
+                error = r.error;
+                reply = r.reply;
+                return;
+            }
+            try {
+                reply = row.call();
+            } catch (const VbError& e) {
+                error = e;
+            }
+        };
+        if (row.sent) {
+            attempt();
+            EXPECT_FALSE(error) << error->description().toStdString();
+            EXPECT_EQ(reply, kOK_0001);
+            ASSERT_EQ(server.posts().size(), 1);
+            EXPECT_EQ(soap::ParseRequest(server.posts()[0].body).method, row.method);
+        } else {
+            EXPECT_NONFATAL_FAILURE(attempt(), "refused at the door: " + row.method.toStdString());
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->source(), ChangeDoorRefused);
+            EXPECT_FALSE(ChangeCall::NoAnswer(*error));
+            EXPECT_TRUE(server.received.isEmpty()) << server.received.size() << " requests reached the service";
+        }
+    }
+    // A picture upload without the publish's word that a resend leaves the same is a change like
+    // any other: the upload frame gives the refusal as its failed reply.
+    QString reply;
+    EXPECT_NONFATAL_FAILURE(reply = UploadPictureFile(picture(QStringLiteral("c.jpg"), "jpeg"), QStringLiteral("www网站素材"),
+                                                      QStringLiteral("1"), QStringLiteral("grb3"), QString()),
+                            "refused at the door: UploadFile01");
+    EXPECT_EQ(reply, kError_0000);
+    EXPECT_TRUE(server.received.isEmpty());
 }

@@ -43,6 +43,7 @@
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/sentaschange.h"
 #include "support/waitsaid.h"
 
 using namespace testsupport;
@@ -178,8 +179,10 @@ TEST_F(FileManagerWindowTest, FilesDifferingOnlyInTheirExtensionShowTheirOwnThum
         image.fill(f.colour);
         const QString path = root() + QStringLiteral("/picture") + QLatin1String(f.ext);
         ASSERT_TRUE(image.save(path, f.format));
-        const QString reply = UploadPictureFile(path, QStringLiteral("旅行"), QStringLiteral("1"),
-                                                QStringLiteral("www202612111841551"), QString::fromUtf8(f.memo));
+        const QString reply = SentAsChange([&] {
+            return UploadPictureFile(path, QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("www202612111841551"),
+                                     QString::fromUtf8(f.memo));
+        });
         ASSERT_TRUE(ReplyStartsWith(reply, kOK_0001Stamp)) << reply.toStdString();
     }
     SetLoginField(7, member().albumStamp);

@@ -36,6 +36,7 @@
 #include "state/sitestate.h"
 #include "support/fixtures.h"
 #include "support/publishfixture.h"
+#include "support/sentaschange.h"
 #include "fakefilemanager.h"
 #include "fakesingleupload.h"
 
@@ -611,8 +612,10 @@ TEST_F(FilePagesServiceTest, AnAlbumOfAnyNameWorksFromUploadToBlogFrame) {
     for (const QString& album : albums) {
         SCOPED_TRACE(album.toStdString());
         for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(UploadPictureFile(picture, album, QStringLiteral("0"), QStringLiteral("www"), QStringLiteral("说明"), {})
-                            .startsWith(QStringLiteral("OK_0001_")));
+            ASSERT_TRUE(SentAsChange([&] {
+                            return UploadPictureFile(picture, album, QStringLiteral("0"), QStringLiteral("www"),
+                                                     QStringLiteral("说明"));
+                        }).startsWith(QStringLiteral("OK_0001_")));
         SetLoginField(7, member().albumStamp);
         LoadAlbumList();
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "foundation/changedoor.h"
 #include "platform/browserenvironment.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     InstallWidgetPlatform();
     InstallTutorialPlayers();
     ::testing::InitGoogleTest(&argc, argv);
+    // A change sent around the change look-up fails the test that sent it, whatever it asserts.
+    changedoor::refused = [](const QString& method) {
+        ADD_FAILURE() << "a changing call outside ChangeCall::send, refused at the door: " << method.toStdString();
+    };
     ::testing::AddGlobalTestEnvironment(new testsupport::ProcessEnvironment);
     const int result = RUN_ALL_TESTS();
     DeleteAllWindows();

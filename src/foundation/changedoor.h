@@ -1,0 +1,74 @@
+#pragma once
+// The door every call to the service passes (ServiceCall, and CallImageService for a file): a
+// method that changes the member's things goes out only from inside ChangeCall::send, which marks
+// the thread while its call runs, so that a lost answer is looked up before the change is told or
+// sent again; or where its caller says at the call that a second send leaves what the first did.
+// Any other call of one is refused, however its name was made: it is not sent, the caller gets a
+// VbError (ChangeDoorRefused), the method is named on stderr and to changedoor::refused, through
+// which the tests fail the test that made it.
+//
+// The check is kept in the program as well: it is a look in a list of names beside a call that
+// fetches a WSDL and waits on the network, and a change that could be done twice is never sent
+// unguarded, in a test or for a member.
+//
+// Calls run on the user-interface thread, one at a time (the SOAP client waits in a local event
+// loop); the mark is the thread's own, and it covers the event-loop level of ChangeCall::send only:
+// a call started from a loop nested inside the send (a timer firing in its wait or in a modal
+// prompt) is judged on its own.
+#include "platform/vberror.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The service's methods that change the member's account or things. A call of one goes through
+// ChangeCall (this door refuses it elsewhere), and the change look-up's tests drive each with its
+// answer lost.
+inline const QStringList kChangingMethods = {
+    QStringLiteral("UploadFile01"),  QStringLiteral("UploadFile02"), QStringLiteral("UploadBlog"),
+    QStringLiteral("EditBlog"),      QStringLiteral("UploadTBlog"),  QStringLiteral("DelFile"),
+    QStringLiteral("DelDir"),        QStringLiteral("BuildAlbumDir"), QStringLiteral("DelBlog"),
+    QStringLiteral("DelTBlog"),      QStringLiteral("EditPicMemo"),  QStringLiteral("EditPsw"),
+    QStringLiteral("Register"),      QStringLiteral("RegDomainNameV2"), QStringLiteral("WebsiteEncryption"),
+    QStringLiteral("WebsiteNotEncryption"), QStringLiteral("SetHomeAlbum"), QStringLiteral("UploadWebsite2"),
+};
+// The service's methods that only read. Every method of the service is in one of the two lists: a
+// test fails on one in neither, so a new changing call cannot miss the look-up unseen.
+inline const QStringList kReadingMethods = {
+    QStringLiteral("LoginSoftV2"), QStringLiteral("TestDomain"),     QStringLiteral("WebsiteEncryptionInfo"),
+    QStringLiteral("GetDirInfo"),  QStringLiteral("GetDirFileInfo"), QStringLiteral("GetBlogList"),
+    QStringLiteral("GetBlog"),     QStringLiteral("GetTBlogList"),
+};
+
+// Whether a second send of a change could do it twice, said by the caller of a changing method.
+enum class Resend {
+    Repeats,     // it could: only ChangeCall::send sends it
+    SameResult,  // it puts the same file under the same name again (the publish's pictures)
+};
+
+// The source of the VbError a refused call throws; a refusal, not a call without an answer.
+inline const QString ChangeDoorRefused = QStringLiteral("ChangeDoor: a change sent outside the change look-up");
+
+namespace changedoor {
+
+// Hears each refused call by its method. The tests' main fails the running test with it.
+inline std::function<void(const QString& method)> refused;
+
+// Passes method, or refuses it: throws VbError (source ChangeDoorRefused) when it changes, resend
+// is Repeats and no ChangeCall::send of this thread is running its call at this event-loop level.
+void Pass(const QString& method, Resend resend = Resend::Repeats);
+
+// Held by ChangeCall::send around its call: the calls it makes pass the door.
+class LookedUpSend {
+public:
+    LookedUpSend();
+    ~LookedUpSend();
+    LookedUpSend(const LookedUpSend&) = delete;
+    LookedUpSend& operator=(const LookedUpSend&) = delete;
+
+private:
+    int m_outer;  // the mark of a send this one runs inside, put back after
+};
+
+}  // namespace changedoor
