@@ -440,7 +440,12 @@ void FitToRoom(QWidget* window) {
         layout->invalidate();
         layout->activate();
     }
-    window->resize(window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window)));
+    const QSize size = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window));
+    // A shown window keeps its centre where it stands: it grows or shrinks round it, as the member
+    // clicked in it, and no corner of it runs off from under the pointer.
+    const QPoint centre = window->geometry().center();
+    window->resize(size);
+    if (window->isVisible() && window->geometry().center() != centre) window->move(window->pos() + (centre - window->geometry().center()));
     KeepWithinRoom(window);
 }
 
