@@ -581,6 +581,24 @@ QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) 
     return out;
 }
 
+namespace {
+// The lines (start, length) a word-wrapped label lays a plain paragraph out in, room pixels wide.
+QList<std::pair<qsizetype, qsizetype>> WrappedLines(const QString& paragraph, const QFont& font, int room) {
+    QList<std::pair<qsizetype, qsizetype>> out;
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        out << std::pair{line.textStart(), line.textLength()};
+    }
+    layout.endLayout();
+    return out;
+}
+}  // namespace
+
 QStringList MessageBoxProblems(const QMessageBox* box) {
     const auto* label = box->findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || label->text().isEmpty()) return {};
@@ -590,20 +608,9 @@ QStringList MessageBoxProblems(const QMessageBox* box) {
     QList<std::pair<qsizetype, bool>> ends;
     qsizetype start = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        if (label->wordWrap()) {
-            // As the label lays out a plain text.
-            QTextLayout layout(paragraph, label->font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(room);
-                const qsizetype end = line.textStart() + line.textLength();
-                if (end < paragraph.size()) ends << std::pair{start + end, true};
-            }
-            layout.endLayout();
-        }
+        if (label->wordWrap())
+            for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), room))
+                if (lineStart + length < paragraph.size()) ends << std::pair{start + lineStart + length, true};
         start += paragraph.size() + 1;
         if (start <= text.size()) ends << std::pair{start - 1, false};
     }
@@ -637,16 +644,8 @@ QStringList WordBreakProblems(const QLabel* label) {
             lines << paragraph;
             continue;
         }
-        QTextLayout layout(paragraph, label->font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(label->contentsRect().width());
-            lines << paragraph.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
+        for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), label->contentsRect().width()))
+            lines << paragraph.mid(lineStart, length);
     }
     QStringList out;
     // A line that ends between two Chinese characters, where it held a place between words to end

@@ -26,19 +26,14 @@ namespace {
 
 [[maybe_unused]] const bool kSteadyRendererLimit = LimitRendererProcesses();
 
-class SteadyWindows : public EmulatorTest {
+// Logged in, the main window settled; MainWindowTest closes it after the test.
+class SteadyWindows : public MainWindowTest {
 protected:
     void SetUp() override {
-        EmulatorTest::SetUp();
+        MainWindowTest::SetUp();
         ASSERT_TRUE(LogInDemoMember());
         main = frm个人网站::loaded();
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(WaitForSettledMainWindow(main));
-    }
-    void TearDown() override {
-        frm个人网站::unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EmulatorTest::TearDown();
+        ASSERT_TRUE(main && WaitForSettledMainWindow(main));
     }
     frm个人网站* main = nullptr;
 };

@@ -472,6 +472,11 @@ void UploadFrame::resizeEvent(QResizeEvent* e) {
 }
 
 void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, const std::function<void()>& change) {
+    // A window not on the screen has no place anyone looks at.
+    if (!isVisible()) {
+        change();
+        return;
+    }
     const int before = clicked->mapTo(this, QPoint(0, 0)).y();
     change();
     int moved = comes->mapTo(this, QPoint(0, 0)).y() - before;
