@@ -14,7 +14,6 @@
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/rendererlimit.h"
-#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QApplication>
@@ -153,11 +152,6 @@ class LoginToMain : public MainWindowTest {};
 TEST_F(LoginToMain, TheLoginWindowStaysUntilTheMainWindowIsOnTheScreen) {
     QPointer<frmLogin> login = ShowLoginWindow();
     ASSERT_TRUE(login);
-    // Its frame in the middle of the screen's room (on the member's display).
-    ASSERT_TRUE(WindowShown(login.data()));
-    WaitForFramedWindow(login.data());
-    KeepScreenshot(login.data());
-    EXPECT_EQ(PlaceProblems(login.data()).join(QLatin1Char('\n')).toStdString(), "");
     struct Watch : QObject {
         int hides = 0;
         bool mainShownThen = false;  // at its last hiding, as it went

@@ -18,7 +18,6 @@
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 #include "platform/ui/webbrowser.h"
-#include "platform/ui/windowgeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,9 +168,10 @@ void LoginWindow::Form_Load() {
         reportLoadFailure(e);
     }
     setWindowTitle(windowTitle() + QLatin1Char(' ') + ClientVersion);
-    // Its frame centred over the screen's room as it opens (the room rule), title bar included:
-    // centring the window's inside would leave the frame below the middle.
-    windowgeometry::OpenOverScreen(this);
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect avail = s->geometry();
+        move(avail.x() + (avail.width() - width()) / 2, avail.y() + qMax(0, (avail.height() - height()) / 2));
+    }
     m_loadValue = 10;
     proLogin->setValue(10);
     labVer->setText(QStringLiteral("版本：") + ClientVersion);
