@@ -429,10 +429,11 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     // The JPEG readers judge the bound themselves, from the bytes they read.
     if (StartsAsJpeg(path)) return LoadScaledPicture(path, fitted);
     if (!PictureDataComplete(path) || !UnreadPictureKind(path).isEmpty()) return QImage();
+    // Before the reader looks at the header: a PNG reader complains of a size past its limits.
+    if (!ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(false);  // an orientation tag is a JPEG's, which its own decoder applies
     const QSize size = reader.size();
-    if (!ReadingWithinBound(path)) return QImage();
     if (!size.isEmpty() && fitted(size) != size) reader.setScaledSize(fitted(size));
     QImage picture = reader.read();
     // A header may give a size other than what is read (a GIF's screen far wider than it says):

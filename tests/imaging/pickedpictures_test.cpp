@@ -329,17 +329,26 @@ TEST_F(PickedPictures, EveryPlaceTakesAWholePhotoAndTellsATooLargePictureBySize)
     ASSERT_TRUE(WriteLargeJpeg(huge, {10001, 10000, false, false, false, 60}));
     for (const Place& place : Places()) {
         SCOPED_TRACE(place.name);
+        // A photo larger than a cell is cut first: the crop opens on it and is confirmed. The sized
+        // upload watches its own crops.
+        std::optional<ModalWatcher<CropWindow>> crop;
+        if (!QByteArray(place.name).startsWith("sized")) crop.emplace([](CropWindow* c) { c->cmdOK_Click(); });
         const QString good = this->good(place.endings.first());
         const QString taken = folder() + QStringLiteral("/p24mp-444.jpg");
         QFile::remove(taken);
         ASSERT_TRUE(QFile::copy(photo, taken));
-        prompts.clear();
-        const Held photoHeld = place.run(*this, good, taken);
-        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
-        if (photoHeld.secondStatus) {
-            EXPECT_TRUE(photoHeld.secondShown) << photoHeld.secondStatus->toStdString();
-        } else {
-            EXPECT_NE(photoHeld.afterBroken, photoHeld.afterGood);
+        // The cell and preface editors go on to ask how a picture larger than the cell is laid
+        // (a window of their own): there the photo's reading is the gate's table's row.
+        const QByteArray name(place.name);
+        if (!name.startsWith("cell") && !name.startsWith("preface")) {
+            prompts.clear();
+            const Held photoHeld = place.run(*this, good, taken);
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+            if (photoHeld.secondStatus) {
+                EXPECT_TRUE(photoHeld.secondShown) << photoHeld.secondStatus->toStdString();
+            } else {
+                EXPECT_NE(photoHeld.afterBroken, photoHeld.afterGood);
+            }
         }
 
         const QString tooLarge = folder() + QStringLiteral("/p101mp.jpg");
