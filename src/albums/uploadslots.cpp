@@ -79,6 +79,7 @@ SlotProbe DiskProbe() {
     p.length = [](const QString& path) { return QFileInfo(path).size(); };
     p.pictureSize = &PictureSizeAsShown;
     p.decode = &DecodeScaled;
+    p.oversized = &OversizedPicture;
     return p;
 }
 
@@ -100,6 +101,9 @@ QString TooLargeMessage(const QString& path) {
 QString EditFirstMessage(const QString& path) {
     return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + kSlotsCR + kSlotsCR +
            QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
+}
+QString OversizedMessage(const QString& path, QSize pixels) {
+    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的") + TooLargePictureText(pixels);
 }
 QString UnreadableStatus() { return QStringLiteral("无效图片（不是图片或文件不完整），未上传。"); }
 QString UnreadableStatus(const QString& path) {
@@ -265,8 +269,9 @@ void UploadSlotsController::checkSlot(int i) {
         showSlot(i);
         return;
     }
-    if (s.picViewVisible) return;
-    s.unreadable = false;
+    // A slot shown, or found no picture by an earlier pass (told then, and kept to be counted as
+    // a failure), is not judged again: the pass goes on to the files chosen since.
+    if (s.picViewVisible || s.unreadable) return;
     // A file that no loader reads whole is marked, so the run never sends it, and can be cleared;
     // the pass stops at it with its name.
     auto unreadable = [&]() -> VbError {
@@ -285,6 +290,12 @@ void UploadSlotsController::checkSlot(int i) {
         showSlot(i);
     };
     if (type.isEmpty()) return;  // no type: the slot stays chosen, without a word
+    // A whole picture too large in pixels is refused as a file too large in bytes is: by its own
+    // message, its slot emptied, the pass going on.
+    if (type != QLatin1String(".swf") && probe.oversized) {
+        const QSize pixels = probe.oversized(path);
+        if (pixels.isValid()) return refuse(uploadslots::OversizedMessage(path, pixels));
+    }
     if (type == QLatin1String(".swf") || type == QLatin1String(".png")) {
         if (large) return refuse(uploadslots::TooLargeMessage(path));
         // A PNG is shown as its icon, but what goes up as a picture must be one.

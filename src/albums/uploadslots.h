@@ -110,6 +110,9 @@ struct SlotProbe {
     std::function<QSize(const QString&)> pictureSize;
     // The picture decoded with its longer side at most maxSide pixels; null when unreadable.
     std::function<QImage(const QString&, int maxSide)> decode;
+    // The size of a whole picture too large in pixels to be read (OversizedPicture); invalid for
+    // any other file. Unset: none is.
+    std::function<QSize(const QString&)> oversized;
 };
 SlotProbe DiskProbe();
 
@@ -195,6 +198,8 @@ QString MissingMessage(const QString& path);
 QString TooLargeMessage(const QString& path);     // .swf and .png
 QString EditFirstMessage(const QString& path);    // .jpg, .bmp and .gif
 QString ConversionNote();
+// A whole picture beyond the pixels the program reads, refused at the check pass.
+QString OversizedMessage(const QString& path, QSize pixels);
 // The status of a slot whose file is no picture the program can read whole.
 QString UnreadableStatus();
 // The same for the file at path: a picture of a kind the program does not read is named by it.
