@@ -15,7 +15,7 @@
 
 #include <QDir>
 
-std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums) {
+std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums, bool held) {
     std::vector<AlbumTreeNode> nodes{{QString(), kSysBootKey, QStringLiteral("系统相册")},
                                      {QString(), kMyBootKey, QStringLiteral("我创建的相册")}};
     bool anySystem = false, anyOwn = false;
@@ -27,8 +27,9 @@ std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums) {
             nodes.push_back({system ? kSysBootKey : kMyBootKey, QStringLiteral("ML") + QString::number(k), name});
         }
     }
-    if (!anyOwn) nodes.push_back({kMyBootKey, kNoMyAlbumKey, QStringLiteral("(无)")});
-    if (!anySystem) nodes.push_back({kSysBootKey, kNoSysAlbumKey, QStringLiteral("(无)")});
+    const QString none = held && albums.isNull() ? QStringLiteral("(暂时无法读取)") : QStringLiteral("(无)");
+    if (!anyOwn) nodes.push_back({kMyBootKey, kNoMyAlbumKey, none});
+    if (!anySystem) nodes.push_back({kSysBootKey, kNoSysAlbumKey, none});
     return nodes;
 }
 
@@ -98,7 +99,7 @@ void FileManagerController::Form_Load(const QDate& today) {
 
 void FileManagerController::LoadAlbumTree() {
     CALL_REQUIRED_HOOK(view.clearTree);
-    for (const AlbumTreeNode& node : AlbumTreeNodes(AlbumList)) {
+    for (const AlbumTreeNode& node : AlbumTreeNodes(AlbumList, AlbumListHeld)) {
         CALL_REQUIRED_HOOK(view.addTreeNode, node);
         if (!node.key.startsWith(QLatin1String("ML"))) continue;
         // One level: the thumbnail root exists since login. A name that can be no folder gets the

@@ -28,8 +28,24 @@ QStringList HomeAlbumChoices() {
 
 bool HomeAlbumSaveEnabled(const QString& chosen) { return chosen != SiteSettings(PublishColumn, HomeAlbumRow); }
 
+void MainWindowCommands::settleUnconfirmedHomeAlbum() {
+    if (m_unconfirmedHomeAlbumRows.isEmpty()) return;
+    showWait();
+    const ChangeSeen seen = ServiceHoldsSite(m_unconfirmedHomeAlbumRows);
+    hideWait();
+    if (seen == ChangeSeen::Unknown) return;
+    // Not taken: the cell already shows the frame the service holds; the rows go out with the next publish.
+    if (seen == ChangeSeen::Found && SiteSettings.column(PublishColumn) == m_unconfirmedHomeAlbumRows) {
+        CopyPublishColumnToPublished();
+        CreateWidgetHtml(kHomeAlbumCell, PublishColumn);
+        refresh(kHomeAlbumCell);
+    }
+    m_unconfirmedHomeAlbumRows.clear();
+}
+
 void MainWindowCommands::cmdSetHomePhoto_Click() {
     DialogState = 0;
+    settleUnconfirmedHomeAlbum();
     loadAlbumListWaiting();
     CALL_REQUIRED_HOOK(view.fillAlbumList, HomeAlbumChoices());
     // The albums are shown either way; the site's own choice only when the service gave it whole.
@@ -78,5 +94,6 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     };
     // No rollback: the choice stays in both columns and goes out with the next publish.
     v.refused = [](const QString&) { MsgBox(QStringLiteral("抱歉！网站首页相册更新失败，请您稍后再试...")); };
+    v.unconfirmed = [this] { m_unconfirmedHomeAlbumRows = SiteSettings.column(PublishColumn); };
     PublishSiteSettings(v);
 }

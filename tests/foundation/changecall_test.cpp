@@ -558,6 +558,7 @@ protected:
         v.setDateText = [this](int box, const QString& t) { dates[box - 1] = t; };
         v.focusDate = [](int) {};
         v.showWait = v.hideWait = [] {};
+        v.showListHeld = [](const QString&) {};
     }
     static int RowWith(const QList<QStringList>& rows, int column, const QString& text) {
         for (int r = 0; r < rows.size(); ++r)

@@ -176,6 +176,7 @@ protected:
         v.focusDate = [](int) {};
         v.showWait = [] {};
         v.hideWait = [] {};
+        v.showListHeld = [](const QString&) {};
         return v;
     }
     BlogListController blogList() {
