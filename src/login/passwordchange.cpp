@@ -101,7 +101,7 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
         const QString newDigest = Md5Hex(newPassword);
         SetProofSettler(&SettlePasswordProof);
         UnansweredPasswordChange& pending = PasswordChangeInFlight;
-        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}};
+        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}};
         const std::optional<QString> reply = SendChange(
             pending.call, QStringLiteral("EditPsw"),
             [&] {

@@ -31,12 +31,11 @@ bool HomeAlbumSaveEnabled(const QString& chosen) { return chosen != SiteSettings
 void MainWindowCommands::settleUnconfirmedHomeAlbum() {
     if (m_unconfirmedHomeAlbumRows.isEmpty()) return;
     showWait();
-    const ChangeSeen seen = ServiceHoldsSite(m_unconfirmedHomeAlbumRows);
+    const ChangeSeen seen = SettleUnconfirmedPublish(m_unconfirmedHomeAlbumRows);
     hideWait();
     if (seen == ChangeSeen::Unknown) return;
-    // Not taken: the cell already shows the frame the service holds; the rows go out with the next publish.
-    if (seen == ChangeSeen::Found && SiteSettings.column(PublishColumn) == m_unconfirmedHomeAlbumRows) {
-        CopyPublishColumnToPublished();
+    // Not taken: the cell already shows the frame the service holds.
+    if (seen == ChangeSeen::Found && SiteSettings(PublishedColumn, HomeAlbumRow) == SiteSettings(PublishColumn, HomeAlbumRow)) {
         CreateWidgetHtml(kHomeAlbumCell, PublishColumn);
         refresh(kHomeAlbumCell);
     }
@@ -88,6 +87,7 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
     v.accepted = [this](const QString&) {
+        m_unconfirmedHomeAlbumRows.clear();
         MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();
         cmdCloseMainAlbum_Click();

@@ -514,3 +514,43 @@ TEST_F(FileManagerWindowTest, AfterAnUnknownChangeTheNextOpeningShowsWhatTheServ
         QFile::remove(AlbumFileListPath(QStringLiteral("旅行")));
     }
 }
+
+// In an open session whose albums the service holds for now (a record put back older across a
+// restart), with no list in hand: told in the held wording naming the album list, and the tree
+// says under each root that the albums cannot be read now, never "(无)" as if there were none.
+// Once the hold is lifted the next opening lists the albums.
+TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNow) {
+    emu::Hold held;
+    held.albums = held.record = true;
+    emulator().server().store().holdForTests(member(), held);
+    ResetAlbumState();
+    QFile::remove(AlbumCachePath(AlbumListFileName));
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    prompts.clear();
+    LoadAlbumList();
+    EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(QStringLiteral("相册列表"))});
+    {
+        FileManagerWindow window;
+        window.Form_Load();
+        for (const char* root : {"系统相册", "我创建的相册"}) {
+            SCOPED_TRACE(root);
+            QTreeWidgetItem* node = nodeNamed(window.tvwDir, QString::fromUtf8(root));
+            ASSERT_NE(node, nullptr);
+            ASSERT_EQ(node->childCount(), 1);
+            EXPECT_EQ(node->child(0)->text(0), QStringLiteral("(暂时无法读取)"));
+        }
+        EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(无)")), nullptr);
+    }
+    // The service holds the albums as they were: nothing was changed by the reading.
+    ASSERT_NE(member().album(QStringLiteral("旅行")), nullptr);
+    EXPECT_EQ(member().album(QStringLiteral("旅行"))->files.size(), 2);
+
+    emulator().server().store().holdForTests(member(), emu::Hold());
+    prompts.clear();
+    LoadAlbumList();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    FileManagerWindow window;
+    window.Form_Load();
+    EXPECT_NE(nodeNamed(window.tvwDir, QStringLiteral("旅行")), nullptr);
+    EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(暂时无法读取)")), nullptr);
+}
