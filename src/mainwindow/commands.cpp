@@ -326,9 +326,11 @@ void MainWindowCommands::cmdWriteTBlog_Click() {
 void MainWindowCommands::cmdSetPhotoBox_Click() {
     DialogState = 0;
     if (!loadAlbumListWaiting()) return;
+    HomeAlbumFrameUnconfirmed = false;
     CALL_REQUIRED_HOOK(windows.albumSettings, view.window);
     if (frm个人网站Labels::labSaveHomeAlbum == QLatin1String("1")) frm个人网站Labels::labSaveHomeAlbum = QStringLiteral("0");
-    if (DialogState == 99) refresh(17);
+    // A frame whose change is not known to have been stored: the cell shows the one the service holds.
+    if (DialogState == 99 || HomeAlbumFrameUnconfirmed) refresh(17);
 }
 
 void MainWindowCommands::cmdUploadPic_Click() {

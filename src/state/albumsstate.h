@@ -37,6 +37,10 @@ inline bool AlbumListHeld;
 // no longer be what the service holds, so the next read of each goes to the service.
 inline QStringList AlbumsUnconfirmed;
 
+// A change of the home-page album frame whose outcome is unknown: the main window's frame cell reads
+// the frame the service holds once the window that sent it closes.
+inline bool HomeAlbumFrameUnconfirmed;
+
 namespace AlbumListField {
 inline constexpr int Name = 0;
 inline constexpr int Created = 2;
@@ -52,5 +56,6 @@ inline void ResetAlbumState() {
     AlbumsWithChangedFiles.clear();
     AlbumsUnconfirmed.clear();
     AlbumListHeld = false;
+    HomeAlbumFrameUnconfirmed = false;
 }
 inline const bool albumStateRegistered = RegisterStateReset(&ResetAlbumState);

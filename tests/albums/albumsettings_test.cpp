@@ -708,3 +708,28 @@ TEST_F(AlbumSettingsWindowTest, TheMainWindowRefreshesTheAlbumCellAfterAStoredFr
     EXPECT_EQ(frm个人网站Labels::labSaveHomeAlbum, QStringLiteral("0"));
     EXPECT_EQ(refreshed, QList<int>{17});
 }
+
+// A frame change whose service ended during the call is told as unknown; the service made it. The
+// main window's frame cell is refreshed all the same once the window closes, so it shows the frame
+// the service holds rather than the one it showed before.
+TEST_F(AlbumSettingsWindowTest, TheMainWindowRefreshesTheAlbumCellAfterAFrameChangeOfUnknownOutcome) {
+    emulator().server().logic().BuildAlbumDir({demo.name, LoginField(5), LoginField(6), QStringLiteral("旅行")});
+    SetLoginField(7, member().albumStamp);
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    MainWindowCommands commands;
+    QList<int> refreshed;
+    commands.view.refreshCell = [&](int cell) { refreshed << cell; };
+    commands.windows.albumSettings = OpenAlbumSettings;
+    ModalWatcher<AlbumSettingsWindow> watcher([&](AlbumSettingsWindow* w) {
+        emulator().endServiceDuring(QStringLiteral("SetHomeAlbum"));
+        w->grdAlbum_Click(w->logic.grid.rowOf(QStringLiteral("旅行")), AlbumGrid::MarkColumn);
+        emulator().serviceBack();
+        w->cmdQuit_Click();
+    });
+    prompts.clear();
+    commands.cmdSetPhotoBox_Click();
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("SetHomeAlbum"))});
+    EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
+    EXPECT_EQ(refreshed, QList<int>{17});
+}

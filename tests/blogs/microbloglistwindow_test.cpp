@@ -5,7 +5,6 @@
 #include "blogs/ui/bloglistwindow.h"
 #include "blogs/ui/microbloglistwindow.h"
 #include "foundation/servicecall.h"
-#include <QApplication>
 #include <QLabel>
 #include "blogs/ui/microblogwriterwindow.h"
 #include "emulator/memberstore.h"
@@ -15,6 +14,7 @@
 #include "state/sitestate.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/screenshot.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -162,13 +162,7 @@ TEST_F(MicroBlogListWindowTest, BothPostListsSayTheListIsHeldInsteadOfOpeningEmp
         EXPECT_EQ(prompts.messages().size(), 1);
     };
     const auto shot = [](QWidget& w, const char* name) {
-        return [&w, name] {
-            if (const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS"); !shots.isEmpty()) {
-                w.show();
-                QApplication::processEvents();
-                w.grab().save(shots + QLatin1Char('/') + QLatin1String(name));
-            }
-        };
+        return [&w, name] { testsupport::SaveScreenShot(w, QString::fromLatin1(name)); };
     };
     {
         hold(true);

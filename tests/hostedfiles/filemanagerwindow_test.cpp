@@ -45,6 +45,7 @@
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/screenshot.h"
 #include "support/sentaschange.h"
 #include "support/waitsaid.h"
 
@@ -464,8 +465,7 @@ TEST_F(FileManagerWindowTest, AfterAnUnknownChangeTheNextOpeningShowsWhatTheServ
              EXPECT_FALSE(w->picPicInfo[1]->isVisibleTo(w));
              ASSERT_EQ(w->grdFile->rows(), 2);
              EXPECT_EQ(w->grdFile->textMatrix(1, kFileListCellFileName), QStringLiteral("b.swf"));
-             if (const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS"); !shots.isEmpty())
-                 w->grab().save(shots + QStringLiteral("/filemanager-after-unknown-deletion.png"));
+             SaveScreenShot(*w, QStringLiteral("filemanager-after-unknown-deletion.png"));
          },
          [&](const emu::Album& a) { return !a.file(QStringLiteral("a.gif")); }},
     };
