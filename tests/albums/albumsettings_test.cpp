@@ -724,12 +724,17 @@ TEST_F(AlbumSettingsWindowTest, TheMainWindowRefreshesTheAlbumCellAfterAFrameCha
         emulator().endServiceDuring(QStringLiteral("SetHomeAlbum"));
         w->grdAlbum_Click(w->logic.grid.rowOf(QStringLiteral("旅行")), AlbumGrid::MarkColumn);
         emulator().serviceBack();
+        // Asked on closing whether to save the frame it shows, the member declines.
+        prompts.answer(vbNo);
         w->cmdQuit_Click();
     });
     prompts.clear();
     commands.cmdSetPhotoBox_Click();
     EXPECT_EQ(watcher.seen(), 1);
-    EXPECT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("SetHomeAlbum"))});
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().first(), ChangeUnconfirmedMessage(QStringLiteral("SetHomeAlbum")));
+    EXPECT_NE(DialogState, 99);
+    EXPECT_EQ(emulator().calls(QStringLiteral("SetHomeAlbum")).size(), 1);
     EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
     EXPECT_EQ(refreshed, QList<int>{17});
 }
