@@ -87,8 +87,9 @@ void FileManagerController::Form_Load(const QDate& today) {
     LoadAlbumTree();
     m_insertShown = frm个人网站Labels::labViewType != QLatin1String("0");
     if (!m_insertShown) CALL_REQUIRED_HOOK(view.hideInsertButtons);
-    // Hint 13 keeps the check box as it stands: only the later hints clear it.
-    if (GetUserSetting(13) != QLatin1String("1")) {
+    // Hint 13 keeps the check box as it stands: only the later hints clear it. It asks for an
+    // album to be made where none is listed: not while the albums cannot be read.
+    if (GetUserSetting(13) != QLatin1String("1") && !(AlbumListHeld && AlbumList.isNull())) {
         const FileManagerHint& h = FileManagerHintFor(13);
         CALL_REQUIRED_HOOK(view.setMsgSN, QStringLiteral("13"));
         CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.setting, h.text, h.left, h.top);

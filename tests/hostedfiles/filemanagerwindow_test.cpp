@@ -562,6 +562,10 @@ TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNo
             EXPECT_EQ(node->child(0)->text(0), QStringLiteral("(暂时无法读取)"));
         }
         EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(无)")), nullptr);
+        // Nor is the member asked to make an album where none can be listed.
+        EXPECT_FALSE(window.picOpeMsg[1]->isVisibleTo(&window));
+        SaveScreenShot(window, QStringLiteral("filemanager-albums-held.png"));
+        window.hide();
     }
     // The service holds the albums as they were: nothing was changed by the reading.
     ASSERT_NE(member().album(QStringLiteral("旅行")), nullptr);
@@ -574,5 +578,6 @@ TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNo
     FileManagerWindow window;
     window.Form_Load();
     EXPECT_NE(nodeNamed(window.tvwDir, QStringLiteral("旅行")), nullptr);
+    EXPECT_TRUE(window.picOpeMsg[1]->isVisibleTo(&window));
     EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(暂时无法读取)")), nullptr);
 }
