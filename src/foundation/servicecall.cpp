@@ -56,6 +56,17 @@ std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QStr
     return client;
 }
 
+namespace {
+ProofSettler g_proofSettler = nullptr;
+
+QList<SoapArgument> WithSettledProof(const QString& method, QList<SoapArgument> args) {
+    if (g_proofSettler) g_proofSettler(method, args);
+    return args;
+}
+}  // namespace
+
+void SetProofSettler(ProofSettler settler) { g_proofSettler = settler; }
+
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait) {
     struct Shown {
@@ -64,8 +75,9 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
         ~Shown() { if (w) w->end(); }
     } shown(wait);
     changedoor::Pass(method);
+    const QList<SoapArgument> sent = WithSettledProof(method, args);
     const std::unique_ptr<SoapClient> client = NewServiceClient(endpoint, method);
-    return client->call(method, args);
+    return client->call(method, sent);
 }
 
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
@@ -85,6 +97,7 @@ std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& 
 
 void ReportServiceError(const VbError& error, const QString& message) {
     qWarning("tavolin: service call failed: error %d: %s", error.number(), qUtf8Printable(error.description()));
+    if (error.source() == QLatin1String(kProofToldSource)) return;  // the member was told already
     if (error.description().contains(QLatin1String("WSDLReader"))) {
         CALL_REQUIRED_HOOK(hooks::showNetError);
         return;
@@ -147,7 +160,7 @@ QString CallImageService(const QString& path, const QString& method, const Image
         bytes.append('\0');  // the service expects the file followed by one zero byte
         const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
         client->onUploadProgress = progress;
-        return client->call(method, arguments(ext, bytes));
+        return client->call(method, WithSettledProof(method, arguments(ext, bytes)));
     } catch (const std::bad_alloc&) {
         return kError_0000;  // too large to send
     }

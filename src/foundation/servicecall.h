@@ -75,6 +75,15 @@ std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QStr
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
 
+// A session may not know which password's proof the service takes (a password change whose outcome
+// is unknown). The login installs a settler, called with every call's method and arguments before
+// it goes out: it may put the proof the service takes in place of one it no longer takes, or throw
+// a VbError of kProofToldSource once it has told the member to log in again (ReportServiceError
+// then says nothing more). Unset, or null: the arguments go out as given.
+using ProofSettler = void (*)(const QString& method, QList<SoapArgument>& args);
+void SetProofSettler(ProofSettler settler);
+inline constexpr char kProofToldSource[] = "PasswordProof";
+
 // ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
 // with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
 // is named on stderr only.

@@ -436,6 +436,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     TellChangesHeld();
                 } else if (r.unknown()) {
                     TellChangeUnconfirmed(method);
+                    MarkAlbumFilesUnconfirmed(album);
                 } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
                     if (r.found())

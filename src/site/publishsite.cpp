@@ -255,6 +255,21 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     return PublishOutcome::AcceptedUnsaved;
 }
 
+ChangeSeen SettleUnconfirmedPublish(const QStringList& rows) {
+    const ChangeSeen seen = ServiceHoldsSite(rows);
+    if (seen != ChangeSeen::Found || SiteSettings.column(PublishColumn) != rows) return seen;
+    SitePublication.forget();
+    SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
+    try {
+        CreateSiteViewHtml(PublishColumn);
+    } catch (const VbError& e) {
+        // The service holds the site; the local page is made again with the next publish.
+        qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
+    }
+    CopyPublishColumnToPublished();
+    return seen;
+}
+
 // ---- the template apply
 
 PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {

@@ -93,6 +93,13 @@ PublishOutcome PublishSiteSettings(const PublishVariant& variant);
 // when the login is refused or cannot be made.
 ChangeSeen ServiceHoldsSite(const QStringList& rows);
 
+// After a publish whose outcome is unknown, rows being what it sent: whether the service holds it,
+// read now. Found while the PublishColumn is still as sent: the site counts as published, as the
+// answer would have made it (the publish state, the whole-site page, the PublishedColumn), and the
+// run's publication is no longer looked for. Otherwise nothing changes: the rows go out, or are
+// found, with the next publish.
+ChangeSeen SettleUnconfirmedPublish(const QStringList& rows);
+
 // The whole-site page a publish sends, written now from the PublishColumn as it stands: for a
 // step that must send something else first (the publish dialog's pictures), so that a page the
 // disk refuses stops it before anything leaves. Empty when written; else the failure as the

@@ -558,6 +558,7 @@ protected:
         v.setDateText = [this](int box, const QString& t) { dates[box - 1] = t; };
         v.focusDate = [](int) {};
         v.showWait = v.hideWait = [] {};
+        v.showListHeld = [](const QString&) {};
     }
     static int RowWith(const QList<QStringList>& rows, int column, const QString& text) {
         for (int r = 0; r < rows.size(); ++r)
@@ -1101,6 +1102,17 @@ protected:
                     EXPECT_FALSE(SiteHasUnpublishedChanges());
                     // The main window's album cell shows the album the service holds.
                     EXPECT_EQ(refreshedCells, QList<int>{18});
+                },
+                {},
+                [this] { EXPECT_TRUE(refreshedCells.isEmpty()); },
+                [this] {
+                    // The panel opened next reads the site the service holds: it took the album, so
+                    // the cell shows it, as published.
+                    refreshedCells.clear();
+                    commands.cmdSetHomePhoto_Click();
+                    EXPECT_EQ(refreshedCells, QList<int>{18});
+                    EXPECT_EQ(SiteSettings(PublishedColumn, HomeAlbumRow), albumName);
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
                 }};
     }
 
