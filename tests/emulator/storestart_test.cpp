@@ -225,7 +225,7 @@ const QList<Row>& Rows() {
              EXPECT_EQ(l.RegDomainNameV2(Who(m) << kSite), QStringLiteral("OK_0001"));
              return copy;
          },
-         "a.png", "aaa", "第一版", 1, "record", nullptr, false},
+         "a.png", "aaa", "第一版", 1, "record"},
         {"member record older across protection switched off", "member.json",
          [](MemberStore& s, ServiceLogic& l, Member& m, const QString& record) {
              m.protectionKey = QStringLiteral("0123abcd");
@@ -369,25 +369,31 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 // success; every other part's lists answer as ever.
                 const Hold part = e.store().hold(*m);
                 const QStringList range{QStringLiteral("20000101"), QStringLiteral("20991231")};
-                const std::pair<QString, bool> lists[] = {{Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)), part.albums},
-                                                          {Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum), part.albums},
-                                                          {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts},
-                                                          {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts}};
+                // A held record's password may not be the member's newest: every list it proves is held.
+                const std::pair<QString, bool> lists[] = {{Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)), part.albums || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum), part.albums || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts || part.record}};
                 for (const auto& [reply, heldPart] : lists)
                     EXPECT_TRUE(heldPart ? reply == QStringLiteral("Error_0030") : reply.startsWith(QStringLiteral("OK_0001_")))
                         << reply.left(200).toStdString();
-                if (!part.albums) {
+                if (!lists[1].second) {
                     EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
                 }
-                if (!part.posts) {
+                if (!lists[2].second) {
                     EXPECT_EQ(lists[2].first.count(QStringLiteral("<//R>")), row.blogs) << lists[2].first.toStdString();
                     EXPECT_EQ(lists[3].first.count(QStringLiteral("<//R>")), 1) << lists[3].first.toStdString();
                 }
-                // The login reads whole, naming its settings table as held only while the page is.
+                // The login reads whole, naming its settings table as held only while the page is;
+                // while the record is, the login is told held, on the password it names too.
                 const QString login = Send(e.logic(), QStringLiteral("LoginSoftV2"),
                                            {m->name, LoginTokenFromDigest(m->digest), QStringLiteral("127.0.0.1"), QStringLiteral("M"), QStringLiteral("2.0")});
-                EXPECT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(200).toStdString();
-                EXPECT_EQ(login.contains(QStringLiteral("SiteInfo{/F}{//R}HeldInfo{///T}")), part.page) << login.right(200).toStdString();
+                if (part.record) {
+                    EXPECT_EQ(login, QStringLiteral("__Login__Held__"));
+                } else {
+                    EXPECT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(200).toStdString();
+                    EXPECT_EQ(login.contains(QStringLiteral("SiteInfo{/F}{//R}HeldInfo{///T}")), part.page) << login.right(200).toStdString();
+                }
                 // The hosted file and its thumbnail's address, and the site, from what is on disk.
                 const QString img = QStringLiteral("img1.") + e.hosts().domain;
                 const HttpResponse file = Get(e, img, QStringLiteral("/space/%1/%2/%3").arg(m->folder, kAlbum, hosted));
