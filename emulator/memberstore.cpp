@@ -193,11 +193,8 @@ void MemberStore::writeDomainFile(const QString& label, const Member& m) {
 
 void MemberStore::settleDomain(Member& m) {
     const QString named = m.domain.toLower();
-    QString given;
-    for (auto it = m_domainHolders.cbegin(); it != m_domainHolders.cend(); ++it)
-        if (it.value() == m.name) given = it.key();
     const auto holder = m_domainHolders.constFind(named);
-    if (!named.isEmpty() && holder == m_domainHolders.cend() && given.isEmpty()) {
+    if (!named.isEmpty() && holder == m_domainHolders.cend()) {
         // A claim of the time before the files: the file is written now, and held in memory
         // when the folder takes no write.
         try {
@@ -206,8 +203,10 @@ void MemberStore::settleDomain(Member& m) {
             noteWriteFailure(e);
         }
         m_domainHolders.insert(named, m.name);
-        given = named;
-    } else if (!named.isEmpty() && holder != m_domainHolders.cend() && *holder != m.name) {
+        return;
+    }
+    if (!named.isEmpty() && *holder == m.name) return;
+    if (!named.isEmpty()) {
         Hold& h = m_held[m.name];
         h.domain = true;
         const QString record = memberDir(m) + QStringLiteral("/member.json");
@@ -216,7 +215,11 @@ void MemberStore::settleDomain(Member& m) {
                                     : QStringLiteral("its record %1 names the domain %2, which member %3 holds by %4 (the earlier claim)")
                                           .arg(record, named, *holder, domainPath(named)));
     }
-    m.domain = given;
+    // A record behind the files (an older copy, or one a kill kept from being saved after its
+    // domain's file) takes the domain the files give it.
+    m.domain.clear();
+    for (auto it = m_domainHolders.cbegin(); it != m_domainHolders.cend(); ++it)
+        if (it.value() == m.name) m.domain = it.key();
 }
 
 void MemberStore::setDomain(Member& m, const QString& label) {
@@ -224,22 +227,32 @@ void MemberStore::setDomain(Member& m, const QString& label) {
     const QString lower = label.toLower();
     const QString old = m.domain.toLower();
     if (lower == old && (lower.isEmpty() || m_domainHolders.value(lower) == m.name)) return;
+    if (const auto holder = m_domainHolders.constFind(lower); !lower.isEmpty() && holder != m_domainHolders.cend() && *holder != m.name)
+        throw VbError(VbError::PathFileAccess, QStringLiteral("The domain %1 is held by %2").arg(lower, *holder));
     Member claimed = m;
     claimed.domain = lower;
     claimed.domainClaimed = lower.isEmpty() ? QString() : newStamp();
     if (!lower.isEmpty()) writeDomainFile(lower, claimed);
-    if (!old.isEmpty() && old != lower && m_domainHolders.value(old) == m.name) {
-        QFile::remove(domainPath(old));
-        m_domainHolders.remove(old);
-    }
     if (!lower.isEmpty()) m_domainHolders.insert(lower, m.name);
+    const Member before = m;
     m.domain = claimed.domain;
     m.domainClaimed = claimed.domainClaimed;
-    // The file is the claim: a record that cannot be written now takes the label from it at the
-    // next start.
+    // A record that cannot be written keeps no label: the file goes with it. (A kill between the
+    // two leaves the file, which gives the label to the member at the next start.)
     try {
         save(m);
     } catch (const VbError&) {
+        if (!lower.isEmpty()) {
+            QFile::remove(domainPath(lower));
+            m_domainHolders.remove(lower);
+        }
+        m.domain = before.domain;
+        m.domainClaimed = before.domainClaimed;
+        throw;
+    }
+    if (!old.isEmpty() && old != lower && m_domainHolders.value(old) == m.name) {
+        QFile::remove(domainPath(old));
+        m_domainHolders.remove(old);
     }
 }
 

@@ -146,9 +146,8 @@ public:
     // did not read (it is never offered again).
     bool domainTaken(const QString& label) const;
     // Gives the member the label (empty: none): the domain's file first, the record after it, so
-    // that from the file on the label is the member's whoever's older record is put back. Throws
-    // VbError with nothing changed when the file cannot be written; a record that cannot be
-    // written after it is brought up to the file at the next start.
+    // that from then on the label is the member's whoever's older record is put back. Throws
+    // VbError with the label not given when either cannot be written.
     void setDomain(Member& m, const QString& label);
     const Member* findByFolder(const QString& folder) const;
     const Member* findByKey(const QString& memberKey) const;

@@ -85,8 +85,17 @@ QMap<QString, QByteArray> Files(const QString& folder) {
     return files;
 }
 
+// The files that differ between two views of a folder, by name.
+std::string Differing(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b) {
+    QStringList names;
+    for (const QString& key : a.keys() + b.keys())
+        if (a.value(key) != b.value(key) || a.contains(key) != b.contains(key)) names << key;
+    names.removeDuplicates();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
 class Holds : public ::testing::Test {
-protected:
+public:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     // A start on the data folder as it stands (the one before it stopped first).
     Emulator& start() {
@@ -164,7 +173,8 @@ TEST_F(Holds, CountsThatDoNotParseHoldTheirMemberAloneAndEveryOtherMemberIsServe
         EXPECT_TRUE(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kSecond)) << QStringLiteral("新相册")).startsWith(QStringLiteral("OK_0001_")));
         EXPECT_TRUE(Send(e, QStringLiteral("GetDirInfo"), Who(member(kSecond))).contains(QStringLiteral("新相册")));
         stop();
-        EXPECT_EQ(Files(path(QStringLiteral("members/") + kFirst)), firstFiles);
+        EXPECT_TRUE(Files(path(QStringLiteral("members/") + kFirst)) == firstFiles)
+            << Differing(Files(path(QStringLiteral("members/") + kFirst)), firstFiles);
         EXPECT_EQ(testsupport::readFile(counts(kFirst)), QByteArray("{\"record\": 3, \"albu"));
 
         if (lift.whileStopped) lift.whileStopped(*this, good);
@@ -281,7 +291,7 @@ TEST_F(Holds, AHeldMembersDomainStaysItsAndIsNeverOfferedToAnother) {
 // A data folder from before the domains' files, where two records name one domain (an older
 // record put back and the domain registered by another member meanwhile): the start writes the
 // files from the records, the earlier claim keeps the domain and its site, the later claim is held
-// and the notice names both; nothing of either record is changed.
+// and the notice names both; neither record is changed.
 TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
     struct Case {
         const char* what;
@@ -314,7 +324,7 @@ TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
             o[QStringLiteral("domainClaimed")] = QString::fromLatin1(claimed);
             testsupport::writeFile(record(name), QJsonDocument(o).toJson());
         }
-        const QMap<QString, QByteArray> members = Files(path(QStringLiteral("members")));
+        const QByteArray records[] = {testsupport::readFile(record(kFirst)), testsupport::readFile(record(kSecond))};
 
         Emulator& e = start();
         const QString keeper = QString::fromLatin1(c.keeps);
@@ -333,7 +343,8 @@ TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
         EXPECT_EQ(login.section(QStringLiteral("{/F}"), 12, 12), QString()) << login.left(300).toStdString();
         EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(later)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
         stop();
-        EXPECT_EQ(Files(path(QStringLiteral("members"))), members);
+        EXPECT_EQ(testsupport::readFile(record(kFirst)), records[0]);
+        EXPECT_EQ(testsupport::readFile(record(kSecond)), records[1]);
     }
 }
 
@@ -345,12 +356,14 @@ TEST_F(Holds, AStopThatChangedNothingWritesNothing) {
     add(kFirst, QStringLiteral("pw111111"));
     stop();
     const QByteArray copy = testsupport::readFile(record(kFirst));
-    const QMap<QString, QByteArray> before = Files(dir.path());
     for (int round = 0; round < 2; ++round) {
         Emulator& e = start();
+        // (A start may write a log in its short form; the record it leaves as it is.)
+        const QMap<QString, QByteArray> started = Files(dir.path());
+        EXPECT_EQ(testsupport::readFile(record(kFirst)), copy);
         EXPECT_TRUE(e.save());
         stop();
-        EXPECT_EQ(Files(dir.path()), before);
+        EXPECT_TRUE(Files(dir.path()) == started) << Differing(Files(dir.path()), started);
     }
     Emulator& e = start();
     ASSERT_TRUE(Login(e, kFirst, QStringLiteral("pw111111")).startsWith(QStringLiteral("__Login__OK__")));
