@@ -207,6 +207,25 @@ TEST(ServiceProgram, AHeldDemoMemberIsToldByTheLogThatSaysTooLittle) {
     EXPECT_FALSE(err.contains(QStringLiteral("did not read whole"))) << err.toStdString();
 }
 
+// Counts of the demo member that do not parse: the service starts and serves, and names the
+// member it holds with the file at fault.
+TEST(ServiceProgram, DamagedCountsHoldTheirMemberAndTheServiceStarts) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    Running first = Start(data.path());
+    ASSERT_NE(first.port, 0);
+    ASSERT_EQ(Stop(first), 0);
+    const QString counts = QDir(data.path()).absolutePath() + QStringLiteral("/counts/tavdemo.json");
+    testsupport::writeFile(counts, "{\"record\": ");
+    Running second = Start(data.path());
+    ASSERT_NE(second.port, 0);
+    EXPECT_EQ(Stop(second), 0);
+    const QString err = QString::fromUtf8(second.process->readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: member tavdemo: its counts %1 do not parse").arg(counts))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("not starting"))) << err.toStdString();
+    EXPECT_EQ(testsupport::readFile(counts), QByteArray("{\"record\": "));
+}
+
 // More connections than the emulator has descriptors for, silent ones and ones that trickle a
 // head or a body: it keeps their number under its limit and still answers a new call.
 TEST(ServiceProgram, UnderALowDescriptorLimitACrowdOfConnectionsStillLeavesACallAnswered) {
