@@ -12,8 +12,8 @@
 #include "login/logintoken.h"
 #include "platform/ansi.h"
 #include "platform/serviceconfig.h"
-#include "site/publishcheck.h"
 #include "support/fixtures.h"
+#include "support/servicecalls.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <functional>
 #include <memory>
@@ -37,43 +36,25 @@ const QString kFirst = QStringLiteral("first1");
 const QString kSecond = QStringLiteral("second2");
 const QString kLabel = QStringLiteral("sharedsite");
 
-QStringList Who(const Member& m) { return {m.name, m.digest, m.prefix}; }
+using testsupport::Who;
 
-QString Send(Emulator& e, const QString& method, const QStringList& args) {
-    QList<soap::Arg> sent;
-    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
-    return e.logic().call(method, sent);
-}
+QString Send(Emulator& e, const QString& method, const QStringList& args) { return testsupport::SendCall(e.logic(), method, args); }
 
 QString Login(Emulator& e, const QString& name, const QString& password) {
     return Send(e, QStringLiteral("LoginSoftV2"),
                 {name, LoginTokenFromDigest(Md5Hex(password)), QStringLiteral("127.0.0.1"), QStringLiteral("M"), QStringLiteral("2.0")});
 }
 
-HttpResponse Request(Emulator& e, const QByteArray& method, const QString& host, const QString& path, const QString& query = QString()) {
-    HttpRequest r;
-    r.method = method;
-    r.host = host;
-    r.authority = host;
-    r.path = path;
-    r.query = QUrlQuery(query);
-    return e.handle(r);
-}
-
 HttpResponse Accept(Emulator& e, const QString& name) {
-    return Request(e, "POST", QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/accept"), QStringLiteral("name=") + name);
+    return testsupport::RequestPage(e, QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/accept"), QStringLiteral("name=") + name, "POST");
 }
 
 QString Site(Emulator& e, const QString& label) {
-    const HttpResponse r = Request(e, "GET", QStringLiteral("www.%1.%2").arg(label, e.hosts().domain), QStringLiteral("/"));
+    const HttpResponse r = testsupport::RequestPage(e, QStringLiteral("www.%1.%2").arg(label, e.hosts().domain), QStringLiteral("/"));
     return QStringLiteral("%1 ").arg(r.status) + AnsiCodec::decode(r.body);
 }
 
-QString Publish(Emulator& e, const Member& m, const QString& text) {
-    const QString page = QStringLiteral("&x_;p&d_;%1&x_;/p&d_;").arg(text);
-    return e.logic().UploadWebsite2({m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain, QString(),
-                                     QStringLiteral("1"), QStringLiteral("x{/F}"), page, QString(), QStringLiteral("2.0")});
-}
+QString Publish(Emulator& e, const Member& m, const QString& text) { return testsupport::PublishText(e.logic(), m, text); }
 
 // Every file of the data folder with its bytes, the lock file aside.
 QMap<QString, QByteArray> Files(const QString& folder) {

@@ -10,8 +10,8 @@
 #include "login/logintoken.h"
 #include "platform/ansi.h"
 #include "platform/serviceconfig.h"
-#include "site/publishcheck.h"
 #include "support/fixtures.h"
+#include "support/servicecalls.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <functional>
 #include <optional>
@@ -37,29 +36,14 @@ const QString kMember = QStringLiteral("alice");
 const QString kSite = QStringLiteral("alicesite");
 const QString kAlbum = QStringLiteral("旅行");
 
-QStringList Who(const Member& m) { return {m.name, m.digest, m.prefix}; }
+using testsupport::Who;
 
-// A call as the service receives it, through the one entry every request takes.
-QString Send(ServiceLogic& logic, const QString& method, const QStringList& args) {
-    QList<soap::Arg> sent;
-    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
-    return logic.call(method, sent);
-}
+QString Send(ServiceLogic& logic, const QString& method, const QStringList& args) { return testsupport::SendCall(logic, method, args); }
 
-QString Publish(ServiceLogic& logic, const Member& m, const QString& text) {
-    const QString page = QStringLiteral("&x_;p&d_;%1&x_;/p&d_;").arg(text);
-    return logic.UploadWebsite2({m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain, QString(),
-                                 QStringLiteral("1"), QStringLiteral("x{/F}"), page, QString(), QStringLiteral("2.0")});
-}
+QString Publish(ServiceLogic& logic, const Member& m, const QString& text) { return testsupport::PublishText(logic, m, text); }
 
 HttpResponse Get(Emulator& e, const QString& host, const QString& path, const QString& query = QString()) {
-    HttpRequest r;
-    r.method = "GET";
-    r.host = host;
-    r.authority = host;
-    r.path = path;
-    r.query = QUrlQuery(query);
-    return e.handle(r);
+    return testsupport::RequestPage(e, host, path, query);
 }
 
 // Every file under the member's folder with its bytes, by its path below it.

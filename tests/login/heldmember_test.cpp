@@ -21,11 +21,11 @@
 #include "platform/serviceconfig.h"
 #include "platform/statereset.h"
 #include "platform/vbtext.h"
-#include "site/publishcheck.h"
 #include "siteoptions/domainregistration.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "support/fixtures.h"
+#include "support/servicecalls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +36,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <QUrlQuery>
 
 #include <memory>
 
@@ -194,10 +193,7 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     const QByteArray older = testsupport::readFile(record(kHeld));
     ASSERT_EQ(service->logic().RegDomainNameV2({held.name, held.digest, held.prefix, kLabel, QStringLiteral("2.0")}),
               QStringLiteral("OK_0001"));
-    const QString page = QStringLiteral("&x_;p&d_;守住的网站&x_;/p&d_;");
-    ASSERT_EQ(service->logic().UploadWebsite2({held.name, QStringLiteral("K2"), held.digest, PublishCheckCode(page), held.prefix, kLabel,
-                                               QString(), QStringLiteral("1"), QStringLiteral("x{/F}"), page, QString(), QStringLiteral("2.0")}),
-              QStringLiteral("OK_0001"));
+    ASSERT_EQ(testsupport::PublishText(service->logic(), held, QStringLiteral("守住的网站")), QStringLiteral("OK_0001"));
     stop();
     testsupport::writeFile(record(kHeld), older);
 
@@ -238,12 +234,7 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     // What the service holds: the domain the held member's, the site answering at it.
     EXPECT_EQ(service->store().findByDomain(kLabel)->name, kHeld);
     EXPECT_TRUE(member(kOther).domain.isEmpty());
-    emu::HttpRequest r;
-    r.method = "GET";
-    r.host = host;
-    r.authority = host;
-    r.path = QStringLiteral("/");
-    const emu::HttpResponse site = service->handle(r);
+    const emu::HttpResponse site = testsupport::RequestPage(*service, host, QStringLiteral("/"));
     EXPECT_EQ(site.status, 200);
     EXPECT_TRUE(AnsiCodec::decode(site.body).contains(QStringLiteral("守住的网站"))) << site.body.left(200).toStdString();
     stop();
