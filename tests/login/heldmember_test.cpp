@@ -16,6 +16,7 @@
 #include "login/loginrun.h"
 #include "login/ui/loginwindow.h"
 #include "login/ui/waitingwindow.h"
+#include "mainwindow/commands.h"
 #include "platform/ansi.h"
 #include "platform/programend.h"
 #include "platform/serviceconfig.h"
@@ -183,7 +184,8 @@ TEST_F(HeldMember, TheLoginWindowTellsAHeldRecordHeldOnTheNewestAndTheOldPasswor
 }
 
 // The record put back from before the domain registration: another member, logged in, tests the
-// domain and is told it is taken, and its registration is refused as taken; the domain's file
+// domain in the main window and in the registration dialog and is told it is taken each time, and
+// its registration is refused as taken; the domain's file
 // still names the held member, the other member's record names no domain, and the site answers
 // at the domain with the held member's newest page.
 TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
@@ -201,6 +203,14 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
     ASSERT_TRUE(logIn(kOther, QStringLiteral("pw222222"))) << prompts.messages().join(QLatin1Char('|')).toStdString();
     prompts.clear();
+    // The main window's 检测域名, then the registration dialog's test and registration.
+    MainWindowCommands commands;
+    QString mainBox = QStringLiteral("keepsite");
+    commands.view.showWait = [] {};
+    commands.view.hideWait = [] {};
+    commands.view.domainBoxText = [&mainBox] { return mainBox; };
+    commands.view.setDomainBoxText = [&mainBox](const QString& t) { mainBox = t; };
+    commands.cmdTestDomain_Click();
     DomainRegistrationController domain;
     QString box = QStringLiteral(" KeepSite ");
     DomainRegistrationView& v = domain.view;
@@ -224,11 +234,11 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     const QString taken = QStringLiteral("抱歉！域名“keepsite”已经被注册，您不能注册此域名。");
     const QString host = QStringLiteral("www.keepsite.") + service->hosts().domain;
     EXPECT_EQ(prompts.messages(),
-              (QStringList{taken, QStringLiteral("您真的确定要注册域名：“") + host + QStringLiteral("”吗？\r\r注：域名一旦注册成功将不能修改。"), taken}));
+              (QStringList{taken, taken, QStringLiteral("您真的确定要注册域名：“") + host + QStringLiteral("”吗？\r\r注：域名一旦注册成功将不能修改。"), taken}));
     EXPECT_NE(DialogState, 99);
     EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(LoginField(12).isEmpty());
-    EXPECT_EQ(replies(QStringLiteral("TestDomain")), QStringList{QStringLiteral("Error_0003")});
+    EXPECT_EQ(replies(QStringLiteral("TestDomain")), (QStringList{QStringLiteral("Error_0003"), QStringLiteral("Error_0003")}));
     EXPECT_EQ(replies(QStringLiteral("RegDomainNameV2")), QStringList{QStringLiteral("Error_0008")});
 
     // What the service holds: the domain the held member's, the site answering at it.
