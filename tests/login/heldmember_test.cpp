@@ -8,6 +8,7 @@
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
+#include "albums/loadalbumlist.h"
 #include "emulator/emulator.h"
 #include "emulator/servicelogic.h"
 #include "foundation/hooks.h"
@@ -25,6 +26,7 @@
 #include "siteoptions/domainregistration.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
+#include "state/sitewindowlabels.h"
 #include "support/fixtures.h"
 #include "support/servicecalls.h"
 
@@ -251,6 +253,39 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(data.path() + QStringLiteral("/domains/keepsite.json"))).object()[QStringLiteral("member")],
               kHeld);
     EXPECT_TRUE(recordField(kOther, "domain").isEmpty());
+    EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
+}
+
+// A session open on the newest password when the service starts again on the older record: the
+// reads that prove the member by that password are told held, naming what cannot be read (the
+// album list, the protection record), and no window opens over a record that cannot be read.
+TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord) {
+    start();
+    emu::Member& m = add(kHeld, kOldPassword);
+    ASSERT_EQ(service->logic().RegDomainNameV2({m.name, m.digest, m.prefix, kLabel, QStringLiteral("2.0")}), QStringLiteral("OK_0001"));
+    const QByteArray older = testsupport::readFile(record(kHeld));
+    ASSERT_EQ(service->logic().EditPsw({m.name, m.digest, Md5Hex(kNewPassword), m.prefix}), QStringLiteral("OK_0001"));
+    ASSERT_TRUE(logIn(kHeld, kNewPassword));
+    stop();
+    testsupport::writeFile(record(kHeld), older);
+    start();
+    ASSERT_TRUE(service->store().hold(member(kHeld)).record);
+
+    prompts.clear();
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    EXPECT_FALSE(LoadAlbumList());
+    MainWindowCommands commands;
+    QStringList opened;
+    commands.view.showWait = [] {};
+    commands.view.hideWait = [] {};
+    commands.windows.protection = [&opened](QWidget*) { opened << QStringLiteral("protection"); };
+    commands.cmdEncrypt_Click();
+    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("服务器暂时不能读取您的相册列表（这不是您的操作有误），请您稍后再试。"),
+                                               QStringLiteral("服务器暂时不能读取您的网站加密信息（这不是您的操作有误），请您稍后再试。")}));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(replies(QStringLiteral("GetDirInfo")), QStringList{QStringLiteral("Error_0030")});
+    EXPECT_EQ(replies(QStringLiteral("WebsiteEncryptionInfo")), QStringList{QStringLiteral("Error_0030")});
+    stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }
 
