@@ -144,6 +144,11 @@ inline const QString kLoginOk = QStringLiteral("__Login__OK__");
 inline const QString kLoginFalse = QStringLiteral("__Login__False__");
 inline const QString kLoginDbFalse = QStringLiteral("__Login__DBFalse__");
 inline const QString kLoginDataError = QStringLiteral("__Login__Data_Error__");
+// The service holds the member's record (an older copy of it stands): the password cannot be
+// checked against it, whichever was typed. Told HeldReadMessage(kHeldAccountPart), never as a
+// wrong password.
+inline const QString kLoginHeld = QStringLiteral("__Login__Held__");
+inline const QString kHeldAccountPart = QStringLiteral("帐户信息");
 
 // Registration replies: success opens the reply, a refusal is a tag anywhere in it.
 inline const QString kRegOk = QStringLiteral("__Reg__OK__");

@@ -91,6 +91,7 @@ Credentials MakeCredentials(const LoginInput& input) {
 bool ReplyRefused(const QString& reply) {
     switch (ClassifyLoginReply(reply)) {
     case LoginReplyKind::Ok: return false;
+    case LoginReplyKind::Held: TellReadHeld(kHeldAccountPart); return true;
     case LoginReplyKind::WrongPassword: message(kLoginWrongPassword); return true;
     case LoginReplyKind::DatabaseDown: message(kLoginDatabaseDown); return true;
     case LoginReplyKind::BadInput: message(kLoginBadInput); return true;
