@@ -71,7 +71,7 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     v.showWait = [this] { showWait(); };
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
-    v.accepted = [this](const QString&) {
+    v.accepted = [this](const QString&, UnsavedCopy&) {
         MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();
         cmdCloseMainAlbum_Click();
