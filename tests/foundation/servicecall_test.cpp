@@ -449,15 +449,14 @@ TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASa
         };
         if (row.ends == Ends::RefusedAtTheDoor) {
             EXPECT_NONFATAL_FAILURE(attempt(), "refused at the door: " + row.refused.toStdString());
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->source(), ChangeDoorRefused);
+            EXPECT_EQ(error ? error->source().toStdString() : "no error", ChangeDoorRefused.toStdString());
         } else {
             attempt();
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->number(), SoapClient::kNoSuchMethod) << error->description().toStdString();
+            EXPECT_EQ(error ? error->number() : 0, SoapClient::kNoSuchMethod);
         }
         QStringList posted;
         for (const auto& post : server.posts()) posted.append(soap::ParseRequest(post.body).method);
-        EXPECT_EQ(posted, row.posted);
+        EXPECT_EQ(posted.join(QStringLiteral(", ")).toStdString(), row.posted.join(QStringLiteral(", ")).toStdString())
+            << "the changes that reached the service";
     }
 }
