@@ -150,15 +150,27 @@ int UploadSlotsController::FilledSlots() const {
     return int(std::count_if(slot.begin(), slot.end(), [](const UploadSlot& s) { return !Trimmed(s.txtPath).isEmpty(); }));
 }
 
+void UploadSlotsController::setBusy(bool busy) {
+    m_busy = busy;
+    CALL_REQUIRED_HOOK(view.setBusy, busy);
+}
+
+void UploadSlotsController::tell(const QString& text, const QString& title, bool passGoesOn) {
+    const bool busy = m_busy;
+    if (busy) setBusy(false);
+    MsgBox(text, vbInformation, title);
+    if (busy && passGoesOn) setBusy(true);
+}
+
 void UploadSlotsController::cmdSearch_Click(int index) {
     if (index < 0 || index >= kSlotCount) return;
     HideBigView();
-    CALL_REQUIRED_HOOK(view.setBusy, true);
+    setBusy(true);
     const bool withFlash = variant() == UploadVariant::Album && frm上传Labels::picAlbumVisible;
     const QStringList chosen = prompts::current().openFiles(
         QString(), QtFileFilter(withFlash ? uploadslots::FilterWithFlash() : uploadslots::PicturesFilter()), QString());
     if (chosen.isEmpty()) {
-        CALL_REQUIRED_HOOK(view.setBusy, false);
+        setBusy(false);
         return;
     }
     if (chosen.size() == 1) {
@@ -166,7 +178,7 @@ void UploadSlotsController::cmdSearch_Click(int index) {
         // (a dot-file, a typed name of no file) leaves everything as it was.
         const QFileInfo file(chosen.first());
         if (!file.isFile() || file.isHidden()) {
-            CALL_REQUIRED_HOOK(view.setBusy, false);
+            setBusy(false);
             return;
         }
         // A slot that shows a file is emptied first, whatever its button says after a run.
@@ -181,7 +193,7 @@ void UploadSlotsController::cmdSearch_Click(int index) {
         CALL_REQUIRED_HOOK(view.showUploadInfo, true);
         if (variant() == UploadVariant::Album) CALL_REQUIRED_HOOK(view.showStartHint);
     }
-    CALL_REQUIRED_HOOK(view.setBusy, false);
+    setBusy(false);
 }
 
 int UploadSlotsController::PlaceFiles(const QStringList& paths) {
@@ -194,7 +206,7 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
     }
     if (placed >= n) return placed;
     if (variant() == UploadVariant::Sized) {
-        MsgBox(uploadslots::DroppedMessage(n, placed), vbInformation, QStringLiteral("提示"));
+        tell(uploadslots::DroppedMessage(n, placed), QStringLiteral("提示"));
         return placed;
     }
     // Indexes 0 to 9 stand for the group in the slots; the rest wait for later groups.
@@ -204,7 +216,7 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
     data.LastGroupIndex = data.GroupFileCount % kSlotCount == 0 ? data.GroupFileCount / kSlotCount - 1 : data.GroupFileCount / kSlotCount;
     data.CurrentGroupIndex = 0;
     data.MoreGroupsPending = true;
-    MsgBox(uploadslots::GroupsMessage(n, placed, data.LastGroupIndex + 1), vbInformation, QStringLiteral("提示"));
+    tell(uploadslots::GroupsMessage(n, placed, data.LastGroupIndex + 1), QStringLiteral("提示"));
     return placed;
 }
 
@@ -226,8 +238,9 @@ bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
                 continue;
             }
             showSlot(i);
-            MsgBox(e.number() == kInvalidPictureError ? e.description() : QStringLiteral("错误！ ") + e.description(),
-                   vbInformation, QStringLiteral("提示"));
+            // The pass ends at the refusal.
+            tell(e.number() == kInvalidPictureError ? e.description() : QStringLiteral("错误！ ") + e.description(), QStringLiteral("提示"),
+                 false);
             return false;
         }
     }
@@ -245,7 +258,7 @@ void UploadSlotsController::checkSlot(int i) {
     UploadSlot& s = slot[size_t(i)];
     const QString path = Trimmed(s.txtPath);
     if (!probe.exists(path)) {
-        MsgBox(uploadslots::MissingMessage(path), vbInformation, QString());
+        tell(uploadslots::MissingMessage(path));
         // A slot shown earlier would otherwise keep a thumbnail of a file that is not sent.
         if (s.picViewVisible) ClearSlot(i);
         s.txtPath.clear();
@@ -267,7 +280,7 @@ void UploadSlotsController::checkSlot(int i) {
     const QString type = SlotPictureType(path);
     const bool large = size > kSlotSizeLimit;
     auto refuse = [&](const QString& message) {
-        MsgBox(message, vbInformation, QString());
+        tell(message);
         s.txtPath.clear();
         showSlot(i);
     };

@@ -257,6 +257,12 @@ public:
 private:
     void showSlot(int i);
     void checkSlot(int i);
+    // The reading panel of a selection (setBusy) shown or hidden, as the controller knows it.
+    void setBusy(bool busy);
+    // A box shown over the selection's pass: the reading panel goes first and, where the pass
+    // goes on after it, comes back once the box is answered.
+    void tell(const QString& text, const QString& title = QString(), bool passGoesOn = true);
+    bool m_busy = false;
     static void setThumbnail(UploadSlot& s, const QImage& picture, QSize natural);
     void emptySlot(int i);
     void showBig(const QImage& picture, const QString& iconKey, QSize natural);

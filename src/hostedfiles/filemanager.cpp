@@ -131,7 +131,9 @@ void FileManagerController::tvwDir_NodeClick(const QString& key, const QString& 
 
 void FileManagerController::FillFileList() {
     m_rows = FileListRows(AlbumFiles);
-    CALL_REQUIRED_HOOK(view.fillFileList, m_rows);
+    QList<QStringList> shown;
+    for (int r = 1; r <= m_rows.size(); ++r) shown << ShownListRow(r);
+    CALL_REQUIRED_HOOK(view.fillFileList, shown);
 }
 
 void FileManagerController::tabFile_Click(int tab) {

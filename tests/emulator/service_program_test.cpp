@@ -145,7 +145,20 @@ TEST_F(ServiceProgramTest, ServesStopsOnSigtermAndKeepsItsStateAcrossARestart) {
                                {QStringLiteral("keeper7"), LoginToken(QStringLiteral("pw-7777")), QStringLiteral("127.0.0.1"),
                                 QStringLiteral("mc"), QStringLiteral("2.0")});
     EXPECT_TRUE(reply.startsWith(QStringLiteral("__Login__OK__"))) << reply.left(80).toStdString();
+    EXPECT_EQ(second.demoLine, QStringLiteral("demo member: tavdemo demo1234"));
+    // The demo member changes its password: the next start no longer prints the first one.
+    const QJsonObject demo =
+        QJsonDocument::fromJson(testsupport::readFile(data.path() + QStringLiteral("/members/tavdemo/member.json"))).object();
+    ASSERT_FALSE(demo[QStringLiteral("prefix")].toString().isEmpty());
+    EXPECT_EQ(call(QStringLiteral("web2"), QStringLiteral("webser001"), QStringLiteral("EditPsw"),
+                   {QStringLiteral("tavdemo"), Md5Hex(QStringLiteral("demo1234")), Md5Hex(QStringLiteral("changed-99")),
+                    demo[QStringLiteral("prefix")].toString()}),
+              QStringLiteral("OK_0001"));
     EXPECT_EQ(Stop(second), 0);
+    Running third = Start(data.path(), first.port);
+    ASSERT_EQ(third.port, first.port);
+    EXPECT_EQ(third.demoLine, QStringLiteral("demo member: tavdemo (its password was changed)"));
+    EXPECT_EQ(Stop(third), 0);
 }
 
 TEST(ServiceProgram, ASecondEmulatorOnTheSameDataFolderSaysWhoHoldsItAndExits) {

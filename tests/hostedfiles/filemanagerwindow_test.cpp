@@ -416,6 +416,28 @@ TEST_F(FileManagerWindowTest, AFileWhoseBytesAreGoneShowsAsMissingInItsCellAndPr
     EXPECT_EQ(window.txtMemo[0]->text(), QStringLiteral("日出"));
     EXPECT_FALSE(window.imgView[0]->pixmap().isNull());
     EXPECT_FALSE(window.imgView[0]->pixmap().toImage() == window.imgView[1]->pixmap().toImage());
+    // Its information box and its row of the list show neither its dead address nor its old size;
+    // the whole file's show both.
+    const struct {
+        int cell;
+        QString stored;
+        bool missing;
+    } files[] = {{1, QStringLiteral("sea.png"), true}, {0, QStringLiteral("sun.png"), false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.stored.toStdString());
+        window.logic.imgView_MouseMove(f.cell);
+        EXPECT_EQ(window.txtShowURL->text() == QStringLiteral("文件已丢失"), f.missing) << window.txtShowURL->text().toStdString();
+        EXPECT_EQ(window.labShowSize->text().isEmpty(), f.missing) << window.labShowSize->text().toStdString();
+        int row = 0;
+        for (int r = 1; r < window.grdFile->rows(); ++r)
+            if (window.grdFile->textMatrix(r, kFileListStoredName) == f.stored) row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(window.grdFile->textMatrix(row, kFileListAddress) == QStringLiteral("文件已丢失"), f.missing)
+            << window.grdFile->textMatrix(row, kFileListAddress).toStdString();
+        EXPECT_EQ(window.grdFile->textMatrix(row, kFileListSize).isEmpty(), f.missing)
+            << window.grdFile->textMatrix(row, kFileListSize).toStdString();
+        window.logic.HideInfoBox();
+    }
     if (const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS"); !shots.isEmpty()) {
         window.grab().save(shots + QStringLiteral("/filemanager-missing.png"));
     }
