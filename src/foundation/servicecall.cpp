@@ -50,11 +50,23 @@ QString ServiceWsdlUrl(const QString& endpoint, const QString& method) {
 
 // ---- the call frame
 
-std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QString& method) {
-    auto client = std::make_unique<SoapClient>();
-    client->MSSoapInit(ServiceWsdlUrl(endpoint, method), QString(), QString(), QString());
-    return client;
+namespace {
+// The program's one maker of a client, kept on the door's side: on the first of wsdlUrls whose
+// document loads. Throws VbError, the last address's failure when none loads.
+std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
+    for (qsizetype i = 0;; ++i) {
+        auto client = std::make_unique<SoapClient>();
+        try {
+            client->MSSoapInit(wsdlUrls.at(i), QString(), QString(), QString());
+            return client;
+        } catch (const VbError& e) {
+            if (i + 1 == wsdlUrls.size()) throw;
+            qWarning("tavolin: the service at %s did not answer (%s); trying %s", qUtf8Printable(wsdlUrls.at(i)),
+                     qUtf8Printable(e.description()), qUtf8Printable(wsdlUrls.at(i + 1)));
+        }
+    }
 }
+}  // namespace
 
 namespace {
 ProofSettler g_proofSettler = nullptr;
@@ -76,8 +88,13 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
     } shown(wait);
     changedoor::Pass(method);
     const QList<SoapArgument> sent = WithSettledProof(method, args);
-    const std::unique_ptr<SoapClient> client = NewServiceClient(endpoint, method);
-    return client->call(method, sent);
+    return NewServiceClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
+}
+
+// The login's own calls carry the password being tried, so no proof is settled for them.
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args) {
+    changedoor::Pass(method);
+    return NewServiceClient(wsdlUrls)->call(method, args);
 }
 
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
@@ -158,7 +175,7 @@ QString CallImageService(const QString& path, const QString& method, const Image
         // file's name never denies its bytes (a PNG named ".jpg" is stored as a ".png").
         if (const QString kind = PictureKindEnding(PictureKindOfHead(bytes.left(16))); !kind.isEmpty()) ext = kind;
         bytes.append('\0');  // the service expects the file followed by one zero byte
-        const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
+        const std::unique_ptr<SoapClient> client = NewServiceClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
         client->onUploadProgress = progress;
         return client->call(method, WithSettledProof(method, arguments(ext, bytes)));
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -66,12 +67,10 @@ private:
     std::function<void()> m_show, m_hide;
 };
 
-// A new client for endpoint, its WSDL loaded from ServiceWsdlUrl(endpoint, method). Throws VbError.
-std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QString& method = QString());
-
 // One whole operation: the wait shown (may be null), a new client on the endpoint's address, one
 // call of method with args. Returns the reply; throws VbError with the wait ended. A changing
 // method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused.
+// The clients this file makes are the program's only ones: nothing sends below the door.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
 
@@ -83,6 +82,10 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
 using ProofSettler = void (*)(const QString& method, QList<SoapArgument>& args);
 void SetProofSettler(ProofSettler settler);
 inline constexpr char kProofToldSource[] = "PasswordProof";
+
+// ServiceCall on a WSDL address of the caller's (a login's host besides the endpoint's rule), with
+// nothing shown: each address of wsdlUrls in turn until one's document loads, the call made there.
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args);
 
 // ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
 // with opening (any letter case; an empty opening takes every reply), else nothing; a failed call

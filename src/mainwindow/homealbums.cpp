@@ -86,7 +86,7 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     v.showWait = [this] { showWait(); };
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
-    v.accepted = [this](const QString&) {
+    v.accepted = [this](const QString&, UnsavedCopy&) {
         m_unconfirmedHomeAlbumRows.clear();
         MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();

@@ -182,7 +182,7 @@ TEST_F(FileManagerWindowTest, FilesDifferingOnlyInTheirExtensionShowTheirOwnThum
         image.fill(f.colour);
         const QString path = root() + QStringLiteral("/picture") + QLatin1String(f.ext);
         ASSERT_TRUE(image.save(path, f.format));
-        const QString reply = SentAsChange([&] {
+        const QString reply = SentAsChange(QStringLiteral("UploadFile01"), [&] {
             return UploadPictureFile(path, QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("www202612111841551"),
                                      QString::fromUtf8(f.memo));
         });
