@@ -122,10 +122,13 @@ QString AlbumFileListPath(const QString& album) {
     return AlbumCachePath(album + QStringLiteral(".dat"));
 }
 
+QString AlbumFilesPart(const QString& album) { return QStringLiteral("相册“") + album + QStringLiteral("”的文件列表"); }
+
 bool LoadAlbumFileList(const QString& album) {
     // A read that fails once the album is known leaves its cached list or none: never the list of
     // the album looked at before.
     bool listStillOld = false;
+    AlbumFilesHeld = false;
     try {
         if (AlbumList.isNull()) return false;
         int listed = -1;
@@ -151,7 +154,8 @@ bool LoadAlbumFileList(const QString& album) {
         const QString reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirFileInfo"),
                                           {CurrentUserName, LoginField(5), LoginField(6), album});
         if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
-            if (!ToldReadHeld(reply, QStringLiteral("相册“") + album + QStringLiteral("”的文件列表")))
+            AlbumFilesHeld = ToldReadHeld(reply, AlbumFilesPart(album));
+            if (!AlbumFilesHeld)
                 MsgBox(QStringLiteral("读取文件信息失败！无法获得最新的文件信息，请您稍后再试。"), vbInformation,
                        QStringLiteral("提示"));
             // A list that an unknown change may have made old is not shown as the service's.

@@ -15,7 +15,11 @@
 // service until a read succeeds. Nothing happens for an album the list does not hold. A refused read leaves
 // the album's cache file's list, or the "null" table when there is none; a read that raises leaves
 // the "null" table. True only after a successful service read.
+// A refusal because the service holds the member's albums is told in the held wording naming the
+// list (AlbumFilesPart) and leaves AlbumFilesHeld set.
 bool LoadAlbumFileList(const QString& album);
+// An album's file list as the held wording names it: "相册“<album>”的文件列表".
+QString AlbumFilesPart(const QString& album);
 
 // After a change of the album's files whose outcome is unknown: the album list and the album's file
 // list are read from the service at their next load (not from a cache kept from before the change),

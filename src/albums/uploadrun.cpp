@@ -86,6 +86,8 @@ const FailureRow kFailures[] = {
     {kError_0005, "错误 0005：上传失败！网络空间已过期，请您给网络空间继费后再试。", false},
     // A held account's change, the one wording every change call tells.
     {kError_0030, nullptr, true},
+    // Kept back once the member was told to log in again with the new password: no number.
+    {kProofToldReply, "请您用新密码重新登录本软件。", true},
     {kUploadNoFile, "文件不存在，上传失败！", false},
     {kUploadWrongType, "不支持此文件类型上传，上传失败！", false},
 };
@@ -337,7 +339,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
         show();
         return false;
     }
-    const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : kError_0000;
+    const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : r.told() ? kProofToldReply : kError_0000;
     if (r.found() || uploadrun::OutcomeOf(reply).success) {
         slotWentUp(i, retry, r.found() ? QString() : QString(reply).remove(kOK_0001Stamp));
         return true;

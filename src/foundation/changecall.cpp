@@ -80,6 +80,8 @@ ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& ca
     return r;
 }
 
+bool ChangeCall::Result::told() const { return kind == Kind::Failed && error && ProofTold(*error); }
+
 QString ChangeUnconfirmedMessage(const QString& method) {
     // Each change as the member knows it, by the method that makes it.
     static const QHash<QString, QString> kNames = {

@@ -58,6 +58,9 @@ public:
         // No answer came and the service could not be asked since: the change may or may not be
         // there. Told ChangeUnconfirmedMessage, never as a refusal; the window shows neither state.
         bool unknown() const { return kind == Kind::Unknown; }
+        // The call did not go out: the member was told to log in again with the new password
+        // (ProofTold), and nothing more is told of it.
+        bool told() const;
     };
 
     // After an earlier send of this change got no answer, the change is looked for first: found,

@@ -79,6 +79,8 @@ QList<SoapArgument> WithSettledProof(const QString& method, QList<SoapArgument> 
 
 void SetProofSettler(ProofSettler settler) { g_proofSettler = settler; }
 
+bool ProofTold(const VbError& error) { return error.source() == QLatin1String(kProofToldSource); }
+
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait) {
     struct Shown {
@@ -114,7 +116,7 @@ std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& 
 
 void ReportServiceError(const VbError& error, const QString& message) {
     qWarning("tavolin: service call failed: error %d: %s", error.number(), qUtf8Printable(error.description()));
-    if (error.source() == QLatin1String(kProofToldSource)) return;  // the member was told already
+    if (ProofTold(error)) return;  // the member was told already
     if (error.description().contains(QLatin1String("WSDLReader"))) {
         CALL_REQUIRED_HOOK(hooks::showNetError);
         return;
@@ -187,8 +189,8 @@ QString SendFileToImageService(const QString& path, const QString& method, const
                                const std::function<void(qint64, qint64)>& progress, Resend resend) {
     try {
         return CallImageService(path, method, arguments, progress, resend);
-    } catch (const VbError&) {
-        return kError_0000;
+    } catch (const VbError& e) {
+        return ProofTold(e) ? kProofToldReply : kError_0000;
     }
 }
 

@@ -82,6 +82,13 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
 using ProofSettler = void (*)(const QString& method, QList<SoapArgument>& args);
 void SetProofSettler(ProofSettler settler);
 inline constexpr char kProofToldSource[] = "PasswordProof";
+// True for the settler's error: the call did not go out and the member was told why.
+bool ProofTold(const VbError& error);
+// What the member is told, once in a run, when neither password is taken; the calls after it go
+// out no more than the first did, told nothing more.
+inline const QString kLogInWithNewPassword = QStringLiteral("请您用新密码重新登录本软件。");
+inline const QString kLogInAgainWithNewPassword =
+    QStringLiteral("您刚才修改密码的结果尚不能确定，服务器现在既不接受新密码，也不接受旧密码。") + kLogInWithNewPassword;
 
 // ServiceCall on a WSDL address of the caller's (a login's host besides the endpoint's rule), with
 // nothing shown: each address of wsdlUrls in turn until one's document loads, the call made there.
@@ -111,6 +118,8 @@ inline const QString kOK_0002 = QStringLiteral("OK_0002");
 inline const QString kOK_0001Stamp = QStringLiteral("OK_0001_");      // followed by a stamp or table text
 inline const QString kOK_0001Table = QStringLiteral("{OK_0001}");     // followed by table text
 inline const QString kError_0000 = QStringLiteral("Error_0000");      // our own: the call itself failed
+// Our own: the call did not go out, the member told already to log in again (ProofTold).
+inline const QString kProofToldReply = QStringLiteral("__Proof__Told__");
 inline const QString kError_0001 = QStringLiteral("Error_0001");
 inline const QString kError_0002 = QStringLiteral("Error_0002");
 inline const QString kError_0003 = QStringLiteral("Error_0003");
@@ -200,7 +209,8 @@ using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& e
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
                          Resend resend = Resend::Repeats);
-// CallImageService with every failure of the call as "Error_0000".
+// CallImageService with every failure of the call as "Error_0000", but kProofToldReply for a call
+// the proof settler kept back.
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                                const std::function<void(qint64 sent, qint64 total)>& progress = {},
                                Resend resend = Resend::Repeats);

@@ -3,6 +3,7 @@
 #include "albums/loadalbumlist.h"
 #include "foundation/folders.h"
 #include "foundation/htmltext.h"
+#include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
@@ -123,6 +124,10 @@ void FileManagerController::tvwDir_NodeClick(const QString& key, const QString& 
     AlbumFiles = Table::null();
     if (loadFileList) loadFileList(text);
     CALL_REQUIRED_HOOK(view.showNetToService, false);
+    // A list the service holds, with none in hand, is said to be so where the files would show,
+    // never shown as an album without files.
+    CALL_REQUIRED_HOOK(view.showListHeld,
+                       AlbumFilesHeld && AlbumFiles.isNull() ? HeldReadMessage(AlbumFilesPart(text)) : QString());
     FillFileList();
     ShowFilePage(1);
     if (controls().listTabShown) {

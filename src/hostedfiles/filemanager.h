@@ -185,6 +185,9 @@ struct FileManagerView {
     std::function<void(const QString&)> setAlbumName;                             // labDir, labPicDir
     std::function<void(bool)> showNetToService;                                   // painted at once
     std::function<void(const QList<QStringList>& rows)> fillFileList;             // grdFile, header + rows
+    // Words over the thumbnail page's cells and the list grid's rows for an album whose list
+    // cannot be read now; the empty text takes them away.
+    std::function<void(const QString& text)> showListHeld;
     std::function<void(int row, const QStringList& cells)> showListRow;           // grdFile row from 1, as fillFileList
     std::function<void()> selectFirstListRow;                                     // top and current row 1
     std::function<void()> hideInsertButtons;                                      // manage mode layout
@@ -241,6 +244,7 @@ struct FileManagerView {
         f("setAlbumName", bool(setAlbumName));
         f("showNetToService", bool(showNetToService));
         f("fillFileList", bool(fillFileList));
+        f("showListHeld", bool(showListHeld));
         f("showListRow", bool(showListRow));
         f("selectFirstListRow", bool(selectFirstListRow));
         f("hideInsertButtons", bool(hideInsertButtons));

@@ -435,6 +435,8 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 if (r.held()) {
                     endWait();
                     TellChangesHeld();
+                } else if (r.told()) {
+                    // The member was told to log in again with the new password: nothing more.
                 } else if (r.unknown()) {
                     TellChangeUnconfirmed(method);
                     MarkAlbumFilesUnconfirmed(album);

@@ -41,9 +41,10 @@ ChangeSeen PasswordHeld(const QString& newDigest, const QStringList& earlier) {
 // The password's proof the service takes, settled before a call that sends the session's proof
 // while a password change of the session got no answer: the newest password sent, then the
 // earlier ones, then the session's own. The one let in goes out in the call and stays the
-// session's; when the service lets in none, the member is told once for the call, and the call
-// does not go out, so no unrelated numbered refusal follows. A service that cannot be asked
-// leaves the call as it was.
+// session's; when the service lets in none, the call does not go out, so no unrelated numbered
+// refusal follows, and the member is told once in the run to log in again: the calls after it are
+// kept back with nothing more told, each still trying the passwords first. A service that cannot
+// be asked leaves the call as it was.
 void SettlePasswordProof(const QString& method, QList<SoapArgument>& args) {
     static bool settling = false;
     UnansweredPasswordChange& pending = PasswordChangeInFlight;
@@ -80,7 +81,8 @@ void SettlePasswordProof(const QString& method, QList<SoapArgument>& args) {
         return;
     }
     if (unknown) return;
-    MsgBox(kLogInAgainWithNewPassword, vbInformation, kPasswordTitle);
+    if (!pending.toldToLogInAgain) MsgBox(kLogInAgainWithNewPassword, vbInformation, kPasswordTitle);
+    pending.toldToLogInAgain = true;
     throw VbError(5, kLogInAgainWithNewPassword, QLatin1String(kProofToldSource));
 }
 }  // namespace
@@ -101,7 +103,7 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
         const QString newDigest = Md5Hex(newPassword);
         SetProofSettler(&SettlePasswordProof);
         UnansweredPasswordChange& pending = PasswordChangeInFlight;
-        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}};
+        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}, false};
         const std::optional<QString> reply = SendChange(
             pending.call, QStringLiteral("EditPsw"),
             [&] {

@@ -72,6 +72,8 @@ QString UploadFailureText(const QString& reply, bool fg) {
     const QString part = fg ? QStringLiteral("前景") : QStringLiteral("背景");
     // Held by the service, every change is told in one wording, whatever the part.
     if (reply == kError_0030) return kChangesHeldMessage;
+    // Kept back, the member told already to log in again with the new password.
+    if (reply == kProofToldReply) return QString();
     if (reply == kError_0000)
         return QStringLiteral("错误 0000，") + part + QStringLiteral("上传失败：网络中断，请稍候再试。");
     if (reply == kError_0001 || reply == kError_0002 || reply == kError_0003)
@@ -256,7 +258,7 @@ PublishOutcome RunPublishDialogWork() {
     }
     const PendingUploads uploads = UploadPendingPictures();
     if (uploads.failed) {
-        MsgBox(uploads.message, vbInformation, kTitle);
+        if (!uploads.message.isEmpty()) MsgBox(uploads.message, vbInformation, kTitle);
         return PublishCellSettings(&start);
     }
     return PublishCellSettings(&start, uploads.message);

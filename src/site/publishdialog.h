@@ -25,7 +25,8 @@ struct PendingUploads {
 };
 PendingUploads UploadPendingPictures();
 
-// The message for a failed upload of the background or the foreground, by the reply.
+// The message for a failed upload of the background or the foreground, by the reply; empty for a
+// picture kept back once the member was told to log in again (kProofToldReply).
 QString UploadFailureText(const QString& reply, bool foreground);
 
 // Records the new stamp of the album an upload went into: in the cached album list and F01.dat

@@ -32,6 +32,8 @@ inline void NoteAlbumFilesChanged(const QString& album) {
 // The last read of the album list was refused because the service holds the member's albums for
 // now: windows say so rather than show no list as an empty one.
 inline bool AlbumListHeld;
+// The same for the last read of an album's file list.
+inline bool AlbumFilesHeld;
 
 // The albums that a change whose outcome is unknown may have touched: their cached file lists may
 // no longer be what the service holds, so the next read of each goes to the service.
@@ -56,6 +58,7 @@ inline void ResetAlbumState() {
     AlbumsWithChangedFiles.clear();
     AlbumsUnconfirmed.clear();
     AlbumListHeld = false;
+    AlbumFilesHeld = false;
     HomeAlbumFrameUnconfirmed = false;
 }
 inline const bool albumStateRegistered = RegisterStateReset(&ResetAlbumState);

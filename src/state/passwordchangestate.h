@@ -14,6 +14,7 @@ struct UnansweredPasswordChange {
     ChangeCall call;
     QStringList digests;  // the new passwords' digests sent without an answer, the latest last
     QStringList passwords;  // the passwords of those digests, in their order
+    bool toldToLogInAgain = false;  // neither password was taken and the member was told so: once a run
 };
 inline UnansweredPasswordChange PasswordChangeInFlight;
 

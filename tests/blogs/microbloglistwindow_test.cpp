@@ -150,14 +150,13 @@ TEST_F(MicroBlogListWindowTest, BothPostListsSayTheListIsHeldInsteadOfOpeningEmp
                            const std::function<void()>& show) {
         SCOPED_TRACE(list.toStdString());
         EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(list)});
-        EXPECT_TRUE(w.labListHeld->isVisibleTo(&w));
-        EXPECT_EQ(w.labListHeld->text(), HeldReadMessage(list));
+        EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(list));
         ASSERT_EQ(w.grdBlogList->rows(), 2);
         EXPECT_EQ(w.grdBlogList->textMatrix(1, textColumn), QString());
         show();
         hold(false);
         w.cmdSearch->click();
-        EXPECT_FALSE(w.labListHeld->isVisibleTo(&w));
+        EXPECT_EQ(w.grdBlogList->noteShown(), QString());
         EXPECT_EQ(w.grdBlogList->textMatrix(1, textColumn), first);
         EXPECT_EQ(prompts.messages().size(), 1);
     };

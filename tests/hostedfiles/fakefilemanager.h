@@ -99,6 +99,7 @@ struct FakeFileManager {
         v.setAlbumName = [](const QString&) {};
         v.showNetToService = [this](bool on) { waits += on; };
         v.fillFileList = [this](const QList<QStringList>& rows) { grid = rows; };
+        v.showListHeld = [](const QString&) {};
         v.showListRow = [this](int row, const QStringList& cells) {
             if (row >= 1 && row <= grid.size()) grid[row - 1] = cells;
         };

@@ -51,6 +51,7 @@ protected:
         v.showListRow = [this](int row, const QStringList& cells) {
             if (row >= 1 && row <= rows.size()) rows[row - 1] = cells;
         };
+        v.showListHeld = [](const QString&) {};
         v.selectFirstListRow = [this] { log << QStringLiteral("row 1"); };
         v.hideInsertButtons = [this] { log << QStringLiteral("manage layout"); };
         v.showHintBox = [this](int box, int, const QString& text, int left, int top) {

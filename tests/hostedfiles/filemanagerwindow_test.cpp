@@ -42,6 +42,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/listnote.h"
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
@@ -580,4 +581,52 @@ TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNo
     EXPECT_NE(nodeNamed(window.tvwDir, QStringLiteral("旅行")), nullptr);
     EXPECT_TRUE(window.picOpeMsg[1]->isVisibleTo(&window));
     EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(暂时无法读取)")), nullptr);
+}
+
+// In an open 图像管理 whose album list was read before the service began to hold the member's
+// albums, an album whose file list is not cached: told in the held wording naming the album's file
+// list, and both the thumbnail page and the list grid say that list cannot be read now, never an
+// empty album. The service keeps the files; once the hold is lifted the album lists them again.
+TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
+    const QString album = QStringLiteral("旅行");
+    const QString heldWording = HeldReadMessage(AlbumFilesPart(album));
+    QFile::remove(AlbumFileListPath(album));
+    emu::Hold held;
+    held.albums = held.record = true;
+    {
+        FileManagerWindow window;
+        window.Form_Load();
+        emulator().server().store().holdForTests(member(), held);
+        prompts.clear();
+        window.tvwDir_NodeClick(nodeNamed(window.tvwDir, album));
+        EXPECT_EQ(prompts.messages(), QStringList{heldWording});
+        EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).last().reply, kError_0030);
+        EXPECT_TRUE(window.labFilesHeld->isVisibleTo(&window));
+        EXPECT_EQ(window.labFilesHeld->text(), heldWording);
+        for (int k = 0; k < kCellsPerPage; ++k) EXPECT_FALSE(window.picPicInfo[k]->isVisibleTo(&window)) << k;
+        // The words lie on the page's first row of cells, within what the page shows.
+        const QRect note = window.labFilesHeld->geometry().translated(window.picFile->pos());
+        EXPECT_TRUE(window.Picture1->rect().contains(note.topLeft())) << note.x() << "," << note.y();
+        SaveScreenShot(window, QStringLiteral("filemanager-files-held.png"));
+        window.tabFile->setCurrentIndex(1);
+        EXPECT_EQ(window.grdFile->noteShown(), heldWording);
+        ASSERT_EQ(window.grdFile->rows(), 2);
+        EXPECT_EQ(window.grdFile->textMatrix(1, kFileListAddress), QString());
+        SaveScreenShot(window, QStringLiteral("filemanager-files-held-list.png"));
+        EXPECT_EQ(prompts.messages().size(), 1);
+        window.hide();
+    }
+    ASSERT_NE(member().album(album), nullptr);
+    EXPECT_EQ(member().album(album)->files.size(), 2);
+
+    emulator().server().store().holdForTests(member(), emu::Hold());
+    prompts.clear();
+    FileManagerWindow window;
+    window.Form_Load();
+    window.tvwDir_NodeClick(nodeNamed(window.tvwDir, album));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_FALSE(window.labFilesHeld->isVisibleTo(&window));
+    EXPECT_EQ(window.grdFile->noteShown(), QString());
+    EXPECT_EQ(window.grdFile->rows(), 3);
+    EXPECT_TRUE(window.picPicInfo[0]->isVisibleTo(&window));
 }

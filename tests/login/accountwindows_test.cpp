@@ -7,7 +7,15 @@
 #include "foundation/tabletext.h"
 #include "login/ui/memberinfowindow.h"
 #include "login/ui/passwordchangewindow.h"
+#include "albums/loadalbumlist.h"
 #include "albums/ui/uploadwindow.h"
+#include "emulator/memberstore.h"
+#include "hostedfiles/ui/singlefileuploadwindow.h"
+#include "site/publishdialog.h"
+#include "site/sitemodel.h"
+#include "state/celleditorstate.h"
+#include "state/singlefileuploadlabels.h"
+#include "support/publishfixture.h"
 #include "foundation/changecall.h"
 #include "foundation/settings.h"
 #include "login/passwordchange.h"
@@ -285,6 +293,94 @@ TEST_F(PasswordChange, FailuresKeepTheCredentialAndEnableTheWindowAgain) {
     attempt();
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(netErrors, 1);
+}
+
+// The password change's outcome unknown and made by the service, then the password changed again
+// behind the program's back: the service takes neither password the session knows. The member is
+// told once in the run to log in again with the new password; the calls after it that need the
+// password (a second new album, a picture sent from the upload window, a 替换, the publish's picture
+// and the publish) go out no more and add no numbered failure of their own.
+class PasswordNeitherTaken : public testsupport::PublishTest {
+protected:
+    void SetUp() override {
+        PublishTest::SetUp();
+        SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
+        SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
+        SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
+        emu::MemberStore& store = emulator().server().store();
+        store.storeFile(member(), kAlbum, QStringLiteral("a.gif"), testsupport::GifBytes(4, 2, 0), QString(),
+                        store.newStamp());
+        SetLoginField(7, member().albumStamp);
+        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+        ASSERT_TRUE(LoadAlbumList());
+        ASSERT_TRUE(LoadAlbumFileList(kAlbum));
+        ASSERT_EQ(LoginField(5), Md5Hex(demo.password));
+    }
+    const QString kAlbum = QStringLiteral("旅行");
+};
+
+TEST_F(PasswordNeitherTaken, TheMemberIsToldOnceAndNoLaterCallAddsANumberedFailure) {
+    frm修改密码 change;
+    change.show();
+    change.txtOldPsw->setText(demo.password);
+    change.txtNewPsw1->setText(QStringLiteral("newpass1"));
+    change.txtNewPsw2->setText(QStringLiteral("newpass1"));
+    emulator().endServiceDuring(QStringLiteral("EditPsw"));
+    change.cmdOK->click();
+    emulator().serviceBack();
+    ASSERT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("EditPsw"))});
+    ASSERT_EQ(member().digest, Md5Hex(QStringLiteral("newpass1")));
+    change.cmdClose->click();
+    const QString elsewhere = Md5Hex(QStringLiteral("elsewhere9"));
+    member().digest = elsewhere;
+    emulator().server().store().save(member());
+    prompts.clear();
+    emulator().clearCalls();
+
+    // Two changes: a new album, then another.
+    frm个人网站Labels::labUPloadType = QStringLiteral("0");
+    {
+        UploadWindow upload;
+        for (const QString& album : {QStringLiteral("新相册甲"), QStringLiteral("新相册乙")}) {
+            prompts.answerText(album);
+            upload.cmdNewAlbum->click();
+        }
+        EXPECT_EQ(prompts.messages(), QStringList{kLogInAgainWithNewPassword});
+        // A picture sent from the upload window: its slot says what to do, with no number.
+        ASSERT_EQ(upload.cobAlbum->currentText(), kAlbum);
+        UploadSlot& slot = upload.logic.frame.slot[0];
+        slot.txtPath = pictureFile(QStringLiteral("u.jpg"));
+        slot.cmdOperationEnabled = true;
+        slot.picViewVisible = true;
+        upload.cmdUploadFiles->click();
+        EXPECT_EQ(upload.grdUpLoad->item(1, 5)->text(), kLogInWithNewPassword);
+        upload.reject();
+    }
+    // A 替换 of the album's file from the file manager's labels.
+    {
+        frm上传单个文件Labels::labIndex = QStringLiteral("15");
+        frm上传单个文件Labels::labWebDir = kAlbum;
+        frm上传单个文件Labels::labFileName = QStringLiteral("a");
+        frm上传单个文件Labels::labWebPath = AlbumFiles.value(0, 0);
+        SingleFileUploadWindow replace;
+        const QString gif = UserFolder + QStringLiteral("/temp/new.gif");
+        testsupport::writeFile(gif, testsupport::GifBytes(30, 20, 1));
+        prompts.answerText(gif);
+        replace.cmdSearch_Click();
+        replace.cmdUploadFiles_Click();
+    }
+    // The publish of a cell with a picture to upload.
+    openEditor(2);
+    CellRecord[3 + CellBlock::CellText] = QStringLiteral("换了字");
+    pendPicture(0, pictureFile(QStringLiteral("b.png")));
+    RunPublishDialogWork();
+
+    EXPECT_EQ(prompts.messages(), QStringList{kLogInAgainWithNewPassword});
+    for (const char* method : {"BuildAlbumDir", "UploadFile01", "UploadFile02", "UploadWebsite2"})
+        EXPECT_TRUE(emulator().calls(QString::fromLatin1(method)).isEmpty()) << method;
+    EXPECT_EQ(member().digest, elsewhere);
+    EXPECT_EQ(member().album(QStringLiteral("新相册甲")), nullptr);
+    EXPECT_EQ(member().album(kAlbum)->files.size(), 1);
 }
 
 // ---- member information

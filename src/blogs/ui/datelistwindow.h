@@ -28,7 +28,6 @@ public:
     QPushButton* cmdNewBlog = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* picNetToService = nullptr;
-    QLabel* labListHeld = nullptr;  // over the grid's rows while the service holds the list
 
     void cmdClose_Click() { accept(); }
 
@@ -66,8 +65,6 @@ private:
     void showWait();
     void hideWait();
     void showListHeld(const QString& text);
-    void placeListHeld();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<PleaseWait> m_wait;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/listnote.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/wheeltoscrollbar.h"
 
@@ -192,6 +193,9 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
         place(linRow[i], 0, i == 0 ? 2265 : 4500, 10530, 15);
         linRow[i]->setStyleSheet(QStringLiteral("border: none; border-top: 1px dotted #808080;"));
     }
+    // Over the first row of cells, where the album's files would show first.
+    labFilesHeld = new ListNote(picFile, QMargins(twips::ToPixels(600), twips::ToPixels(600), twips::ToPixels(600), 0),
+                                Qt::AlignHCenter | Qt::AlignTop);
     picFileInfo = new QFrame(picFile);
     picFileInfo->setFrameShape(QFrame::Box);
     place(picFileInfo, 0, 0, kInfoBoxWidth, 1500);
@@ -466,6 +470,7 @@ void FileManagerWindow::wireThumbnails() {
 void FileManagerWindow::wireFileList() {
     FileManagerView& v = logic.view;
     v.fillFileList = MemberHook(this, &FileManagerWindow::fillFileList);
+    v.showListHeld = MemberHook(this, &FileManagerWindow::showListHeld);
     v.showListRow = MemberHook(this, &FileManagerWindow::showListRow);
     v.selectFirstListRow = MemberHook(this, &FileManagerWindow::selectFirstListRow);
     v.removeListRow = MemberHook(this, &FileManagerWindow::removeListRow);
@@ -735,6 +740,11 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 1; c < kFileListColumns && c < rows[r].size(); ++c) grdFile->setTextMatrix(r + 1, c, rows[r][c]);
     fitListColumns();
+}
+
+void FileManagerWindow::showListHeld(const QString& text) {
+    labFilesHeld->say(text);
+    grdFile->setNote(text);
 }
 
 void FileManagerWindow::showListRow(int row, const QStringList& cells) {

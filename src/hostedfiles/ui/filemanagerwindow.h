@@ -17,6 +17,7 @@
 
 class ClickableLabel;
 class FlexGrid;
+class ListNote;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -80,6 +81,7 @@ public:
     ClickableLabel* imgRenew[15] = {};
     ClickableLabel* picEdit[15] = {};
     QFrame* linRow[2] = {};  // the dotted lines between the cell rows
+    ListNote* labFilesHeld = nullptr;  // over the cells while the album's list cannot be read now
     QFrame* picFileInfo = nullptr;
     QLabel* labShowUpLoadDay = nullptr;
     QLabel* labShowFileName = nullptr;
@@ -199,6 +201,7 @@ private:
     void scrollToTop();
     // ---- the list tab
     void fillFileList(const QList<QStringList>& rows);
+    void showListHeld(const QString& text);
     void showListRow(int row, const QStringList& cells);
     void fitListColumns();
     void selectFirstListRow();

@@ -1,5 +1,7 @@
 #include "platform/ui/flexgrid.h"
 
+#include "platform/ui/listnote.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QMouseEvent>
@@ -28,6 +30,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
         if (col != m_fillColumn) applyFill();
     });
 }
+
+void FlexGrid::setNote(const QString& text) {
+    if (!m_note && text.isEmpty()) return;
+    // Clear of the first row, and of the grid's sides by a little more than a column's margin.
+    if (!m_note) m_note = new ListNote(viewport(), QMargins(40, m_rowHeight * 2, 40, 0));
+    m_note->say(text);
+}
+
+QString FlexGrid::noteShown() const { return m_note && !m_note->isHidden() ? m_note->text() : QString(); }
 
 void FlexGrid::setFormatString(const QString& format) {
     const QStringList parts = format.split(QLatin1Char('|'));

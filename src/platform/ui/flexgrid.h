@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class ListNote;
+
 class FlexGrid : public QTableWidget {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
@@ -16,6 +18,11 @@ public:
     // The data rows under the header, each cell's text; cells of `blueColumns` in blue.
     void setRows(const QList<QStringList>& rows, const QList<int>& blueColumns);
     void setRowHeightPixels(int pixels) { m_rowHeight = pixels; }
+    // Words over the rows below the first, for a list that cannot be shown now (the one empty row
+    // then reads as no list, not as a list without entries); the empty text takes them away.
+    void setNote(const QString& text);
+    // The note's words as shown: empty while none shows.
+    QString noteShown() const;
 
     // Rows and columns, the header row included (Rows = 1 is the header alone).
     int rows() const { return rowCount() + 1; }
@@ -66,4 +73,5 @@ private:
     int m_fillColumn = -1;
     QList<Qt::Alignment> m_alignments;
     int m_rowHeight = 25;
+    ListNote* m_note = nullptr;  // made at the first note
 };
