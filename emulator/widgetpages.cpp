@@ -272,7 +272,8 @@ bool ServeWidgetPage(const HttpRequest& r, Emulator& e, HttpResponse* out) {
                     r);
     } else if (path == QLatin1String("/loginmyvym.aspx")) {
         QString info = MemberLine(m);
-        if (m && (held.albums || held.posts))
+        // A held record's space is an older one's; held logs may count fewer albums or posts.
+        if (m && (held.albums || held.posts || held.record))
             info += QStringLiteral("<p>网络空间、相册和博客的数目暂时无法显示。</p>");
         else if (m)
             info += QStringLiteral("<p>网络空间：已用 %1 KB，共 %2 KB</p><p>相册 %3 个，博客 %4 篇</p>")

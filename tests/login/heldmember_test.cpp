@@ -15,7 +15,17 @@
 #include "foundation/md5.h"
 #include "foundation/servicecall.h"
 #include "login/loginrun.h"
+#include "albums/ui/uploadwindow.h"
+#include "blogs/ui/bloglistwindow.h"
+#include "blogs/ui/microbloglistwindow.h"
+#include "foundation/settings.h"
+#include "hostedfiles/ui/filemanagerwindow.h"
+#include "login/memberpages.h"
 #include "login/ui/loginwindow.h"
+#include "login/ui/memberinfowindow.h"
+#include "login/ui/passwordchangewindow.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/listnote.h"
 #include "login/ui/waitingwindow.h"
 #include "mainwindow/commands.h"
 #include "platform/ansi.h"
@@ -38,7 +48,13 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -256,35 +272,121 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }
 
-// A session open on the newest password when the service starts again on the older record: the
-// reads that prove the member by that password are told held, naming what cannot be read (the
-// album list, the protection record), and no window opens over a record that cannot be read.
+// A session open on the newest password when the service starts again on the older record: every
+// window of the session that proves the member by that password is told held in the held wording,
+// naming what cannot be read (the album list, an album's file list, the protection record, the post
+// lists) or, for a change, that the account's changes are held; a list shows words where its rows
+// would be, never an empty list; no window opens over a record that cannot be read; never a wrong
+// password and never a numbered error. The service holds the older record as it was put back.
 TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord) {
+    const QString album = QStringLiteral("旅行");
     start();
     emu::Member& m = add(kHeld, kOldPassword);
     ASSERT_EQ(service->logic().RegDomainNameV2({m.name, m.digest, m.prefix, kLabel, QStringLiteral("2.0")}), QStringLiteral("OK_0001"));
+    service->store().storeFile(m, album, QStringLiteral("a.gif"), testsupport::GifBytes(4, 2, 0), QStringLiteral("第一张"),
+                               service->store().newStamp());
     const QByteArray older = testsupport::readFile(record(kHeld));
     ASSERT_EQ(service->logic().EditPsw({m.name, m.digest, Md5Hex(kNewPassword), m.prefix}), QStringLiteral("OK_0001"));
     ASSERT_TRUE(logIn(kHeld, kNewPassword));
+    // The album list in hand, as a session that looked at its albums has it.
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    ASSERT_TRUE(LoadAlbumList());
+    const QString quota = SpaceQuotaText(LoginField(17));
     stop();
     testsupport::writeFile(record(kHeld), older);
     start();
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
 
-    prompts.clear();
-    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
-    EXPECT_FALSE(LoadAlbumList());
-    MainWindowCommands commands;
-    QStringList opened;
-    commands.view.showWait = [] {};
-    commands.view.hideWait = [] {};
-    commands.windows.protection = [&opened](QWidget*) { opened << QStringLiteral("protection"); };
-    commands.cmdEncrypt_Click();
-    EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("服务器暂时不能读取您的相册列表（这不是您的操作有误），请您稍后再试。"),
-                                               QStringLiteral("服务器暂时不能读取您的网站加密信息（这不是您的操作有误），请您稍后再试。")}));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(replies(QStringLiteral("GetDirInfo")), QStringList{QStringLiteral("Error_0030")});
-    EXPECT_EQ(replies(QStringLiteral("WebsiteEncryptionInfo")), QStringList{QStringLiteral("Error_0030")});
+    const QString held = QStringLiteral("服务器暂时不能读取您的");
+    const struct {
+        const char* window;
+        std::function<void()> act;
+        QStringList told;
+        std::function<void()> shows;  // what the window shows afterwards
+    } rows[] = {
+        {"the album list", [&] { frm个人网站Labels::labDownDirFlag = QStringLiteral("0"); EXPECT_FALSE(LoadAlbumList()); },
+         {HeldReadMessage(QStringLiteral("相册列表"))}, [&] {}},
+        {"网站加密",
+         [&] {
+             MainWindowCommands commands;
+             bool opened = false;
+             commands.view.showWait = [&] {};
+             commands.view.hideWait = [&] {};
+             commands.windows.protection = [&opened](QWidget*) { opened = true; };
+             commands.cmdEncrypt_Click();
+             EXPECT_FALSE(opened);
+         },
+         {HeldReadMessage(QStringLiteral("网站加密信息"))}, [&] {}},
+        {"图像管理: an album's files",
+         [&] {
+             QFile::remove(AlbumFileListPath(album));
+             FileManagerWindow w;
+             w.Form_Load();
+             const auto found = w.tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_FALSE(found.isEmpty());
+             w.tvwDir_NodeClick(found.first());
+             EXPECT_EQ(w.labFilesHeld->text(), HeldReadMessage(AlbumFilesPart(album)));
+             EXPECT_TRUE(w.labFilesHeld->isVisibleTo(&w));
+             EXPECT_EQ(w.grdFile->noteShown(), HeldReadMessage(AlbumFilesPart(album)));
+             EXPECT_FALSE(w.picPicInfo[0]->isVisibleTo(&w));
+         },
+         {HeldReadMessage(AlbumFilesPart(album))}, [&] {}},
+        {"博客维护",
+         [&] {
+             BlogListWindow w;
+             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("博客列表")));
+         },
+         {HeldReadMessage(QStringLiteral("博客列表"))}, [&] {}},
+        {"微博维护",
+         [&] {
+             MicroBlogListWindow w;
+             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("微博列表")));
+         },
+         {HeldReadMessage(QStringLiteral("微博列表"))}, [&] {}},
+        {"上传图片: a new album",
+         [&] {
+             SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
+             frm个人网站Labels::labUPloadType = QStringLiteral("0");
+             UploadWindow w;
+             prompts.answerText(QStringLiteral("新相册"));
+             w.cmdNewAlbum->click();
+             w.reject();
+         },
+         {kChangesHeldMessage}, [&] { EXPECT_EQ(member(kHeld).album(QStringLiteral("新相册")), nullptr); }},
+        {"修改密码",
+         [&] {
+             frm修改密码 w;
+             w.show();
+             w.txtOldPsw->setText(kNewPassword);
+             w.txtNewPsw1->setText(QStringLiteral("another1"));
+             w.txtNewPsw2->setText(QStringLiteral("another1"));
+             w.cmdOK->click();
+             EXPECT_TRUE(w.isVisible());
+         },
+         {kChangesHeldMessage}, [&] { EXPECT_EQ(LoginField(5), Md5Hex(kNewPassword)); }},
+        {"会员信息 and its 修改资料 page",
+         [&] {
+             frmSetUserInfo w;
+             EXPECT_EQ(w.labSpace->text(), quota);
+             const QUrl page(MemberInfoPageAddress());
+             const QString text = QString::fromUtf8(testsupport::RequestPage(*service, page.host(), page.path(), page.query()).body);
+             EXPECT_TRUE(text.contains(QStringLiteral("暂时无法显示"))) << text.toStdString();
+             EXPECT_FALSE(text.contains(QStringLiteral("网络空间："))) << text.toStdString();
+         },
+         {}, [&] {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.window);
+        prompts.clear();
+        row.act();
+        EXPECT_EQ(prompts.messages(), row.told);
+        for (const QString& text : prompts.messages())
+            EXPECT_TRUE(text.startsWith(held) || text == kChangesHeldMessage) << text.toStdString();
+        row.shows();
+    }
+    // Every call that proved the member was refused as held, and nothing else answered.
+    for (const emu::CallRecord& c : service->control().calls)
+        if (c.method != QLatin1String("LoginSoftV2")) EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }
