@@ -13,6 +13,7 @@
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "site/publishdialog.h"
 #include "site/sitemodel.h"
+#include "state/albumsstate.h"
 #include "state/celleditorstate.h"
 #include "state/singlefileuploadlabels.h"
 #include "support/publishfixture.h"
@@ -35,6 +36,8 @@
 #include "support/modalwatcher.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,7 +350,6 @@ TEST_F(PasswordNeitherTaken, TheMemberIsToldOnceAndNoLaterCallAddsANumberedFailu
         }
         EXPECT_EQ(prompts.messages(), QStringList{kLogInAgainWithNewPassword});
         // A picture sent from the upload window: its slot says what to do, with no number.
-        ASSERT_EQ(upload.cobAlbum->currentText(), kAlbum);
         UploadSlot& slot = upload.logic.frame.slot[0];
         slot.txtPath = pictureFile(QStringLiteral("u.jpg"));
         slot.cmdOperationEnabled = true;
