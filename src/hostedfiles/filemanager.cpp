@@ -126,8 +126,8 @@ void FileManagerController::tvwDir_NodeClick(const QString& key, const QString& 
     CALL_REQUIRED_HOOK(view.showNetToService, false);
     // A list the service holds, with none in hand, is said to be so where the files would show,
     // never shown as an album without files.
-    CALL_REQUIRED_HOOK(view.showListHeld,
-                       AlbumFilesHeld && AlbumFiles.isNull() ? HeldReadMessage(AlbumFilesPart(text)) : QString());
+    m_listHeld = AlbumFilesHeld && AlbumFiles.isNull();
+    CALL_REQUIRED_HOOK(view.showListHeld, m_listHeld ? HeldReadMessage(AlbumFilesPart(text)) : QString());
     FillFileList();
     ShowFilePage(1);
     if (controls().listTabShown) {

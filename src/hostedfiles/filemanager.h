@@ -407,6 +407,7 @@ private:
     PagingLinks m_links;
     bool m_insertShown = true;  // imgPutIn(0) visible: a picking mode
     bool m_albumOpened = false;
+    bool m_listHeld = false;  // the open album's list cannot be read now: no file to delete or insert
     QString m_openAlbum;
     int m_hintInBox[3] = {0, 0, 0};
     QSet<QString> m_missing;  // stored names of the open album found missing

@@ -190,6 +190,8 @@ void FileManagerController::ShowFilePage(int firstIndex) {
     }
 
     if (!controls().listTabShown) CALL_REQUIRED_HOOK(view.scrollToTop);
+    // How to delete or insert a file, not over a list that cannot be read now.
+    if (m_listHeld) return;
     ShowHint(14);
     if (m_insertShown) ShowHint(16);
 }

@@ -604,6 +604,8 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
         EXPECT_TRUE(window.labFilesHeld->isVisibleTo(&window));
         EXPECT_EQ(window.labFilesHeld->text(), heldWording);
         for (int k = 0; k < kCellsPerPage; ++k) EXPECT_FALSE(window.picPicInfo[k]->isVisibleTo(&window)) << k;
+        // Nor is the member shown how to delete files it cannot see.
+        EXPECT_EQ(window.logic.HintInBox(2), 0);
         // The words lie on the page's first row of cells, within what the page shows.
         const QRect note = window.labFilesHeld->geometry().translated(window.picFile->pos());
         EXPECT_TRUE(window.Picture1->rect().contains(note.topLeft())) << note.x() << "," << note.y();
@@ -629,4 +631,6 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
     EXPECT_EQ(window.grdFile->noteShown(), QString());
     EXPECT_EQ(window.grdFile->rows(), 3);
     EXPECT_TRUE(window.picPicInfo[0]->isVisibleTo(&window));
+    EXPECT_EQ(window.logic.HintInBox(2), 14);
+    SaveScreenShot(window, QStringLiteral("filemanager-files-lifted.png"));
 }

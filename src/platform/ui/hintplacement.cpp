@@ -89,6 +89,9 @@ protected:
         case QEvent::Show:
         case QEvent::Hide: {
             if (m_placing || m_box->isHidden()) break;
+            // A window being hidden, or destroyed with its controls already gone, has no room to
+            // place the box in: its next showing places it.
+            if (e->type() == QEvent::Hide && m_box->window()->isHidden()) break;
             // The window's own resize or showing lays it out: room may be made then, and once more
             // when its layout has followed.
             const bool layout = watched == m_box->window() && e->type() != QEvent::Hide;
