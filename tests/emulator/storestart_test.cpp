@@ -417,7 +417,7 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 for (const Says& w : {Says{"/albumlist001.aspx", hold.albums, "相册列表暂时无法显示。", QString::fromUtf8(row.frame)},
                                       Says{"/tbloglist001.aspx", hold.posts, "微博暂时无法显示。", QStringLiteral("微博一")},
                                       Says{"/bloglist001.aspx", hold.posts, "博客暂时无法显示。", QStringLiteral("<h2>一</h2>")},
-                                      Says{"/loginmyvym.aspx", hold.albums || hold.posts, "网络空间、相册和博客的数目暂时无法显示。",
+                                      Says{"/loginmyvym.aspx", hold.albums || hold.posts || hold.record, "网络空间、相册和博客的数目暂时无法显示。",
                                            QStringLiteral("相册 %1 个，博客 %2 篇").arg(row.albums).arg(row.blogs)}}) {
                     const QString body = widget(w.path);
                     EXPECT_TRUE(body.contains(w.heldPart ? QString::fromUtf8(w.whenHeld) : w.otherwise)) << w.path << body.toStdString();
