@@ -407,15 +407,23 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
     left->close();
 }
 
+// The window system's clock of the notches turned here (milliseconds).
+qint64 g_wheelClock = 0;
+// A pause between notches, longer than any within one turn of the wheel.
+constexpr qint64 kWheelPause = 10000;
+
 // A wheel notch as the window system hands it: to the widget under the pointer, which the
 // application hands on up its parents until one takes it, giving the focus on the way as it does
-// for the member's wheel.
-void TurnWheel(QWidget* window, QPoint at, int notches = 1) {
+// for the member's wheel. It comes afterMs after the notch before: by default after a pause, so it
+// starts a turn of its own.
+void TurnWheel(QWidget* window, QPoint at, int notches = 1, qint64 afterMs = kWheelPause) {
     QWidget* w = window->childAt(at);
     if (!w) w = window;
     const QPointF local = w->mapFrom(window, QPointF(at));
     QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
+    g_wheelClock += afterMs;
+    e.setTimestamp(quint64(g_wheelClock));
     QSpontaneKeyEvent::setSpontaneous(&e);
     QApplication::instance()->notify(w, &e);
 }
@@ -586,6 +594,60 @@ protected:
         if (anyCanChange && kinds.isEmpty()) boxProblems << window->windowTitle() + QStringLiteral(": no box to click found");
     }
 
+    // The member clicks box, holds the pointer a step above it over the view that holds it and
+    // turns the wheel down twice without a pause: the first notch brings the box under the pointer,
+    // the second still moves the view and leaves the box as it was. A notch after a pause, a turn
+    // started over the box the member picked, changes it; so does a notch at once after the
+    // pointer moved off and back. The rows say what went wrong.
+    QStringList runOverClickedBox(QWidget* window, QWidget* box, const QList<View>& views) {
+        const QString row = window->windowTitle() + QStringLiteral(", a turn run over the clicked ") + layoutchecks::Describe(box);
+        const std::optional<QPoint> spot = bringIntoView(window, box, views);
+        if (!spot) return {row + QStringLiteral(": never in sight")};
+        const View* mover = nullptr;
+        for (const View& v : views)
+            if (!mover && v.moving->isAncestorOf(box) && canMove(window, v)) mover = &v;
+        if (!mover) return {row + QStringLiteral(": in no view that scrolls")};
+        const int step = WheelStepPixels();
+        // Room for the two notches: the view scrolled back as far as that takes, the box kept in sight.
+        if (left(*mover) < 2 * step) mover->bar->setValue(mover->bar->value() - (2 * step - left(*mover)));
+        QCoreApplication::processEvents();
+        const std::optional<QPoint> at = SpotOver(window, box);
+        if (!at || left(*mover) < 2 * step) return {row + QStringLiteral(": its view has less than two steps left")};
+        const QPoint above = *at - QPoint(0, step);
+        const QWidget* viewport = mover->moving->parentWidget();
+        if (!windowgeometry::ShownRect(viewport, window).contains(above)) return {row + QStringLiteral(": a step above it lies off its view")};
+        QWidget* under = window->childAt(*at);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, *at));
+        if (auto* list = qobject_cast<QComboBox*>(box)) list->hidePopup();
+        WaitUntil([] { return !QApplication::activePopupWidget(); }, 5000);
+        if (!window->isActiveWindow()) window->activateWindow();
+        WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+        QTest::mouseMove(window, above);
+        const QString value = ValueOf(box);
+        const int before = top(window, mover->moving);
+        QStringList problems;
+        TurnWheel(window, above);
+        const QWidget* came = window->childAt(above);
+        if (!came || (came != box && !box->isAncestorOf(came))) problems << row + QStringLiteral(": one notch did not bring it under the pointer");
+        TurnWheel(window, above, 1, 80);
+        if (ValueOf(box) != value) problems << row + QStringLiteral(": the turn changed it from %1 to %2").arg(value, ValueOf(box));
+        const int moved = before - top(window, mover->moving);
+        if (std::abs(moved - 2 * step) > 2) problems << row + QStringLiteral(": its view moved %1 px, two steps are %2").arg(moved).arg(2 * step);
+        if (!box->hasFocus()) problems << row + QStringLiteral(": lost the focus");
+        // A new turn over the box the member picked: after a pause (either way: a box at the end of
+        // its values takes a notch one way only), or with the pointer moved.
+        int way = -1;
+        TurnWheel(window, above, way);
+        if (ValueOf(box) == value) TurnWheel(window, above, way = 1);
+        if (ValueOf(box) == value) problems << row + QStringLiteral(": a turn started over it after a pause left it");
+        const QString changed = ValueOf(box);
+        QTest::mouseMove(window, above + QPoint(0, 20));
+        QTest::mouseMove(window, above);
+        TurnWheel(window, above, -way, 80);
+        if (ValueOf(box) == changed) problems << row + QStringLiteral(": a turn started over it once the pointer moved left it");
+        return problems;
+    }
+
     QStringList boxRows;
     QStringList boxProblems;
     int boxesScrolled = 0;
@@ -701,6 +763,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
                   EXPECT_EQ(e->cobTX2->currentIndex(), 0);
                   EXPECT_TRUE(e->cobSpeed->isHidden());
                   EXPECT_FALSE(e->cmdOK->isEnabled());
+                  // The font size box the member set, then the body scrolled on with the wheel.
+                  boxProblems << runOverClickedBox(e, e->cobFontSize, canvasInBody);
                   clickThenNotch(e, canvasInBody);
                   prompts.answer(vbNo);  // the changes the clicks made are not applied
               }),
@@ -916,6 +980,44 @@ TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
     EXPECT_EQ(boxesPicked, 4) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxesScrolled, 8) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Planted: a box of each kind in a body that scrolls, a step below the body's top. The member
+// clicks the box, holds the pointer a step above it and turns the wheel: the body keeps scrolling
+// as the box passes under the pointer, until a pause or the pointer moving starts a new turn.
+TEST_F(WheelStep, ATurnKeepsScrollingItsViewOverTheBoxItBringsUnderThePointer) {
+    QDialog window(main);
+    window.setWindowTitle(QStringLiteral("滚轮一转"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* body = new windowgeometry::ScrolledBody(&window);
+    auto* content = new QWidget(body);
+    auto* column = new QVBoxLayout(content);
+    column->addSpacing(3 * WheelStepPixels());
+    auto* list = new QComboBox(content);
+    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+    list->setCurrentIndex(1);
+    auto* number = new QSpinBox(content);
+    number->setRange(0, 100);
+    number->setValue(50);
+    auto* date = new QDateEdit(QDate(2026, 6, 15), content);
+    auto* slider = new QSlider(Qt::Horizontal, content);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    const QList<QWidget*> boxes{list, number, date, slider};
+    for (QWidget* box : boxes) {
+        column->addWidget(box);
+        column->addSpacing(3 * WheelStepPixels());
+    }
+    column->addSpacing(1500);
+    body->setWidget(content);
+    layout->addWidget(body, 1);
+    window.resize(320, 360);
+    window.show();
+    WaitForFramedWindow(&window);
+    const QList<View> scrolled{{body->verticalScrollBar(), content}};
+    QStringList problems;
+    for (QWidget* box : boxes) problems << runOverClickedBox(&window, box, scrolled);
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 }  // namespace
