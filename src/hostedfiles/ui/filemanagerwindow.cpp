@@ -607,15 +607,9 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
-    // The band made for it stays while the member's pointer stands on what its going would move.
+    // The band made for it stays until a page is laid out again: nothing under the member's
+    // pointer moves.
     picOpeMsg[box]->hide();
-    const auto moving = [this] {
-        QRect rows;
-        for (const RoomRow& r : m_roomRows)
-            if (r.widget->isVisible()) rows |= QRect(r.widget->mapTo(this, QPoint(0, 0)), r.widget->size());
-        return rows;
-    };
-    hintplacement::GiveBackWhenStill(this, moving, [this] { layOutPage([] {}); });
 }
 
 void FileManagerWindow::layOutPage(const std::function<void()>& change) {

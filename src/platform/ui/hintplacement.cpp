@@ -2,10 +2,7 @@
 
 #include "platform/ui/windowgeometry.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QEvent>
-#include <QMouseEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -152,87 +149,6 @@ const QWidget* NamedControl(const QWidget* box) {
 
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels) {
     if (box) new Follower(box, std::move(place), panels);
-}
-
-namespace {
-
-// The property in which a window keeps the give-back waiting for it.
-constexpr char kGiveBack[] = "tavolinGiveBack";
-
-// Waits, for one window, for the moment its room may go back.
-class StillWaiter : public QObject {
-public:
-    StillWaiter(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack)
-        : m_window(window), m_moving(std::move(moving)), m_giveBack(std::move(giveBack)), m_pointer(QCursor::pos()) {
-        if (auto* before = dynamic_cast<StillWaiter*>(window->property(kGiveBack).value<QObject*>())) before->cancel();
-        window->setProperty(kGiveBack, QVariant::fromValue<QObject*>(this));
-        setParent(window);
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { tryNow(); });
-    }
-
-    void cancel() {
-        m_done = true;
-        qApp->removeEventFilter(this);
-        deleteLater();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseMove:
-            m_pointer = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
-            tryNow();
-            break;
-        case QEvent::Leave:
-            if (watched == m_window) {
-                m_outside = true;
-                tryNow();
-            }
-            break;
-        case QEvent::Enter:
-            if (watched == m_window) m_outside = false;
-            break;
-        case QEvent::WindowDeactivate:
-            if (watched == m_window) tryNow();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    bool still() const {
-        if (!m_window->isVisible() || !m_window->isActiveWindow() || m_outside) return true;
-        return !m_moving().contains(m_window->mapFromGlobal(m_pointer));
-    }
-
-    void tryNow() {
-        if (m_done || !m_window || !still()) return;
-        m_done = true;
-        qApp->removeEventFilter(this);
-        // Run from the event loop, away from the event that found the moment.
-        QTimer::singleShot(0, this, [this] {
-            if (m_window->property(kGiveBack).value<QObject*>() == this) m_window->setProperty(kGiveBack, QVariant());
-            const LayingOut layingOut(m_window);
-            m_giveBack();
-            deleteLater();
-        });
-    }
-
-    QPointer<QWidget> m_window;
-    std::function<QRect()> m_moving;
-    std::function<void()> m_giveBack;
-    QPoint m_pointer;      // global, as the pointer's last move told it
-    bool m_outside = false;  // the pointer left the window
-    bool m_done = false;
-};
-
-}  // namespace
-
-void GiveBackWhenStill(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack) {
-    if (window) new StillWaiter(window, std::move(moving), std::move(giveBack));
 }
 
 Placed PlacedAs(const QWidget* box) {
