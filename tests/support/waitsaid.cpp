@@ -4,6 +4,8 @@
 
 #include <QAbstractSocket>
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
@@ -122,6 +124,32 @@ testing::AssertionResult WindowActive(QWidget* window, int ms) {
     const QWidget* active = QApplication::activeWindow();
     return testing::AssertionFailure() << "not active after " << ms << " ms: " << WindowSeen(window) << "; active instead: "
                                        << (active ? WindowSeen(active) : std::string("none"));
+}
+
+testing::AssertionResult PointerAt(QWidget* window, QPoint at, int ms) {
+    if (!window->isActiveWindow()) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+    }
+    const QPoint global = window->mapToGlobal(at);
+    QCursor::setPos(global);
+    if (QTest::qWaitFor([&] { return window->isActiveWindow() && QCursor::pos() == global; }, ms)) {
+        // The move told to the window itself: the offscreen platform tells it to the first window
+        // it finds there, which may be one a modal window blocks.
+        if (QWindow* handle = window->windowHandle()) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QSpontaneKeyEvent::setSpontaneous(&move);
+            QApplication::instance()->notify(handle, &move);
+        }
+        QCoreApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the pointer at " << QCursor::pos().x() << "," << QCursor::pos().y() << ", not at "
+                                       << global.x() << "," << global.y() << ", after " << ms << " ms: " << WindowSeen(window);
+}
+
+testing::AssertionResult PointerOn(QWidget* widget, int ms) {
+    return PointerAt(widget->window(), widget->mapTo(widget->window(), widget->rect().center()), ms);
 }
 
 testing::AssertionResult SignalCame(QSignalSpy& spy, const QObject* sender, int ms) {

@@ -454,9 +454,11 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
 
 void UploadFrame::hideHintBox(int box) {
     if (box < 0 || box > 2) return;
-    // The room made for it stays until the window is laid out again: nothing under the member's
-    // pointer moves, and a box shown next stands in it.
+    // The room made for it stays while the member's pointer stands on what its going would move
+    // (the viewport), and a box shown meanwhile stands in it.
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
+    hintplacement::GiveBackWhenStill(
+        this, [this] { return QRect(picBox->mapTo(this, QPoint(0, 0)), picBox->size()); }, [this] { layOutAgain(); });
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
