@@ -127,15 +127,18 @@ testing::AssertionResult WindowActive(QWidget* window, int ms) {
 }
 
 testing::AssertionResult PointerAt(QWidget* window, QPoint at, int ms) {
+    const QPoint global = window->mapToGlobal(at);
+    QCursor::setPos(global);
+    // The offscreen platform tells the move to the first window it finds there, a list's closed
+    // entries among them, which takes the window's activation: asked for again after the move.
+    QCoreApplication::processEvents();
     if (!window->isActiveWindow()) {
         QApplication::setActiveWindow(window);
         window->activateWindow();
     }
-    const QPoint global = window->mapToGlobal(at);
-    QCursor::setPos(global);
     if (QTest::qWaitFor([&] { return window->isActiveWindow() && QCursor::pos() == global; }, ms)) {
-        // The move told to the window itself: the offscreen platform tells it to the first window
-        // it finds there, which may be one a modal window blocks.
+        // The move told to the window itself too: the offscreen platform may have told it to a
+        // window under this one, or one a modal window blocks.
         if (QWindow* handle = window->windowHandle()) {
             QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QSpontaneKeyEvent::setSpontaneous(&move);

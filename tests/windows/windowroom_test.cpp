@@ -620,9 +620,7 @@ protected:
         QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, *at));
         if (auto* list = qobject_cast<QComboBox*>(box)) list->hidePopup();
         WaitUntil([] { return !QApplication::activePopupWidget(); }, 5000);
-        if (!window->isActiveWindow()) window->activateWindow();
-        WaitUntil([window] { return window->isActiveWindow(); }, 5000);
-        QTest::mouseMove(window, above);
+        if (!PointerAt(window, above)) return {row + QStringLiteral(": the pointer not put a step above it, ") + QString::fromStdString(testsupport::WindowSeen(window))};
         const QString value = ValueOf(box);
         const int before = top(window, mover->moving);
         QStringList problems;
@@ -641,12 +639,51 @@ protected:
         if (ValueOf(box) == value) TurnWheel(window, above, way = 1);
         if (ValueOf(box) == value) problems << row + QStringLiteral(": a turn started over it after a pause left it");
         const QString changed = ValueOf(box);
-        QTest::mouseMove(window, above + QPoint(0, 20));
-        QTest::mouseMove(window, above);
+        if (!PointerAt(window, above + QPoint(0, 20)) || !PointerAt(window, above)) problems << row + QStringLiteral(": the pointer not moved");
         TurnWheel(window, above, -way, 80);
         if (ValueOf(box) == changed) problems << row + QStringLiteral(": a turn started over it once the pointer moved left it");
         return problems;
     }
+
+    // Planted: a window over owner with a box of each kind (a list on its second entry, a number
+    // box, a date box, a slider) in a body that scrolls, gap pixels above each, more below.
+    struct PlantedBoxes {
+        PlantedBoxes(QWidget* owner, const QString& title, int gap) : window(owner) {
+            window.setWindowTitle(title);
+            auto* layout = new QVBoxLayout(&window);
+            body = new windowgeometry::ScrolledBody(&window);
+            content = new QWidget(body);
+            auto* column = new QVBoxLayout(content);
+            list = new QComboBox(content);
+            list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+            list->setCurrentIndex(1);
+            number = new QSpinBox(content);
+            number->setRange(0, 100);
+            number->setValue(50);
+            date = new QDateEdit(QDate(2026, 6, 15), content);
+            slider = new QSlider(Qt::Horizontal, content);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            for (QWidget* box : boxes()) {
+                if (gap > 0) column->addSpacing(gap);
+                column->addWidget(box);
+            }
+            column->addSpacing(1500);
+            body->setWidget(content);
+            layout->addWidget(body, 1);
+            window.resize(320, 360);
+        }
+        QList<QWidget*> boxes() const { return {list, number, date, slider}; }
+        QList<View> views() const { return {{body->verticalScrollBar(), content}}; }
+
+        QDialog window;
+        windowgeometry::ScrolledBody* body = nullptr;
+        QWidget* content = nullptr;
+        QComboBox* list = nullptr;
+        QSpinBox* number = nullptr;
+        QDateEdit* date = nullptr;
+        QSlider* slider = nullptr;
+    };
 
     QStringList boxRows;
     QStringList boxProblems;
@@ -930,36 +967,18 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
 // scrolls. Neither the focus it opened with nor the focus the program gives makes a box take the
 // wheel: a notch over it moves the body. The member's Tab into a box and a click on it do.
 TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
-    QDialog window(main);
-    window.setWindowTitle(QStringLiteral("滚轮与选框"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* body = new windowgeometry::ScrolledBody(&window);
-    auto* content = new QWidget(body);
-    auto* column = new QVBoxLayout(content);
-    auto* list = new QComboBox(content);
-    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 100);
-    number->setValue(50);
-    auto* date = new QDateEdit(QDate(2026, 6, 15), content);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 100);
-    slider->setValue(50);
-    for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(number), static_cast<QWidget*>(date),
-                         static_cast<QWidget*>(slider)})
-        column->addWidget(box);
-    column->addSpacing(1500);
-    body->setWidget(content);
-    layout->addWidget(body, 1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
-    layout->addWidget(ok);
-    window.resize(320, 360);
+    PlantedBoxes planted(main, QStringLiteral("滚轮与选框"), 0);
+    QDialog& window = planted.window;
+    QComboBox* list = planted.list;
+    QSpinBox* number = planted.number;
+    QDateEdit* date = planted.date;
+    window.layout()->addWidget(new QPushButton(QStringLiteral("确定"), &window));
     // The window opens with the focus on its list, as a dialog does on its first box.
     list->setFocus();
     window.show();
     WaitForFramedWindow(&window);
     ASSERT_EVENTUALLY(window.isActiveWindow() && list->hasFocus()) << testsupport::WindowSeen(&window);
-    const QList<View> scrolled{{body->verticalScrollBar(), content}};
+    const QList<View> scrolled = planted.views();
 
     // As the window opened.
     notchOverBoxes(&window, scrolled);
@@ -980,44 +999,36 @@ TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
     EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
 }
 
-// Planted: a box of each kind in a body that scrolls, a step below the body's top. The member
+// Planted: a box of each kind in a body that scrolls, three steps apart. The member
 // clicks the box, holds the pointer a step above it and turns the wheel: the body keeps scrolling
 // as the box passes under the pointer, until a pause or the pointer moving starts a new turn.
 TEST_F(WheelStep, ATurnKeepsScrollingItsViewOverTheBoxItBringsUnderThePointer) {
-    QDialog window(main);
-    window.setWindowTitle(QStringLiteral("滚轮一转"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* body = new windowgeometry::ScrolledBody(&window);
-    auto* content = new QWidget(body);
-    auto* column = new QVBoxLayout(content);
-    column->addSpacing(3 * WheelStepPixels());
-    auto* list = new QComboBox(content);
-    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-    list->setCurrentIndex(1);
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 100);
-    number->setValue(50);
-    auto* date = new QDateEdit(QDate(2026, 6, 15), content);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 100);
-    slider->setValue(50);
-    // The list is laid out too, but left out of the run: its entries' window, opened by the click,
-    // leaves it without the focus in this harness.
-    const QList<QWidget*> boxes{number, date, slider};
-    for (QWidget* box : QList<QWidget*>{list, number, date, slider}) {
-        column->addWidget(box);
-        column->addSpacing(3 * WheelStepPixels());
-    }
-    column->addSpacing(1500);
-    body->setWidget(content);
-    layout->addWidget(body, 1);
-    window.resize(320, 360);
-    window.show();
-    WaitForFramedWindow(&window);
-    const QList<View> scrolled{{body->verticalScrollBar(), content}};
+    PlantedBoxes planted(main, QStringLiteral("滚轮一转"), 3 * WheelStepPixels());
+    planted.window.show();
+    WaitForFramedWindow(&planted.window);
     QStringList problems;
-    for (QWidget* box : boxes) problems << runOverClickedBox(&window, box, scrolled);
+    for (QWidget* box : planted.boxes()) problems << runOverClickedBox(&planted.window, box, planted.views());
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The same run on the real cell editor, as the member met it: the text's font size box clicked, the
+// editor's body (made low, so that it scrolls) turned a step above it; the box comes under the
+// still pointer and keeps its size, the body scrolls on; a turn started over it changes it.
+TEST_F(WheelStep, ATurnOverTheCellEditorsBodyPassesTheClickedFontSizeBoxBy) {
+    static constexpr int kHighCell = 23;  // 670 x 800 pixels, with a text layer
+    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(kHighCell)->click(); }, [&](QWidget* w) {
+                  auto* e = dynamic_cast<CellEditorWindow*>(w);
+                  ASSERT_TRUE(e);
+                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+                  ASSERT_TRUE(body);
+                  makeLow(e, 420, body->verticalScrollBar());
+                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  EXPECT_EQ(runOverClickedBox(e, e->cobFontSize, canvasInBody).join(QLatin1Char('\n')).toStdString(), "");
+                  KeepScreenshot(e);
+                  prompts.answer(vbNo);  // the size the turns changed is not applied
+              }),
+              1);
+    prompts.forgetAnswers();
 }
 
 }  // namespace

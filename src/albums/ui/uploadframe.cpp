@@ -334,13 +334,13 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
     place(picBox, 0, top, twips::FromPixels(width()), l.viewportHeight);
-    // The band's strip no wider than a window narrower than its design (a maximised one on a
-    // 1024-pixel screen).
-    picAD->resize(std::min(twips::ToPixels(15345), width()), picAD->height());
+    // The band's strip across the window.
+    picAD->resize(width(), picAD->height());
     // As wide as the viewport: a wide window leaves room beside the command column.
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
+    spreadFrame(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     fitCommandColumn(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     if (l.scrollVisible) {
         place(vscPicBox, l.scrollLeft, 0, kScrollWidth, l.scrollHeight);
@@ -360,10 +360,41 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
 // In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll
 // bar lies over the command column's right edge: its buttons end before the bar, narrower by as
 // much as that takes.
+void UploadFrame::spreadFrame(int rightEdge) {
+    using namespace uploadframe;
+    const int designRight = twips::ToPixels(30 + 15315);
+    const int spread = std::max(0, rightEdge - designRight);
+    if (spread == m_spread) return;
+    if (m_designLefts.isEmpty()) {
+        // The recent-upload ring and its title keep their places at the table's foot.
+        const QList<QWidget*> ring(picUpload.begin(), picUpload.end());
+        for (QWidget* w : frmUpload->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != Label5 && !ring.contains(w)) m_designLefts << std::pair<QWidget*, int>{w, w->x()};
+    }
+    const int grown = spread - m_spread;
+    m_spread = spread;
+    const int pathShare = spread / 2;
+    const int pathLeft = twips::ToPixels(kGridLeft + 660);
+    const int memoLeft = twips::ToPixels(kGridLeft + 6360);
+    // What lies right of a box's left edge moves by the boxes that grew before it.
+    for (const auto& [w, left] : m_designLefts) {
+        const int by = left > memoLeft ? spread : left > pathLeft ? pathShare : 0;
+        w->move(left + by, w->y());
+    }
+    grdUpLoad->setColumnWidth(1, twips::ToPixels(kColumnWidths[1]) + pathShare);
+    grdUpLoad->setColumnWidth(2, twips::ToPixels(kColumnWidths[2]) + spread - pathShare);
+    for (QWidget* w : QList<QWidget*>{grdUpLoad, labSlotStatus, frmUpload, Picture3}) w->resize(w->width() + grown, w->height());
+    for (QLabel* l : labCoolUpload) l->resize(l->width() + grown, l->height());
+    for (size_t s = 0; s < size_t(kSlotCount); ++s) {
+        txtPath[s]->resize(twips::ToPixels(3900) + pathShare, txtPath[s]->height());
+        txtMemo[s]->resize(twips::ToPixels(2580) + spread - pathShare, txtMemo[s]->height());
+    }
+}
+
 void UploadFrame::fitCommandColumn(int scrollLeft) {
     using namespace uploadframe;
     for (QAbstractButton* b : frmUpload->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-        if (b->x() < twips::ToPixels(kUploadButtonLeft) - 1) continue;
+        if (b->x() - m_spread < twips::ToPixels(kUploadButtonLeft) - 1) continue;
         if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
         const int design = b->property("designWidth").toInt();
         const int left = b->mapTo(picFrame, QPoint(0, 0)).x();
