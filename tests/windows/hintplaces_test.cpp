@@ -246,6 +246,43 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
     EXPECT_EQ(seen, 1);
 }
 
+// With its tutorial and every hint closed and the pointer off the viewport, the upload window
+// leaves no band empty: the frame stands right under the feature lines, the canvas as high as
+// designed. Its content spans the window's width: the feature band, the frame, the slot table
+// and the command column reach the viewport's right edge (the scroll bar's left while it shows)
+// at either screen size.
+TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget* window) {
+        auto* w = dynamic_cast<UploadWindow*>(window);
+        ASSERT_TRUE(w);
+        if (w->cmdCloseTeach->isVisible()) w->cmdCloseTeach->click();
+        ASSERT_TRUE(w->cmdOpenTeach->isVisible());
+        for (UploadHintBox& b : w->hintBoxes) {
+            if (!b.picOpeMsg->isVisible()) continue;
+            EXPECT_EQ(MovedByClosing(w, b.cmdClosOpeMsg), "");
+        }
+        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
+        EXPECT_EVENTUALLY(w->picFrame->height() == twips::ToPixels(uploadframe::kFrameHeight)) << w->picFrame->height();
+        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
+        const int right = w->vscPicBox->isVisible() ? w->vscPicBox->x() : w->picBox->width();
+        const auto reaches = [right](const QWidget* part, int within) {
+            const int end = part->mapTo(part->window(), QPoint(part->width(), 0)).x();
+            EXPECT_GE(end, right - within) << layoutchecks::Describe(part).toStdString() << " ends " << right - end << " px before "
+                                           << right;
+        };
+        reaches(w->frmUpload, 2);
+        reaches(w->Picture3, 0);
+        reaches(w->cmdUploadFiles, 20);
+        reaches(w->grdUpLoad, twips::ToPixels(2400));
+        EXPECT_EQ(w->picAD->width(), w->width());
+        KeepScreenshot(w);
+    });
+    EXPECT_EQ(seen, 1);
+}
+
 // The main window's hint box beside the command its hint names, over no control of the laid-out
 // window, and again each time the window changes its size (from maximised to a window of the
 // small screen's size, smaller still, and back): the template hint that the login shows while the

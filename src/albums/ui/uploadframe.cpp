@@ -488,8 +488,17 @@ void UploadFrame::hideHintBox(int box) {
     // The room made for it stays while the member's pointer stands on what its going would move
     // (the viewport), and a box shown meanwhile stands in it.
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
-    hintplacement::GiveBackWhenStill(
-        this, [this] { return QRect(picBox->mapTo(this, QPoint(0, 0)), picBox->size()); }, [this] { layOutAgain(); });
+    giveBackRoomWhenStill();
+}
+
+void UploadFrame::giveBackRoomWhenStill() {
+    // What the room's going moves is the canvas, in the viewport.
+    hintplacement::GiveBackWhenStill(this, [this] { return QRect(picBox->mapTo(this, QPoint(0, 0)), picBox->size()); }, [this] {
+        // Room kept for a hint still to come goes too, for good: the hint, when it comes, stands
+        // at the nearest free place.
+        m_keepPendingRoom = false;
+        layOutAgain();
+    });
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
@@ -514,6 +523,9 @@ void UploadFrame::layOutAgain() {
         setTableRoom(0);
     }
     relayOut();  // which places the shown hint boxes again
+    // Room made with no box showing (for one still to come) is a band without a hint.
+    const bool shown = std::any_of(hintBoxes.begin(), hintBoxes.end(), [](const UploadHintBox& b) { return !b.picOpeMsg->isHidden(); });
+    if (!shown && m_roomAbove + m_roomBelow + m_tableRoom > 0) giveBackRoomWhenStill();
 }
 
 void UploadFrame::placeShownHints() {
@@ -522,7 +534,7 @@ void UploadFrame::placeShownHints() {
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
     // The start hint answers the member's first choice, when the member aims at the slots: its
     // room is made now, as the window is laid out, while it may still show.
-    if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
+    if (hintplacement::IsLayingOut(this) && m_keepPendingRoom && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
         m_hintInBox[1] = UcsHintUploadStart;
         // Made and given back without placing the boxes again, which would make it once more.
         const QScopedValueRollback guard(m_placing, true);

@@ -154,6 +154,9 @@ protected:
     // Lays the window out again after a change of its size or of its parts (the tutorial opened or
     // closed): the one time a hint box may make room.
     void layOutAgain();
+    // The room made for hint boxes goes back (a laying out) at the first moment nothing can move
+    // under the member's pointer.
+    void giveBackRoomWhenStill();
     // The control a hint names (by its id), which its box is shown beside; null to keep the box
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
@@ -215,6 +218,7 @@ private:
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
     int m_spread = 0;  // pixels the frame is wider than its design
+    bool m_keepPendingRoom = true;  // room is made for the start hint before it shows, until once given back
     // The frame's parts with their design lefts (pixels), once the frame is first spread.
     QList<std::pair<QWidget*, int>> m_designLefts;
 };
