@@ -599,8 +599,10 @@ TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
         // The band stays after the last closes while the pointer stands on its closer's place.
         EXPECT_GT(band(), 0);
         if (t.goes == Goes::PointerOff) {
+            KeepScreenshot(main);
             ASSERT_TRUE(PointerAt(main, QPoint(main->width() / 2, main->picTools->y() + 4)));
             EXPECT_EVENTUALLY(band() == 0);
+            KeepScreenshot(main);
         } else if (t.goes == Goes::Deactivated) {
             QWidget other;
             other.resize(200, 100);
@@ -689,8 +691,10 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         // row; the next laying out then finds nothing to give back.
         const auto thumbnailsTop = [w] { return w->Picture1->mapTo(w, QPoint(0, 0)).y(); };
         const int withBand = thumbnailsTop();
+        KeepScreenshot(w);
         ASSERT_TRUE(PointerOn(w->picTitle));
         EXPECT_EVENTUALLY(thumbnailsTop() < withBand);
+        KeepScreenshot(w);
         EXPECT_EQ(MovedBy(w, [w] {
                       w->tabFile->setCurrentIndex(1);
                       w->tabFile->setCurrentIndex(0);

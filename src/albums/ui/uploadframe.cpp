@@ -638,6 +638,8 @@ void UploadFrame::setBusy(bool busy) {
 void UploadFrame::showUploadInfo(bool shown) {
     txtUploadInfo->setVisible(shown);
     place(txtUploadInfo1, kStatusLeft, shown ? 750 : 900, kStatusWidth, 300);
+    // Beside the table, which a wide window spreads.
+    txtUploadInfo1->move(txtUploadInfo1->x() + m_spread, txtUploadInfo1->y());
 }
 
 QImage UploadFrame::turnedPreview(const QImage& source, int degrees) { return previewBox->TurnedPicture(source, degrees); }
