@@ -61,7 +61,22 @@ namespace {
 
 [[maybe_unused]] const bool kHintRendererLimit = LimitRendererProcesses();
 
-class UploadHintPlaces : public MainWindowTest {};
+class UploadHintPlaces : public MainWindowTest {
+protected:
+    // The demo member logs in and opens the upload window from the main window; check runs on it
+    // while it shows.
+    void onUploadWindow(const std::function<void(UploadWindow*)>& check) {
+        ASSERT_TRUE(LogInDemoMember());
+        frm个人网站* main = frm个人网站::loaded();
+        ASSERT_TRUE(main);
+        const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+            auto* w = dynamic_cast<UploadWindow*>(window);
+            ASSERT_TRUE(w);
+            check(w);
+        });
+        EXPECT_EQ(seen, 1);
+    }
+};
 class MainWindowHintPlaces : public MainWindowTest {};
 
 // Nothing the member sees in window moves while step runs, nor once the window has settled after
@@ -132,15 +147,10 @@ TEST(LayoutChecks, AMoveDeferredPastTheStepIsCaught) {
 // album hint's opening and closing. Each box stands over no control and names its control, beside
 // it (where the member scrolls to it with its control) or at the nearest free place.
 TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(main);
     const QString first = SmallJpeg(root(), QStringLiteral("first.jpg"));
     const QString last = SmallJpeg(root(), QStringLiteral("last.jpg"));
     ASSERT_FALSE(first.isEmpty() || last.isEmpty());
-    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
-        auto* w = dynamic_cast<UploadWindow*>(window);
-        ASSERT_TRUE(w);
+    onUploadWindow([&](UploadWindow* w) {
         QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
         QFrame* startHint = w->hintBoxes[1].picOpeMsg;
         const auto placed = [w](QFrame* box, const QWidget* control) {
@@ -198,19 +208,13 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
         EXPECT_FALSE(windowgeometry::RectInWindow(startHint).intersects(windowgeometry::RectInWindow(w->picPicZip)))
             << layoutchecks::Describe(startHint).toStdString();
     });
-    EXPECT_EQ(seen, 1);
 }
 
 // The room for a hint box is made as the window is laid out: a box that shows when the member
 // opens or closes the tutorial (a laying out) stands beside its control; the room of a box that
 // closed for good goes once the pointer leaves what its going would move.
 TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(main);
-    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget* window) {
-        auto* w = dynamic_cast<UploadWindow*>(window);
-        ASSERT_TRUE(w);
+    onUploadWindow([](UploadWindow* w) {
         const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
         QFrame* startHint = w->hintBoxes[1].picOpeMsg;
         // The other boxes closed for good, so that none comes back at a laying out.
@@ -243,7 +247,6 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         EXPECT_EQ(w->picFrame->height(), canvasHeight);
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
     });
-    EXPECT_EQ(seen, 1);
 }
 
 // With its tutorial and every hint closed and the pointer off the viewport, the upload window
@@ -252,12 +255,7 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
 // and the command column reach the viewport's right edge (the scroll bar's left while it shows)
 // at either screen size.
 TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(main);
-    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget* window) {
-        auto* w = dynamic_cast<UploadWindow*>(window);
-        ASSERT_TRUE(w);
+    onUploadWindow([](UploadWindow* w) {
         if (w->cmdCloseTeach->isVisible()) w->cmdCloseTeach->click();
         ASSERT_TRUE(w->cmdOpenTeach->isVisible());
         for (UploadHintBox& b : w->hintBoxes) {
@@ -280,7 +278,6 @@ TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) 
         EXPECT_EQ(w->picAD->width(), w->width());
         KeepScreenshot(w);
     });
-    EXPECT_EQ(seen, 1);
 }
 
 // The main window's hint box beside the command its hint names, over no control of the laid-out

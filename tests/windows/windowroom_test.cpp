@@ -645,6 +645,18 @@ protected:
         return problems;
     }
 
+    // The cell editor made low, as a member's drag may, so that its body scrolls: its canvas in its
+    // body, innermost first.
+    static QList<View> madeLow(CellEditorWindow* e) {
+        auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+        if (!body) {
+            ADD_FAILURE() << "the cell editor has no scrolled body";
+            return {};
+        }
+        makeLow(e, 420, body->verticalScrollBar());
+        return {{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+    }
+
     // Planted: a window over owner with a box of each kind (a list on its second entry, a number
     // box, a date box, a slider) in a body that scrolls, gap pixels above each, more below.
     struct PlantedBoxes {
@@ -788,10 +800,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
     EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(4)->click(); }, [&](QWidget* w) {
                   auto* e = dynamic_cast<CellEditorWindow*>(w);
                   ASSERT_TRUE(e);
-                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
-                  ASSERT_TRUE(body);
-                  makeLow(e, 420, body->verticalScrollBar());
-                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  const QList<View> canvasInBody = madeLow(e);
+                  ASSERT_FALSE(canvasInBody.isEmpty());
                   notchOverBoxes(e, canvasInBody);
                   if (const std::optional<QPoint> spot = bringIntoView(e, e->cobTX2, canvasInBody)) {
                       TurnWheel(e, *spot);
@@ -1019,10 +1029,8 @@ TEST_F(WheelStep, ATurnOverTheCellEditorsBodyPassesTheClickedFontSizeBoxBy) {
     EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(kHighCell)->click(); }, [&](QWidget* w) {
                   auto* e = dynamic_cast<CellEditorWindow*>(w);
                   ASSERT_TRUE(e);
-                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
-                  ASSERT_TRUE(body);
-                  makeLow(e, 420, body->verticalScrollBar());
-                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  const QList<View> canvasInBody = madeLow(e);
+                  ASSERT_FALSE(canvasInBody.isEmpty());
                   EXPECT_EQ(runOverClickedBox(e, e->cobFontSize, canvasInBody).join(QLatin1Char('\n')).toStdString(), "");
                   KeepScreenshot(e);
                   prompts.answer(vbNo);  // the size the turns changed is not applied
