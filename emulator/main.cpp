@@ -1,10 +1,12 @@
 // tavolin-service: the local hosting-service emulator as a program of its own.
 //   tavolin-service --data DIR [--port N] [--domain D] [--delayed-acks]
-// Prints "listening on 127.0.0.1:<port>" and "demo member: <name> <password>", serves until
-// SIGINT or SIGTERM, then saves its state and exits with 0.
+// Prints "listening on 127.0.0.1:<port>" and "demo member: <name> <password>" (the password only
+// while it is still the demo member's), serves until SIGINT or SIGTERM, then saves its state and
+// exits with 0.
 #include "emulator/emulator.h"
 #include "emulator/memberstore.h"
 #include "emulator/servicelogic.h"
+#include "foundation/md5.h"
 #include "platform/safefile.h"
 #include "platform/singleinstance.h"
 #include "platform/vberror.h"
@@ -120,7 +122,12 @@ int main(int argc, char** argv) {
 
     const emu::DemoMember demo = emu::ServiceLogic::Demo();
     std::printf("listening on 127.0.0.1:%u\n", unsigned(emulator.port()));
-    std::printf("demo member: %s %s\n", demo.name.toUtf8().constData(), demo.password.toUtf8().constData());
+    // The first password only while it still is the member's: once changed, it would be a lie.
+    const emu::Member* demoRecord = emulator.store().find(demo.name);
+    if (demoRecord && demoRecord->digest == Md5Hex(demo.password))
+        std::printf("demo member: %s %s\n", demo.name.toUtf8().constData(), demo.password.toUtf8().constData());
+    else
+        std::printf("demo member: %s (%s)\n", demo.name.toUtf8().constData(), demoRecord ? "its password was changed" : "not made");
     std::fflush(stdout);
 
     app.exec();

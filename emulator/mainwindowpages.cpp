@@ -52,20 +52,28 @@ QString InfoLinePage(const QString& week, const HttpRequest& r) {
 }
 
 // The image editor's strips: ten numbered pages side by side (the left strip, 141 px a page) or
-// one under another (the top strip, 122 px a page).
+// one under another (the top strip, 122 px a page). The top strip tells the editor's tools, the
+// left one the service's offers: the two stand side by side and never say the same.
 QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySide) {
-    static const char* const kTexts[10] = {
+    static const char* const kToolTexts[10] = {
         "剪裁：把白色虚线框内的部分保存下来。", "缩放：按倍数或用滑块缩放图像。", "文字水印：两行文字，任意字体和颜色。",
         "文字说明：在图像上写一段说明。",     "边框：给图像套上漂亮的边框。",   "插入图片：在图像上放一张小图片。",
         "合并图层：合并后可继续添加。",       "保存：保存为 JPEG 文件。",       "上传：把编辑好的图像放进相册。",
         "网络空间：存放更多的照片。",
     };
+    static const char* const kOfferTexts[10] = {
+        "扩充空间，照片想放多少放多少。", "注册域名，让朋友一下记住您的网站。", "换个模板，网站焕然一新。",
+        "博客写日记，记下每一天。",       "微博客，随时说说身边的事。",         "相册设置，把最好的相册放在首页。",
+        "背景音乐，让网站唱起歌来。",     "首页加密，只给知道答案的朋友看。",   "手机网站，在手机上也能看。",
+        "常见问题，帮助中心都有解答。",
+    };
+    const char* const* texts = sideBySide ? kOfferTexts : kToolTexts;
     QString pages;
     for (int i = 0; i < 10; ++i)
         pages += QStringLiteral("<div class=\"page\" id=\"page%1\"><span class=\"no\">%1</span>"
                                 "<span class=\"text\">%2</span></div>\n")
                      .arg(i + 1)
-                     .arg(QString::fromUtf8(kTexts[i]));
+                     .arg(QString::fromUtf8(texts[i]));
     const QString pageStyle =
         sideBySide ? QStringLiteral(".page{float:left;width:141px;height:100%;min-height:600px;border-right:1px solid #ccd}")
                    : QStringLiteral(".page{height:122px;border-bottom:1px solid #ccd}");

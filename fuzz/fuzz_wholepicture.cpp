@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzInputFile(data, size);
     if (path.isEmpty()) return 0;
     (void)PictureDataComplete(path);
-    (void)ReadingWithinBound(path, QSize(kPickedCheckSide, kPickedCheckSide));
+    (void)ReadingWithinBound(path);
     (void)PictureSizeAsShown(path);
     const QImage picture = ReadWholePicture(path, kPickedCheckSide);
     // What the check hands on is never larger than was asked.

@@ -328,7 +328,7 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     };
     // The slot's last send is what is looked for, also before a retry sends anything.
     const ChangeCall::Result r =
-        m_sends[size_t(i)].send(send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
+        m_sends[size_t(i)].send(method, send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
     if (r.unknown()) {
         // It may have gone up: the slot says so and offers the retry, which looks first.
         s.status = ChangeUnconfirmedMessage(method);

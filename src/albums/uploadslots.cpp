@@ -79,6 +79,7 @@ SlotProbe DiskProbe() {
     p.length = [](const QString& path) { return QFileInfo(path).size(); };
     p.pictureSize = &PictureSizeAsShown;
     p.decode = &DecodeScaled;
+    p.oversized = &OversizedPicture;
     return p;
 }
 
@@ -100,6 +101,9 @@ QString TooLargeMessage(const QString& path) {
 QString EditFirstMessage(const QString& path) {
     return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的大小超出500K。") + kSlotsCR + kSlotsCR +
            QStringLiteral("请您先用本软件的“图像编辑”功能把图像缩小并保存成小于500K的文件后再上传。");
+}
+QString OversizedMessage(const QString& path, QSize pixels) {
+    return QStringLiteral("错误！文件：") + path + QStringLiteral(" 的") + TooLargePictureText(pixels);
 }
 QString UnreadableStatus() { return QStringLiteral("无效图片（不是图片或文件不完整），未上传。"); }
 QString UnreadableStatus(const QString& path) {
@@ -150,15 +154,29 @@ int UploadSlotsController::FilledSlots() const {
     return int(std::count_if(slot.begin(), slot.end(), [](const UploadSlot& s) { return !Trimmed(s.txtPath).isEmpty(); }));
 }
 
+void UploadSlotsController::setBusy(bool busy) {
+    // A box shown in a pass has already freed the frame; the pass's end says nothing twice.
+    if (m_busy == busy && !busy) return;
+    m_busy = busy;
+    CALL_REQUIRED_HOOK(view.setBusy, busy);
+}
+
+void UploadSlotsController::tell(const QString& text, const QString& title, bool passGoesOn) {
+    const bool busy = m_busy;
+    if (busy) setBusy(false);
+    MsgBox(text, vbInformation, title);
+    if (busy && passGoesOn) setBusy(true);
+}
+
 void UploadSlotsController::cmdSearch_Click(int index) {
     if (index < 0 || index >= kSlotCount) return;
     HideBigView();
-    CALL_REQUIRED_HOOK(view.setBusy, true);
+    setBusy(true);
     const bool withFlash = variant() == UploadVariant::Album && frm上传Labels::picAlbumVisible;
     const QStringList chosen = prompts::current().openFiles(
         QString(), QtFileFilter(withFlash ? uploadslots::FilterWithFlash() : uploadslots::PicturesFilter()), QString());
     if (chosen.isEmpty()) {
-        CALL_REQUIRED_HOOK(view.setBusy, false);
+        setBusy(false);
         return;
     }
     if (chosen.size() == 1) {
@@ -166,7 +184,7 @@ void UploadSlotsController::cmdSearch_Click(int index) {
         // (a dot-file, a typed name of no file) leaves everything as it was.
         const QFileInfo file(chosen.first());
         if (!file.isFile() || file.isHidden()) {
-            CALL_REQUIRED_HOOK(view.setBusy, false);
+            setBusy(false);
             return;
         }
         // A slot that shows a file is emptied first, whatever its button says after a run.
@@ -181,7 +199,7 @@ void UploadSlotsController::cmdSearch_Click(int index) {
         CALL_REQUIRED_HOOK(view.showUploadInfo, true);
         if (variant() == UploadVariant::Album) CALL_REQUIRED_HOOK(view.showStartHint);
     }
-    CALL_REQUIRED_HOOK(view.setBusy, false);
+    setBusy(false);
 }
 
 int UploadSlotsController::PlaceFiles(const QStringList& paths) {
@@ -194,7 +212,7 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
     }
     if (placed >= n) return placed;
     if (variant() == UploadVariant::Sized) {
-        MsgBox(uploadslots::DroppedMessage(n, placed), vbInformation, QStringLiteral("提示"));
+        tell(uploadslots::DroppedMessage(n, placed), QStringLiteral("提示"));
         return placed;
     }
     // Indexes 0 to 9 stand for the group in the slots; the rest wait for later groups.
@@ -204,7 +222,7 @@ int UploadSlotsController::PlaceFiles(const QStringList& paths) {
     data.LastGroupIndex = data.GroupFileCount % kSlotCount == 0 ? data.GroupFileCount / kSlotCount - 1 : data.GroupFileCount / kSlotCount;
     data.CurrentGroupIndex = 0;
     data.MoreGroupsPending = true;
-    MsgBox(uploadslots::GroupsMessage(n, placed, data.LastGroupIndex + 1), vbInformation, QStringLiteral("提示"));
+    tell(uploadslots::GroupsMessage(n, placed, data.LastGroupIndex + 1), QStringLiteral("提示"));
     return placed;
 }
 
@@ -226,8 +244,9 @@ bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
                 continue;
             }
             showSlot(i);
-            MsgBox(e.number() == kInvalidPictureError ? e.description() : QStringLiteral("错误！ ") + e.description(),
-                   vbInformation, QStringLiteral("提示"));
+            // The pass ends at the refusal.
+            tell(e.number() == kInvalidPictureError ? e.description() : QStringLiteral("错误！ ") + e.description(), QStringLiteral("提示"),
+                 false);
             return false;
         }
     }
@@ -245,15 +264,16 @@ void UploadSlotsController::checkSlot(int i) {
     UploadSlot& s = slot[size_t(i)];
     const QString path = Trimmed(s.txtPath);
     if (!probe.exists(path)) {
-        MsgBox(uploadslots::MissingMessage(path), vbInformation, QString());
+        tell(uploadslots::MissingMessage(path));
         // A slot shown earlier would otherwise keep a thumbnail of a file that is not sent.
         if (s.picViewVisible) ClearSlot(i);
         s.txtPath.clear();
         showSlot(i);
         return;
     }
-    if (s.picViewVisible) return;
-    s.unreadable = false;
+    // A slot shown, or found no picture by an earlier pass (told then, and kept to be counted as
+    // a failure), is not judged again: the pass goes on to the files chosen since.
+    if (s.picViewVisible || s.unreadable) return;
     // A file that no loader reads whole is marked, so the run never sends it, and can be cleared;
     // the pass stops at it with its name.
     auto unreadable = [&]() -> VbError {
@@ -267,11 +287,17 @@ void UploadSlotsController::checkSlot(int i) {
     const QString type = SlotPictureType(path);
     const bool large = size > kSlotSizeLimit;
     auto refuse = [&](const QString& message) {
-        MsgBox(message, vbInformation, QString());
+        tell(message);
         s.txtPath.clear();
         showSlot(i);
     };
     if (type.isEmpty()) return;  // no type: the slot stays chosen, without a word
+    // A whole picture too large in pixels is refused as a file too large in bytes is: by its own
+    // message, its slot emptied, the pass going on.
+    if (type != QLatin1String(".swf") && probe.oversized) {
+        const QSize pixels = probe.oversized(path);
+        if (pixels.isValid()) return refuse(uploadslots::OversizedMessage(path, pixels));
+    }
     if (type == QLatin1String(".swf") || type == QLatin1String(".png")) {
         if (large) return refuse(uploadslots::TooLargeMessage(path));
         // A PNG is shown as its icon, but what goes up as a picture must be one.

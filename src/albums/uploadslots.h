@@ -110,6 +110,9 @@ struct SlotProbe {
     std::function<QSize(const QString&)> pictureSize;
     // The picture decoded with its longer side at most maxSide pixels; null when unreadable.
     std::function<QImage(const QString&, int maxSide)> decode;
+    // The size of a whole picture too large in pixels to be read (OversizedPicture); invalid for
+    // any other file. Unset: none is.
+    std::function<QSize(const QString&)> oversized;
 };
 SlotProbe DiskProbe();
 
@@ -195,6 +198,8 @@ QString MissingMessage(const QString& path);
 QString TooLargeMessage(const QString& path);     // .swf and .png
 QString EditFirstMessage(const QString& path);    // .jpg, .bmp and .gif
 QString ConversionNote();
+// A whole picture beyond the pixels the program reads, refused at the check pass.
+QString OversizedMessage(const QString& path, QSize pixels);
 // The status of a slot whose file is no picture the program can read whole.
 QString UnreadableStatus();
 // The same for the file at path: a picture of a kind the program does not read is named by it.
@@ -257,6 +262,12 @@ public:
 private:
     void showSlot(int i);
     void checkSlot(int i);
+    // The reading panel of a selection (setBusy) shown or hidden, as the controller knows it.
+    void setBusy(bool busy);
+    // A box shown over the selection's pass: the reading panel goes first and, where the pass
+    // goes on after it, comes back once the box is answered.
+    void tell(const QString& text, const QString& title = QString(), bool passGoesOn = true);
+    bool m_busy = false;
     static void setThumbnail(UploadSlot& s, const QImage& picture, QSize natural);
     void emptySlot(int i);
     void showBig(const QImage& picture, const QString& iconKey, QSize natural);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 
 namespace {
 
@@ -60,10 +61,27 @@ void EnsureDataFolders() {
     ensureFolder(member + QStringLiteral("/data"));
 }
 
+namespace {
+QList<void (*)(const QString&)>& MemberFolderSweeps() {
+    static QList<void (*)(const QString&)> sweeps;
+    return sweeps;
+}
+}  // namespace
+
+bool RegisterMemberFolderSweep(void (*sweep)(const QString& memberFolder)) {
+    if (!MemberFolderSweeps().contains(sweep)) MemberFolderSweeps() << sweep;
+    return true;
+}
+
 void RemoveInterruptedWrites() {
     paths::RemoveSafeWriteLeftovers(paths::DataRoot(), false);
     paths::RemoveSafeWriteLeftovers(paths::InRoot(QStringLiteral("data")), true);
-    paths::RemoveSafeWriteLeftovers(paths::InRoot(QStringLiteral("UserData")), true);
+    const QString members = paths::InRoot(QStringLiteral("UserData"));
+    paths::RemoveSafeWriteLeftovers(members, true);
+    // Real folders only: a link leads out of the program's own.
+    for (const QFileInfo& member : QDir(members).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!member.isSymLink())
+            for (const auto sweep : std::as_const(MemberFolderSweeps())) sweep(member.filePath());
 }
 
 QString MemberTempPath() { return MemberFolder(memberfacts::Name()) + QStringLiteral("/temp"); }

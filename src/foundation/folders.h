@@ -13,7 +13,11 @@ void EnsureDataFolders();
 // in the program's own folders: the data root's own files, "data" and "UserData" (the members'
 // folders and their thumbnail caches) with everything below them. Only while the single-instance
 // lock is held, so that no write of another copy is under way.
+// What a save of several files cut by a kill left in a member's folder that no record names is
+// removed there too, once for every member's folder: each subsystem that saves so registers its
+// sweep (a function of the member's folder) beside its record's reader.
 void RemoveInterruptedWrites();
+bool RegisterMemberFolderSweep(void (*sweep)(const QString& memberFolder));
 
 // The member paths: every file and folder under a member's folder is named here, each component
 // after the member's folder made one safe component (paths::SafeComponent: "/", "\\" and NUL become

@@ -49,7 +49,11 @@ void FileManagerController::imgView_MouseMove(int k) {
     m_infoFile = cell.labFileName;
     InfoBoxTexts t{cell.labUpLoadDay, cell.labFileName, cell.labSize, QString(), QString()};
     const QString address = CellAddress(k);
-    if (IsFlashAddress(address)) {
+    if (FileMissing(cell.labFileName)) {
+        // Its bytes are gone: neither its size nor an address that answers nothing.
+        t.size.clear();
+        t.url = kMissingFileShown;
+    } else if (IsFlashAddress(address)) {
         t.url = address;
         t.code = FlashSnippet(address);
     } else {

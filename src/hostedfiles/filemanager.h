@@ -31,8 +31,9 @@ struct AlbumTreeNode {
 };
 // The nodes of the tree in the order they are added: the roots "系统相册" and "我创建的相册", one
 // node "ML<k>" per album row (system albums are those whose name starts with "www" in any case),
-// and a "(无)" node under a root that got no album.
-std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums);
+// and a "(无)" node under a root that got no album; while the service holds the albums and no list
+// is in hand (held), "(暂时无法读取)" in its place, so no root reads as having no album.
+std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums, bool held = false);
 // <UserFolder>/UpLoadPicture/<album>, the album made one safe folder name as the thumbnail cache
 // makes it.
 QString AlbumThumbnailFolder(const QString& album);
@@ -155,6 +156,8 @@ int InfoBoxTop(int k);
 // What the member is told when it copies, views or hands on a listed file whose bytes the service
 // no longer has: its address answers nothing.
 QString MissingFileMessage(const QString& storedName);
+// What shows in a missing file's address's place, in its information box and its list row.
+inline const QString kMissingFileShown = QStringLiteral("文件已丢失");
 
 // The labels the description editor is opened with.
 struct DescriptionParams {
@@ -182,6 +185,7 @@ struct FileManagerView {
     std::function<void(const QString&)> setAlbumName;                             // labDir, labPicDir
     std::function<void(bool)> showNetToService;                                   // painted at once
     std::function<void(const QList<QStringList>& rows)> fillFileList;             // grdFile, header + rows
+    std::function<void(int row, const QStringList& cells)> showListRow;           // grdFile row from 1, as fillFileList
     std::function<void()> selectFirstListRow;                                     // top and current row 1
     std::function<void()> hideInsertButtons;                                      // manage mode layout
     std::function<void(int box, int hint, const QString& text, int left, int top)> showHintBox;
@@ -237,6 +241,7 @@ struct FileManagerView {
         f("setAlbumName", bool(setAlbumName));
         f("showNetToService", bool(showNetToService));
         f("fillFileList", bool(fillFileList));
+        f("showListRow", bool(showListRow));
         f("selectFirstListRow", bool(selectFirstListRow));
         f("hideInsertButtons", bool(hideInsertButtons));
         f("showHintBox", bool(showHintBox));
@@ -365,6 +370,9 @@ public:
     // the service answered that the file itself is not found: shown as missing, its address is
     // neither copied, viewed nor handed on.
     bool FileMissing(const QString& storedName) const { return m_missing.contains(storedName); }
+    // Grid row r as the list shows it: a missing file's row says so in its address's place and
+    // shows no size, since neither would be true any more.
+    QStringList ShownListRow(int row) const;
 
 private:
     // The number of files: the rows up to the first with an empty upload time.
@@ -385,6 +393,8 @@ private:
     QImage PictureAfterFetch(int row, const QString& cacheFile, bool fetched);
     // Tells the member a missing file's address answers nothing; false for a file not missing.
     bool TellIfMissing(const QString& storedName) const;
+    // Records what became of the file of grid row r, and shows its row again when that changed.
+    void SetMissing(int row, bool missing);
 
     QList<QStringList> m_rows;  // grdFile's data rows, each of kFileListColumns columns
     FileCell m_cells[kCellsPerPage];

@@ -63,6 +63,24 @@ QString FileManagerController::ListCell(int row, FileListColumn column) const {
     return m_rows[row - 1].value(column);
 }
 
+QStringList FileManagerController::ShownListRow(int row) const {
+    if (row < 1 || row > m_rows.size()) return {};
+    QStringList cells = m_rows[row - 1];
+    if (FileMissing(ListCell(row, kFileListStoredName)) && cells.size() > kFileListAddress) {
+        cells[kFileListSize].clear();
+        cells[kFileListAddress] = kMissingFileShown;
+    }
+    return cells;
+}
+
+void FileManagerController::SetMissing(int row, bool missing) {
+    const QString stored = ListCell(row, kFileListStoredName);
+    if (stored.isEmpty() || FileMissing(stored) == missing) return;
+    if (missing) m_missing.insert(stored);
+    else m_missing.remove(stored);
+    CALL_REQUIRED_HOOK(view.showListRow, row, ShownListRow(row));
+}
+
 int FileManagerController::FileCount() const {
     if (m_rows.isEmpty() || !m_rows.last().value(kFileListUploadTime).isEmpty()) return int(m_rows.size());
     for (int r = 1; r <= m_rows.size(); ++r)
@@ -154,7 +172,7 @@ void FileManagerController::ShowFilePage(int firstIndex) {
                 list.set(r, kListRow, QString::number(i));
                 return;
             }
-            m_missing.remove(ListCell(i, kFileListStoredName));
+            SetMissing(i, false);
             FillCellFromRow(k, i, flash ? FlashPicture() : LoadPictureFile(cacheFile));
         });
     }
@@ -212,10 +230,10 @@ QImage FileManagerController::PictureAfterFetch(int row, const QString& cacheFil
     if (!fetched && AddressNotFound(ListAddress(row))) {
         RemoveCacheFile(PageThumbnailPath(m_openAlbum, stored));
         RemoveCacheFile(PreviewThumbnailPath(m_openAlbum, stored));
-        m_missing.insert(stored);
+        SetMissing(row, true);
         return MissingFilePicture();
     }
-    m_missing.remove(stored);
+    SetMissing(row, false);
     return CacheFileExists(cacheFile) ? LoadPictureFile(cacheFile) : QImage();
 }
 

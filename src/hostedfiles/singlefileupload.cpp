@@ -425,6 +425,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                 Table found;
                 const QString method = QStringLiteral("UploadFile02");
                 const ChangeCall::Result r = m_replacement.send(
+                    method,
                     [&] {
                         return CallImageService(send, method,
                                                 UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
@@ -436,6 +437,7 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
                     TellChangesHeld();
                 } else if (r.unknown()) {
                     TellChangeUnconfirmed(method);
+                    MarkAlbumFilesUnconfirmed(album);
                 } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
                     NoteAlbumFilesChanged(album);
                     if (r.found())

@@ -185,9 +185,9 @@ QImage AsEditorPicture(QImage read) {
 CanvasPicture OpenEditorPicture(const QString& path) {
     CanvasPicture opened;
     const QSize natural = JpegPictureSize(path);
-    // Read once, through the gate: a JPEG at the gate's small size (every byte of its data is
-    // still read), its pixels decoded when a paint needs them; any other kind whole.
-    const QImage read = ReadPickedPicture(path, natural.isEmpty() ? std::numeric_limits<int>::max() : kPickedCheckSide);
+    // Read once, through the gate's reading: a JPEG at the gate's small size (every byte of its
+    // data is still read), its pixels decoded when a paint needs them; any other kind whole.
+    const QImage read = ReadWholePicture(path, natural.isEmpty() ? std::numeric_limits<int>::max() : kPickedCheckSide);
     if (read.isNull()) return opened;
     if (natural.isEmpty()) {
         opened.setPicture(AsEditorPicture(read));

@@ -100,9 +100,10 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
 QImage LoadEditorPicture(const QString& path);
 // A picture read elsewhere in the form the canvas paints.
 QImage AsEditorPicture(QImage read);
-// A picked file as Open lays it on the canvas, read once through the picture gate
-// (ReadPickedPicture): a JPEG by its header, its pixels decoded when a paint needs them. A file
-// that is no whole picture is told by name and gives an empty pixelSize().
+// A picked file as Open lays it on the canvas, read once as the picture gate reads it
+// (ReadWholePicture): a JPEG by its header, its pixels decoded when a paint needs them. A file
+// that is no whole picture, or one too large, gives an empty pixelSize(); the caller tells it
+// (TellPictureRefused) once it no longer shows that it is working.
 CanvasPicture OpenEditorPicture(const QString& path);
 
 // The part of the editor that holds the canvas: the display's scale, the viewport the canvas

@@ -4,6 +4,7 @@
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/wholepicture.h"
+#include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
@@ -26,10 +27,13 @@ void EditorFiles::Open() {
         labOpenPath.isEmpty() ? dia1FileName : labOpenPath);
     if (chosen.isEmpty()) return;
     dia1FileName = chosen;
-    // A file that is no whole picture is told by name; the picture shown stays.
+    CALL_REQUIRED_HOOK(editor.view.showWorking, true);
     CanvasPicture opened = OpenEditorPicture(chosen);
+    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
     const QSize picture = opened.pixelSize();
     if (picture.isEmpty()) {
+        // Told by name, as the gate tells it; the picture shown stays.
+        TellPictureRefused(chosen);
         refresh();
         return;
     }

@@ -29,6 +29,8 @@ struct ImageEditorView {
     std::function<void()> unload;
     // Start-up sends the left (1) and the top (2) strip's browser to its page.
     std::function<void(int strip, const QString& address)> navigateAd;
+    // While a picture is being read (a large photo takes seconds): the window shows it is working.
+    std::function<void(bool working)> showWorking;
 
     template <class F>
     void forEachRequiredHook(F&& f) const {
@@ -40,6 +42,7 @@ struct ImageEditorView {
         f("measureImg500p", bool(measureImg500p));
         f("unload", bool(unload));
         f("navigateAd", bool(navigateAd));
+        f("showWorking", bool(showWorking));
     }
 };
 

@@ -114,7 +114,7 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
     }
     jpeg_create_decompress(&cinfo);
     // A picture read in several scans keeps the coefficients of the whole picture, whatever the
-    // scale it is decoded at: past the bound the library refuses it before it allocates them.
+    // scale it is decoded at: past the cap the library refuses it before it allocates them.
     cinfo.mem->max_memory_to_use = long(kPictureWorkBytes);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
@@ -202,6 +202,8 @@ QImage DecodeJpegPart(const QByteArray& bytes, int scale, QRect part) {
 std::optional<QImage> DecodeJpegCovering(const QByteArray& bytes, const std::function<QSize(QSize)>& sizeFor,
                                          QSize* wanted) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    // Before the library allocates anything for the whole picture (a progressive one's coefficients).
+    if (!ReadingWithinBound(bytes)) return QImage();
     JpegHeader header;
     if (!ReadJpeg(data, size_t(bytes.size()), 0, &header, nullptr)) return QImage();
     // A colour space libjpeg cannot turn into colours is no picture for Qt's reader either.
@@ -236,6 +238,7 @@ std::function<QSize(QSize)> StoredSizeFor(const std::function<QSize(QSize)>& siz
 std::optional<QImage> LoadJpegScaled(const QByteArray& bytes, const std::function<QSize(QSize)>& uprightSizeFor) {
     const int orientation = JpegOrientation(bytes);
     const std::function<QSize(QSize)> sizeFor = StoredSizeFor(uprightSizeFor, orientation);
+    if (!ReadingWithinBound(bytes)) return QImage();
     // The common kind of file by our own reduced decoder; anything it leaves goes to libjpeg.
     ReducedJpeg reduced;
     if (reduced.open(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()))) {
@@ -523,12 +526,6 @@ QImage Oriented(QImage picture, int orientation) {
     return picture;
 }
 
-qint64 JpegWholeImageBytes(const QByteArray& bytes) {
-    JpegHeader header;
-    if (!ReadJpeg(reinterpret_cast<const uchar*>(bytes.constData()), size_t(bytes.size()), 0, &header, nullptr)) return 0;
-    return header.wholeImageBytes;
-}
-
 std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<QSize(QSize natural)>& sizeFor) {
     JpegFile jpeg;
     if (!ReadJpegFile(path, jpeg)) return std::nullopt;
@@ -571,7 +568,7 @@ QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize)>&
     const QSize natural = reader.size();
     if (natural.isEmpty()) return QImage();
     const QSize wanted = sizeFor(natural);
-    if (wanted.isEmpty() || !WithinAllocationLimit(wanted) || !ReadingWithinBound(path, wanted)) return QImage();
+    if (wanted.isEmpty() || !WithinAllocationLimit(wanted) || !ReadingWithinBound(path)) return QImage();
     QImage picture;
     if (!reader.read(&picture)) return QImage();
     return ScaledTo(picture.convertToFormat(QImage::Format_RGB32), wanted);

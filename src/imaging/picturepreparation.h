@@ -49,9 +49,6 @@ QImage Oriented(QImage picture, int orientation);
 // Where a point of a picture of that stored size lies once it is turned upright.
 QTransform OrientationMapping(int orientation, QSize stored);
 
-// The bytes libjpeg holds for the whole of a JPEG read in several scans (a progressive one): its
-// coefficients, at any scale; 0 for one read in a single scan, or bytes that are no JPEG it reads.
-qint64 JpegWholeImageBytes(const QByteArray& bytes);
 
 struct UploadPictureRequest {
     QString picturePath;

@@ -3,6 +3,8 @@
 // UploadWaterMarkAndBorder in the member's wab.dat (enciphered table text), beside the copies of
 // the picture watermark (watermark.<ext>) and of the border picture (border.gif). The settings
 // dialog writes it; the picture preparation reads it through the same code.
+#include "foundation/folders.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -76,6 +78,8 @@ QString NewBorderCopy(const QString& folder);
 // save finished naming (a save cut by a kill or refused), and a plain copy the record has replaced
 // by one of a name of its own. Nothing without a readable record. Returns how many went.
 int RemoveUnnamedWatermarkCopies(const QString& folder);
+// The program's start removes them in every member's folder, before the settings are opened.
+inline const bool watermarkCopiesSwept = RegisterMemberFolderSweep([](const QString& folder) { RemoveUnnamedWatermarkCopies(folder); });
 // True when the text holds one of the table separators, which would split the row when read.
 bool HoldsTableSeparator(const QString& text);
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -185,22 +187,48 @@ QSize BmpCanvas(const QByteArray& b) {
 
 // Whether a PNG's compressed data can fill its picture: deflate makes at most 1,032 bytes of one,
 // so data far smaller than its rows is a header that promises what no file of that size holds.
+// Computed unsigned, each step within 64 bits: a row of 2^31 pixels of 64 bits is 2^37 bytes, and
+// the rows are divided into what the data can make, never multiplied out.
 bool PngDataCanFill(const QByteArray& b) {
     if (b.size() < 33) return true;
-    const qint64 width = Big32(b, 16), height = Big32(b, 20);
-    const int depth = uchar(b[24]);
-    const int channels = std::array<int, 7>{1, 0, 3, 1, 2, 0, 4}[std::min<size_t>(uchar(b[25]), 6)];
-    const qint64 rows = height * (1 + (width * depth * std::max(channels, 1) + 7) / 8);
-    qint64 data = 0;
+    const quint64 width = Big32(b, 16), height = Big32(b, 20);
+    const quint64 depth = uchar(b[24]);
+    const quint64 channels = std::array<quint64, 7>{1, 1, 3, 1, 2, 1, 4}[std::min<size_t>(uchar(b[25]), 6)];
+    const quint64 rowBytes = 1 + (width * std::min<quint64>(depth, 16) * channels + 7) / 8;
+    quint64 data = 0;
     for (qsizetype at = 8; at + 12 <= b.size();) {
-        const qint64 length = Big32(b, at);
+        const quint32 length = Big32(b, at);
         if (b.mid(at + 4, 4) == "IDAT") data += length;
-        at += 12 + qsizetype(std::min<qint64>(length, b.size()));
+        if (length > quint64(b.size())) break;
+        at += 12 + qsizetype(length);
     }
-    return data * 1032 + 1032 >= rows;
+    const quint64 made = (data + 1) * 1032;  // data is below 2^32 chunks of 2^32 bytes: no overflow
+    return height <= made / rowBytes;
 }
 
-qint64 PixelBytes(QSize size) { return size.isEmpty() ? 0 : qint64(size.width()) * size.height() * 4; }
+// Whether a GIF's pictures can fill its canvas: each LZW code of at least 3 bits stands for at most
+// 4,096 pixels, so a file makes at most bytes × 8 / 3 × 4,096 pixels.
+bool GifCanFill(QSize canvas, qint64 fileSize) {
+    const qint64 pixels = qint64(canvas.width()) * canvas.height();
+    return pixels <= kUnfilledPictureMaxPixels || pixels / 4096 <= fileSize * 8 / 3;
+}
+
+// Whether a BMP's pixel data can fill its rows: uncompressed rows are counted against the file by
+// PictureDataComplete; run-length data ends a row in 2 bytes and jumps 255 rows in 4, so a file
+// of n bytes reaches at most 64·n rows.
+bool BmpCanFill(const QByteArray& b, QSize canvas, qint64 fileSize) {
+    if (b.size() < 34 || Little32(b, 14) == 12) return true;
+    const quint32 compression = Little32(b, 30);
+    if (compression != 1 && compression != 2) return true;
+    const qint64 pixels = qint64(canvas.width()) * canvas.height();
+    return pixels <= kUnfilledPictureMaxPixels || canvas.height() / 64 <= fileSize;
+}
+
+// A PNG's size from its header, each side capped where no reader goes.
+QSize PngCanvas(const QByteArray& b) {
+    if (b.size() < 24) return QSize();
+    return QSize(int(std::min<quint32>(Big32(b, 16), 1u << 30)), int(std::min<quint32>(Big32(b, 20), 1u << 30)));
+}
 
 bool StartsAsJpeg(const QString& path) {
     QFile file(path);
@@ -219,39 +247,162 @@ bool PictureDataComplete(const QString& path) {
     return true;
 }
 
-bool ReadingWithinBound(const QByteArray& bytes, QSize kept) {
-    const QString kind = PictureKindOfHead(bytes.left(16));
-    // What the reader makes beyond what it hands on: the whole picture, when it reads a picture
-    // whole and scales it afterwards.
-    const auto beyondKept = [kept](QSize canvas) {
-        return kept.isEmpty() ? 0 : std::max<qint64>(0, PixelBytes(canvas) - PixelBytes(kept));
-    };
-    qint64 work = 0;
-    if (kind == u"JPEG") {
-        work = JpegWholeImageBytes(bytes);
-    } else if (kind == u"PNG" && bytes.size() >= 29) {
-        // A PNG read smaller is scaled row by row as it is decoded, unless its rows come interlaced.
-        const bool interlaced = bytes[28] != 0;
-        const QSize canvas(int(std::min<quint32>(Big32(bytes, 16), 1u << 30)), int(std::min<quint32>(Big32(bytes, 20), 1u << 30)));
-        work = interlaced ? beyondKept(canvas) : 0;
-        if (!PngDataCanFill(bytes)) return false;
-    } else if (kind == u"GIF") {
-        work = beyondKept(GifCanvas(bytes));
-    } else if (kind == u"BMP") {
-        work = beyondKept(BmpCanvas(bytes));
+namespace {
+
+// What a file's headers say: its kind, the picture's size as stored, and whether its data can fill
+// that picture. fileSize is the file's size where bytes holds only its headers (a BMP's).
+struct HeaderPromise {
+    QString kind;
+    QSize size;
+    bool canFill = true;
+};
+
+HeaderPromise PromiseOf(const QByteArray& bytes, qint64 fileSize) {
+    HeaderPromise promise;
+    promise.kind = PictureKindOfHead(bytes.left(16));
+    if (fileSize < 0) fileSize = bytes.size();
+    if (promise.kind == u"JPEG") {
+        promise.canFill = JpegScansCanFill(bytes, &promise.size);
+    } else if (promise.kind == u"PNG") {
+        promise.size = PngCanvas(bytes);
+        promise.canFill = PngDataCanFill(bytes);
+    } else if (promise.kind == u"GIF") {
+        promise.size = GifCanvas(bytes);
+        promise.canFill = GifCanFill(promise.size, fileSize);
+    } else if (promise.kind == u"BMP") {
+        promise.size = BmpCanvas(bytes);
+        promise.canFill = BmpCanFill(bytes, promise.size, fileSize);
     }
-    return work <= kPictureWorkBytes;
+    return promise;
 }
 
-bool ReadingWithinBound(const QString& path, QSize kept) {
+bool Oversized(QSize size) { return qint64(size.width()) * size.height() > kPictureMaxPixels; }
+
+// The bytes the promise is judged from: a GIF's pictures and a PNG's data lie anywhere in it; a
+// JPEG's scans are walked to its end; a BMP's headers are its first bytes.
+QByteArray PromisingBytes(QFile& file) {
+    const QString kind = PictureKindOfHead(file.peek(16));
+    const bool whole = kind == u"GIF" || kind == u"PNG" || kind == u"JPEG";
+    return whole ? file.readAll() : file.read(64);
+}
+
+}  // namespace
+
+bool JpegScansCanFill(const QByteArray& b, QSize* size) {
+    const auto byte = [&b](qsizetype at) { return uchar(b[at]); };
+    const auto big16 = [&](qsizetype at) { return int(byte(at)) << 8 | byte(at + 1); };
+    const qsizetype n = b.size();
+    if (n < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+    struct Component {
+        int id, h, v;
+        bool firstDcScan = false;
+    };
+    std::vector<Component> components;
+    qint64 width = 0, height = 0;
+    int hMax = 1, vMax = 1;
+    bool frame = false, huffmanBlocks = false;
+    qsizetype at = 2;
+    while (true) {
+        // The next marker; stray bytes and fill bytes before it are skipped, as the library skips them.
+        while (at < n && byte(at) != 0xFF) ++at;
+        while (at < n && byte(at) == 0xFF) ++at;
+        if (at >= n) return false;  // no end marker: cut short
+        const uchar marker = byte(at++);
+        if (marker == 0xD9) {
+            if (!frame) return false;
+            return std::all_of(components.begin(), components.end(), [](const Component& c) { return c.firstDcScan; });
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
+        if (marker == 0xD8 || at + 2 > n) return false;
+        const int length = big16(at);
+        const qsizetype body = at + 2, end = at + length;
+        if (length < 2 || end > n) return false;
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (frame || length < 8) return false;
+            height = big16(body + 1);
+            width = big16(body + 3);
+            const int count = byte(body + 5);
+            if (count == 0 || length < 8 + 3 * count) return false;
+            for (int k = 0; k < count; ++k) {
+                const uchar sampling = byte(body + 7 + 3 * k);
+                const Component c{byte(body + 6 + 3 * k), std::max(1, sampling >> 4), std::max(1, sampling & 15)};
+                hMax = std::max(hMax, c.h);
+                vMax = std::max(vMax, c.v);
+                components.push_back(c);
+            }
+            // DCT blocks coded by Huffman tables: baseline, extended and progressive. Arithmetic
+            // coding may spend less than a bit on a block, so only the scans' presence is asked there.
+            huffmanBlocks = marker <= 0xC2;
+            frame = true;
+            if (size) *size = QSize(int(width), int(height));
+        } else if (marker == 0xDA) {
+            if (!frame || length < 6) return false;
+            const int count = byte(body);
+            if (count == 0 || length < 6 + 2 * count) return false;
+            const int spectralStart = byte(body + 1 + 2 * count);
+            const int approximationHigh = byte(body + 3 + 2 * count) >> 4;
+            // The scan's data: up to the next marker that is no restart, stuffed zeros included.
+            qsizetype q = end, next = -1;
+            while (next < 0) {
+                const void* ff = std::memchr(b.constData() + q, 0xFF, size_t(n - q));
+                if (!ff) return false;
+                qsizetype r = static_cast<const char*>(ff) - b.constData() + 1;
+                while (r < n && byte(r) == 0xFF) ++r;
+                if (r >= n) return false;
+                if (byte(r) == 0x00 || (byte(r) >= 0xD0 && byte(r) <= 0xD7)) q = r + 1;
+                else next = static_cast<const char*>(ff) - b.constData();
+            }
+            if (spectralStart == 0 && approximationHigh == 0) {
+                // A first DC scan codes every block of its components with a Huffman code of at
+                // least one bit: interleaved, by whole units of every component's blocks.
+                qint64 blocks = 0, unitBlocks = 0;
+                for (int k = 0; k < count; ++k) {
+                    const int id = byte(body + 1 + 2 * k);
+                    auto c = std::find_if(components.begin(), components.end(), [id](const Component& x) { return x.id == id; });
+                    if (c == components.end()) return false;
+                    c->firstDcScan = true;
+                    const qint64 w = (width * c->h + hMax - 1) / hMax, h = (height * c->v + vMax - 1) / vMax;
+                    blocks += ((w + 7) / 8) * ((h + 7) / 8);
+                    unitBlocks += c->h * c->v;
+                }
+                if (count > 1) blocks = ((width + 8 * hMax - 1) / (8 * hMax)) * ((height + 8 * vMax - 1) / (8 * vMax)) * unitBlocks;
+                if (huffmanBlocks && blocks > qint64(next - end) * 8) return false;
+            }
+            at = next;
+            continue;
+        }
+        at = end;
+    }
+}
+
+bool ReadingWithinBound(const QByteArray& bytes, qint64 fileSize) {
+    const HeaderPromise promise = PromiseOf(bytes, fileSize);
+    return promise.canFill && !Oversized(promise.size);
+}
+
+bool ReadingWithinBound(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return true;
-    // A GIF's pictures and a PNG's data lie anywhere in it; a JPEG's coefficients are counted from
-    // its headers, which a large profile may push far in.
-    const QByteArray head = file.peek(16);
-    const QString kind = PictureKindOfHead(head);
-    const bool whole = kind == u"GIF" || kind == u"PNG" || kind == u"JPEG";
-    return ReadingWithinBound(whole ? file.readAll() : file.read(64), kept);
+    return ReadingWithinBound(PromisingBytes(file), file.size());
+}
+
+QSize OversizedPicture(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QSize();
+    const QByteArray bytes = PromisingBytes(file);
+    const HeaderPromise promise = PromiseOf(bytes, file.size());
+    if (promise.kind.isEmpty() || !promise.canFill || !Oversized(promise.size)) return QSize();
+    file.close();
+    // Broken before large: a cut file is told as broken whatever its header promises.
+    if (!PictureDataComplete(path)) return QSize();
+    if (promise.kind == u"JPEG" && JpegOrientation(bytes) >= 5) return promise.size.transposed();
+    return promise.size;
+}
+
+QString TooLargePictureText(QSize size) {
+    return QStringLiteral("图片太大（%1×%2 像素），请选择不超过 ").arg(size.width()).arg(size.height()) +
+           QString::fromUtf16(kPictureMaxPixelsText) + QStringLiteral("的图片。");
 }
 
 QSize PictureSizeAsShown(const QString& path) {
@@ -275,13 +426,14 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
         // The preview box's own rounding, so the decoded copy is the preview's size exactly.
         return FittedSize(natural.width(), natural.height(), maxSide).expandedTo(QSize(1, 1));
     };
+    // The JPEG readers judge the bound themselves, from the bytes they read.
     if (StartsAsJpeg(path)) return LoadScaledPicture(path, fitted);
     if (!PictureDataComplete(path) || !UnreadPictureKind(path).isEmpty()) return QImage();
+    // Before the reader looks at the header: a PNG reader complains of a size past its limits.
+    if (!ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(false);  // an orientation tag is a JPEG's, which its own decoder applies
     const QSize size = reader.size();
-    // A size the reader cannot tell counts the whole picture as what reading it costs.
-    if (!ReadingWithinBound(path, fitted(size.isEmpty() ? QSize(1, 1) : size))) return QImage();
     if (!size.isEmpty() && fitted(size) != size) reader.setScaledSize(fitted(size));
     QImage picture = reader.read();
     // A header may give a size other than what is read (a GIF's screen far wider than it says):
@@ -296,6 +448,8 @@ QString PictureRefusalText(const QString& path) {
     const QString kind = UnreadPictureKind(path);
     if (!kind.isEmpty())
         return name + QStringLiteral("：是 ") + kind + QStringLiteral(" 格式的图片，本软件只能读取 JPG、GIF、PNG 和 BMP 图片");
+    const QSize oversized = OversizedPicture(path);
+    if (oversized.isValid()) return name + QStringLiteral("：") + TooLargePictureText(oversized);
     return name + QStringLiteral("：无效图片");
 }
 

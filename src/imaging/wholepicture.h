@@ -9,25 +9,50 @@
 // scale, yet every byte of its data is still read.
 inline constexpr int kPickedCheckSide = 64;
 
-// What a reading of a picture may hold beyond the pixels it hands on: a progressive JPEG's
-// coefficients, the whole picture a reader makes before it scales it down. A photo of a phone or
-// a camera reads well within it; a header that promises more is refused before anything is made
-// for it, as a file that is no picture is. The pixels handed on are bounded by Qt's own
-// allocation limit.
-inline constexpr qint64 kPictureWorkBytes = qint64(128) << 20;
+// The largest picture the program reads, in pixels: a hundred million, more than any camera or
+// phone makes. Read whole and scaled afterwards (a GIF, a BMP, an interlaced PNG) such a picture
+// holds 400 MB; a progressive JPEG's coefficients take at most 2 bytes a sample (600 MB in full
+// colour resolution, 800 MB in CMYK). A larger whole picture is refused as too large, by its size.
+inline constexpr qint64 kPictureMaxPixels = 100'000'000;
+// How the member is told that largest size.
+inline constexpr char16_t kPictureMaxPixelsText[] = u"1 亿像素";
 
-// Whether reading the picture in bytes (the whole file; for a PNG, a BMP or a JPEG its headers are
-// enough) and handing on kept pixels (empty: the picture at its own size) holds at most
-// kPictureWorkBytes beyond them, judged by its headers before anything is decoded. True for bytes
-// that are no picture the program reads: their readers refuse them by themselves.
-bool ReadingWithinBound(const QByteArray& bytes, QSize kept = QSize());
+// What the JPEG library may hold for one picture beyond the pixels it hands on (its coefficients
+// above all): the cap its memory manager is given, so that nothing the headers let through can
+// take more.
+inline constexpr qint64 kPictureWorkBytes = qint64(1) << 30;
+
+// A picture whose file may not fill it (a GIF's screen its pictures leave empty, run-length BMP
+// rows ended early) is read up to this size in pixels whatever its bytes: what its reader makes
+// for it then stays under 300 MB. Beyond it the bytes must be able to fill the picture.
+inline constexpr qint64 kUnfilledPictureMaxPixels = 32'000'000;
+
+// Whether reading the picture in bytes (the whole file; for a BMP its headers are enough, with
+// fileSize the file's size) stays within the bound, judged by its headers before anything is
+// decoded: a picture of at most kPictureMaxPixels whose data can fill it (see JpegScansCanFill and
+// the PNG, GIF and BMP rules in the source). True for bytes that are no picture the program reads:
+// their readers refuse them by themselves.
+bool ReadingWithinBound(const QByteArray& bytes, qint64 fileSize = -1);
 // The same for a file.
-bool ReadingWithinBound(const QString& path, QSize kept = QSize());
+bool ReadingWithinBound(const QString& path);
+
+// Whether a JPEG's scans can hold its picture, found by walking its markers without decoding:
+// the end marker is reached, every component has a first DC scan and, in a Huffman-coded file,
+// each such scan's data holds at least the one bit every block of it takes. A file whose frame
+// promises more blocks than its bytes can code (a damaged or made-up header) is refused before a
+// progressive decoder allocates coefficients for the whole picture. size is set to the frame's.
+bool JpegScansCanFill(const QByteArray& bytes, QSize* size = nullptr);
+
+// The size (as shown) of a whole picture beyond kPictureMaxPixels; invalid for any other file
+// (a smaller picture, a broken one, no picture). A damaged file is told broken, never too large.
+QSize OversizedPicture(const QString& path);
+// The words for such a picture: "图片太大（30000×30000 像素），请选择不超过 1 亿像素的图片。"
+QString TooLargePictureText(QSize size);
 
 // The picture read whole, its longer side at most maxSide pixels (a larger one decoded straight
 // at the fitted size). A JPEG goes through our own decoder, which refuses a file cut short; other
-// kinds through Qt's readers after the check below. Null for a missing or empty file, one that is
-// no picture, or one whose picture data is cut short.
+// kinds through Qt's readers. Null for a missing or empty file, one that is no picture, one whose
+// picture data is cut short, or one past the bound (ReadingWithinBound).
 QImage ReadWholePicture(const QString& path, int maxSide);
 
 // A picture's size in pixels as it shows, from its header: a JPEG's turned upright by its Exif
@@ -54,9 +79,10 @@ QString PictureKindOfName(const QString& path);
 // the hosted file would hold bytes of a kind its name denies.
 bool PictureKindDiffersFromName(const QString& path);
 
-// The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片",
-// or for a picture of a kind the program does not read, what it is (without "错误！": the file is
-// a whole picture, only of a kind the program does not read).
+// The message of a file that is no picture the program can read whole: "错误！ <name>：无效图片";
+// for a whole picture beyond kPictureMaxPixels "错误！ <name>：" and TooLargePictureText; for a
+// picture of a kind the program does not read, what it is (without "错误！": the file is a whole
+// picture, only of a kind the program does not read).
 QString InvalidPictureMessage(const QString& path);
 // The same without its leading "错误！ ", for a refusal that its place words itself.
 QString PictureRefusalText(const QString& path);
@@ -66,9 +92,10 @@ inline constexpr char16_t kPictureRefusalTitle[] = u"提示";
 void TellPictureRefused(const QString& path);
 
 // The one gate of a picture a member picks, wherever it is picked: the picture read whole, at most
-// maxSide pixels on its longer side. A file that is missing, empty, no picture or cut short gives
-// a null picture, and the member is told so by name (TellPictureRefused), as the upload window
-// tells it; the caller then keeps what it had before.
+// maxSide pixels on its longer side (a JPEG decoded straight at a reduced scale). A file that is
+// missing, empty, no picture, cut short, or a picture beyond kPictureMaxPixels gives a null
+// picture, and the member is told so by name (TellPictureRefused: broken, or too large with its
+// size), as the upload window tells it; the caller then keeps what it had before.
 QImage ReadPickedPicture(const QString& path, int maxSide = kPickedCheckSide);
 // The gate for a place that needs only the verdict: the file is read at the check's small size.
 bool AcceptPickedPicture(const QString& path);

@@ -452,6 +452,25 @@ TEST_F(EmulatorServerTest, PagesShowTheirQueryKeys) {
     EXPECT_EQ(emulator().get(QStringLiteral("http://frm1.%1/nothing.aspx").arg(d)).status, 404);
 }
 
+// The image editor shows its two strips at once, the left column beside the top band: they never
+// show the same text (the help of its tools in one place only).
+TEST_F(EmulatorServerTest, TheImageEditorsTwoStripsShowNoTextTwice) {
+    const QString d = emulator().domain();
+    const auto texts = [&](const char* page) {
+        const auto reply = emulator().get(QStringLiteral("http://ad.%1/pwtd/2650/%2?k1=mkey&k2=www7&k3=2.0").arg(d, QLatin1String(page)));
+        EXPECT_EQ(reply.status, 200) << page;
+        QStringList out;
+        static const QRegularExpression text(QStringLiteral("<span class=\"text\">([^<]*)</span>"));
+        for (auto it = text.globalMatch(QString::fromUtf8(reply.body)); it.hasNext();) out << it.next().captured(1);
+        return out;
+    };
+    const QStringList left = texts("picedit1.html"), top = texts("picedit2.html");
+    EXPECT_EQ(left.size(), 10);
+    EXPECT_EQ(top.size(), 10);
+    EXPECT_TRUE(top.contains(QStringLiteral("剪裁：把白色虚线框内的部分保存下来。"))) << top.join(QLatin1Char(' ')).toStdString();
+    for (const QString& t : left) EXPECT_FALSE(top.contains(t)) << t.toStdString();
+}
+
 TEST_F(EmulatorServerTest, ControlScriptsRepliesHttpErrorsDropsAndHidesDocuments) {
     emulator().scriptReply(QStringLiteral("LoginSoftV2"), QStringLiteral("__Login__DBFalse__"));
     EXPECT_EQ(login(QStringLiteral("web1"), demo.name, demo.password), QStringLiteral("__Login__DBFalse__"));

@@ -99,6 +99,9 @@ struct FakeFileManager {
         v.setAlbumName = [](const QString&) {};
         v.showNetToService = [this](bool on) { waits += on; };
         v.fillFileList = [this](const QList<QStringList>& rows) { grid = rows; };
+        v.showListRow = [this](int row, const QStringList& cells) {
+            if (row >= 1 && row <= grid.size()) grid[row - 1] = cells;
+        };
         v.selectFirstListRow = [this] { listRow = 1; };
         v.hideInsertButtons = [] {};
         v.showHintBox = [this](int box, int, const QString&, int, int) { hintShown[box] = 1; };

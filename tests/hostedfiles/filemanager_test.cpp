@@ -48,6 +48,9 @@ protected:
             rows = r;
             log << QStringLiteral("fill %1").arg(r.size());
         };
+        v.showListRow = [this](int row, const QStringList& cells) {
+            if (row >= 1 && row <= rows.size()) rows[row - 1] = cells;
+        };
         v.selectFirstListRow = [this] { log << QStringLiteral("row 1"); };
         v.hideInsertButtons = [this] { log << QStringLiteral("manage layout"); };
         v.showHintBox = [this](int box, int, const QString& text, int left, int top) {

@@ -26,12 +26,14 @@
 #include "state/sitestate.h"
 #include "support/brokenpictures.h"
 #include "support/glyphs.h"
+#include "support/largepictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QImage>
@@ -589,4 +591,56 @@ TEST_F(SingleFileUploadTest, AReplacementWindowLeftOpenFailsTheTestInsteadOfHold
         EXPECT_EQ(watcher.seen(), 0);
     }
     EXPECT_NE(DialogState, 99);
+}
+
+// 替换 with a photo as a camera saves it, a picture too large to read and a photo cut short: the
+// photo is taken (its preview decoded straight at the box's size) and replaces the hosted JPEG;
+// the others are refused by name, the too large one by its size, and the hosted picture stays.
+TEST_F(SingleFileUploadTest, AWholePhotoReplacesTheHostedPictureAndATooLargeOneIsToldBySize) {
+    emu::MemberStore& store = emulator().server().store();
+    store.storeFile(member(), kAlbum, QStringLiteral("b.jpg"), JpegOfKind(JpegKind::Baseline), QString(), store.newStamp());
+    SetLoginField(7, member().albumStamp);
+    LoadAlbumList();
+    LoadAlbumFileList(kAlbum);
+    const QString photo = UserFolder + QStringLiteral("/temp/p24mp-444.jpg");
+    const QString huge = UserFolder + QStringLiteral("/temp/p101mp.jpg");
+    const QString cut = UserFolder + QStringLiteral("/temp/p24mp-cut.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(photo, {6000, 4000, true, true, false, 92}));
+    ASSERT_TRUE(WriteLargeJpeg(huge, {10001, 10000, false, false, false, 60}));
+    ASSERT_TRUE(QFile::copy(photo, cut));
+    {
+        QFile half(cut);
+        ASSERT_TRUE(half.open(QIODevice::ReadWrite) && half.resize(half.size() / 2));
+    }
+    point(QStringLiteral("b.jpg"), QStringLiteral("3"));
+    const QByteArray before = served(QStringLiteral("b.jpg"));
+    const struct {
+        QString path;
+        QString told;
+    } refused[] = {
+        {huge, QStringLiteral("错误！ p101mp.jpg：图片太大（10001×10000 像素），请选择不超过 1 亿像素的图片。")},
+        {cut, QStringLiteral("错误！ p24mp-cut.jpg：无效图片")},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.path.toStdString());
+        SingleFileUploadWindow w;
+        prompts.clear();
+        choose(w, r.path);
+        EXPECT_EQ(prompts.messages(), QStringList{r.told});
+        EXPECT_TRUE(w.txtPath->text().isEmpty());
+    }
+    EXPECT_EQ(served(QStringLiteral("b.jpg")), before);
+
+    SingleFileUploadWindow w;
+    prompts.clear();
+    choose(w, photo);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+    EXPECT_EQ(w.txtPath->text(), photo);
+    ASSERT_FALSE(w.imgView->pixmap().isNull());
+    EXPECT_EQ(w.imgView->pixmap().size(), QSize(100, 67));
+    w.cmdUploadFiles_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{kReplaceDoneMessage});
+    const QImage now = QImage::fromData(served(QStringLiteral("b.jpg")));
+    ASSERT_FALSE(now.isNull());
+    EXPECT_EQ(std::max(now.width(), now.height()), 600);
 }

@@ -24,6 +24,7 @@ protected:
         e.view.measureImg500p = [twipsPerPixel] { return 500.0 * twipsPerPixel; };
         e.view.unload = [this] { ++unloads; };
         e.view.navigateAd = [this](int strip, const QString& address) { adAddresses[strip - 1] = address; };
+        e.view.showWorking = [this](bool on) { working << on; };
         e.layers.canvas.width = 10710;
         e.layers.viewportHeight = 7980;
         e.layout.windowWidth = 15480;
@@ -63,6 +64,7 @@ protected:
     int refreshes = 0;
     int unloads = 0;
     QString adAddresses[2];
+    QList<bool> working;  // what showWorking was told, in order
 };
 
 }  // namespace testsupport

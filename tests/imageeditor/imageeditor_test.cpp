@@ -121,9 +121,12 @@ TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNot
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         prompts.clear();
+        working.clear();
         e.layout.picHelpVisible = true;
         open(c.answer);
         EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        // Working while the file is read, no longer once the refusal is told.
+        EXPECT_EQ(working, c.answer.isEmpty() ? QList<bool>() : (QList<bool>{true, false}));
         if (!c.message.isEmpty()) {
             EXPECT_EQ(prompts.records().last().title, QStringLiteral("提示"));
         }

@@ -275,32 +275,32 @@ TEST_F(HugePictures, AreRefusedAtEveryPlaceBeforeAnythingLargeIsMade) {
     }
 }
 
-// The bound is the readers' and the JPEG library's own: a progressive JPEG whose coefficients
-// pass it is refused at any scale, one within it is read; a picture read whole and scaled after
-// counts the whole picture, one scaled as it is read does not.
+// The bound is judged from the headers: a picture of at most a hundred million pixels whose data
+// can fill it is read; one whose data cannot is refused however small it is read, since its reader
+// may make the whole picture first; a picture that may leave its canvas empty (a GIF's screen,
+// run-length rows ended early) is read up to a size whose canvas stays small.
 TEST_F(HugePictures, TheBoundIsJudgedFromTheHeaders) {
     const struct {
         const char* name;
         QByteArray bytes;
-        QSize kept;
         bool within;
     } cases[] = {
-        {"progressive, 4000 a side", HugeJpeg(JpegKind::Progressive, 4000, 4000), QSize(64, 64), true},
-        {"progressive, 12000 a side", HugeJpeg(JpegKind::Progressive, 12000, 12000), QSize(64, 64), false},
-        {"progressive, 12000 a side, whole", HugeJpeg(JpegKind::Progressive, 12000, 12000), QSize(), false},
-        {"baseline, 60000 a side", HugeJpeg(JpegKind::Baseline, 60000, 60000), QSize(64, 64), true},
-        {"interlaced PNG read small", HugePng(15000, 15000, true), QSize(64, 64), false},
-        {"PNG of rows read small, data that cannot fill it", HugePng(15000, 15000, false), QSize(64, 64), false},
-        {"PNG of rows read small", NoisyPng(), QSize(64, 64), true},
-        {"GIF screen read small", HugeGif(12000, 12000), QSize(64, 64), false},
-        {"GIF screen read whole", HugeGif(12000, 12000), QSize(), true},
-        {"BMP read small", HugeRunsBmp(6000, 6000), QSize(64, 64), false},
-        {"BMP read small, within", HugeRunsBmp(4000, 4000), QSize(64, 64), true},
-        {"BMP read whole", HugeRunsBmp(6000, 6000), QSize(), true},
-        {"no picture", QByteArray("text"), QSize(64, 64), true},
+        {"progressive, 4000 a side, data of 48 × 40", HugeJpeg(JpegKind::Progressive, 4000, 4000), false},
+        {"progressive, 48 × 40", JpegOfKind(JpegKind::Progressive), true},
+        {"baseline, 60000 a side, data of 48 × 40", HugeJpeg(JpegKind::Baseline, 60000, 60000), false},
+        {"baseline, 48 × 40", JpegOfKind(JpegKind::Baseline), true},
+        {"CMYK, 48 × 40", JpegOfKind(JpegKind::Cmyk), true},
+        {"interlaced PNG, data that cannot fill it", HugePng(15000, 15000, true), false},
+        {"PNG of rows, data that cannot fill it", HugePng(15000, 15000, false), false},
+        {"PNG of rows, data that fills it", NoisyPng(), true},
+        {"GIF screen beyond its pictures", HugeGif(12000, 12000), false},
+        {"GIF screen of 5000 a side, one pixel drawn", HugeGif(5000, 5000), true},
+        {"run-length BMP, 6000 a side, its rows ended at once", HugeRunsBmp(6000, 6000), false},
+        {"run-length BMP, 4000 a side, its rows ended at once", HugeRunsBmp(4000, 4000), true},
+        {"no picture", QByteArray("text"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadingWithinBound(c.bytes, c.kept), c.within);
+        EXPECT_EQ(ReadingWithinBound(c.bytes), c.within);
     }
 }

@@ -23,11 +23,13 @@
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/brokenpictures.h"
+#include "support/largepictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -314,4 +316,91 @@ TEST_F(PickedPictures, EveryPlaceTakesAPictureByWhatItIsAndNamesAKindItDoesNotRe
             }
         }
     }
+}
+
+// A photo as a camera or an editor saves it (6000 × 4000, progressive, colour in full resolution)
+// is taken at every place; a whole picture past the hundred million pixels the program reads is
+// refused by its size, never as broken, and the place keeps what it held. An upload slot refuses it
+// at the check as a file too large in bytes is refused: its own message, the slot emptied.
+TEST_F(PickedPictures, EveryPlaceTakesAWholePhotoAndTellsATooLargePictureBySize) {
+    const QString photo = folder() + QStringLiteral("/photo-source.jpg");
+    const QString huge = folder() + QStringLiteral("/huge-source.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(photo, {6000, 4000, true, true, false, 92}));
+    ASSERT_TRUE(WriteLargeJpeg(huge, {10001, 10000, false, false, false, 60}));
+    for (const Place& place : Places()) {
+        SCOPED_TRACE(place.name);
+        // A photo larger than a cell is cut first: the crop opens on it and is confirmed. The sized
+        // upload watches its own crops.
+        std::optional<ModalWatcher<CropWindow>> crop;
+        if (!QByteArray(place.name).startsWith("sized")) crop.emplace([](CropWindow* c) { c->cmdOK_Click(); });
+        const QString good = this->good(place.endings.first());
+        const QString taken = folder() + QStringLiteral("/p24mp-444.jpg");
+        QFile::remove(taken);
+        ASSERT_TRUE(QFile::copy(photo, taken));
+        // The cell and preface editors go on to ask how a picture larger than the cell is laid
+        // (a window of their own): there the photo's reading is the gate's table's row.
+        const QByteArray name(place.name);
+        if (!name.startsWith("cell") && !name.startsWith("preface")) {
+            prompts.clear();
+            const Held photoHeld = place.run(*this, good, taken);
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+            if (photoHeld.secondStatus) {
+                EXPECT_TRUE(photoHeld.secondShown) << photoHeld.secondStatus->toStdString();
+            } else {
+                EXPECT_NE(photoHeld.afterBroken, photoHeld.afterGood);
+            }
+        }
+
+        const QString tooLarge = folder() + QStringLiteral("/p101mp.jpg");
+        QFile::remove(tooLarge);
+        ASSERT_TRUE(QFile::copy(huge, tooLarge));
+        prompts.clear();
+        const Held held = place.run(*this, good, tooLarge);
+        const QString size = QStringLiteral("图片太大（10001×10000 像素），请选择不超过 1 亿像素的图片。");
+        if (held.secondStatus) {
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！文件：") + tooLarge + QStringLiteral(" 的") + size});
+            EXPECT_TRUE(held.secondStatus->isEmpty()) << held.secondStatus->toStdString();
+            EXPECT_FALSE(held.secondShown);
+        } else {
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ p101mp.jpg：") + size});
+        }
+        EXPECT_EQ(held.afterBroken, held.afterGood);
+        if (held.crops >= 0) {
+            EXPECT_EQ(held.crops, 1) << "a crop opened on the picture too large";
+        }
+    }
+}
+
+// After a refusal the next picture chosen is judged on its own: a broken file in one slot, a too
+// large picture in the next, then a whole photo in a third; the broken one keeps its mark, the too
+// large one leaves its slot empty, and the photo is shown.
+TEST_F(PickedPictures, TheNextPictureChosenIntoASlotIsJudgedOnItsOwn) {
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    LoadAlbumList();
+    frm个人网站Labels::labUPloadType = QStringLiteral("0");
+    const QString broken = write(QStringLiteral("broken.jpg"), JpegOfKind(JpegKind::Progressive).left(300));
+    const QString huge = folder() + QStringLiteral("/p101mp.jpg");
+    const QString photo = folder() + QStringLiteral("/p24mp-444.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(huge, {10001, 10000, false, false, false, 60}));
+    ASSERT_TRUE(WriteLargeJpeg(photo, {6000, 4000, true, true, false, 92}));
+    UploadWindow w;
+    w.chkPicZIP->setChecked(true);
+    const auto pick = [&](int slot, const QString& path) {
+        prompts.clear();
+        prompts.answerText(path);
+        w.cmdSearch[size_t(slot)]->click();
+        return prompts.messages();
+    };
+    EXPECT_EQ(pick(0, broken), QStringList{QStringLiteral("错误！ broken.jpg：无效图片")});
+    EXPECT_EQ(pick(1, huge).value(0),
+              QStringLiteral("错误！文件：") + huge + QStringLiteral(" 的图片太大（10001×10000 像素），请选择不超过 1 亿像素的图片。"));
+    EXPECT_EQ(pick(2, photo), QStringList());
+    const auto& slotList = w.logic.frame.slot;
+    EXPECT_TRUE(slotList[0].unreadable);
+    EXPECT_EQ(slotList[0].status, uploadslots::UnreadableStatus());
+    EXPECT_TRUE(slotList[1].txtPath.isEmpty());
+    EXPECT_TRUE(w.picView[1]->isHidden());
+    EXPECT_TRUE(slotList[2].picViewVisible);
+    EXPECT_FALSE(w.picView[2]->isHidden());
+    EXPECT_EQ(slotList[2].natural, QSize(6000 * 15, 4000 * 15));
 }

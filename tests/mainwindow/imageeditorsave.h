@@ -12,6 +12,7 @@ inline void SaveInImageEditor(testsupport::ScriptedPrompts& prompts, const QStri
     e.view.focusScrollBar = e.view.focusWatermarkBox = e.view.unload = [] {};
     e.view.measureImg500p = [] { return 500.0 * 15; };
     e.view.navigateAd = [](int, const QString&) {};
+    e.view.showWorking = [](bool) {};
     e.layers.canvas.width = 10710;
     e.layers.viewportHeight = 7980;
     e.layout.windowWidth = 15480;

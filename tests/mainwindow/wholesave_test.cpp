@@ -74,7 +74,8 @@ struct MultiFileSave {
     std::function<void()> whole = [] {};
     // The files the record names now, under the data root; they may be new names of each run.
     std::function<QStringList()> named = [] { return QStringList(); };
-    // What the next start or opening does before it reads the record.
+    // What the next opening does before it reads the record, after the program's start
+    // (RemoveInterruptedWrites).
     std::function<void()> restart = [] {};
 };
 
@@ -256,17 +257,8 @@ TEST_F(WholeSave, ARefusalAtAnyWriteLeavesTheOldRecordWholeAndIsToldInTheOneWord
                      named << QDir::cleanPath(QDir(UserFolder).filePath(copy));
              return named;
          },
-         [] {
-             // The dialog opened again: it reads the record, and what a cut save left goes first.
-             WatermarkDialogView v;
-             v.setText = [](const QString&) {};
-             v.showSettings = [](const WatermarkSettings&) {};
-             v.setBorderFlag = [](bool) {};
-             v.showWatermarkCopy = v.showBorderCopy = [](const QString&) {};
-             v.placeAll = [] {};
-             v.setSaveEnabled = [](bool) {};
-             LoadWatermarkDialog(v);
-         }},
+         // The program's start alone removes what a cut save left: the dialog is not opened.
+         [] {}},
         {"image editor's save (edited.jpg)", [root] { return root + QStringLiteral("/edited.jpg"); },
          [root] { writeFile(root + QStringLiteral("/edited.jpg"), "the old picture"); },
          [this, root](int) {

@@ -463,6 +463,9 @@ QStringList LayoutProblems(const QWidget* window) {
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
             add(w, ButtonProblem(b));
             if (!b->text().isEmpty()) texts << w;
+            // Qt's tool bar shows this button only when its room leaves tools out of sight.
+            if (b->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                add(b->parentWidget() ? b->parentWidget() : b, QStringLiteral("hides tools behind its \"»\" button"));
         } else if (auto* c = qobject_cast<const QComboBox*>(w)) add(w, ComboProblem(c));
         else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
             for (const QString& p : HeaderProblems(h)) add(h->parentWidget() ? h->parentWidget() : h, p);
@@ -578,6 +581,24 @@ QStringList Overlaps(const QWidget* window, const QList<const QWidget*>& boxes) 
     return out;
 }
 
+namespace {
+// The lines (start, length) a word-wrapped label lays a plain paragraph out in, room pixels wide.
+QList<std::pair<qsizetype, qsizetype>> WrappedLines(const QString& paragraph, const QFont& font, int room) {
+    QList<std::pair<qsizetype, qsizetype>> out;
+    QTextLayout layout(paragraph, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        out << std::pair{line.textStart(), line.textLength()};
+    }
+    layout.endLayout();
+    return out;
+}
+}  // namespace
+
 QStringList MessageBoxProblems(const QMessageBox* box) {
     const auto* label = box->findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || label->text().isEmpty()) return {};
@@ -587,20 +608,9 @@ QStringList MessageBoxProblems(const QMessageBox* box) {
     QList<std::pair<qsizetype, bool>> ends;
     qsizetype start = 0;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        if (label->wordWrap()) {
-            // As the label lays out a plain text.
-            QTextLayout layout(paragraph, label->font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(room);
-                const qsizetype end = line.textStart() + line.textLength();
-                if (end < paragraph.size()) ends << std::pair{start + end, true};
-            }
-            layout.endLayout();
-        }
+        if (label->wordWrap())
+            for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), room))
+                if (lineStart + length < paragraph.size()) ends << std::pair{start + lineStart + length, true};
         start += paragraph.size() + 1;
         if (start <= text.size()) ends << std::pair{start - 1, false};
     }
@@ -623,6 +633,34 @@ QStringList MessageBoxProblems(const QMessageBox* box) {
     if (wrapped && room < sentence)
         out << QStringLiteral("%1: wraps its text in %2 px, narrower than a sentence of %3 characters (%4 px)")
                    .arg(Describe(box)).arg(room).arg(linebreaking::kSentenceChars).arg(sentence);
+    return out;
+}
+
+QStringList WordBreakProblems(const QLabel* label) {
+    // The lines as the label shows them: its own line ends, and where it wraps, as it lays out.
+    QStringList lines;
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        if (!label->wordWrap()) {
+            lines << paragraph;
+            continue;
+        }
+        for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), label->contentsRect().width()))
+            lines << paragraph.mid(lineStart, length);
+    }
+    QStringList out;
+    // A line that ends between two Chinese characters, where it held a place between words to end
+    // at, broke inside what may be a word.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const QString next = lines[i + 1].trimmed();
+        if (line.isEmpty() || next.isEmpty()) continue;
+        const QString joined = line + next;
+        if (linebreaking::BreakRank(joined, line.size()) < 3) continue;
+        bool betterPlace = false;
+        for (qsizetype at = 1; at < line.size(); ++at) betterPlace = betterPlace || linebreaking::BreakRank(joined, at) == 1;
+        if (betterPlace)
+            out << QStringLiteral("%1: breaks a word across lines: \"%2 / %3\"").arg(Describe(label), line.right(5), next.left(5));
+    }
     return out;
 }
 

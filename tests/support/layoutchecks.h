@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QRect;
@@ -40,6 +41,9 @@ QStringList NearerControlProblems(const QWidget* window, const QList<const QWidg
 // and one when the box wraps a line in a room narrower than a sentence of thirty characters.
 // LayoutProblems runs it on a message box.
 QStringList MessageBoxProblems(const QMessageBox* box);
+// A label of several lines that ends a line between two Chinese characters (inside what may be a
+// word, such as 更新) where that line held a place between words.
+QStringList WordBreakProblems(const QLabel* label);
 // One line for each text drawn on picture (a label or button among its children) whose characters
 // meet keepClear or reach outside room, both in picture's coordinates: the texts laid over a
 // picture keep off what it prints (a seal) and within its frame.

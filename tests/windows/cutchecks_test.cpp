@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prompts.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/webbrowser.h"
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
@@ -437,6 +438,23 @@ TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {
         MsgBox(QStringLiteral("上传成功!"), vbInformation, title);
         EXPECT_EQ(seen.toStdString(), "");
     }
+}
+
+// The word-break check on a planted label: the album settings' unsaved note in a label that wraps
+// anywhere breaks inside a word at the note's width; broken as a message box breaks it, no word.
+TEST(LayoutChecks, ALabelThatBreaksAWordIsFound) {
+    const QString note = QStringLiteral("[注：刚才的操作需要点击“保存首页相册框设置”按钮后才能完成网站数据更新]");
+    QWidget window;
+    auto* wrapped = new QLabel(note, &window);
+    wrapped->setWordWrap(true);
+    wrapped->setGeometry(10, 10, 204, 120);
+    auto* broken = new BrokenLabel(note, &window);
+    broken->setGeometry(10, 140, 204, broken->heightForWidth(204));
+    window.resize(240, 300);
+    window.show();
+    EXPECT_TRUE(Joined(layoutchecks::WordBreakProblems(wrapped)).contains(QStringLiteral("breaks a word across lines")))
+        << wrapped->text().toStdString();
+    EXPECT_EQ(Joined(layoutchecks::WordBreakProblems(broken)).toStdString(), "") << broken->text().toStdString();
 }
 
 // Qt's own box wraps a long line anywhere in a room of its choosing: a run of Chinese without a

@@ -222,7 +222,11 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         ASSERT_FALSE(startHint->isVisible());
         // The next laying out with no box and none to come: the canvas as designed.
         (w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
-        EXPECT_EQ(w->picFrame->height(), canvasHeight);
+        // Room kept so that the clicked command stayed under the pointer goes as the pointer
+        // leaves the canvas.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w->picBox, &leave);
+        EXPECT_EVENTUALLY_EQ(w->picFrame->height(), canvasHeight);
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
     });
     EXPECT_EQ(seen, 1);

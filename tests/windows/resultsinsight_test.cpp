@@ -195,6 +195,28 @@ TEST_F(ResultsInSight, APleaseWaitPanelIsGoneFromTheScreenBeforeTheBoxThatTellsT
         EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "");
         w.close();
     }
+    {
+        SCOPED_TRACE("the upload window's selection refused: 正在读取本地数据，读取完成后…");
+        boxes.clear();
+        wrong.clear();
+        // A file named as a picture that holds none.
+        const QString broken = root() + QStringLiteral("/broken.jpg");
+        testsupport::writeFile(broken, "no picture at all");
+        const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+            auto* u = dynamic_cast<UploadWindow*>(window);
+            ASSERT_TRUE(u);
+            const auto* text = u->picMsg->findChild<QLabel*>();
+            ASSERT_TRUE(text);
+            ASSERT_TRUE(text->text().startsWith(QStringLiteral("正在读取本地数据"))) << text->text().toStdString();
+            const LookingPrompts looking(prompts, watch(u, u->picMsg, text));
+            prompts.answerText(broken);
+            u->cmdSearch[0]->click();
+            KeepScreenshot(u);
+        });
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(wrong.join(QLatin1Char('\n')).toStdString(), "");
+    }
 }
 
 // The upload window's run panel, scrolled to the window's foot before the run and after it, with

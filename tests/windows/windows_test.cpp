@@ -188,7 +188,7 @@ void openStates(QWidget* w, QStringList& problems) {
         // As a change of the frame shows it (the demo's frame holds one album, which stays put).
         a->logic.view.showSaveMarker(true);
         EXPECT_TRUE(a->labSave->isVisible());
-        problems << WindowProblems(w);
+        problems << WindowProblems(w) << layoutchecks::WordBreakProblems(a->labSave);
     }
     if (auto* f = dynamic_cast<FileManagerWindow*>(w)) openFileManagerStates(f, problems);
 }

@@ -6,6 +6,7 @@
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/labeltext.h"
 #include "siteoptions/ui/waitpanel.h"
 
 #include <QCheckBox>
@@ -120,9 +121,9 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     Label(fraHomeAlbums, QStringLiteral("[注：首页相册框最多能放15个相册]"), 120, below + 60, 5600, 300);
     cmdSave = new QPushButton(QStringLiteral("&S.保存首页相册框设置"), fraHomeAlbums);
     Place(cmdSave, 120, below + 420, 2520, 420);
-    labSave = Label(fraHomeAlbums, QStringLiteral("[注：刚才的操作需要点击“保存首页相册框设置”按钮后才能完成网站数据更新]"), 2700,
-                    below + 360, 3060, 600);
-    labSave->setWordWrap(true);
+    // Broken between words, as a message box breaks it: never inside 更新 or 相册框.
+    labSave = new BrokenLabel(QStringLiteral("[注：刚才的操作需要点击“保存首页相册框设置”按钮后才能完成网站数据更新]"), fraHomeAlbums);
+    Place(labSave, 2700, below + 360, 3060, 600);
     labSave->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     {
         // As tall as its lines need in the member's font, the frame growing under it if need be.

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -470,7 +471,30 @@ void UploadFrame::resizeEvent(QResizeEvent* e) {
     layOutAgain();
 }
 
+void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, const std::function<void()>& change) {
+    // A window not on the screen has no place anyone looks at.
+    if (!isVisible()) {
+        change();
+        return;
+    }
+    const int before = clicked->mapTo(this, QPoint(0, 0)).y();
+    change();
+    int moved = comes->mapTo(this, QPoint(0, 0)).y() - before;
+    if (moved != 0 && vscPicBox->isVisible()) {
+        const int from = vscPicBox->value();
+        vscPicBox->setValue(std::clamp(from + moved, 0, vscPicBox->maximum()));
+        moved -= vscPicBox->value() - from;
+    }
+    if (moved < 0) {
+        m_keptRoom = -moved;
+        setHintRoom(m_roomAbove + m_keptRoom, m_roomBelow);
+        picBox->installEventFilter(this);
+        installEventFilter(this);
+    }
+}
+
 void UploadFrame::layOutAgain() {
+    m_keptRoom = 0;
     const hintplacement::LayingOut layingOut(this);
     // Room kept after its box closed goes now, without placing the boxes at the old layout (which
     // would make it again for a box the new one hides); the shown boxes, and the start hint while
@@ -775,6 +799,12 @@ void UploadFrame::showRing() {
 
 bool UploadFrame::eventFilter(QObject* watched, QEvent* event) {
     using namespace uploadframe;
+    // The room kept for a clicked command goes once nothing can move under the pointer.
+    if (m_keptRoom > 0 && ((watched == picBox && event->type() == QEvent::Leave) ||
+                           (watched == this && event->type() == QEvent::WindowDeactivate)))
+        QTimer::singleShot(0, this, [this] {
+            if (m_keptRoom > 0) layOutAgain();
+        });
     if (event->type() == QEvent::MouseButtonPress && m_slots && m_slots->bigView.visible && watched->isWidgetType()) {
         // By the place of the press: a press a child ignores reaches its parents too.
         const auto* w = static_cast<const QWidget*>(watched);

@@ -150,6 +150,11 @@ protected:
     // Lays the window out again after a change of its size or of its parts (the tutorial opened or
     // closed): the one time a hint box may make room.
     void layOutAgain();
+    // Runs change (a click that changes the band above the canvas) and keeps the command that
+    // comes in the clicked one's place on the screen: the canvas scrolls as far as its bar goes,
+    // and the room still missing stays above the frame until the member's pointer has left the
+    // canvas (or the window is inactive), when nothing can move under it.
+    void keepInPlace(const QWidget* clicked, const QWidget* comes, const std::function<void()>& change);
     // The control a hint names (by its id), which its box is shown beside; null to keep the box
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
@@ -202,6 +207,8 @@ private:
     std::array<int, 3> m_hintInBox{};  // the id of the hint each box shows
     bool m_placing = false;
     int m_roomAbove = 0;
+    // Room kept above the frame so that a clicked command stayed in place (keepInPlace).
+    int m_keptRoom = 0;
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
     int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line

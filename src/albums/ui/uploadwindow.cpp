@@ -192,16 +192,21 @@ void UploadWindow::Form_Resize() {
 }
 
 void UploadWindow::cmdOpenTeach_Click() {
-    m_teachShown = true;
-    teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
-    layOutAgain();
+    // The band grows under the clicked command: 关闭教程 comes where 打开教程 stood.
+    keepInPlace(cmdOpenTeach, cmdCloseTeach, [this] {
+        m_teachShown = true;
+        teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
+        layOutAgain();
+    });
     if (logic.WindowLoaded && vscPicBox->isVisible()) vscPicBox->setFocus();
 }
 
 void UploadWindow::cmdCloseTeach_Click() {
-    m_teachShown = false;
-    teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachUpload);
-    layOutAgain();
+    keepInPlace(cmdCloseTeach, cmdOpenTeach, [this] {
+        m_teachShown = false;
+        teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachUpload);
+        layOutAgain();
+    });
 }
 
 void UploadWindow::cheWatermarkAndBorder_Click() { logic.cheWatermarkAndBorder_Click(cheWatermarkAndBorder->isChecked()); }

@@ -94,13 +94,20 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     cmbFontSize = new QComboBox(fraWebTools);
     cmbFontSize->addItems(blogwriter::FontSizes());
     picNewRow = NewCaptionButton(fraWebTools, QStringLiteral("↵"), QStringLiteral("另起一行（切行）"));
-    auto* toolsRow = new QHBoxLayout(fraWebTools);
-    toolsRow->setContentsMargins(0, 0, 0, 0);
+    // The tools take a row of their own, the font boxes the row under them: beside the boxes the
+    // window's width would leave the last tools behind the bar's "»".
+    auto* tools = new QVBoxLayout(fraWebTools);
+    tools->setContentsMargins(0, 0, 0, 0);
+    auto* toolsRow = new QHBoxLayout;
     toolsRow->addWidget(tooWebTools);
-    toolsRow->addWidget(cmbFont);
-    toolsRow->addWidget(cmbFontSize);
-    toolsRow->addWidget(picNewRow);
     toolsRow->addStretch();
+    auto* fontRow = new QHBoxLayout;
+    fontRow->addWidget(cmbFont);
+    fontRow->addWidget(cmbFontSize);
+    fontRow->addWidget(picNewRow);
+    fontRow->addStretch();
+    tools->addLayout(toolsRow);
+    tools->addLayout(fontRow);
 
     picInputAlbum = NewCaptionButton(this, QStringLiteral("插入相册"), QStringLiteral("把上传到网络服务器中的图片相册插入到模板中。"));
     picInputPicture = NewCaptionButton(this, QStringLiteral("插入图片"), QStringLiteral("把上传到网络服务器中的图片插入到模板中。"));

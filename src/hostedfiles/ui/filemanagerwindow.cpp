@@ -466,6 +466,7 @@ void FileManagerWindow::wireThumbnails() {
 void FileManagerWindow::wireFileList() {
     FileManagerView& v = logic.view;
     v.fillFileList = MemberHook(this, &FileManagerWindow::fillFileList);
+    v.showListRow = MemberHook(this, &FileManagerWindow::showListRow);
     v.selectFirstListRow = MemberHook(this, &FileManagerWindow::selectFirstListRow);
     v.removeListRow = MemberHook(this, &FileManagerWindow::removeListRow);
     v.setGridMemo = MemberHook(this, &FileManagerWindow::setGridMemo);
@@ -733,6 +734,16 @@ void FileManagerWindow::fillFileList(const QList<QStringList>& rows) {
     grdFile->setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 1; c < kFileListColumns && c < rows[r].size(); ++c) grdFile->setTextMatrix(r + 1, c, rows[r][c]);
+    fitListColumns();
+}
+
+void FileManagerWindow::showListRow(int row, const QStringList& cells) {
+    if (row < 1 || row >= grdFile->rows()) return;
+    for (int c = 1; c < kFileListColumns && c < cells.size(); ++c) grdFile->setTextMatrix(row, c, cells[c]);
+    fitListColumns();
+}
+
+void FileManagerWindow::fitListColumns() {
     // The hidden columns hold what the logic keeps for each file, not for the member; a text
     // longer than its column (an address) widens it, and the list scrolls to it.
     for (const FileListColumnInfo& info : kFileListColumnTable) {

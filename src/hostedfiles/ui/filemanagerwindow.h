@@ -199,6 +199,8 @@ private:
     void scrollToTop();
     // ---- the list tab
     void fillFileList(const QList<QStringList>& rows);
+    void showListRow(int row, const QStringList& cells);
+    void fitListColumns();
     void selectFirstListRow();
     void removeListRow(int row);
     void setGridMemo(const QString& s);

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -53,14 +52,9 @@ QImage KindPicture(const QString& kind, const QColor& colour) {
     return image;
 }
 
-// A picture read by its content (a ".bmp" may hold a JPEG), scaled as it is shown.
-QImage ReadPicture(const QString& path) {
-    if (!ReadingWithinBound(path)) return QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);  // upright, as the gate reads it
-    return reader.read();
-}
+// A picture read by its content (a ".bmp" may hold a JPEG), upright, no larger than the preview
+// box shows it: a large photo is decoded straight at that size.
+QImage ReadPicture(const QString& path) { return ReadWholePicture(path, kPreviewBoxTwips / twips::kPerPixel); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "state/loginstate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPainterPath>
@@ -385,6 +386,7 @@ void ImageEditorWindow::wireView() {
     v.measureImg500p = MemberHook(this, &ImageEditorWindow::measureImg500p);
     v.unload = MemberHook(this, &ImageEditorWindow::reject);
     v.navigateAd = MemberHook(this, &ImageEditorWindow::navigateAd);
+    v.showWorking = MemberHook(this, &ImageEditorWindow::showWorking);
 }
 
 void ImageEditorWindow::wireWorkArea() {
@@ -553,6 +555,16 @@ void ImageEditorWindow::focusWatermarkBox() {
 
 // Qt lays out in device-independent pixels: the 500-pixel picture is 500 × 15 twips wide.
 double ImageEditorWindow::measureImg500p() const { return 500.0 * twips::kPerPixel; }
+
+void ImageEditorWindow::showWorking(bool working) {
+    if (!working) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The cursor reaches the display before the read holds the event loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void ImageEditorWindow::navigateAd(int strip, const QString& address) { (strip == 1 ? webAD1 : webAD2)->Navigate(address); }
 

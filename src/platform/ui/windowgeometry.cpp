@@ -433,20 +433,31 @@ void OpenOverScreen(QWidget* window) { window->setProperty(kOverScreen, true); }
 
 void FitToRoom(QWidget* window) {
     if (SizedByManager(window)) return;
-    // A scrolled body's content is laid out apart from the window: what it asks for now reaches
-    // the window's layout only through the body.
-    for (ScrolledBody* body : window->findChildren<ScrolledBody*>()) {
-        if (QWidget* content = body->widget(); content && content->layout()) {
-            content->layout()->invalidate();
-            content->layout()->activate();
+    // A shown window keeps its centre where it stands: it grows or shrinks round it, as the member
+    // clicked in it, and no corner of it runs off from under the pointer.
+    const QPoint centre = window->geometry().center();
+    // Twice at most: the new height may bring a body's scroll bar or take it away, and with it the
+    // bar's width.
+    for (int pass = 0; pass < 2; ++pass) {
+        // A scrolled body's content is laid out apart from the window: what it asks for now
+        // reaches the window's layout only through the body.
+        for (ScrolledBody* body : window->findChildren<ScrolledBody*>()) {
+            if (QWidget* content = body->widget(); content && content->layout()) {
+                content->layout()->invalidate();
+                content->layout()->activate();
+            }
+            body->updateGeometry();
         }
-        body->updateGeometry();
+        if (QLayout* layout = window->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        const QSize size = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window));
+        if (size == window->size()) break;
+        window->resize(size);
+        if (window->isVisible() && window->geometry().center() != centre)
+            window->move(window->pos() + (centre - window->geometry().center()));
     }
-    if (QLayout* layout = window->layout()) {
-        layout->invalidate();
-        layout->activate();
-    }
-    window->resize(window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window)));
     KeepWithinRoom(window);
 }
 
@@ -540,7 +551,11 @@ ScrolledBody::ScrolledBody(QWidget* parent) : QScrollArea(parent) {
 }
 
 namespace {
-int BarRoom(const QScrollArea* area) { return area->verticalScrollBar()->maximum() > 0 ? area->verticalScrollBar()->sizeHint().width() : 0; }
+// Only once the body shows: before that its bar's range comes from the body's first, made-up size
+// and would widen the window for a bar it never shows (one content opening at two sizes).
+int BarRoom(const QScrollArea* area) {
+    return area->isVisible() && area->verticalScrollBar()->maximum() > 0 ? area->verticalScrollBar()->sizeHint().width() : 0;
+}
 }  // namespace
 
 QSize ScrolledBody::sizeHint() const {

@@ -81,7 +81,7 @@ QSize RoomFor(const QWidget* window);
 // the screen. A maximised or full-screen window is the window manager's to size.
 void KeepWithinRoom(QWidget* window);
 // Gives window the size its layout asks for, within its room, and keeps it on the screen: after a
-// change of what it shows (a tutorial panel opened or closed).
+// change of what it shows (a tutorial panel opened or closed). A shown window keeps its centre.
 void FitToRoom(QWidget* window);
 // Installs the rule for every top-level window of the application, as it shows, resizes or moves
 // to another screen. Once, at start.

@@ -1,0 +1,27 @@
+#pragma once
+// Large whole pictures made at test time, row by row, so that no test data holds megabytes and
+// making one holds no more than its encoder needs: JPEGs of any size, coding and sampling, and
+// PNGs and run-length BMPs of one colour.
+#include <QString>
+
+namespace testsupport {
+
+struct LargeJpeg {
+    int width = 0;
+    int height = 0;
+    bool progressive = false;
+    bool fullColour = false;  // 4:4:4; else the colour halved both ways (4:2:0)
+    bool cmyk = false;
+    int quality = 92;
+};
+// Writes a JPEG of soft gradients with a fine texture (a photo's kind of content) to path.
+bool WriteLargeJpeg(const QString& path, const LargeJpeg& spec);
+
+// Writes a PNG of width × height pixels of one colour, one bit a pixel, interlaced or not.
+bool WriteLargePng(const QString& path, int width, int height, bool interlaced = false);
+
+// Writes an 8-bit run-length BMP of width × height pixels of one colour: runs of 255 pixels, each
+// row closed by its end mark.
+bool WriteLargeRunsBmp(const QString& path, int width, int height);
+
+}  // namespace testsupport
