@@ -137,8 +137,7 @@ TEST_F(RegistrationNotes, BreakBetweenWordsAsTheMessageBoxesDo) {
     for (const QSize size : {QSize(520, 600), QSize(700, 480), QSize(461, 418), QSize(1, 1)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         w.resize(size);
-        WaitUntil([&] { return w.size() == size.expandedTo(w.minimumSize()); }, 5000);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(WaitForFramedWindow(&w));
         EXPECT_EQ(WindowProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
     }
 

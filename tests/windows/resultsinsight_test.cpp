@@ -255,6 +255,7 @@ TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled)
             if (w->height() != opened - r.lower) {
                 w->setWindowState(Qt::WindowNoState);
                 w->resize(w->width(), opened - r.lower);
+                ASSERT_TRUE(WaitForFramedWindow(w));
                 ASSERT_EVENTUALLY(w->height() == opened - r.lower) << w->height();
             }
             if (w->teachpicTeach->isVisible() != r.teach) (r.teach ? w->cmdOpenTeach : w->cmdCloseTeach)->click();

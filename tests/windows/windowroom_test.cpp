@@ -294,14 +294,15 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     auto* ok = new QPushButton(QStringLiteral("确定"), &window);
     layout->addWidget(ok);
     windowgeometry::FitToRoom(&window);
+    // It asks for its content's height: more than the room.
+    ASSERT_GT(window.sizeHint().height(), screen.height());
     window.show();
-    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height())
-        << testsupport::WindowSeen(&window);
-    WaitForFramedWindow(&window);
+    ASSERT_TRUE(WaitForFramedWindow(&window));
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
     // A resize past the screen is held too.
     window.resize(screen * 2);
+    EXPECT_TRUE(WaitForFramedWindow(&window));
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
 
     // Planted: the command row pushed under the window's foot.
@@ -324,12 +325,16 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
     owner.resize(600, 400);
     owner.move(room.left() + 300, room.top() + 200);
     owner.show();
-    WaitForFramedWindow(&owner);
+    ASSERT_TRUE(WaitForFramedWindow(&owner));
+    // The owner's frame moved to a corner at, once the window manager has followed.
+    const auto moveOwner = [&](QPoint at) {
+        owner.move(at);
+        EXPECT_TRUE(WaitForFramedWindow(&owner));
+        EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(&owner).topLeft(), at);
+    };
     const auto opened = [](QWidget* w) {
         w->show();
-        WaitForFramedWindow(w);
-        // The frame the window manager draws comes a moment after the window shows.
-        WaitUntil([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+        EXPECT_TRUE(WaitForFramedWindow(w));
         return PlaceProblems(w);
     };
     const auto dialog = [](QWidget* parent, const QSize& size) {
@@ -357,8 +362,7 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              d->setAttribute(Qt::WA_DeleteOnClose, false);
              QStringList out = opened(d);
              d->hide();
-             owner.move(room.left() + 150, room.top() + 100);
-             WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 150, room.top() + 100); }, 5000);
+             moveOwner(room.topLeft() + QPoint(150, 100));
              out << opened(d);
              delete d;
              return out;
@@ -366,12 +370,12 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
         {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
         {"a dialog larger than the room its owner's corner leaves",
          [&] {
-             owner.move(room.topLeft());
-             WaitUntil([&] { return owner.frameGeometry().topLeft() == room.topLeft(); }, 5000);
+             moveOwner(room.topLeft());
              QDialog* d = dialog(&owner, {700, 500});
              QStringList out = opened(d);
-             if (d->frameGeometry().topLeft() != room.topLeft())
-                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(d->frameGeometry().x()).arg(d->frameGeometry().y());
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (frame.topLeft() != room.topLeft())
+                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(frame.x()).arg(frame.y());
              return out;
          }},
         {"a dialog its code placed",
@@ -380,19 +384,19 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              const QPoint own(room.left() + 40, room.top() + 300);
              d->move(own);
              opened(d);
-             if (std::abs(d->frameGeometry().left() - own.x()) > 4 || std::abs(d->frameGeometry().top() - own.y()) > 34)
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (std::abs(frame.left() - own.x()) > 4 || std::abs(frame.top() - own.y()) > 34)
                  return QStringList{QStringLiteral("placed at %1,%2 by its code, it opened at %3,%4")
                                         .arg(own.x())
                                         .arg(own.y())
-                                        .arg(d->frameGeometry().x())
-                                        .arg(d->frameGeometry().y())};
+                                        .arg(frame.x())
+                                        .arg(frame.y())};
              return QStringList{};
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        owner.move(room.left() + 300, room.top() + 200);
-        WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 300, room.top() + 200); }, 5000);
+        moveOwner(room.topLeft() + QPoint(300, 200));
         EXPECT_EQ(c.run().join(QLatin1Char('\n')).toStdString(), "");
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &owner && w->isVisible()) w->close();
@@ -400,7 +404,7 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
 
     // Planted: a dialog its code left away from its owner's centre and the screen's edges.
     QDialog* left = dialog(&owner, {300, 200});
-    left->move(owner.frameGeometry().topLeft() + QPoint(10, 10));
+    left->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
     const QStringList found = opened(left);
     ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
@@ -490,8 +494,14 @@ protected:
             if (window->height() != height) window->resize(window->width(), height);
             return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum();
         };
-        EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
-                                            << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
+        // Asked again once the window manager's answer is in: the height the window then holds.
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
+                                                << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
+            if (look == 0) {
+                EXPECT_TRUE(WaitForFramedWindow(window));
+            }
+        }
     }
 
     // What scrolls in a window: a bar and the part it moves.

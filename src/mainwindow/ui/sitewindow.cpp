@@ -334,7 +334,7 @@ SiteWindow::SiteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 MainWindowGeometry SiteWindow::geometryForOtherWindows() const {
     MainWindowGeometry g;
-    const QRect outer = frameGeometry();
+    const QRect outer = windowgeometry::FrameGeometry(this);
     g.left = Twips(outer.x());
     g.top = Twips(outer.y());
     g.width = Twips(outer.width());

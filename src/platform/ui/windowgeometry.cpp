@@ -267,11 +267,17 @@ int TitleBarWidth(const QWidget* window) {
     return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
+QRect FrameGeometry(const QWidget* window) {
+    if (const QWindow* native = window->windowHandle(); native && window->isWindow() && window->isVisible()) return native->frameGeometry();
+    return window->frameGeometry();
+}
+
 namespace {
 
 // The frame a window manager commonly draws (openbox's title bar and borders) while a window shows
-// none yet.
-const QMargins kUsualFrame(4, 30, 4, 4);
+// none yet. Its foot is no thinner than openbox's (5 px): a window placed by this guess stands lower
+// by what the guessed title bar has over the drawn one, which the guess must leave it at the foot.
+const QMargins kUsualFrame(4, 30, 4, 8);
 
 QMargins FrameOf(const QWidget* window) {
     // As the window system last told it: a widget's own copy may lag behind the frame drawn.
@@ -424,7 +430,7 @@ void PlaceOpening(QWidget* window) {
     const QMargins frame = FrameOrUsual(window);
     const QSize outer = window->size().grownBy(frame);
     // A maximised owner fills the room, whatever frame the window system reports while it gets there.
-    const QPoint centre = owner && !SizedByManager(owner) ? owner->frameGeometry().center() : room.center();
+    const QPoint centre = owner && !SizedByManager(owner) ? FrameGeometry(owner).center() : room.center();
     QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
@@ -583,7 +589,9 @@ QSize ScrolledBody::sizeHint() const {
     const QWidget* content = widget();
     if (!content) return QScrollArea::sizeHint();
     const QMargins m = contentsMargins();
-    return content->sizeHint().expandedTo(content->minimumSizeHint()).grownBy(m) + QSize(BarRoom(this), 0);
+    // A minimum the content was given counts too: laid out by hand, it has no size hint of its own.
+    return content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize()).grownBy(m) +
+           QSize(BarRoom(this), 0);
 }
 
 QSize ScrolledBody::minimumSizeHint() const {
@@ -591,7 +599,7 @@ QSize ScrolledBody::minimumSizeHint() const {
     if (!content) return QScrollArea::minimumSizeHint();
     const QMargins m = contentsMargins();
     // As wide as its content, a few lines high.
-    const int width = content->minimumSizeHint().width() + BarRoom(this) + m.left() + m.right();
+    const int width = std::max(content->minimumSizeHint().width(), content->minimumSize().width()) + BarRoom(this) + m.left() + m.right();
     return {width, std::min(content->sizeHint().height(), 4 * fontMetrics().height()) + m.top() + m.bottom()};
 }
 
