@@ -235,7 +235,13 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
         w->hintBoxes[1].chkIKnowOpe->setChecked(true);
         closeOthers();
-        EXPECT_EQ(MovedByClosing(w, w->hintBoxes[1].cmdClosOpeMsg), "");
+        // The clicked command was kept under the pointer (the canvas scrolled): the member scrolls
+        // to the box's closer.
+        QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
+        const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
+        for (int v = 0; !inSight() && v <= w->vscPicBox->maximum(); v += std::max(1, w->vscPicBox->pageStep() / 4))
+            w->vscPicBox->setValue(v);
+        EXPECT_EQ(MovedByClosing(w, closer), "");
         ASSERT_FALSE(startHint->isVisible());
         // Its room, kept while the pointer stood on the closer, goes once it moves onto the band
         // over the viewport: the canvas as designed, with no laying out.

@@ -530,8 +530,7 @@ void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, cons
     if (moved < 0) {
         m_keptRoom = -moved;
         setHintRoom(m_roomAbove + m_keptRoom, m_roomBelow);
-        picBox->installEventFilter(this);
-        installEventFilter(this);
+        giveBackRoomWhenStill();
     }
 }
 
@@ -846,12 +845,6 @@ void UploadFrame::showRing() {
 
 bool UploadFrame::eventFilter(QObject* watched, QEvent* event) {
     using namespace uploadframe;
-    // The room kept for a clicked command goes once nothing can move under the pointer.
-    if (m_keptRoom > 0 && ((watched == picBox && event->type() == QEvent::Leave) ||
-                           (watched == this && event->type() == QEvent::WindowDeactivate)))
-        QTimer::singleShot(0, this, [this] {
-            if (m_keptRoom > 0) layOutAgain();
-        });
     if (event->type() == QEvent::MouseButtonPress && m_slots && m_slots->bigView.visible && watched->isWidgetType()) {
         // By the place of the press: a press a child ignores reaches its parents too.
         const auto* w = static_cast<const QWidget*>(watched);
