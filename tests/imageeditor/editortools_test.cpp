@@ -258,7 +258,8 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     e.imgSetBorder_Click();
     EXPECT_EQ(prompts.records().last().dir, mine);
 
-    // A file that is no picture: nothing shown, its name kept, no message.
+    // A file that is no picture: nothing shown, its name kept, and the member told by name, as
+    // wherever a picture is picked.
     const QString bad = root() + QStringLiteral("/bad.gif");
     writeFile(bad, "GIF? no");
     prompts.answerText(bad);
@@ -266,7 +267,7 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     EXPECT_EQ(e.tools.labBorderPath, bad);
     EXPECT_EQ(e.tools.labBorder, QStringLiteral("1"));
     EXPECT_FALSE(e.layers.canvas.imgBorder.visible);
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ bad.gif：无效图片")});
 }
 
 TEST_F(EditorTools, AnInsertedPictureIsCentredOnTheFrameAtItsOwnSize) {
