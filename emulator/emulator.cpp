@@ -471,17 +471,28 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         if (o.contains(QStringLiteral("quotaKb"))) m->quotaKb = qint64(o[QStringLiteral("quotaKb")].toDouble());
         if (o.contains(QStringLiteral("expiry"))) m->expiry = o[QStringLiteral("expiry")].toString();
         if (o.contains(QStringLiteral("hasSpace"))) m->hasSpace = o[QStringLiteral("hasSpace")].toBool();
-        if (o.contains(QStringLiteral("domain"))) m->domain = o[QStringLiteral("domain")].toString();
         if (o.contains(QStringLiteral("protectionKey"))) m->protectionKey = o[QStringLiteral("protectionKey")].toString();
         if (o.contains(QStringLiteral("realName"))) m->realName = o[QStringLiteral("realName")].toBool();
         if (o.contains(QStringLiteral("edition"))) m->edition = o[QStringLiteral("edition")].toString();
         try {
+            if (o.contains(QStringLiteral("domain"))) m_store->setDomain(*m, o[QStringLiteral("domain")].toString());
             m_store->save(*m);
             if (o.contains(QStringLiteral("albumStamp"))) m_store->setAlbumStamp(*m, o[QStringLiteral("albumStamp")].toString());
         } catch (const VbError& e) {
             return HttpResponse::Text(e.description(), 500);
         }
         return ok();
+    }
+    if (what == QLatin1String("accept")) {
+        // The operator takes the member's record as it stands (see MemberStore::accept).
+        try {
+            const QStringList still = m_store->accept(r.queryValue(QStringLiteral("name")).trimmed().toLower());
+            return HttpResponse::Json(QJsonDocument(QJsonObject{{QStringLiteral("ok"), true},
+                                                                {QStringLiteral("held"), QJsonArray::fromStringList(still)}})
+                                          .toJson());
+        } catch (const VbError& e) {
+            return HttpResponse::Text(e.description(), 409);
+        }
     }
     return HttpResponse::Text(QStringLiteral("没有这个控制命令：") + what, 404);
 }

@@ -79,6 +79,7 @@ QJsonObject RecordJson(const Member& m) {
     o[QStringLiteral("folder")] = m.folder;
     o[QStringLiteral("memberKey")] = m.memberKey;
     o[QStringLiteral("domain")] = m.domain;
+    o[QStringLiteral("domainClaimed")] = m.domainClaimed;
     o[QStringLiteral("protectionKey")] = m.protectionKey;
     o[QStringLiteral("protectionQuestion")] = m.protectionQuestion;
     o[QStringLiteral("protectionAnswer")] = m.protectionAnswer;
@@ -113,6 +114,7 @@ bool RecordFromJson(const QJsonObject& o, Member& m) {
     m.folder = o[QStringLiteral("folder")].toString();
     m.memberKey = o[QStringLiteral("memberKey")].toString();
     m.domain = o[QStringLiteral("domain")].toString();
+    m.domainClaimed = o[QStringLiteral("domainClaimed")].toString();
     m.protectionKey = o[QStringLiteral("protectionKey")].toString();
     m.protectionQuestion = o[QStringLiteral("protectionQuestion")].toString();
     m.protectionAnswer = o[QStringLiteral("protectionAnswer")].toString();

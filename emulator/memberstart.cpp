@@ -221,6 +221,13 @@ void Start::lookOverAlbumFolders(const QList<StoredDeletion>& deleted, bool hasL
 }
 
 void Start::lookOverRecord() {
+    // Without the counts an older copy of the record or of a log cannot be told from the newest.
+    if (!m_kept.readable) {
+        holdFor(&Hold::record, QStringLiteral("its counts %1 do not parse, so its record %2 and its logs cannot be told from "
+                                              "older copies")
+                                   .arg(m_kept.path, m_dir + QStringLiteral("/member.json")));
+        return;
+    }
     // The record is saved before the counts: a record ahead of them is a save whose counts a kill
     // cut off; one behind them is an older copy.
     if (m_kept.counts.record <= m_member.recordGeneration) return;

@@ -33,6 +33,7 @@ struct MemberStart {
 struct KeptCounts {
     Counts counts;
     QString path;
+    bool readable = true;  // false: the file does not parse, and the member is held for its record
 };
 
 // Settles one member whose record was read, in memberDir. The only place where a start removes

@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <tuple>
 
 namespace emu {
 
@@ -89,8 +90,9 @@ MemberStore::MemberStore(const QString& dataDir) : m_dir(QDir(dataDir).absoluteP
 
 void MemberStore::load() {
     const QString countersPath = m_dir + QStringLiteral("/service.json");
+    m_savedCounters = ReadAll(countersPath);
     QJsonParseError error{};
-    const QJsonDocument countersDoc = QJsonDocument::fromJson(ReadAll(countersPath), &error);
+    const QJsonDocument countersDoc = QJsonDocument::fromJson(m_savedCounters, &error);
     // Lost counters would hand out ids and prefixes again.
     if (QFileInfo::exists(countersPath) && !countersDoc.isObject()) m_damaged.append(countersPath);
     const QJsonObject counters = countersDoc.object();
@@ -104,46 +106,28 @@ void MemberStore::load() {
         m_damaged.append(membersDir.path());
         return;
     }
-    // What a killed write of the counts left is no count.
+    // What a killed write of the counts or of a domain's file left is no count and no claim.
     paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/counts"), false);
-    for (const QString& entry : membersDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString recordPath = membersDir.filePath(entry) + QStringLiteral("/member.json");
-        const QJsonObject o = QJsonDocument::fromJson(ReadAll(recordPath)).object();
-        auto m = std::make_unique<Member>();
-        if (!RecordFromJson(o, *m) || paths::SafeComponent(m->name) != entry || find(m->name)) {
-            m_damaged.append(recordPath);
-            continue;
-        }
-        Counts counted;
-        if (!ReadCounts(countsPath(*m), &counted)) {
-            m_damaged.append(countsPath(*m));
-            continue;
-        }
-        const MemberStart start = StartMember(*m, memberDir(*m), o, KeptCounts{counted, countsPath(*m)});
-        if (!start.damaged.isEmpty()) {
-            m_damaged.append(start.damaged);
-            continue;
-        }
-        if (start.writeFailure) noteWriteFailure(*start.writeFailure);
-        for (const QString& missing : start.missingBytes)
-            m_notices.append(QStringLiteral("member %1: %2").arg(m->name, missing));
-        if (start.hold.any()) {
-            m_held.insert(m->name, start.hold);
-            m_notices.append(QStringLiteral("member %1: %2; its files and pages are kept as they are and its changes are "
-                                            "refused until this is put right")
-                                 .arg(m->name, start.hold.why.join(QStringLiteral("; "))));
-        }
-        m_nextId = qMax(m_nextId, m->id + 1);
-        // Counters that could not be saved (a full disk) must not hand out a post's time again:
-        // it is the post's key.
-        QStringList stamps{m->albumStamp};
-        for (const BlogPost& b : m->blogs) stamps << b.time;
-        for (const MicroBlogPost& t : m->microBlogs) stamps << t.key;
-        for (const QString& stamp : std::as_const(stamps)) {
-            const QDateTime last = QDateTime::fromString(stamp, kStoreStampFormat);
-            if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
-        }
-        m_members.push_back(std::move(m));
+    paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/domains"), false);
+    const QDir domains(m_dir + QStringLiteral("/domains"));
+    for (const QFileInfo& file : domains.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        // A file that does not parse still keeps its label from every other member.
+        const QJsonObject o = QJsonDocument::fromJson(ReadAll(file.filePath())).object();
+        m_domainHolders.insert(file.completeBaseName().toLower(), o[QStringLiteral("member")].toString());
+    }
+    for (const QString& entry : membersDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) loadMember(entry);
+    // Claims no file names yet (a folder of the time before the files) are settled earliest first:
+    // of two records that name one label, the later claim is held.
+    std::vector<Member*> byClaim;
+    for (const auto& m : m_members) byClaim.push_back(m.get());
+    std::stable_sort(byClaim.begin(), byClaim.end(), [](const Member* a, const Member* b) {
+        return std::tuple(!a->domainClaimed.isEmpty(), a->domainClaimed, a->id) <
+               std::tuple(!b->domainClaimed.isEmpty(), b->domainClaimed, b->id);
+    });
+    for (Member* m : byClaim) settleDomain(*m);
+    for (const auto& m : m_members) {
+        m_savedRecords.insert(m->name, QJsonDocument(RecordJson(*m)).toJson());
+        if (isHeld(*m)) tellHeld(*m);
     }
     // A folder that takes no write is told at the start, even when nothing needed writing yet.
     if (m_damaged.isEmpty() && !m_writeFailureNoted) {
@@ -152,6 +136,149 @@ void MemberStore::load() {
             noteWriteFailure(VbError(probe.errorNumber(), paths::WriteFailureText(countersPath, probe.osError())));
         probe.abort();
     }
+}
+
+bool MemberStore::loadMember(const QString& entry) {
+    const QString recordPath = m_dir + QStringLiteral("/members/") + entry + QStringLiteral("/member.json");
+    const QJsonObject o = QJsonDocument::fromJson(ReadAll(recordPath)).object();
+    auto m = std::make_unique<Member>();
+    if (!RecordFromJson(o, *m) || paths::SafeComponent(m->name) != entry || find(m->name)) {
+        m_damaged.append(recordPath);
+        return false;
+    }
+    // Counts that do not parse hold their member alone: every other member is served.
+    Counts counted;
+    const bool readable = ReadCounts(countsPath(*m), &counted);
+    const MemberStart start = StartMember(*m, memberDir(*m), o, KeptCounts{counted, countsPath(*m), readable});
+    if (!start.damaged.isEmpty()) {
+        m_damaged.append(start.damaged);
+        return false;
+    }
+    if (start.writeFailure) noteWriteFailure(*start.writeFailure);
+    for (const QString& missing : start.missingBytes) m_notices.append(QStringLiteral("member %1: %2").arg(m->name, missing));
+    if (start.hold.any()) m_held.insert(m->name, start.hold);
+    m_nextId = qMax(m_nextId, m->id + 1);
+    // Counters that could not be saved (a full disk) must not hand out a post's time again:
+    // it is the post's key.
+    QStringList stamps{m->albumStamp};
+    for (const BlogPost& b : m->blogs) stamps << b.time;
+    for (const MicroBlogPost& t : m->microBlogs) stamps << t.key;
+    for (const QString& stamp : std::as_const(stamps)) {
+        const QDateTime last = QDateTime::fromString(stamp, kStoreStampFormat);
+        if (last.isValid() && (!m_lastStamp.isValid() || last > m_lastStamp)) m_lastStamp = last;
+    }
+    m_members.push_back(std::move(m));
+    return true;
+}
+
+void MemberStore::tellHeld(const Member& m) {
+    m_notices.append(QStringLiteral("member %1: %2; its files and pages are kept as they are and its changes are refused "
+                                    "until this is put right: put the newer file back and start again, or accept what "
+                                    "stands with POST /__emulator/accept?name=%1")
+                         .arg(m.name, m_held.value(m.name).why.join(QStringLiteral("; "))));
+}
+
+QString MemberStore::domainPath(const QString& label) const {
+    return m_dir + QStringLiteral("/domains/") + paths::SafeComponent(label.toLower()) + QStringLiteral(".json");
+}
+
+void MemberStore::writeDomainFile(const QString& label, const Member& m) {
+    const QString path = domainPath(label);
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(path).path());
+    paths::WriteFileSafely(path, QJsonDocument(QJsonObject{{QStringLiteral("member"), m.name},
+                                                           {QStringLiteral("claimed"), m.domainClaimed}})
+                                     .toJson());
+}
+
+void MemberStore::settleDomain(Member& m) {
+    const QString named = m.domain.toLower();
+    const auto holder = m_domainHolders.constFind(named);
+    if (!named.isEmpty() && holder == m_domainHolders.cend()) {
+        // A claim of the time before the files: the file is written now, and held in memory
+        // when the folder takes no write.
+        try {
+            writeDomainFile(named, m);
+        } catch (const VbError& e) {
+            noteWriteFailure(e);
+        }
+        m_domainHolders.insert(named, m.name);
+        return;
+    }
+    if (!named.isEmpty() && *holder == m.name) return;
+    if (!named.isEmpty()) {
+        Hold& h = m_held[m.name];
+        h.domain = true;
+        const QString record = memberDir(m) + QStringLiteral("/member.json");
+        h.why << (holder->isEmpty() ? QStringLiteral("its record %1 names the domain %2, whose file %3 does not parse")
+                                          .arg(record, named, domainPath(named))
+                                    : QStringLiteral("its record %1 names the domain %2, which member %3 holds by %4 (the earlier claim)")
+                                          .arg(record, named, *holder, domainPath(named)));
+    }
+    // A record behind the files (an older copy, or one a kill kept from being saved after its
+    // domain's file) takes the domain the files give it.
+    m.domain.clear();
+    for (auto it = m_domainHolders.cbegin(); it != m_domainHolders.cend(); ++it)
+        if (it.value() == m.name) m.domain = it.key();
+}
+
+void MemberStore::setDomain(Member& m, const QString& label) {
+    checkNotHeld(m);
+    const QString lower = label.toLower();
+    const QString old = m.domain.toLower();
+    if (lower == old && (lower.isEmpty() || m_domainHolders.value(lower) == m.name)) return;
+    if (const auto holder = m_domainHolders.constFind(lower); !lower.isEmpty() && holder != m_domainHolders.cend() && *holder != m.name)
+        throw VbError(VbError::PathFileAccess, QStringLiteral("The domain %1 is held by %2").arg(lower, *holder));
+    Member claimed = m;
+    claimed.domain = lower;
+    claimed.domainClaimed = lower.isEmpty() ? QString() : newStamp();
+    if (!lower.isEmpty()) writeDomainFile(lower, claimed);
+    if (!lower.isEmpty()) m_domainHolders.insert(lower, m.name);
+    const Member before = m;
+    m.domain = claimed.domain;
+    m.domainClaimed = claimed.domainClaimed;
+    // A record that cannot be written keeps no label: the file goes with it. (A kill between the
+    // two leaves the file, which gives the label to the member at the next start.)
+    try {
+        save(m);
+    } catch (const VbError&) {
+        if (!lower.isEmpty()) {
+            QFile::remove(domainPath(lower));
+            m_domainHolders.remove(lower);
+        }
+        m.domain = before.domain;
+        m.domainClaimed = before.domainClaimed;
+        throw;
+    }
+    if (!old.isEmpty() && old != lower && m_domainHolders.value(old) == m.name) {
+        QFile::remove(domainPath(old));
+        m_domainHolders.remove(old);
+    }
+}
+
+QStringList MemberStore::accept(const QString& name) {
+    Member* m = find(name);
+    if (!m || !isHeld(*m)) throw VbError(VbError::PathFileAccess, QStringLiteral("Member %1 is not held").arg(name));
+    const QString entry = paths::SafeComponent(m->name);
+    Member record;
+    if (!RecordFromJson(QJsonDocument::fromJson(ReadAll(memberDir(*m) + QStringLiteral("/member.json"))).object(), record) ||
+        record.name != m->name)
+        throw VbError(VbError::PathFileAccess, QStringLiteral("The record of %1 does not read").arg(name));
+    const QString counts = countsPath(*m);
+    if (!QDir().mkpath(QFileInfo(counts).path()))
+        throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(counts).path());
+    paths::WriteFileSafely(counts, CountsJson(CountsOf(record)));
+    m_held.remove(m->name);
+    m_savedRecords.remove(m->name);
+    const QString kept = m->name;
+    std::erase_if(m_members, [&kept](const auto& x) { return x->name == kept; });
+    if (!loadMember(entry)) throw VbError(VbError::PathFileAccess, QStringLiteral("The folder of %1 does not read").arg(name));
+    Member* again = find(kept);
+    settleDomain(*again);
+    m_savedRecords.insert(again->name, QJsonDocument(RecordJson(*again)).toJson());
+    if (!isHeld(*again)) return {};
+    tellHeld(*again);
+    return m_held.value(again->name).why;
 }
 
 void MemberStore::noteWriteFailure(const VbError& e) {
@@ -360,9 +487,15 @@ const Member* MemberStore::find(const QString& name) const { return const_cast<M
 
 const Member* MemberStore::findByDomain(const QString& label) const {
     if (label.isEmpty()) return nullptr;
+    if (const auto holder = m_domainHolders.constFind(label.toLower()); holder != m_domainHolders.cend())
+        return holder->isEmpty() ? nullptr : find(*holder);
     for (const auto& m : m_members)
         if (m->domain.compare(label, Qt::CaseInsensitive) == 0) return m.get();
     return nullptr;
+}
+
+bool MemberStore::domainTaken(const QString& label) const {
+    return m_domainHolders.contains(label.toLower()) || findByDomain(label);
 }
 
 const Member* MemberStore::findByFolder(const QString& folder) const {
@@ -439,8 +572,10 @@ void MemberStore::save(Member& m) {
     // which a start takes for a change in flight, never for an older record.
     Member saved = m;
     ++saved.recordGeneration;
-    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), QJsonDocument(RecordJson(saved)).toJson());
+    const QByteArray bytes = QJsonDocument(RecordJson(saved)).toJson();
+    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), bytes);
     m.recordGeneration = saved.recordGeneration;
+    m_savedRecords.insert(m.name, bytes);
     writeCounts(m);
 }
 
@@ -453,8 +588,11 @@ void MemberStore::saveCounters() {
     o[QStringLiteral("nextId")] = m_nextId;
     o[QStringLiteral("nextServer")] = m_nextServer;
     o[QStringLiteral("lastStamp")] = m_lastStamp.isValid() ? m_lastStamp.toString(kStoreStampFormat) : QString();
+    const QByteArray bytes = QJsonDocument(o).toJson();
+    if (bytes == m_savedCounters) return;
     try {
-        paths::WriteFileSafely(m_dir + QStringLiteral("/service.json"), QJsonDocument(o).toJson());
+        paths::WriteFileSafely(m_dir + QStringLiteral("/service.json"), bytes);
+        m_savedCounters = bytes;
     } catch (const VbError&) {
         // The counters are rebuilt from the records and logs at the next start.
     }
@@ -465,6 +603,9 @@ bool MemberStore::saveAll() {
     for (const auto& m : m_members) {
         // A held member's record is left as it is: written now it would drop what only it holds.
         if (isHeld(*m)) continue;
+        // Nor is a record that nothing changed: a save would count one more and make every copy
+        // of it older.
+        if (QJsonDocument(RecordJson(*m)).toJson() == m_savedRecords.value(m->name)) continue;
         try {
             save(*m);
         } catch (const VbError&) {
@@ -660,12 +801,15 @@ void MemberStore::describeFile(Member& m, const QString& albumName, const QStrin
 void MemberStore::clear() {
     m_members.clear();
     m_held.clear();
+    m_domainHolders.clear();
+    m_savedRecords.clear();
     m_nextId = 1;
     m_nextServer = 1;
     // The last stamp stays: stamps handed out before the clearing are never given again. The
     // counts go first: a kill between leaves records that count more than nothing, never counts of
     // members that are gone.
     QDir(m_dir + QStringLiteral("/counts")).removeRecursively();
+    QDir(m_dir + QStringLiteral("/domains")).removeRecursively();
     QDir(m_dir + QStringLiteral("/members")).removeRecursively();
     saveCounters();
 }

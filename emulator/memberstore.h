@@ -6,7 +6,8 @@
 // posts in another ("posts.log"), the hosted files under "space/<album>/", the service-wide
 // counters ("service.json") and, outside the members' folders, how many changes each of a member's
 // records has stored ("counts/<name>.json"), so that an older copy of a record, or of the member's
-// whole folder, is told from the newest. A change costs the same however much the member keeps. Every change has one commit
+// whole folder, is told from the newest, and which member holds each registered domain
+// ("domains/<label>.json"), so that an older record never gives the domain away. A change costs the same however much the member keeps. Every change has one commit
 // point (a rename, or one appended line), so a kill leaves the one state or the other; the start
 // (memberstart.h) finishes what a stored line began, and never removes a file or a page because
 // no record names it. Every stored name is one safe path component, so nothing escapes the data
@@ -68,7 +69,8 @@ struct Member {
     QString prefix;           // "www<N>"
     QString folder;           // picture folder in hosted-file addresses
     QString memberKey;        // k1 of the service pages
-    QString domain;           // registered domain label, empty when none
+    QString domain;           // registered domain label, empty when none (the domains' files say whose it is)
+    QString domainClaimed;    // stamp of its registration, empty for one of the time before the stamp
     QString protectionKey;    // 8 hex digits while the home page is protected
     QString protectionQuestion;  // the question and answer of the protection
     QString protectionAnswer;
@@ -114,10 +116,11 @@ struct Hold {
     bool albums = false;      // its album log cannot be read or names fewer files than its folders hold
     bool posts = false;       // its posts log cannot be read or says less than its record counts
     bool page = false;        // its record names a page that is missing while another stands, or not every page
-    bool record = false;      // its record is older than the count kept of its saves
+    bool record = false;      // its record is older than the count kept of its saves, or its counts do not parse
+    bool domain = false;      // its record names a domain another member holds
     QStringList why;          // one cause each, naming the file at fault
     QString shownPage;        // while the page is held: the newest whole page, served in its place
-    bool any() const { return albums || posts || page || record; }
+    bool any() const { return albums || posts || page || record || domain; }
 };
 
 // The thumbnail of a stored picture, a JPEG whose longer side is 100 px, kept in the album's
@@ -136,12 +139,21 @@ public:
     QList<const Member*> members() const;
     Member* find(const QString& name);
     const Member* find(const QString& name) const;
+    // The member the domains' files give the label to (letter case ignored); a member's own
+    // domain in memory where no file names the label.
     const Member* findByDomain(const QString& label) const;
+    // True when the label is a member's, or a domain's file keeps it for a member whose record
+    // did not read (it is never offered again).
+    bool domainTaken(const QString& label) const;
+    // Gives the member the label (empty: none): the domain's file first, the record after it, so
+    // that from then on the label is the member's whoever's older record is put back. Throws
+    // VbError with the label not given when either cannot be written.
+    void setDomain(Member& m, const QString& label);
     const Member* findByFolder(const QString& folder) const;
     const Member* findByKey(const QString& memberKey) const;
 
-    // Files of the folder that could not be read at the start (a member record, a log, a member's
-    // counts or the counters whose content does not parse, a "members" path that is not a folder). The service
+    // Files of the folder that could not be read at the start (a member record, a log or the
+    // counters whose content does not parse, a "members" path that is not a folder). The service
     // must not run on them: a member would silently vanish and its name could be taken over its
     // files. A write that fails at the start (a full disk) is no damage: see notices().
     const QStringList& damaged() const { return m_damaged; }
@@ -154,7 +166,9 @@ public:
     // folders holding files that no line of the album log names (a log missing, emptied, cut, older
     // or another member's), a log below the generation its record or its kept counts count, a
     // record below the count kept of its saves (an older copy of it, or of the member's whole
-    // folder), a record naming a page that is missing while another stands, or a log that cannot
+    // folder) or counts that do not parse (its records cannot be told from older copies), a record
+    // naming a domain that another member holds (the later of two claims), a record naming a
+    // page that is missing while another stands, or a log that cannot
     // be read, or a record of the time before a log whose log cannot be written. Its files and
     // pages are kept as they are,
     // every change of it is refused (a record saved or a log begun now would lose what only the
@@ -166,6 +180,13 @@ public:
     // its record names), so that tests meet a held member without a restart; an empty hold lets
     // it go.
     void holdForTests(const Member& m, Hold hold);
+    // The operator accepts the member's record as it stands (an older copy put back on purpose,
+    // or counts that do not parse): its counts are written afresh from the record and the member
+    // is read again from its folder as a start would. What is still held for another cause
+    // (a log below its record's count, a page, a domain) stays held and is given back, one cause
+    // each; empty when nothing is held any more. Throws VbError when the member is not held or
+    // its counts cannot be written.
+    QStringList accept(const QString& name);
     // The albums as the member's pages show them: the log's, or while its albums are held, what
     // its album folders hold (each file under its own name, the newest version where two stand,
     // in the order they were stored, without descriptions).
@@ -184,7 +205,9 @@ public:
     void save(Member& m);
     // The file outside the member's folder that keeps how many changes its record and logs stored.
     QString countsPath(const Member& m) const;
-    // Saves every record and the counters; false when some write failed.
+    // Saves every record that changed since it was read or last saved (a login's time, a change
+    // made in memory only) and the counters when they changed; false when some write failed. A
+    // stop that changed nothing writes nothing: a copy of a record stays as new as the record.
     bool saveAll();
 
     // The stamp the next stored change takes ("yyyy-MM-dd HH:mm:ss"): the clock's, or one second
@@ -258,6 +281,16 @@ public:
 
 private:
     void load();
+    // Reads one member's record from its folder and starts it (memberstart.h); false with the
+    // record named in damaged() when it does not read. The member's hold, if any, is kept.
+    bool loadMember(const QString& entry);
+    // The member against the domains' files: a label its record names that no file names is
+    // claimed for it; one another member holds holds it (naming both); a file naming it gives it
+    // its domain where its record names none.
+    void settleDomain(Member& m);
+    void tellHeld(const Member& m);
+    QString domainPath(const QString& label) const;
+    void writeDomainFile(const QString& label, const Member& m);
     QString albumLogPath(const Member& m) const;
     QString postsLogPath(const Member& m) const;
     void noteWriteFailure(const VbError& e);
@@ -289,6 +322,9 @@ private:
     QStringList m_notices;
     bool m_writeFailureNoted = false;
     QHash<QString, Hold> m_held;  // by member name
+    QHash<QString, QString> m_domainHolders;  // lower-case label -> member name (empty: a file that did not read)
+    QHash<QString, QByteArray> m_savedRecords;  // by member name: the record as last read or written
+    QByteArray m_savedCounters;
 };
 
 }  // namespace emu

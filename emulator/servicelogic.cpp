@@ -165,14 +165,20 @@ const QHash<QString, bool Hold::*>& HeldReads() {
 }  // namespace
 
 QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
-    if (const auto read = HeldReads().constFind(method); read != HeldReads().constEnd()) {
-        const Member* m = authenticate(a.value(0), a.value(1), a.value(2));
-        return m && m_store.hold(*m).*(*read) ? QStringLiteral("Error_0030") : QString();
-    }
-    const auto it = ChangingMethods().constFind(method);
-    if (it == ChangingMethods().constEnd()) return QString();
-    const Member* m = authenticate(a.value(it->name), a.value(it->digest), a.value(it->prefix));
-    return m && m_store.isHeld(*m) ? QStringLiteral("Error_0030") : QString();
+    const auto read = HeldReads().constFind(method);
+    const auto change = ChangingMethods().constFind(method);
+    const bool reads = read != HeldReads().constEnd() || method == QLatin1String("WebsiteEncryptionInfo");
+    if (!reads && change == ChangingMethods().constEnd()) return QString();
+    const Credentials at = reads ? Credentials{0, 1, 2} : *change;
+    // A record older than its count keeps an older password: neither the newest password nor
+    // that one can be told, so every call that proves the member by it is held.
+    const Member* named = m_store.find(vb::Trim(a.value(at.name)).toLower());
+    if (named && m_store.hold(*named).record && named->prefix.compare(a.value(at.prefix), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Error_0030");
+    const Member* m = authenticate(a.value(at.name), a.value(at.digest), a.value(at.prefix));
+    if (!m) return QString();
+    if (!reads) return m_store.isHeld(*m) ? QStringLiteral("Error_0030") : QString();
+    return read != HeldReads().constEnd() && m_store.hold(*m).*(*read) ? QStringLiteral("Error_0030") : QString();
 }
 
 QString ServiceLogic::call(const QString& method, const QList<soap::Arg>& args) {
@@ -262,6 +268,10 @@ QString ServiceLogic::LoginSoftV2(const QStringList& a) {
     const QString token = a.value(1);
     if (name.isEmpty() || token.size() != 37) return QStringLiteral("__Login__Data_Error__");
     Member* m = m_store.find(name);
+    // A held record's password is not the newest one the member set, or may not be: whatever the
+    // member typed, the login is told held, never wrong, and never let in on a password that
+    // may be gone.
+    if (m && m_store.hold(*m).record) return QStringLiteral("__Login__Held__");
     if (!m || token != LoginTokenFromDigest(m->digest)) return QStringLiteral("__Login__False__");
     const QString reply = loginReply(*m);
     // Kept in memory only: the record goes to disk with the member's next change or at the stop,
@@ -461,7 +471,7 @@ void ServiceLogic::ensureDemoMember() {
     const DemoMember demo = Demo();
     if (m_store.find(demo.name)) return;
     Member& m = m_store.add(demo.name, Md5Hex(demo.password));
-    m.domain = demo.domain;
+    m_store.setDomain(m, demo.domain);
     m.hasSpace = true;
     m.realName = true;
     m.quotaKb = kDemoQuotaKb;

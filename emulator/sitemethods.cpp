@@ -65,7 +65,7 @@ int LabelRefusal(const QString& label, const MemberStore& store) {
     for (const QString& word : SystemKeywords())
         if (label.contains(word)) return 1;
     if (label.size() > kMaxLabelLength || !CheckDomainName(label).isEmpty()) return 2;
-    if (store.findByDomain(label)) return 3;
+    if (store.domainTaken(label)) return 3;
     return 0;
 }
 
@@ -88,11 +88,9 @@ QString ServiceLogic::RegDomainNameV2(const QStringList& a) {
     if (const int refusal = LabelRefusal(label, m_store)) return refusals[refusal];
     if (!m->hasSpace) return QStringLiteral("Error_0009");
     if (m->quotaKb < kDomainQuotaKb) return QStringLiteral("Error_0010");
-    m->domain = label;
     try {
-        m_store.save(*m);
+        m_store.setDomain(*m, label);
     } catch (const VbError&) {
-        m->domain.clear();
         return QStringLiteral("Error_0020");
     }
     return QStringLiteral("OK_0001");

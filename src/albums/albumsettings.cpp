@@ -152,7 +152,10 @@ AlbumSettingsController::Stored AlbumSettingsController::storeFrame(QString& rep
     const std::optional<QString> answer = ChangeOnImageService(m_frame, QStringLiteral("SetHomeAlbum"), sent, look,
                                                                [] { return kOK_0001; }, view.showWait, view.hideWait);
     // The service may hold the frame sent or the one before: the next load reads it.
-    if (!answer && m_frame.unconfirmed()) return Stored::Unconfirmed;
+    if (!answer && m_frame.unconfirmed()) {
+        HomeAlbumFrameUnconfirmed = true;
+        return Stored::Unconfirmed;
+    }
     if (!answer) return Stored::Failed;
     reply = *answer;
     if (!ReplyStartsWith(reply, kOK_0001)) return Stored::Refused;

@@ -85,7 +85,8 @@ bool LoadAlbumList() {
         const QString reply = ServiceCall(QStringLiteral("imgser001"), QStringLiteral("GetDirInfo"),
                                           {CurrentUserName, LoginField(5), LoginField(6)});
         if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
-            if (!ToldReadHeld(reply, QStringLiteral("相册列表")))
+            AlbumListHeld = ToldReadHeld(reply, QStringLiteral("相册列表"));
+            if (!AlbumListHeld)
                 MsgBox(QStringLiteral("读取相册信息失败！无法获得最新的相册信息，请您稍后再试。"), vbInformation,
                        QStringLiteral("提示"));
             if (Exists(listFile)) AlbumList = ReadTableFile(listFile, kDirInfoTable);
@@ -94,6 +95,7 @@ bool LoadAlbumList() {
         const QString text = ReplyTableText(reply);
         AlbumList = ExtractTable(text, kDirInfoTable);
         HomeAlbums = HomeAlbumsOf(text);
+        AlbumListHeld = false;
         // The stamp file says which list the list file holds: it is written only once the list
         // file holds this list, so a failed write never leaves an old list marked as current.
         if (WriteCacheText(text, listFile))
@@ -106,6 +108,12 @@ bool LoadAlbumList() {
         ReportServiceError(e);
         return false;
     }
+}
+
+void MarkAlbumFilesUnconfirmed(const QString& album) {
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    if (!AlbumsUnconfirmed.contains(album)) AlbumsUnconfirmed << album;
+    NoteAlbumFilesChanged(album);
 }
 
 QString AlbumFileListPath(const QString& album) {
@@ -135,7 +143,7 @@ bool LoadAlbumFileList(const QString& album) {
             for (int r = 0; r < stamps.rows() && recordedRow < 0; ++r)
                 if (stamps.value(r, 0) == album) recordedRow = r;
         const QString recorded = recordedRow >= 0 ? stamps.value(recordedRow, 1) : QString();
-        if (Exists(listFile) && Exists(stampsFile) && recorded == albumStamp) {
+        if (Exists(listFile) && Exists(stampsFile) && recorded == albumStamp && !AlbumsUnconfirmed.contains(album)) {
             AlbumFiles = ReadTableFile(listFile, kFileInfo);
             return false;
         }
@@ -146,11 +154,14 @@ bool LoadAlbumFileList(const QString& album) {
             if (!ToldReadHeld(reply, QStringLiteral("相册“") + album + QStringLiteral("”的文件列表")))
                 MsgBox(QStringLiteral("读取文件信息失败！无法获得最新的文件信息，请您稍后再试。"), vbInformation,
                        QStringLiteral("提示"));
-            AlbumFiles = Exists(listFile) ? ReadTableFile(listFile, kFileInfo) : Table::null();
+            // A list that an unknown change may have made old is not shown as the service's.
+            AlbumFiles = Exists(listFile) && !AlbumsUnconfirmed.contains(album) ? ReadTableFile(listFile, kFileInfo)
+                                                                                 : Table::null();
             return false;
         }
         const QString text = ReplyTableText(reply);
         AlbumFiles = ExtractTable(text, kFileInfo);
+        AlbumsUnconfirmed.removeAll(album);
         listStillOld = false;
         // An album whose name cannot be a file name is not cached, so its stamp is not recorded.
         if (listFile.isEmpty() || !WriteCacheText(text, listFile)) return true;

@@ -327,7 +327,7 @@ bool UploadRunController::sendPrepared(int i, bool retry, const QString& sent) {
     };
     // The slot's last send is what is looked for, also before a retry sends anything.
     const ChangeCall::Result r =
-        m_sends[size_t(i)].send(send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
+        m_sends[size_t(i)].send(method, send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
     // Unknown: it may have gone up; the slot says so and offers the retry, which looks first.
     if (r.unknown()) return slotFailed(i, ChangeUnconfirmedMessage(method), true);
     const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : kError_0000;

@@ -155,6 +155,8 @@ int UploadSlotsController::FilledSlots() const {
 }
 
 void UploadSlotsController::setBusy(bool busy) {
+    // A box shown in a pass has already freed the frame; the pass's end says nothing twice.
+    if (m_busy == busy && !busy) return;
     m_busy = busy;
     CALL_REQUIRED_HOOK(view.setBusy, busy);
 }

@@ -75,7 +75,7 @@ void ProposeRange(const DateSearchView& view, const QDate& today) {
     CALL_REQUIRED_HOOK(view.setDateText, 2, range[1]);
 }
 
-std::optional<QString> SearchRange(const DateSearchView& view, const QString& method) {
+std::optional<QString> SearchRange(const DateSearchView& view, const QString& method, bool* held) {
     REQUIRE_HOOK(view.dateText);
     if (!view.dateText) return std::nullopt;
     const QString typed1 = vb::Trim(view.dateText(1));
@@ -97,9 +97,15 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
     const std::optional<QString> reply = CallBlogService(view, method, {*start, *end});
     if (!reply) return std::nullopt;
     if (!ReplyStartsWith(*reply, kOK_0001)) {
-        if (!ToldReadHeld(*reply, ListName(method))) MsgBox(ListErrorMessage(*reply), vbInformation);
+        if (ToldReadHeld(*reply, ListName(method))) {
+            CALL_REQUIRED_HOOK(view.showListHeld, HeldReadMessage(ListName(method)));
+            if (held) *held = true;
+        } else {
+            MsgBox(ListErrorMessage(*reply), vbInformation);
+        }
         return std::nullopt;
     }
+    CALL_REQUIRED_HOOK(view.showListHeld, QString());
     return ReplyPayload(*reply, kOK_0001);
 }
 
@@ -152,8 +158,12 @@ void BlogListController::Form_Load(const QDate& today) {
 
 void BlogListController::cmdSearch_Click() {
     using namespace bloglist;
-    if (const std::optional<QString> table = SearchRange(view, QStringLiteral("GetBlogList"))) {
+    bool held = false;
+    if (const std::optional<QString> table = SearchRange(view, QStringLiteral("GetBlogList"), &held)) {
         m_rows = RowsOfTable(*table);
+        show();
+    } else if (held) {
+        m_rows = {EmptyRow()};
         show();
     }
 }

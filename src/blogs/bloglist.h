@@ -22,9 +22,13 @@ struct DateSearchView {
     // picNetToService, shown and painted at once.
     std::function<void()> showWait;
     std::function<void()> hideWait;
+    // Over the list's empty grid: the wording that the service holds the list for now, or nothing
+    // once a search read it.
+    std::function<void(const QString& text)> showListHeld;
 
     template <class F>
     void forEachRequiredHook(F&& f) const {
+        f("showListHeld", bool(showListHeld));
         f("dateText", bool(dateText));
         f("setDateText", bool(setDateText));
         f("focusDate", bool(focusDate));
@@ -66,8 +70,10 @@ QString FetchErrorMessage(const QString& reply);
 void ProposeRange(const DateSearchView& view, const QDate& today);
 // A list's search: both dates trimmed back into their boxes and checked, then `method` of the blog
 // web service with the range. The table text of a reply that begins with "OK_0001"; nothing after
-// a bad date's message (the box focused), a failed call's report or a failure reply's message.
-std::optional<QString> SearchRange(const DateSearchView& view, const QString& method);
+// a bad date's message (the box focused), a failed call's report or a failure reply's message. A list
+// the service holds for now is told in the held wording, which then stays over the grid, and held
+// is set: the list shows no row, not an empty list as if the member had no posts.
+std::optional<QString> SearchRange(const DateSearchView& view, const QString& method, bool* held = nullptr);
 // One call of the blog web service, the member's credentials before args, behind the please-wait
 // picture and under the service error trap: the reply, or nothing once the failure was reported.
 std::optional<QString> CallBlogService(const DateSearchView& view, const QString& method, const QStringList& args);

@@ -32,8 +32,12 @@ void MicroBlogListController::Form_Load(const QDate& today) {
 
 void MicroBlogListController::cmdSearch_Click() {
     using namespace microbloglist;
-    if (const std::optional<QString> table = bloglist::SearchRange(view, QStringLiteral("GetTBlogList"))) {
+    bool held = false;
+    if (const std::optional<QString> table = bloglist::SearchRange(view, QStringLiteral("GetTBlogList"), &held)) {
         m_rows = RowsOfTable(*table);
+        CALL_REQUIRED_HOOK(view.showRows, m_rows);
+    } else if (held) {
+        m_rows = {EmptyRow()};
         CALL_REQUIRED_HOOK(view.showRows, m_rows);
     }
 }

@@ -30,13 +30,13 @@ void ChangeCall::forget() {
     m_unconfirmed = false;
 }
 
-ChangeCall::Result ChangeCall::send(const Send& call, const LookUp& look) {
-    Result r = sendAndLook(call, look);
+ChangeCall::Result ChangeCall::send(const QString& method, const Send& call, const LookUp& look) {
+    Result r = sendAndLook(method, call, look);
     m_unconfirmed = r.unknown();
     return r;
 }
 
-ChangeCall::Result ChangeCall::sendAndLook(const Send& call, const LookUp& look) {
+ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& call, const LookUp& look) {
     Result r;
     if (m_since) {
         switch (look(*m_since)) {
@@ -56,7 +56,7 @@ ChangeCall::Result ChangeCall::sendAndLook(const Send& call, const LookUp& look)
     const QDateTime start = ToTheSecond(QDateTime::currentDateTime());
     try {
         {
-            const changedoor::LookedUpSend lookedUp;
+            const changedoor::LookedUpSend lookedUp(method);
             r.reply = call();
         }
         r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
@@ -116,7 +116,7 @@ std::optional<QString> SendChange(ChangeCall& change, const QString& method, con
                                   const ChangeCall::LookUp& look, const std::function<QString()>& found,
                                   const std::function<void()>& showWait, const std::function<void()>& hideWait) {
     CALL_REQUIRED_HOOK(showWait);
-    const ChangeCall::Result r = change.send(call, look);
+    const ChangeCall::Result r = change.send(method, call, look);
     CALL_REQUIRED_HOOK(hideWait);
     if (r.unknown()) {
         TellChangeUnconfirmed(method);

@@ -7,7 +7,7 @@
 // so a retry never does it twice. Every call of this kind goes through ChangeCall: the service
 // calls refuse one sent any other way (foundation/changedoor.h).
 //
-//     const std::optional<QString> reply = SendChange(m_change, [&] { return ServiceCall(...); },
+//     const std::optional<QString> reply = SendChange(m_change, method, [&] { return ServiceCall(..., method, ...); },
 //         [&](const QDateTime& since) { return LookForIt(since); }, [] { return kOK_0001; }, showWait, hideWait);
 //     if (!reply) return;  // reported
 //     ... the reply handled as always; a found change gave the reply its answer would have carried
@@ -64,8 +64,8 @@ public:
     // nothing is sent; the list unreadable, nothing is sent and the send fails. Otherwise the
     // change is sent; a refusal fails as it came; no answer is followed by a look back to the
     // first unanswered send (it may still have landed): found, the change counts as done. The
-    // changes call sends pass the change door; look only reads.
-    Result send(const Send& call, const LookUp& look);
+    // calls of method that call makes pass the change door, and only they; look only reads.
+    Result send(const QString& method, const Send& call, const LookUp& look);
 
     // Whether an earlier send got no answer and was not found since.
     bool unanswered() const { return m_since.has_value(); }
@@ -80,7 +80,7 @@ public:
     static bool NoAnswer(const VbError& e);
 
 private:
-    Result sendAndLook(const Send& call, const LookUp& look);
+    Result sendAndLook(const QString& method, const Send& call, const LookUp& look);
 
     std::optional<QDateTime> m_since;  // the start of the first unanswered send
     std::optional<VbError> m_error;    // its error, for a retry that cannot look

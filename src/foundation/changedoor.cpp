@@ -3,8 +3,8 @@
 #include <QThread>
 
 namespace {
-// The event-loop level at which this thread's ChangeCall::send runs its call; -1 while none does.
-thread_local int t_lookedUpLevel = -1;
+// What this thread's ChangeCall::send runs: the method of its call and the event-loop level.
+thread_local changedoor::LookedUpSend::Mark t_lookedUp;
 
 int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 }  // namespace
@@ -12,15 +12,16 @@ int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 namespace changedoor {
 
 void Pass(const QString& method, Resend resend) {
-    if (resend == Resend::SameResult || !kChangingMethods.contains(method)) return;
-    if (t_lookedUpLevel != -1 && t_lookedUpLevel == LoopLevel()) return;
+    if (!kChangingMethods.contains(method, Qt::CaseInsensitive)) return;
+    if (t_lookedUp.level != -1 && t_lookedUp.level == LoopLevel() && t_lookedUp.method == method) return;
+    if (resend == Resend::SameResult && kSameResultMethods.contains(method)) return;
     qWarning("tavolin: %s refused: a change goes out through ChangeCall::send only", qUtf8Printable(method));
     if (refused) refused(method);
     throw VbError(VbError::PermissionDenied, method + QStringLiteral(" 未经更改核对，不予发送"), ChangeDoorRefused);
 }
 
-LookedUpSend::LookedUpSend() : m_outer(t_lookedUpLevel) { t_lookedUpLevel = LoopLevel(); }
+LookedUpSend::LookedUpSend(const QString& method) : m_outer(t_lookedUp) { t_lookedUp = {LoopLevel(), method}; }
 
-LookedUpSend::~LookedUpSend() { t_lookedUpLevel = m_outer; }
+LookedUpSend::~LookedUpSend() { t_lookedUp = m_outer; }
 
 }  // namespace changedoor

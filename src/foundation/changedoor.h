@@ -1,11 +1,13 @@
 #pragma once
-// The door every call to the service passes (ServiceCall, and CallImageService for a file): a
-// method that changes the member's things goes out only from inside ChangeCall::send, which marks
-// the thread while its call runs, so that a lost answer is looked up before the change is told or
-// sent again; or where its caller says at the call that a second send leaves what the first did.
-// Any other call of one is refused, however its name was made: it is not sent, the caller gets a
-// VbError (ChangeDoorRefused), the method is named on stderr and to changedoor::refused, through
-// which the tests fail the test that made it.
+// The door every call to the service passes (ServiceCall, and CallImageService for a file; they
+// make the program's only SOAP clients): a method that changes the member's things goes out only
+// from inside ChangeCall::send, which marks the thread with the method it sends while its call
+// runs, so that a lost answer is looked up before the change is told or sent again; or where its
+// caller says at the call that a second send leaves what the first did, for a method of
+// kSameResultMethods. Any other call of one is refused, however its name was made or spelt (a name
+// in another letter case is the same method to the door; the client sends only the WSDL's own
+// spelling): it is not sent, the caller gets a VbError (ChangeDoorRefused), the method is named on
+// stderr and to changedoor::refused, through which the tests fail the test that made it.
 //
 // The check is kept in the program as well: it is a look in a list of names beside a call that
 // fetches a WSDL and waits on the network, and a change that could be done twice is never sent
@@ -41,10 +43,15 @@ inline const QStringList kReadingMethods = {
     QStringLiteral("GetBlog"),     QStringLiteral("GetTBlogList"),
 };
 
+// The changing methods whose second send, under the name the first gave, leaves what the first did:
+// a picture put again under its fixed name (the publish's pictures). Only these may be sent saying
+// Resend::SameResult.
+inline const QStringList kSameResultMethods = {QStringLiteral("UploadFile01")};
+
 // Whether a second send of a change could do it twice, said by the caller of a changing method.
 enum class Resend {
     Repeats,     // it could: only ChangeCall::send sends it
-    SameResult,  // it puts the same file under the same name again (the publish's pictures)
+    SameResult,  // it puts the same file under the same name again: a method of kSameResultMethods
 };
 
 // The source of the VbError a refused call throws; a refusal, not a call without an answer.
@@ -55,20 +62,26 @@ namespace changedoor {
 // Hears each refused call by its method. The tests' main fails the running test with it.
 inline std::function<void(const QString& method)> refused;
 
-// Passes method, or refuses it: throws VbError (source ChangeDoorRefused) when it changes, resend
-// is Repeats and no ChangeCall::send of this thread is running its call at this event-loop level.
+// Passes method, or refuses it: throws VbError (source ChangeDoorRefused) when it changes (in any
+// letter case) and neither does a ChangeCall::send of this thread run its call of this very method
+// at this event-loop level, nor is resend SameResult for a method of kSameResultMethods.
 void Pass(const QString& method, Resend resend = Resend::Repeats);
 
-// Held by ChangeCall::send around its call: the calls it makes pass the door.
+// Held by ChangeCall::send around its call: the calls it makes of method pass the door.
 class LookedUpSend {
 public:
-    LookedUpSend();
+    explicit LookedUpSend(const QString& method);
     ~LookedUpSend();
     LookedUpSend(const LookedUpSend&) = delete;
     LookedUpSend& operator=(const LookedUpSend&) = delete;
 
+    struct Mark {
+        int level = -1;  // the event-loop level of the send's call; -1 while none runs
+        QString method;  // the one method it sends
+    };
+
 private:
-    int m_outer;  // the mark of a send this one runs inside, put back after
+    Mark m_outer;  // the mark of a send this one runs inside, put back after
 };
 
 }  // namespace changedoor

@@ -1,12 +1,19 @@
 #include "foundation/memberfacts.h"
 
-#include "platform/hookcheck.h"
-
 namespace {
 
 MemberFacts& served() {
     static MemberFacts facts;
     return facts;
+}
+
+// A fact read before the login's state served it: in every build the program stops there, naming
+// it, since an empty name, folder or key would be taken for the member's own (an empty data-file
+// key enciphers every local file with no key at all).
+template <class Fact>
+Fact Served(Fact fact, const char* name) {
+    if (!fact) qFatal("tavolin: the member fact %s was read, and no login state serves it", name);
+    return fact;
 }
 
 }  // namespace
@@ -18,24 +25,12 @@ bool ServeMemberFacts(const MemberFacts& facts) {
 
 namespace memberfacts {
 
-QString Name() {
-    REQUIRE_HOOK(served().name);
-    return served().name ? served().name() : QString();
-}
+QString Name() { return Served(served().name, "Name")(); }
 
-QString Folder() {
-    REQUIRE_HOOK(served().folder);
-    return served().folder ? served().folder() : QString();
-}
+QString Folder() { return Served(served().folder, "Folder")(); }
 
-QString LoginField(int n) {
-    REQUIRE_HOOK(served().loginField);
-    return served().loginField ? served().loginField(n) : QString();
-}
+QString LoginField(int n) { return Served(served().loginField, "LoginField")(n); }
 
-QString DataFileKey() {
-    REQUIRE_HOOK(served().dataFileKey);
-    return served().dataFileKey ? served().dataFileKey() : QString();
-}
+QString DataFileKey() { return Served(served().dataFileKey, "DataFileKey")(); }
 
 }  // namespace memberfacts

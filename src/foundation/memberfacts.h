@@ -17,7 +17,7 @@ struct MemberFacts {
 bool ServeMemberFacts(const MemberFacts& facts);
 
 // The facts as served. Unserved (a program that links no login state, so no login ever sets
-// them), a debug build stops at the read; a release build reads the empty text.
+// them), the read stops the program with the fact's name, in every build.
 namespace memberfacts {
 QString Name();
 QString Folder();

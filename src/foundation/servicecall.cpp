@@ -50,11 +50,34 @@ QString ServiceWsdlUrl(const QString& endpoint, const QString& method) {
 
 // ---- the call frame
 
-std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QString& method) {
-    auto client = std::make_unique<SoapClient>();
-    client->MSSoapInit(ServiceWsdlUrl(endpoint, method), QString(), QString(), QString());
-    return client;
+namespace {
+// The program's one maker of a client, kept on the door's side: on the first of wsdlUrls whose
+// document loads. Throws VbError, the last address's failure when none loads.
+std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
+    for (qsizetype i = 0;; ++i) {
+        auto client = std::make_unique<SoapClient>();
+        try {
+            client->MSSoapInit(wsdlUrls.at(i), QString(), QString(), QString());
+            return client;
+        } catch (const VbError& e) {
+            if (i + 1 == wsdlUrls.size()) throw;
+            qWarning("tavolin: the service at %s did not answer (%s); trying %s", qUtf8Printable(wsdlUrls.at(i)),
+                     qUtf8Printable(e.description()), qUtf8Printable(wsdlUrls.at(i + 1)));
+        }
+    }
 }
+}  // namespace
+
+namespace {
+ProofSettler g_proofSettler = nullptr;
+
+QList<SoapArgument> WithSettledProof(const QString& method, QList<SoapArgument> args) {
+    if (g_proofSettler) g_proofSettler(method, args);
+    return args;
+}
+}  // namespace
+
+void SetProofSettler(ProofSettler settler) { g_proofSettler = settler; }
 
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait) {
@@ -64,8 +87,14 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
         ~Shown() { if (w) w->end(); }
     } shown(wait);
     changedoor::Pass(method);
-    const std::unique_ptr<SoapClient> client = NewServiceClient(endpoint, method);
-    return client->call(method, args);
+    const QList<SoapArgument> sent = WithSettledProof(method, args);
+    return NewServiceClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
+}
+
+// The login's own calls carry the password being tried, so no proof is settled for them.
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args) {
+    changedoor::Pass(method);
+    return NewServiceClient(wsdlUrls)->call(method, args);
 }
 
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
@@ -85,6 +114,7 @@ std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& 
 
 void ReportServiceError(const VbError& error, const QString& message) {
     qWarning("tavolin: service call failed: error %d: %s", error.number(), qUtf8Printable(error.description()));
+    if (error.source() == QLatin1String(kProofToldSource)) return;  // the member was told already
     if (error.description().contains(QLatin1String("WSDLReader"))) {
         CALL_REQUIRED_HOOK(hooks::showNetError);
         return;
@@ -145,9 +175,9 @@ QString CallImageService(const QString& path, const QString& method, const Image
         // file's name never denies its bytes (a PNG named ".jpg" is stored as a ".png").
         if (const QString kind = PictureKindEnding(PictureKindOfHead(bytes.left(16))); !kind.isEmpty()) ext = kind;
         bytes.append('\0');  // the service expects the file followed by one zero byte
-        const std::unique_ptr<SoapClient> client = NewServiceClient(QStringLiteral("imgser001"));
+        const std::unique_ptr<SoapClient> client = NewServiceClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
         client->onUploadProgress = progress;
-        return client->call(method, arguments(ext, bytes));
+        return client->call(method, WithSettledProof(method, arguments(ext, bytes)));
     } catch (const std::bad_alloc&) {
         return kError_0000;  // too large to send
     }

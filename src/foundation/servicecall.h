@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -66,14 +67,25 @@ private:
     std::function<void()> m_show, m_hide;
 };
 
-// A new client for endpoint, its WSDL loaded from ServiceWsdlUrl(endpoint, method). Throws VbError.
-std::unique_ptr<SoapClient> NewServiceClient(const QString& endpoint, const QString& method = QString());
-
 // One whole operation: the wait shown (may be null), a new client on the endpoint's address, one
 // call of method with args. Returns the reply; throws VbError with the wait ended. A changing
 // method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused.
+// The clients this file makes are the program's only ones: nothing sends below the door.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr);
+
+// A session may not know which password's proof the service takes (a password change whose outcome
+// is unknown). The login installs a settler, called with every call's method and arguments before
+// it goes out: it may put the proof the service takes in place of one it no longer takes, or throw
+// a VbError of kProofToldSource once it has told the member to log in again (ReportServiceError
+// then says nothing more). Unset, or null: the arguments go out as given.
+using ProofSettler = void (*)(const QString& method, QList<SoapArgument>& args);
+void SetProofSettler(ProofSettler settler);
+inline constexpr char kProofToldSource[] = "PasswordProof";
+
+// ServiceCall on a WSDL address of the caller's (a login's host besides the endpoint's rule), with
+// nothing shown: each address of wsdlUrls in turn until one's document loads, the call made there.
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args);
 
 // ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
 // with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
@@ -135,6 +147,11 @@ inline const QString kLoginOk = QStringLiteral("__Login__OK__");
 inline const QString kLoginFalse = QStringLiteral("__Login__False__");
 inline const QString kLoginDbFalse = QStringLiteral("__Login__DBFalse__");
 inline const QString kLoginDataError = QStringLiteral("__Login__Data_Error__");
+// The service holds the member's record (an older copy of it stands): the password cannot be
+// checked against it, whichever was typed. Told HeldReadMessage(kHeldAccountPart), never as a
+// wrong password.
+inline const QString kLoginHeld = QStringLiteral("__Login__Held__");
+inline const QString kHeldAccountPart = QStringLiteral("帐户信息");
 
 // Registration replies: success opens the reply, a refusal is a tag anywhere in it.
 inline const QString kRegOk = QStringLiteral("__Reg__OK__");

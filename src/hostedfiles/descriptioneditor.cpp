@@ -56,7 +56,10 @@ void DescriptionEditorController::cmdOK_Click() {
         },
         look, [] { return kOK_0001; }, [this] { CALL_REQUIRED_HOOK(view.showWait, true); },
         [this] { CALL_REQUIRED_HOOK(view.showWait, false); });
-    if (!answer) return;
+    if (!answer) {
+        if (m_edit.unconfirmed()) MarkAlbumFilesUnconfirmed(labWebDir);
+        return;
+    }
     const QString reply = *answer;
     if (reply != kOK_0001) {
         MsgBox(QStringLiteral("意外错误，请您稍后再试。"), vbInformation, QStringLiteral("提示"));

@@ -112,7 +112,10 @@ void FileManagerController::cmdDelSelectFiles_Click() {
         [&](const QDateTime&) { return FilesGone(album, addresses, &stampFound); },
         [&] { return kOK_0001Stamp + stampFound; }, [this] { CALL_REQUIRED_HOOK(view.showNetToService, true); },
         [this] { CALL_REQUIRED_HOOK(view.showNetToService, false); });
-    if (!answer) return;
+    if (!answer) {
+        if (m_deletion.unconfirmed()) MarkAlbumFilesUnconfirmed(album);
+        return;
+    }
     const QString reply = *answer;
     if (!ReplyStartsWith(reply, kOK_0001Stamp)) {
         MsgBox(QStringLiteral("遇到错误：无法返回服务器的操作结果，请您稍后再试。"), vbInformation, QStringLiteral("提示"));

@@ -15,7 +15,7 @@
 
 #include <QDir>
 
-std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums) {
+std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums, bool held) {
     std::vector<AlbumTreeNode> nodes{{QString(), kSysBootKey, QStringLiteral("系统相册")},
                                      {QString(), kMyBootKey, QStringLiteral("我创建的相册")}};
     bool anySystem = false, anyOwn = false;
@@ -27,8 +27,9 @@ std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums) {
             nodes.push_back({system ? kSysBootKey : kMyBootKey, QStringLiteral("ML") + QString::number(k), name});
         }
     }
-    if (!anyOwn) nodes.push_back({kMyBootKey, kNoMyAlbumKey, QStringLiteral("(无)")});
-    if (!anySystem) nodes.push_back({kSysBootKey, kNoSysAlbumKey, QStringLiteral("(无)")});
+    const QString none = held && albums.isNull() ? QStringLiteral("(暂时无法读取)") : QStringLiteral("(无)");
+    if (!anyOwn) nodes.push_back({kMyBootKey, kNoMyAlbumKey, none});
+    if (!anySystem) nodes.push_back({kSysBootKey, kNoSysAlbumKey, none});
     return nodes;
 }
 
@@ -86,8 +87,9 @@ void FileManagerController::Form_Load(const QDate& today) {
     LoadAlbumTree();
     m_insertShown = frm个人网站Labels::labViewType != QLatin1String("0");
     if (!m_insertShown) CALL_REQUIRED_HOOK(view.hideInsertButtons);
-    // Hint 13 keeps the check box as it stands: only the later hints clear it.
-    if (GetUserSetting(13) != QLatin1String("1")) {
+    // Hint 13 keeps the check box as it stands: only the later hints clear it. It asks for an
+    // album to be made where none is listed: not while the albums cannot be read.
+    if (GetUserSetting(13) != QLatin1String("1") && !(AlbumListHeld && AlbumList.isNull())) {
         const FileManagerHint& h = FileManagerHintFor(13);
         CALL_REQUIRED_HOOK(view.setMsgSN, QStringLiteral("13"));
         CALL_REQUIRED_HOOK(view.showHintBox, h.box, h.setting, h.text, h.left, h.top);
@@ -98,7 +100,7 @@ void FileManagerController::Form_Load(const QDate& today) {
 
 void FileManagerController::LoadAlbumTree() {
     CALL_REQUIRED_HOOK(view.clearTree);
-    for (const AlbumTreeNode& node : AlbumTreeNodes(AlbumList)) {
+    for (const AlbumTreeNode& node : AlbumTreeNodes(AlbumList, AlbumListHeld)) {
         CALL_REQUIRED_HOOK(view.addTreeNode, node);
         if (!node.key.startsWith(QLatin1String("ML"))) continue;
         // One level: the thumbnail root exists since login. A name that can be no folder gets the

@@ -31,8 +31,9 @@ struct AlbumTreeNode {
 };
 // The nodes of the tree in the order they are added: the roots "系统相册" and "我创建的相册", one
 // node "ML<k>" per album row (system albums are those whose name starts with "www" in any case),
-// and a "(无)" node under a root that got no album.
-std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums);
+// and a "(无)" node under a root that got no album; while the service holds the albums and no list
+// is in hand (held), "(暂时无法读取)" in its place, so no root reads as having no album.
+std::vector<AlbumTreeNode> AlbumTreeNodes(const Table& albums, bool held = false);
 // <UserFolder>/UpLoadPicture/<album>, the album made one safe folder name as the thumbnail cache
 // makes it.
 QString AlbumThumbnailFolder(const QString& album);

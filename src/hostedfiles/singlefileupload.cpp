@@ -444,7 +444,7 @@ bool SingleFileUploadController::sendReplacement(const QString& send) {
     Table found;
     const QString method = QStringLiteral("UploadFile02");
     const ChangeCall::Result r = m_replacement.send(
-        [&] { return CallImageService(send, method, UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address)); },
+        method, [&] { return CallImageService(send, method, UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address)); },
         [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
     const QString reply = r.answered() ? r.reply : kError_0000;
     if (r.held()) {
@@ -452,6 +452,7 @@ bool SingleFileUploadController::sendReplacement(const QString& send) {
         TellChangesHeld();
     } else if (r.unknown()) {
         TellChangeUnconfirmed(method);
+        MarkAlbumFilesUnconfirmed(album);
     } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
         NoteAlbumFilesChanged(album);
         if (r.found())

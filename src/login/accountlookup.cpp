@@ -6,7 +6,6 @@
 #include "login/loginflow.h"
 #include "login/logintoken.h"
 #include "platform/serviceconfig.h"
-#include "platform/soapclient.h"
 #include "platform/vberror.h"
 #include "state/loginstate.h"
 
@@ -21,11 +20,9 @@ AccountLook LookAtAccount(const QString& member, const QString& digest, bool new
             machineCode = MakeMachineCode(serial);
         } catch (const VbError&) {
         }
-        SoapClient client;
-        client.MSSoapInit(newMember ? ServiceWsdlUrlOnHost(endpoint, serviceconfig::current().label(ServiceHost::Default))
-                                    : ServiceWsdlUrl(endpoint, method),
-                          QString(), QString(), QString());
-        const QString reply = client.call(
+        const QString reply = ServiceCallAt(
+            {newMember ? ServiceWsdlUrlOnHost(endpoint, serviceconfig::current().label(ServiceHost::Default))
+                       : ServiceWsdlUrl(endpoint, method)},
             method, {member, LoginTokenFromDigest(digest), GetLocalIpAddress(), machineCode, ClientVersion});
         switch (ClassifyLoginReply(reply)) {
         case LoginReplyKind::Ok:

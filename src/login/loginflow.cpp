@@ -67,6 +67,7 @@ LoginInputProblem CheckLoginInput(const QString& name, const QString& password) 
 
 LoginReplyKind ClassifyLoginReply(const QString& reply) {
     if (reply.contains(kLoginOk)) return LoginReplyKind::Ok;
+    if (reply.contains(kLoginHeld)) return LoginReplyKind::Held;
     if (reply.contains(kLoginFalse)) return LoginReplyKind::WrongPassword;
     if (reply.contains(kLoginDbFalse)) return LoginReplyKind::DatabaseDown;
     if (reply.contains(kLoginDataError)) return LoginReplyKind::BadInput;

@@ -36,7 +36,7 @@ enum class LoginInputProblem { None, NameTooLong, NameEmpty, PasswordEmpty, Name
 LoginInputProblem CheckLoginInput(const QString& name, const QString& password);
 
 // ---- the reply's tag, tested in this order
-enum class LoginReplyKind { Ok, WrongPassword, DatabaseDown, BadInput, Unknown };
+enum class LoginReplyKind { Ok, Held, WrongPassword, DatabaseDown, BadInput, Unknown };
 LoginReplyKind ClassifyLoginReply(const QString& reply);
 // The reply's table text: the tag removed and the escaped separators restored.
 QString LoginReplyText(const QString& reply);

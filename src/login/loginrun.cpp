@@ -91,6 +91,7 @@ Credentials MakeCredentials(const LoginInput& input) {
 bool ReplyRefused(const QString& reply) {
     switch (ClassifyLoginReply(reply)) {
     case LoginReplyKind::Ok: return false;
+    case LoginReplyKind::Held: TellReadHeld(kHeldAccountPart); return true;
     case LoginReplyKind::WrongPassword: message(kLoginWrongPassword); return true;
     case LoginReplyKind::DatabaseDown: message(kLoginDatabaseDown); return true;
     case LoginReplyKind::BadInput: message(kLoginBadInput); return true;
@@ -104,18 +105,10 @@ bool ReplyRefused(const QString& reply) {
 // on the default host; the reply's prefix is then remembered in its place.
 QString CallLogin(const QString& rememberedPrefix, const QList<SoapArgument>& args) {
     const QString endpoint = QStringLiteral("webser001"), method = QStringLiteral("LoginSoftV2");
-    std::unique_ptr<SoapClient> client;
-    try {
-        client = NewServiceClient(endpoint, method);
-    } catch (const VbError& e) {
-        if (!IsServerPrefix(rememberedPrefix)) throw;
-        qWarning("tavolin: the login host of prefix %s did not answer (%s); trying the default host",
-                 qUtf8Printable(rememberedPrefix), qUtf8Printable(e.description()));
-        client = std::make_unique<SoapClient>();
-        client->MSSoapInit(ServiceWsdlUrlOnHost(endpoint, serviceconfig::current().label(ServiceHost::Default)), QString(),
-                           QString(), QString());
-    }
-    return client->call(method, args);
+    QStringList hosts = {ServiceWsdlUrl(endpoint, method)};
+    if (IsServerPrefix(rememberedPrefix))
+        hosts.append(ServiceWsdlUrlOnHost(endpoint, serviceconfig::current().label(ServiceHost::Default)));
+    return ServiceCallAt(hosts, method, args);
 }
 
 // The member record's own checks: a reply without a record, or an account of another edition

@@ -10,6 +10,8 @@
 #include "state/loginstate.h"
 #include "state/passwordchangestate.h"
 
+#include <algorithm>
+
 namespace {
 const QString kPasswordTitle = QStringLiteral("提示");
 
@@ -36,6 +38,51 @@ ChangeSeen PasswordHeld(const QString& newDigest, const QStringList& earlier) {
     }
     return ChangeSeen::Absent;
 }
+// The password's proof the service takes, settled before a call that sends the session's proof
+// while a password change of the session got no answer: the newest password sent, then the
+// earlier ones, then the session's own. The one let in goes out in the call and stays the
+// session's; when the service lets in none, the member is told once for the call, and the call
+// does not go out, so no unrelated numbered refusal follows. A service that cannot be asked
+// leaves the call as it was.
+void SettlePasswordProof(const QString& method, QList<SoapArgument>& args) {
+    static bool settling = false;
+    UnansweredPasswordChange& pending = PasswordChangeInFlight;
+    if (settling || CurrentUserName.isEmpty() || pending.member != CurrentUserName || !pending.call.unanswered()) return;
+    // The change's own retry looks for itself, and the looks are logins.
+    if (method == QLatin1String("EditPsw") || method == QLatin1String("LoginSoftV2")) return;
+    const QString proof = LoginField(5);
+    const auto sendsProof = [&](const SoapArgument& a) { return !a.binary() && a.text() == proof; };
+    if (std::none_of(args.begin(), args.end(), sendsProof)) return;
+
+    struct Settling {
+        Settling() { settling = true; }
+        ~Settling() { settling = false; }
+    } guard;
+    QStringList tries;
+    for (qsizetype i = pending.digests.size() - 1; i >= 0; --i) tries << pending.digests[i];
+    tries << proof;
+    bool unknown = false;
+    for (qsizetype i = 0; i < tries.size(); ++i) {
+        const ChangeSeen seen = LookAtAccount(CurrentUserName, tries[i]).seen;
+        if (seen == ChangeSeen::Unknown) unknown = true;
+        if (seen != ChangeSeen::Found) continue;
+        const QString taken = tries[i];
+        if (taken != proof) {
+            SetLoginField(5, taken);
+            // The remembered login of this machine keeps working with the password the service took.
+            const qsizetype sent = pending.digests.indexOf(taken);
+            if (sent >= 0 && sent < pending.passwords.size())
+                UpdateRememberedLoginToken(CurrentUserName, pending.passwords[sent]);
+            for (SoapArgument& a : args)
+                if (sendsProof(a)) a = taken;
+        }
+        pending = UnansweredPasswordChange();
+        return;
+    }
+    if (unknown) return;
+    MsgBox(kLogInAgainWithNewPassword, vbInformation, kPasswordTitle);
+    throw VbError(5, kLogInAgainWithNewPassword, QLatin1String(kProofToldSource));
+}
 }  // namespace
 
 void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& view) {
@@ -52,8 +99,9 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
 
         const QString newPassword = input.newPassword2;
         const QString newDigest = Md5Hex(newPassword);
+        SetProofSettler(&SettlePasswordProof);
         UnansweredPasswordChange& pending = PasswordChangeInFlight;
-        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}};
+        if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}};
         const std::optional<QString> reply = SendChange(
             pending.call, QStringLiteral("EditPsw"),
             [&] {
@@ -62,10 +110,13 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
             },
             [&](const QDateTime&) { return PasswordHeld(newDigest, pending.digests); }, [] { return kOK_0001; },
             view.showWait, view.hideWait);
-        if (!pending.call.unanswered())
+        if (!pending.call.unanswered()) {
             pending.digests.clear();
-        else if (!pending.digests.contains(newDigest))
+            pending.passwords.clear();
+        } else if (!pending.digests.contains(newDigest)) {
             pending.digests.append(newDigest);
+            pending.passwords.append(newPassword);
+        }
         if (!reply) return;
         if (*reply == kOK_0001) {
             SetLoginField(5, newDigest);

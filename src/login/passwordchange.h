@@ -40,5 +40,11 @@ struct PasswordChangeView {
     }
 };
 
-// Runs one press of OK with the input.
+// Told when a password change of the session got no answer and the service now lets the member in
+// with neither the new password nor the old, in place of the call that needed the password.
+inline const QString kLogInAgainWithNewPassword = QStringLiteral(
+    "您刚才修改密码的结果尚不能确定，服务器现在既不接受新密码，也不接受旧密码。请您用新密码重新登录本软件。");
+
+// Runs one press of OK with the input. While a change got no answer, every later call that sends
+// the password's proof settles it first (foundation/servicecall.h's proof settler).
 void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& view);

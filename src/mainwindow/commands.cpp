@@ -216,10 +216,12 @@ void MainWindowCommands::openAndRefreshAlbumCells(const std::function<void(QWidg
     if (changed(kTenPictureAlbum)) refresh(kTenPictureCell);
 }
 
-void MainWindowCommands::loadAlbumListWaiting() {
+bool MainWindowCommands::loadAlbumListWaiting() {
     showWait();
     LoadAlbumList();
     hideWait();
+    // Told held with no list in hand: an album window would show no album as if there were none.
+    return !(AlbumListHeld && AlbumList.isNull());
 }
 
 // ---- edit and option buttons
@@ -323,23 +325,25 @@ void MainWindowCommands::cmdWriteTBlog_Click() {
 
 void MainWindowCommands::cmdSetPhotoBox_Click() {
     DialogState = 0;
-    loadAlbumListWaiting();
+    if (!loadAlbumListWaiting()) return;
+    HomeAlbumFrameUnconfirmed = false;
     CALL_REQUIRED_HOOK(windows.albumSettings, view.window);
     if (frm个人网站Labels::labSaveHomeAlbum == QLatin1String("1")) frm个人网站Labels::labSaveHomeAlbum = QStringLiteral("0");
-    if (DialogState == 99) refresh(17);
+    // A frame whose change is not known to have been stored: the cell shows the one the service holds.
+    if (DialogState == 99 || HomeAlbumFrameUnconfirmed) refresh(17);
 }
 
 void MainWindowCommands::cmdUploadPic_Click() {
     frm个人网站Labels::labUPloadType = QStringLiteral("0");
     // A window in album-choice mode starts from its design values, whatever an earlier opener set.
     frm上传Labels::resetLabels();
-    loadAlbumListWaiting();
+    if (!loadAlbumListWaiting()) return;
     REQUIRE_HOOK(windows.uploadWindow);
     openAndRefreshAlbumCells(windows.uploadWindow);
 }
 
 void MainWindowCommands::cmdPicManage_Click() {
-    loadAlbumListWaiting();
+    if (!loadAlbumListWaiting()) return;
     frm个人网站Labels::labViewType = QStringLiteral("0");
     REQUIRE_HOOK(windows.fileManager);
     openAndRefreshAlbumCells(windows.fileManager);

@@ -233,5 +233,10 @@ private:
     // album's files, and the widget cells whose album it changed.
     void openAndRefreshAlbumCells(const std::function<void(QWidget*)>& open);
     // LoadAlbumList with the please-wait box around it.
-    void loadAlbumListWaiting();
+    // False when the service holds the albums and no list is in hand (told so): no album window opens.
+    bool loadAlbumListWaiting();
+    // After a home-album publish whose outcome is unknown: the site the service holds is read at
+    // the panel's next opening, and a site it took shows in the home-album cell as published.
+    void settleUnconfirmedHomeAlbum();
+    QStringList m_unconfirmedHomeAlbumRows;  // the rows that publish sent; empty: none unknown
 };

@@ -28,8 +28,23 @@ QStringList HomeAlbumChoices() {
 
 bool HomeAlbumSaveEnabled(const QString& chosen) { return chosen != SiteSettings(PublishColumn, HomeAlbumRow); }
 
+void MainWindowCommands::settleUnconfirmedHomeAlbum() {
+    if (m_unconfirmedHomeAlbumRows.isEmpty()) return;
+    showWait();
+    const ChangeSeen seen = SettleUnconfirmedPublish(m_unconfirmedHomeAlbumRows);
+    hideWait();
+    if (seen == ChangeSeen::Unknown) return;
+    // Not taken: the cell already shows the frame the service holds.
+    if (seen == ChangeSeen::Found && SiteSettings(PublishedColumn, HomeAlbumRow) == SiteSettings(PublishColumn, HomeAlbumRow)) {
+        CreateWidgetHtml(kHomeAlbumCell, PublishColumn);
+        refresh(kHomeAlbumCell);
+    }
+    m_unconfirmedHomeAlbumRows.clear();
+}
+
 void MainWindowCommands::cmdSetHomePhoto_Click() {
     DialogState = 0;
+    settleUnconfirmedHomeAlbum();
     loadAlbumListWaiting();
     CALL_REQUIRED_HOOK(view.fillAlbumList, HomeAlbumChoices());
     // The albums are shown either way; the site's own choice only when the service gave it whole.
@@ -71,12 +86,14 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     v.showWait = [this] { showWait(); };
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
-    v.accepted = [this](const QString&) {
+    v.accepted = [this](const QString&, UnsavedCopy&) {
+        m_unconfirmedHomeAlbumRows.clear();
         MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();
         cmdCloseMainAlbum_Click();
     };
     // No rollback: the choice stays in both columns and goes out with the next publish.
     v.refused = [](const QString&) { MsgBox(QStringLiteral("抱歉！网站首页相册更新失败，请您稍后再试...")); };
+    v.unconfirmed = [this] { m_unconfirmedHomeAlbumRows = SiteSettings.column(PublishColumn); };
     PublishSiteSettings(v);
 }

@@ -9,6 +9,7 @@
 
 namespace {
 const QString kProtectionTitle = QStringLiteral("提示");
+const QString kProtectionPart = QStringLiteral("网站加密信息");
 constexpr int kProtectionGrid = 13;
 constexpr int kRecordColumns = 11;
 }  // namespace
@@ -54,6 +55,8 @@ void MainWindowCommands::cmdEncrypt_Click() {
             const QString reply = ServiceCall(QStringLiteral("wwwser003"), QStringLiteral("WebsiteEncryptionInfo"),
                                               {CurrentUserName, LoginField(5), LoginField(6)});
             hideWait();
+            // A record the service holds: said so, and no window over a state it cannot read.
+            if (ToldReadHeld(reply, kProtectionPart)) return;
             if (ReplyStartsWith(reply, kOK_0001Table, Qt::CaseInsensitive)) {
                 StoreProtectionReply(reply);
                 // The session sends the key the service holds, also after a change not known.

@@ -304,8 +304,6 @@ QString DefaultSoapAction(const QString& ns, const QString& method) {
 const WsdlOperation* Wsdl::operation(const QString& name) const {
     for (const auto& op : operations)
         if (op.name == name) return &op;
-    for (const auto& op : operations)
-        if (op.name.compare(name, Qt::CaseInsensitive) == 0) return &op;
     return nullptr;
 }
 

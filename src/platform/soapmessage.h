@@ -46,7 +46,9 @@ struct Wsdl {
     QString address;              // SOAP 1.1 endpoint address (soap:address location)
     QList<WsdlOperation> operations;
 
-    // The operation of that name (exact case first, then ignoring case), or null.
+    // The operation of that name, spelt as the document spells it, or null: a caller's name is the
+    // one sent, so a name in another letter case is no operation (the change door reads names as
+    // they are sent).
     const WsdlOperation* operation(const QString& name) const;
 };
 

@@ -208,14 +208,14 @@ PublishOutcome PublishCellSettings(const CellApplyStart* start, const QString& s
         ShowSiteUpdatedMessage(lead);
         DialogState = 99;
     };
-    v.accepted = [&lead](const QString&) {
+    v.accepted = [&lead](const QString&, UnsavedCopy& unsaved) {
         if (EditorKind == 0) {
             frm图片设置Labels::labQJFlag = QStringLiteral("0");
             frm图片设置Labels::labBJFlag = QStringLiteral("0");
         } else if (EditorKind == 1) {
             frm卷首语设置Labels::labBJFlag = QStringLiteral("0");
         }
-        ShowSiteUpdatedMessage(lead);
+        ShowSiteUpdatedMessage(lead, &unsaved);
         CopyPublishColumnToPublished();
     };
     v.refused = [&rollback, start](const QString& reply) {

@@ -23,14 +23,6 @@
 namespace {
 const QString kPublishTitle = QStringLiteral("提示");
 
-// The local copy a publish could not write after the service took the site: its cause, and
-// whether the member has been told (once, in place of the success message).
-struct UnsavedCopy {
-    QString cause;
-    bool told = false;
-};
-UnsavedCopy* g_unsavedCopy = nullptr;  // set while an accepted publish runs its success effects
-
 // The lead, once, in front of the text: it is emptied as it is shown.
 QString WithLead(QString& lead, const QString& text) { return std::exchange(lead, QString()) + text; }
 
@@ -101,17 +93,17 @@ void ShowNoDomainMessage() {
     MsgBox(QStringLiteral("抱歉！您尚未注册Orbel网站域名，请您先注册域名后再设置您的网站。"), vbInformation, kPublishTitle);
 }
 
-void ShowSiteUpdatedMessage(QString& lead) {
-    if (g_unsavedCopy && !g_unsavedCopy->cause.isEmpty()) {
-        TellUnsavedCopy(*g_unsavedCopy, lead);
+void ShowSiteUpdatedMessage(QString& lead, UnsavedCopy* unsaved) {
+    if (unsaved && !unsaved->cause.isEmpty()) {
+        TellUnsavedCopy(*unsaved, lead);
         return;
     }
     MsgBox(WithLead(lead, QStringLiteral("网站更新成功！")), vbInformation, kPublishTitle);
 }
 
-void ShowSiteUpdatedMessage() {
+void ShowSiteUpdatedMessage(UnsavedCopy* unsaved) {
     QString noLead;
-    ShowSiteUpdatedMessage(noLead);
+    ShowSiteUpdatedMessage(noLead, unsaved);
 }
 
 QString SiteNotSentMessage(const QString& description) {
@@ -182,7 +174,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
-    const ChangeCall::Result r = change.send([&] { return ServiceCall(v.endpoint, method, args); },
+    const ChangeCall::Result r = change.send(method, [&] { return ServiceCall(v.endpoint, method, args); },
                                              [&](const QDateTime&) { return LookForSentSite(v, sentRows); });
     if (v.hideWait) v.hideWait();
     if (r.held()) {
@@ -226,10 +218,6 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     UnsavedCopy unsaved;
-    struct Current {  // the success message knows of the failure only while the effects run
-        explicit Current(UnsavedCopy* u) { g_unsavedCopy = u; }
-        ~Current() { g_unsavedCopy = nullptr; }
-    } current(&unsaved);
     const auto keep = [&unsaved](const VbError& e) {
         qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
         if (unsaved.cause.isEmpty()) unsaved.cause = paths::WriteFailureCause(e);
@@ -246,13 +234,28 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
         keep(e);
     }
     try {
-        if (v.accepted) v.accepted(reply);
+        if (v.accepted) v.accepted(reply, unsaved);
     } catch (const VbError& e) {
         keep(e);
     }
     if (unsaved.cause.isEmpty()) return PublishOutcome::Accepted;
     TellUnsavedCopy(unsaved, lead);
     return PublishOutcome::AcceptedUnsaved;
+}
+
+ChangeSeen SettleUnconfirmedPublish(const QStringList& rows) {
+    const ChangeSeen seen = ServiceHoldsSite(rows);
+    if (seen != ChangeSeen::Found || SiteSettings.column(PublishColumn) != rows) return seen;
+    SitePublication.forget();
+    SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
+    try {
+        CreateSiteViewHtml(PublishColumn);
+    } catch (const VbError& e) {
+        // The service holds the site; the local page is made again with the next publish.
+        qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
+    }
+    CopyPublishColumnToPublished();
+    return seen;
 }
 
 // ---- the template apply
@@ -269,7 +272,7 @@ PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {
     };
     v.showWait = view.showWait;
     v.hideWait = view.hideWait;
-    v.accepted = [&view](const QString&) {
+    v.accepted = [&view](const QString&, UnsavedCopy&) {
         for (int r = 0; r < SiteSettingsTable::Rows; ++r) {
             SiteSettings(PublishedColumn, r) = SiteSettings(PublishColumn, r);
             SiteSettings(LocalColumn, r) = SiteSettings(PublishColumn, r);

@@ -12,6 +12,14 @@
 #include <functional>
 #include <optional>
 
+// The local copy a publish could not write after the service took the site: its cause, and whether
+// the member has been told (once, in place of the success message). The step hands it to the
+// variant's success effects, which pass it to ShowSiteUpdatedMessage.
+struct UnsavedCopy {
+    QString cause;
+    bool told = false;
+};
+
 struct PublishVariant {
     // Refuse while the main window's domain box is shown (the member has no registered domain).
     bool domainTest = true;
@@ -43,8 +51,9 @@ struct PublishVariant {
     std::function<void()> hideWait;
     // The replies that count as success. Unset: exactly "OK_0001".
     std::function<bool(const QString& reply)> accepts;
-    // The success effects (the copy into the PublishedColumn among them).
-    std::function<void(const QString& reply)> accepted;
+    // The success effects (the copy into the PublishedColumn among them), given what the step could
+    // not write of the program's own copy, for ShowSiteUpdatedMessage.
+    std::function<void(const QString& reply, UnsavedCopy& unsaved)> accepted;
     // Any other reply.
     std::function<void(const QString& reply)> refused;
     // No reply: the error was reported (network-error window or the common message).
@@ -93,6 +102,13 @@ PublishOutcome PublishSiteSettings(const PublishVariant& variant);
 // when the login is refused or cannot be made.
 ChangeSeen ServiceHoldsSite(const QStringList& rows);
 
+// After a publish whose outcome is unknown, rows being what it sent: whether the service holds it,
+// read now. Found while the PublishColumn is still as sent: the site counts as published, as the
+// answer would have made it (the publish state, the whole-site page, the PublishedColumn), and the
+// run's publication is no longer looked for. Otherwise nothing changes: the rows go out, or are
+// found, with the next publish.
+ChangeSeen SettleUnconfirmedPublish(const QStringList& rows);
+
 // The whole-site page a publish sends, written now from the PublishColumn as it stands: for a
 // step that must send something else first (the publish dialog's pictures), so that a page the
 // disk refuses stops it before anything leaves. Empty when written; else the failure as the
@@ -112,10 +128,10 @@ QString PublishedFlag();
 // The common no-domain message (information icon, title "提示").
 void ShowNoDomainMessage();
 // The common no-change and success message "网站更新成功！", opened by lead (which is emptied as it is
-// shown); while the success effects of a publish whose page files could not be written run,
-// SiteUpdatedUnsavedMessage in its place.
-void ShowSiteUpdatedMessage(QString& lead);
-void ShowSiteUpdatedMessage();  // without a lead
+// shown); in the success effects of a publish whose page files could not be written (unsaved, as the
+// step hands it to them), SiteUpdatedUnsavedMessage in its place, told once.
+void ShowSiteUpdatedMessage(QString& lead, UnsavedCopy* unsaved = nullptr);
+void ShowSiteUpdatedMessage(UnsavedCopy* unsaved = nullptr);  // without a lead
 // Every row's PublishedColumn := its PublishColumn.
 void CopyPublishColumnToPublished();
 

@@ -110,10 +110,10 @@ PublishOutcome ColorSettingsController::ApplyColorSetting() {
         SiteSettings(PublishColumn, row) = saved;
         MsgBox(QStringLiteral("抱歉！网站更新失败，请您稍后再试..."));
     };
-    v.accepted = [this, row](const QString&) {
+    v.accepted = [this, row](const QString&, UnsavedCopy& unsaved) {
         showAppliedColor(row);
         CALL_REQUIRED_HOOK(view.close);
-        ShowSiteUpdatedMessage();
+        ShowSiteUpdatedMessage(&unsaved);
         CopyPublishColumnToPublished();
     };
     return PublishSiteSettings(v);

@@ -416,8 +416,8 @@ PublishOutcome MusicSettingsController::ApplyMusicSettings() {
     // The wait shows while the call runs and is gone before the box that tells its outcome.
     v.showWait = view.showWait;
     v.hideWait = view.hideWait;
-    v.accepted = [](const QString&) {
-        ShowSiteUpdatedMessage();
+    v.accepted = [](const QString&, UnsavedCopy& unsaved) {
+        ShowSiteUpdatedMessage(&unsaved);
         CopyPublishColumnToPublished();
     };
     try {

@@ -135,7 +135,7 @@ void SiteProtectionController::cmdEncryption_Click() {
     REQUIRE_HOOK(view.hideWait);
     v.showWait = view.showWait;
     v.hideWait = view.hideWait;
-    v.accepted = [this, &question, &answer](const QString&) {
+    v.accepted = [this, &question, &answer](const QString&, UnsavedCopy&) {
         CALL_REQUIRED_HOOK(view.setState, kProtectionOn);
         // A record never read in this run is made here, so the next opening shows the new state.
         Grid& grid = ProtectionGrid();

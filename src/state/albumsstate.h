@@ -29,6 +29,18 @@ inline void NoteAlbumFilesChanged(const QString& album) {
     if (!AlbumsWithChangedFiles.contains(album)) AlbumsWithChangedFiles << album;
 }
 
+// The last read of the album list was refused because the service holds the member's albums for
+// now: windows say so rather than show no list as an empty one.
+inline bool AlbumListHeld;
+
+// The albums that a change whose outcome is unknown may have touched: their cached file lists may
+// no longer be what the service holds, so the next read of each goes to the service.
+inline QStringList AlbumsUnconfirmed;
+
+// A change of the home-page album frame whose outcome is unknown: the main window's frame cell reads
+// the frame the service holds once the window that sent it closes.
+inline bool HomeAlbumFrameUnconfirmed;
+
 namespace AlbumListField {
 inline constexpr int Name = 0;
 inline constexpr int Created = 2;
@@ -42,5 +54,8 @@ inline void ResetAlbumState() {
     AlbumFiles = Table::null();
     AlbumFilesChanged = false;
     AlbumsWithChangedFiles.clear();
+    AlbumsUnconfirmed.clear();
+    AlbumListHeld = false;
+    HomeAlbumFrameUnconfirmed = false;
 }
 inline const bool albumStateRegistered = RegisterStateReset(&ResetAlbumState);

@@ -689,22 +689,41 @@ TEST_F(AlbumSettingsWindowTest, UploadHandOffOpensTheUploadWindowOnTheAlbumWithT
     w.reject();
 }
 
-TEST_F(AlbumSettingsWindowTest, TheMainWindowRefreshesTheAlbumCellAfterAStoredFrame) {
+// The main window refreshes its frame cell once the album settings close after a frame change: a
+// stored one, and one whose service ended during the call (told as unknown; the service made it),
+// so the cell shows the frame the service holds rather than the one it showed before.
+TEST_F(AlbumSettingsWindowTest, TheMainWindowRefreshesTheAlbumCellAfterAFrameChange) {
     emulator().server().logic().BuildAlbumDir({demo.name, LoginField(5), LoginField(6), QStringLiteral("旅行")});
-    SetLoginField(7, member().albumStamp);
-    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
-    MainWindowCommands commands;
-    QList<int> refreshed;
-    commands.view.refreshCell = [&](int cell) { refreshed << cell; };
-    commands.windows.albumSettings = OpenAlbumSettings;
-    ModalWatcher<AlbumSettingsWindow> watcher([&](AlbumSettingsWindow* w) {
-        w->grdAlbum_Click(w->logic.grid.rowOf(QStringLiteral("旅行")), AlbumGrid::MarkColumn);
-        EXPECT_EQ(frm个人网站Labels::labSaveHomeAlbum, QStringLiteral("1"));
-        w->cmdQuit_Click();
-    });
-    commands.cmdSetPhotoBox_Click();
-    EXPECT_EQ(watcher.seen(), 1);
-    EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
-    EXPECT_EQ(frm个人网站Labels::labSaveHomeAlbum, QStringLiteral("0"));
-    EXPECT_EQ(refreshed, QList<int>{17});
+    for (bool unknown : {false, true}) {
+        SCOPED_TRACE(unknown ? "outcome unknown" : "stored");
+        emulator().server().store().find(demo.name)->homeAlbums = QStringList(15, QString());
+        SetLoginField(7, member().albumStamp);
+        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+        emulator().clearCalls();
+        prompts.clear();
+        MainWindowCommands commands;
+        QList<int> refreshed;
+        commands.view.refreshCell = [&](int cell) { refreshed << cell; };
+        commands.windows.albumSettings = OpenAlbumSettings;
+        ModalWatcher<AlbumSettingsWindow> watcher([&](AlbumSettingsWindow* w) {
+            if (unknown) emulator().endServiceDuring(QStringLiteral("SetHomeAlbum"));
+            w->grdAlbum_Click(w->logic.grid.rowOf(QStringLiteral("旅行")), AlbumGrid::MarkColumn);
+            emulator().serviceBack();
+            EXPECT_EQ(frm个人网站Labels::labSaveHomeAlbum, unknown ? QStringLiteral("0") : QStringLiteral("1"));
+            // Asked on closing whether to save the frame it shows, the member declines.
+            if (unknown) prompts.answer(vbNo);
+            w->cmdQuit_Click();
+        });
+        commands.cmdSetPhotoBox_Click();
+        EXPECT_EQ(watcher.seen(), 1);
+        EXPECT_EQ(member().homeAlbums.value(0), QStringLiteral("旅行"));
+        EXPECT_EQ(emulator().calls(QStringLiteral("SetHomeAlbum")).size(), 1);
+        EXPECT_EQ(frm个人网站Labels::labSaveHomeAlbum, QStringLiteral("0"));
+        if (unknown) {
+            ASSERT_EQ(prompts.messages().size(), 2);
+            EXPECT_EQ(prompts.messages().first(), ChangeUnconfirmedMessage(QStringLiteral("SetHomeAlbum")));
+            EXPECT_NE(DialogState, 99);
+        }
+        EXPECT_EQ(refreshed, QList<int>{17});
+    }
 }

@@ -376,7 +376,9 @@ TEST_F(SlotsTest, SeveralFilesFillTheFreeSlotsWhicheverButtonWasPressed) {
     EXPECT_EQ(prompts.records()[0].kind, "openmany");
     EXPECT_EQ(prompts.records()[0].text, QtFileFilter(uploadslots::FilterWithFlash()));
     EXPECT_TRUE(album.slot[4].picViewVisible);
-    EXPECT_EQ(log, (QStringList{"busy", "info", "hint 28", "idle"}));
+    // The blank slot is told missing; the reading panel goes while its box shows and comes back.
+    EXPECT_EQ(prompts.messages(), (QStringList{uploadslots::MissingMessage(QString())}));
+    EXPECT_EQ(log, (QStringList{"busy", "idle", "busy", "info", "hint 28", "idle"}));
 }
 
 TEST_F(SlotsTest, OneFileReplacesThePressedSlotAndHiddenOrMissingNamesChangeNothing) {

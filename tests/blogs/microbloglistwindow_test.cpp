@@ -2,7 +2,10 @@
 // column, and the row's colours through the deletion question, a refusal and a deletion.
 #include <gtest/gtest.h>
 
+#include "blogs/ui/bloglistwindow.h"
 #include "blogs/ui/microbloglistwindow.h"
+#include "foundation/servicecall.h"
+#include <QLabel>
 #include "blogs/ui/microblogwriterwindow.h"
 #include "emulator/memberstore.h"
 #include "platform/hookcheck.h"
@@ -11,6 +14,7 @@
 #include "state/sitestate.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/screenshot.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -129,6 +133,52 @@ TEST_F(MicroBlogListWindowTest, NewPostOpensTheWriterWhosePostTheNextSearchLists
     EXPECT_EQ(cell(w, 1, 3), QStringLiteral("从列表写的"));
     EXPECT_EQ(cell(w, 1, 1), member().microBlogs.last().key);
     EXPECT_GE(w.grdBlogList->rows(), before);
+}
+
+// While the service holds the member's posts, 博客维护 and 微博维护 tell the held box, and their
+// grid says the list cannot be read now instead of showing an empty list; a search once the hold is
+// lifted shows the posts and the words go.
+TEST_F(MicroBlogListWindowTest, BothPostListsSayTheListIsHeldInsteadOfOpeningEmpty) {
+    member().blogs = {{QStringLiteral("2025-02-20 10:00:00"), QStringLiteral("周末"), QStringLiteral("生活日记"),
+                       QStringLiteral("<p>文</p>")}};
+    const auto hold = [this](bool on) {
+        emu::Hold h;
+        h.posts = on;
+        emulator().server().store().holdForTests(member(), h);
+    };
+    const auto check = [&](DateListWindow& w, const QString& list, int textColumn, const QString& first,
+                           const std::function<void()>& show) {
+        SCOPED_TRACE(list.toStdString());
+        EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(list)});
+        EXPECT_TRUE(w.labListHeld->isVisibleTo(&w));
+        EXPECT_EQ(w.labListHeld->text(), HeldReadMessage(list));
+        ASSERT_EQ(w.grdBlogList->rows(), 2);
+        EXPECT_EQ(w.grdBlogList->textMatrix(1, textColumn), QString());
+        show();
+        hold(false);
+        w.cmdSearch->click();
+        EXPECT_FALSE(w.labListHeld->isVisibleTo(&w));
+        EXPECT_EQ(w.grdBlogList->textMatrix(1, textColumn), first);
+        EXPECT_EQ(prompts.messages().size(), 1);
+    };
+    const auto shot = [](QWidget& w, const char* name) {
+        return [&w, name] { testsupport::SaveScreenShot(w, QString::fromLatin1(name)); };
+    };
+    {
+        hold(true);
+        prompts.clear();
+        MicroBlogListWindow w(nullptr, QDate(2025, 3, 1));
+        check(w, QStringLiteral("微博列表"), microbloglist::kTextColumn, QStringLiteral("春天"), shot(w, "microblog-list-held.png"));
+    }
+    {
+        hold(true);
+        prompts.clear();
+        BlogListWindow w(nullptr, QDate(2025, 3, 1));
+        check(w, QStringLiteral("博客列表"), bloglist::kTitleColumn, QStringLiteral("周末"), shot(w, "blog-list-held.png"));
+    }
+    // The service holds nothing more than it did: the posts are as they were.
+    EXPECT_EQ(member().microBlogs.size(), 2);
+    EXPECT_EQ(member().blogs.size(), 1);
 }
 
 #endif  // TAVOLIN_HAVE_EMULATOR

@@ -200,24 +200,41 @@ TEST(ServiceProgram, ADamagedStoreIsNamedAndLeftAsItIs) {
     EXPECT_EQ(testsupport::readFile(data.path() + "/service.json"), counters);
 }
 
-// A demo member whose album log says too little (emptied while its albums' files stand): the start
-// names the log at fault, and the demo album it would make is refused for that same cause.
-TEST(ServiceProgram, AHeldDemoMemberIsToldByTheLogThatSaysTooLittle) {
-    QTemporaryDir data;
-    ASSERT_TRUE(data.isValid());
-    Running first = Start(data.path());
-    ASSERT_NE(first.port, 0);
-    ASSERT_EQ(Stop(first), 0);
-    testsupport::writeFile(data.path() + QStringLiteral("/members/tavdemo/albums.log"), QByteArray());
-    Running second = Start(data.path());
-    ASSERT_NE(second.port, 0);
-    EXPECT_EQ(Stop(second), 0);
-    const QString err = QString::fromUtf8(second.process->readAllStandardError());
-    const QString log = QStringLiteral("its album log %1/members/tavdemo/albums.log says too little").arg(QDir(data.path()).absolutePath());
-    EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: member tavdemo: ") + log)) << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: the demo album was not saved: Changes of tavdemo are held: ") + log))
-        << err.toStdString();
-    EXPECT_FALSE(err.contains(QStringLiteral("did not read whole"))) << err.toStdString();
+// A demo member whose album log says too little (emptied while its albums' files stand), or whose
+// counts do not parse: the service starts and serves, the start names the file at fault, and a
+// demo album it would make is refused for that same cause.
+TEST(ServiceProgram, AHeldDemoMemberIsToldByTheFileAtFault) {
+    struct Case {
+        const char* file;   // below the data folder
+        QByteArray bytes;   // put there while the service is stopped
+        const char* cause;  // "%1": the file
+        bool albumMade;     // the start makes the demo album (the file leaves it none)
+    };
+    const Case cases[] = {
+        {"members/tavdemo/albums.log", QByteArray(), "its album log %1 says too little", true},
+        {"counts/tavdemo.json", "{\"record\": ", "its counts %1 do not parse", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        Running first = Start(data.path());
+        ASSERT_NE(first.port, 0);
+        ASSERT_EQ(Stop(first), 0);
+        const QString file = QDir(data.path()).absolutePath() + QLatin1Char('/') + QString::fromLatin1(c.file);
+        testsupport::writeFile(file, c.bytes);
+        Running second = Start(data.path());
+        ASSERT_NE(second.port, 0);
+        EXPECT_EQ(Stop(second), 0);
+        const QString err = QString::fromUtf8(second.process->readAllStandardError());
+        const QString cause = QString::fromLatin1(c.cause).arg(file);
+        EXPECT_TRUE(err.contains(QStringLiteral("tavolin-service: member tavdemo: ") + cause)) << err.toStdString();
+        EXPECT_EQ(err.contains(QStringLiteral("tavolin-service: the demo album was not saved: Changes of tavdemo are held: ") + cause),
+                  c.albumMade)
+            << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("did not read whole"))) << err.toStdString();
+        EXPECT_EQ(testsupport::readFile(file), c.bytes);
+    }
 }
 
 // More connections than the emulator has descriptors for, silent ones and ones that trickle a

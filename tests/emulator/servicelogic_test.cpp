@@ -9,6 +9,7 @@
 #include "platform/safefile.h"
 #include "site/publishcheck.h"
 #include "support/fixtures.h"
+#include "support/servicecalls.h"
 
 #include <gtest/gtest.h>
 
@@ -494,10 +495,7 @@ QMap<QString, QByteArray> FilesUnder(const QString& folder) {
 
 // A call as the service receives it, through the one entry every request takes.
 QString Through(ServiceLogic& l, const QString& method, const QStringList& args, const QByteArray& bytes = QByteArray()) {
-    QList<soap::Arg> sent;
-    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
-    if (!bytes.isNull()) sent.append(soap::Arg::Bytes(QString(), bytes));
-    return l.call(method, sent);
+    return testsupport::SendCall(l, method, args, bytes);
 }
 
 // Changes of every kind by a member, each with the reply the service gives when its write fails.

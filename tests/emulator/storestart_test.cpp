@@ -10,8 +10,8 @@
 #include "login/logintoken.h"
 #include "platform/ansi.h"
 #include "platform/serviceconfig.h"
-#include "site/publishcheck.h"
 #include "support/fixtures.h"
+#include "support/servicecalls.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <functional>
 #include <optional>
@@ -37,29 +36,14 @@ const QString kMember = QStringLiteral("alice");
 const QString kSite = QStringLiteral("alicesite");
 const QString kAlbum = QStringLiteral("旅行");
 
-QStringList Who(const Member& m) { return {m.name, m.digest, m.prefix}; }
+using testsupport::Who;
 
-// A call as the service receives it, through the one entry every request takes.
-QString Send(ServiceLogic& logic, const QString& method, const QStringList& args) {
-    QList<soap::Arg> sent;
-    for (const QString& a : args) sent.append(soap::Arg::Text(QString(), a));
-    return logic.call(method, sent);
-}
+QString Send(ServiceLogic& logic, const QString& method, const QStringList& args) { return testsupport::SendCall(logic, method, args); }
 
-QString Publish(ServiceLogic& logic, const Member& m, const QString& text) {
-    const QString page = QStringLiteral("&x_;p&d_;%1&x_;/p&d_;").arg(text);
-    return logic.UploadWebsite2({m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain, QString(),
-                                 QStringLiteral("1"), QStringLiteral("x{/F}"), page, QString(), QStringLiteral("2.0")});
-}
+QString Publish(ServiceLogic& logic, const Member& m, const QString& text) { return testsupport::PublishText(logic, m, text); }
 
 HttpResponse Get(Emulator& e, const QString& host, const QString& path, const QString& query = QString()) {
-    HttpRequest r;
-    r.method = "GET";
-    r.host = host;
-    r.authority = host;
-    r.path = path;
-    r.query = QUrlQuery(query);
-    return e.handle(r);
+    return testsupport::RequestPage(e, host, path, query);
 }
 
 // Every file under the member's folder with its bytes, by its path below it.
@@ -225,7 +209,7 @@ const QList<Row>& Rows() {
              EXPECT_EQ(l.RegDomainNameV2(Who(m) << kSite), QStringLiteral("OK_0001"));
              return copy;
          },
-         "a.png", "aaa", "第一版", 1, "record", nullptr, false},
+         "a.png", "aaa", "第一版", 1, "record"},
         {"member record older across protection switched off", "member.json",
          [](MemberStore& s, ServiceLogic& l, Member& m, const QString& record) {
              m.protectionKey = QStringLiteral("0123abcd");
@@ -369,25 +353,31 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                 // success; every other part's lists answer as ever.
                 const Hold part = e.store().hold(*m);
                 const QStringList range{QStringLiteral("20000101"), QStringLiteral("20991231")};
-                const std::pair<QString, bool> lists[] = {{Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)), part.albums},
-                                                          {Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum), part.albums},
-                                                          {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts},
-                                                          {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts}};
+                // A held record's password may not be the member's newest: every list it proves is held.
+                const std::pair<QString, bool> lists[] = {{Send(e.logic(), QStringLiteral("GetDirInfo"), Who(*m)), part.albums || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetDirFileInfo"), Who(*m) << kAlbum), part.albums || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts || part.record},
+                                                          {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts || part.record}};
                 for (const auto& [reply, heldPart] : lists)
                     EXPECT_TRUE(heldPart ? reply == QStringLiteral("Error_0030") : reply.startsWith(QStringLiteral("OK_0001_")))
                         << reply.left(200).toStdString();
-                if (!part.albums) {
+                if (!lists[1].second) {
                     EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
                 }
-                if (!part.posts) {
+                if (!lists[2].second) {
                     EXPECT_EQ(lists[2].first.count(QStringLiteral("<//R>")), row.blogs) << lists[2].first.toStdString();
                     EXPECT_EQ(lists[3].first.count(QStringLiteral("<//R>")), 1) << lists[3].first.toStdString();
                 }
-                // The login reads whole, naming its settings table as held only while the page is.
+                // The login reads whole, naming its settings table as held only while the page is;
+                // while the record is, the login is told held, on the password it names too.
                 const QString login = Send(e.logic(), QStringLiteral("LoginSoftV2"),
                                            {m->name, LoginTokenFromDigest(m->digest), QStringLiteral("127.0.0.1"), QStringLiteral("M"), QStringLiteral("2.0")});
-                EXPECT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(200).toStdString();
-                EXPECT_EQ(login.contains(QStringLiteral("SiteInfo{/F}{//R}HeldInfo{///T}")), part.page) << login.right(200).toStdString();
+                if (part.record) {
+                    EXPECT_EQ(login, QStringLiteral("__Login__Held__"));
+                } else {
+                    EXPECT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(200).toStdString();
+                    EXPECT_EQ(login.contains(QStringLiteral("SiteInfo{/F}{//R}HeldInfo{///T}")), part.page) << login.right(200).toStdString();
+                }
                 // The hosted file and its thumbnail's address, and the site, from what is on disk.
                 const QString img = QStringLiteral("img1.") + e.hosts().domain;
                 const HttpResponse file = Get(e, img, QStringLiteral("/space/%1/%2/%3").arg(m->folder, kAlbum, hosted));

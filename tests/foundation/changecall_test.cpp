@@ -110,7 +110,7 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
             return c.seen;
         };
         const QDateTime before = ToTheSecond(QDateTime::currentDateTime());
-        const ChangeCall::Result r = call.send(send, look);
+        const ChangeCall::Result r = call.send(QStringLiteral("DelFile"), send, look);
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(looks, c.looks);
         EXPECT_EQ(r.failed(), r.error.has_value());
@@ -122,7 +122,7 @@ TEST(ChangeCallRules, ASendIsLookedForOnlyAfterNoAnswerAndARetryLooksBeforeItSen
         // The retry looks back to the first send before anything goes out.
         const QDateTime first = lookedSince;
         looks = 0;
-        const ChangeCall::Result again = call.send(send, look);
+        const ChangeCall::Result again = call.send(QStringLiteral("DelFile"), send, look);
         EXPECT_EQ(lookedSince, first);
         EXPECT_EQ(sends, c.seen == ChangeSeen::Absent ? 2 : 1);
         EXPECT_TRUE(again.failed());
@@ -222,6 +222,18 @@ protected:
         const emu::Album* a = member().album(kAlbum);
         return a ? a->file(name) : nullptr;
     }
+    // What the service stores where a check reads it: none fails the test, saying what is missing,
+    // where reading it would end the test program.
+    const emu::Album* albumSaid(const QString& name) {
+        const emu::Album* a = member().album(name);
+        if (!a) ADD_FAILURE() << "the service stores no album " << name.toStdString();
+        return a;
+    }
+    const emu::StoredFile* storedFileSaid(const QString& name) {
+        const emu::StoredFile* f = albumSaid(kAlbum) ? storedFile(name) : nullptr;
+        if (!f && member().album(kAlbum)) ADD_FAILURE() << "the service stores no " << name.toStdString() << " in " << kAlbum.toStdString();
+        return f;
+    }
     static QString told(const ScriptedPrompts& p) { return p.messages().value(p.messages().size() - 1); }
 
     // The sized upload window's logic, one slot.
@@ -253,8 +265,8 @@ protected:
                 },
                 [this] { return uploadSlots->slot[0].status; },
                 [this] {
-                    const emu::Album* a = member().album(kAlbum);
-                    return int(std::count_if(a->files.begin(), a->files.end(),
+                    const emu::Album* a = albumSaid(kAlbum);
+                    return !a ? 0 : int(std::count_if(a->files.begin(), a->files.end(),
                                              [this](const emu::StoredFile& f) { return f.description == photo; }));
                 },
                 uploadrun::kSent, kLost,
@@ -444,7 +456,9 @@ protected:
                     // The cell and the list lose the file, and the album's stamp is the service's.
                     for (int k = 0; k < kCellsPerPage; ++k) EXPECT_NE(manager->Cell(k).labURL, doomedAddress) << k;
                     for (int r = 0; r < AlbumFiles.rows(); ++r) EXPECT_NE(AlbumFiles.value(r, 0), doomedAddress);
-                    EXPECT_EQ(albumStampHere(kAlbum), member().album(kAlbum)->stamp);
+                    if (const emu::Album* a = albumSaid(kAlbum)) {
+                        EXPECT_EQ(albumStampHere(kAlbum), a->stamp);
+                    }
                 }};
     }
 
@@ -515,7 +529,9 @@ protected:
                 [this] {
                     // On top of the grid, created when the service says.
                     EXPECT_EQ(settings->grid.rowOf(albumName), 1);
-                    EXPECT_EQ(settings->grid.text(1, 3), member().album(albumName)->created);
+                    if (const emu::Album* a = albumSaid(albumName)) {
+                        EXPECT_EQ(settings->grid.text(1, 3), a->created);
+                    }
                 },
                 {},
                 {},
@@ -558,6 +574,7 @@ protected:
         v.setDateText = [this](int box, const QString& t) { dates[box - 1] = t; };
         v.focusDate = [](int) {};
         v.showWait = v.hideWait = [] {};
+        v.showListHeld = [](const QString&) {};
     }
     static int RowWith(const QList<QStringList>& rows, int column, const QString& text) {
         for (int r = 0; r < rows.size(); ++r)
@@ -654,7 +671,10 @@ protected:
                 },
                 [this] { editor->cmdOK_Click(); },
                 [this] { return told(prompts); },
-                [this] { return storedFile(QStringLiteral("a.jpg"))->description == description ? 1 : 0; },
+                [this] {
+                    const emu::StoredFile* f = storedFileSaid(QStringLiteral("a.jpg"));
+                    return f && f->description == description ? 1 : 0;
+                },
                 QStringLiteral("文件信息修改成功！"), kServiceErrorMessage,
                 [this] {
                     EXPECT_EQ(DialogState, 99);
@@ -1101,6 +1121,17 @@ protected:
                     EXPECT_FALSE(SiteHasUnpublishedChanges());
                     // The main window's album cell shows the album the service holds.
                     EXPECT_EQ(refreshedCells, QList<int>{18});
+                },
+                {},
+                [this] { EXPECT_TRUE(refreshedCells.isEmpty()); },
+                [this] {
+                    // The panel opened next reads the site the service holds: it took the album, so
+                    // the cell shows it, as published.
+                    refreshedCells.clear();
+                    commands.cmdSetHomePhoto_Click();
+                    EXPECT_EQ(refreshedCells, QList<int>{18});
+                    EXPECT_EQ(SiteSettings(PublishedColumn, HomeAlbumRow), albumName);
+                    EXPECT_FALSE(SiteHasUnpublishedChanges());
                 }};
     }
 

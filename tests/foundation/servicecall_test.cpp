@@ -238,7 +238,7 @@ TEST_F(ServiceCallTest, UploadSendsTheFileWithATrailingZeroByte) {
     server.result = QStringLiteral("OK_0001_20240501120000");
     const QByteArray bytes("\xff\xd8\xff\xe0 jpeg \x00 body", 16);
     const QString path = picture(QStringLiteral("照片.JPG"), bytes);
-    EXPECT_EQ(testsupport::SentAsChange([&] {
+    EXPECT_EQ(testsupport::SentAsChange(QStringLiteral("UploadFile01"), [&] {
                   return UploadPictureFile(path, QStringLiteral("我的相册"), QStringLiteral("0"), QStringLiteral("www"),
                                            QStringLiteral("说明"));
               }),
@@ -343,7 +343,8 @@ TEST_F(ServiceCallTest, AChangeSentAroundTheLookUpIsRefusedAtTheDoorHoweverItIsM
         const auto attempt = [&] {
             if (row.throughLookUp) {
                 ChangeCall change;
-                const ChangeCall::Result r = change.send(row.call, [](const QDateTime&) { return ChangeSeen::Absent; });
+                const ChangeCall::Result r =
+                    change.send(row.method, row.call, [](const QDateTime&) { return ChangeSeen::Absent; });
                 error = r.error;
                 reply = r.reply;
                 return;
@@ -376,4 +377,86 @@ TEST_F(ServiceCallTest, AChangeSentAroundTheLookUpIsRefusedAtTheDoorHoweverItIsM
                             "refused at the door: UploadFile01");
     EXPECT_EQ(reply, kError_0000);
     EXPECT_TRUE(server.received.isEmpty());
+}
+
+// The door's gaps, each form with what reached the service: a method is one name from the caller to
+// the wire (the client sends only the WSDL's own spelling, and the door reads a changing method in
+// any letter case as itself), a send looked up for one method lets no other change out, and a
+// caller's word that a resend leaves the same is taken only for a method of kSameResultMethods.
+TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASaidSameResult) {
+    serve(QStringLiteral("img7"), QStringLiteral("imgser001"),
+          {{QStringLiteral("DelFile"), {QStringLiteral("UserName"), QStringLiteral("FileName")}},
+           {QStringLiteral("GetDirInfo"), {QStringLiteral("UserName")}},
+           {QStringLiteral("UploadFile02"), kUploadParams}});
+    const QString jpg = picture(QStringLiteral("b.jpg"), "jpeg");
+    const auto call = [](const QString& spelt, const QList<SoapArgument>& args) {
+        return [spelt, args] { return ServiceCall(QStringLiteral("imgser001"), spelt, args); };
+    };
+    const auto deletion = call(QStringLiteral("DelFile"), {CurrentUserName, QStringLiteral("a.jpg")});
+    const auto replacement = [jpg] {
+        return CallImageService(jpg, QStringLiteral("UploadFile02"), [](const QString& ext, const QByteArray& bytes) {
+            return QList<SoapArgument>{CurrentUserName, QString(), QString(), QString(), QString(), QString(), ext, QString(), bytes};
+        });
+    };
+    enum class Ends { RefusedAtTheDoor, NoSuchMethod };
+    const struct {
+        const char* form;
+        std::function<QString()> call;
+        QString lookedUp;  // the method of the ChangeCall::send it runs in; none: straight
+        Ends ends;
+        QString refused;   // the method the door names
+        QStringList posted;
+    } rows[] = {
+        {"a changing method spelt in another letter case, straight",
+         call(QStringLiteral("delfile"), {CurrentUserName, QStringLiteral("a.jpg")}), QString(), Ends::RefusedAtTheDoor,
+         QStringLiteral("delfile"), {}},
+        {"a changing method in another letter case inside the send of its own spelling",
+         call(QStringLiteral("delfile"), {CurrentUserName, QStringLiteral("a.jpg")}), QStringLiteral("DelFile"),
+         Ends::RefusedAtTheDoor, QStringLiteral("delfile"), {}},
+        {"a reading method in another letter case, which the WSDL does not spell",
+         call(QStringLiteral("getdirinfo"), {CurrentUserName}), QString(), Ends::NoSuchMethod, QString(), {}},
+        {"a second change inside the send of another",
+         [&] {
+             deletion();
+             return replacement();
+         },
+         QStringLiteral("DelFile"), Ends::RefusedAtTheDoor, QStringLiteral("UploadFile02"), {QStringLiteral("DelFile")}},
+        {"a deletion said to leave the same when sent again",
+         [jpg] {
+             return CallImageService(jpg, QStringLiteral("DelFile"),
+                                     [](const QString&, const QByteArray&) {
+                                         return QList<SoapArgument>{CurrentUserName, QStringLiteral("a.jpg")};
+                                     },
+                                     {}, Resend::SameResult);
+         },
+         QString(), Ends::RefusedAtTheDoor, QStringLiteral("DelFile"), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        server.received.clear();
+        std::optional<VbError> error;
+        const auto attempt = [&] {
+            if (!row.lookedUp.isEmpty()) {
+                ChangeCall change;
+                error = change.send(row.lookedUp, row.call, [](const QDateTime&) { return ChangeSeen::Absent; }).error;
+                return;
+            }
+            try {
+                row.call();
+            } catch (const VbError& e) {
+                error = e;
+            }
+        };
+        if (row.ends == Ends::RefusedAtTheDoor) {
+            EXPECT_NONFATAL_FAILURE(attempt(), "refused at the door: " + row.refused.toStdString());
+            EXPECT_EQ(error ? error->source().toStdString() : "no error", ChangeDoorRefused.toStdString());
+        } else {
+            attempt();
+            EXPECT_EQ(error ? error->number() : 0, SoapClient::kNoSuchMethod);
+        }
+        QStringList posted;
+        for (const auto& post : server.posts()) posted.append(soap::ParseRequest(post.body).method);
+        EXPECT_EQ(posted.join(QStringLiteral(", ")).toStdString(), row.posted.join(QStringLiteral(", ")).toStdString())
+            << "the changes that reached the service";
+    }
 }

@@ -32,7 +32,9 @@
 #include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "hostedfiles/thumbnailcache.h"
+#include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
+#include "foundation/changecall.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "platform/hookcheck.h"
@@ -43,6 +45,7 @@
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/screenshot.h"
 #include "support/sentaschange.h"
 #include "support/waitsaid.h"
 
@@ -179,7 +182,7 @@ TEST_F(FileManagerWindowTest, FilesDifferingOnlyInTheirExtensionShowTheirOwnThum
         image.fill(f.colour);
         const QString path = root() + QStringLiteral("/picture") + QLatin1String(f.ext);
         ASSERT_TRUE(image.save(path, f.format));
-        const QString reply = SentAsChange([&] {
+        const QString reply = SentAsChange(QStringLiteral("UploadFile01"), [&] {
             return UploadPictureFile(path, QStringLiteral("旅行"), QStringLiteral("1"), QStringLiteral("www202612111841551"),
                                      QString::fromUtf8(f.memo));
         });
@@ -443,4 +446,138 @@ TEST_F(FileManagerWindowTest, AFileWhoseBytesAreGoneShowsAsMissingInItsCellAndPr
     }
     // Closed before it goes, as the member closes it (a shown window's hint follows it while it dies).
     window.hide();
+}
+
+// A description change and a deletion whose service ended during the call are told as unknown; the
+// service made them. The window opened next, once the service is back (as 图片管理 opens it: the
+// album list loaded first), reads the album's files from the service, not the list cached before
+// the change: the new description, and no cell for the deleted file.
+TEST_F(FileManagerWindowTest, AfterAnUnknownChangeTheNextOpeningShowsWhatTheServiceHolds) {
+    const QString kNewMemo = QStringLiteral("改过的描述");
+    const struct {
+        const char* name;
+        QString method;
+        std::function<void(FileManagerWindow*, int k)> change;
+        std::function<void(FileManagerWindow*)> shown;  // the reopened window
+        std::function<bool(const emu::Album&)> stored;
+    } cases[] = {
+        {"description change", QStringLiteral("EditPicMemo"),
+         [&](FileManagerWindow* w, int k) {
+             ModalWatcher<DescriptionEditorWindow> editor([&](DescriptionEditorWindow* e) {
+                 e->txtMemo->setText(kNewMemo);
+                 e->cmdOK->click();
+                 e->reject();
+             });
+             w->picEdit[k]->onClick();
+             EXPECT_EQ(editor.seen(), 1);
+         },
+         [&](FileManagerWindow* w) {
+             EXPECT_EQ(w->txtMemo[1]->text(), kNewMemo);
+             ASSERT_EQ(w->grdFile->rows(), 3);
+             EXPECT_EQ(w->grdFile->textMatrix(2, kFileListDescription), kNewMemo);
+         },
+         [&](const emu::Album& a) { return a.file(QStringLiteral("a.gif")) && a.file(QStringLiteral("a.gif"))->description == kNewMemo; }},
+        {"deletion", QStringLiteral("DelFile"),
+         [&](FileManagerWindow* w, int k) {
+             w->cheSelect[k]->click();
+             w->cmdDelSelectFiles->click();
+         },
+         [&](FileManagerWindow* w) {
+             EXPECT_TRUE(w->picPicInfo[0]->isVisibleTo(w));
+             EXPECT_FALSE(w->picPicInfo[1]->isVisibleTo(w));
+             ASSERT_EQ(w->grdFile->rows(), 2);
+             EXPECT_EQ(w->grdFile->textMatrix(1, kFileListCellFileName), QStringLiteral("b.swf"));
+             SaveScreenShot(*w, QStringLiteral("filemanager-after-unknown-deletion.png"));
+         },
+         [&](const emu::Album& a) { return !a.file(QStringLiteral("a.gif")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The list as the member last saw it, cached.
+        {
+            FileManagerWindow seen;
+            seen.Form_Load();
+            seen.tvwDir_NodeClick(nodeNamed(seen.tvwDir, QStringLiteral("旅行")));
+            ASSERT_EQ(seen.txtMemo[1]->text(), QStringLiteral("第一张"));
+        }
+        prompts.clear();
+        int opening = 0;
+        EachFileManager manager([&](FileManagerWindow* w) {
+            ++opening;
+            w->tvwDir_NodeClick(nodeNamed(w->tvwDir, QStringLiteral("旅行")));
+            if (opening == 1) {
+                ASSERT_EQ(w->txtMemo[1]->text(), QStringLiteral("第一张"));
+                emulator().endServiceDuring(c.method);
+                c.change(w, 1);
+                emulator().serviceBack();
+            } else {
+                c.shown(w);
+            }
+            w->cmdClose->click();
+        });
+        for (int i = 0; i < 2; ++i) {
+            emulator().clearCalls();
+            LoadAlbumList();
+            OpenFileManager(nullptr);
+        }
+        EXPECT_EQ(manager.seen(), 2);
+        // Told as unknown, and nothing as done or failed.
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_EQ(prompts.messages().last(), ChangeUnconfirmedMessage(c.method));
+        for (const QString& told : prompts.messages())
+            EXPECT_FALSE(told.contains(QStringLiteral("成功")) || told.contains(QStringLiteral("错误"))) << told.toStdString();
+        // The second opening asked the service for the album's files.
+        EXPECT_EQ(fileReads(), 1);
+        EXPECT_TRUE(c.stored(*member().album(QStringLiteral("旅行"))));
+        // The description put back for the deletion, which comes last.
+        if (c.method == QLatin1String("EditPicMemo"))
+            emulator().server().store().describeFile(member(), QStringLiteral("旅行"), QStringLiteral("a.gif"),
+                                                     QStringLiteral("第一张"));
+        QFile::remove(AlbumFileListPath(QStringLiteral("旅行")));
+    }
+}
+
+// In an open session whose albums the service holds for now (a record put back older across a
+// restart), with no list in hand: told in the held wording naming the album list, and the tree
+// says under each root that the albums cannot be read now, never "(无)" as if there were none.
+// Once the hold is lifted the next opening lists the albums.
+TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNow) {
+    emu::Hold held;
+    held.albums = held.record = true;
+    emulator().server().store().holdForTests(member(), held);
+    ResetAlbumState();
+    QFile::remove(AlbumCachePath(AlbumListFileName));
+    frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+    prompts.clear();
+    LoadAlbumList();
+    EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(QStringLiteral("相册列表"))});
+    {
+        FileManagerWindow window;
+        window.Form_Load();
+        for (const char* root : {"系统相册", "我创建的相册"}) {
+            SCOPED_TRACE(root);
+            QTreeWidgetItem* node = nodeNamed(window.tvwDir, QString::fromUtf8(root));
+            ASSERT_NE(node, nullptr);
+            ASSERT_EQ(node->childCount(), 1);
+            EXPECT_EQ(node->child(0)->text(0), QStringLiteral("(暂时无法读取)"));
+        }
+        EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(无)")), nullptr);
+        // Nor is the member asked to make an album where none can be listed.
+        EXPECT_FALSE(window.picOpeMsg[1]->isVisibleTo(&window));
+        SaveScreenShot(window, QStringLiteral("filemanager-albums-held.png"));
+        window.hide();
+    }
+    // The service holds the albums as they were: nothing was changed by the reading.
+    ASSERT_NE(member().album(QStringLiteral("旅行")), nullptr);
+    EXPECT_EQ(member().album(QStringLiteral("旅行"))->files.size(), 2);
+
+    emulator().server().store().holdForTests(member(), emu::Hold());
+    prompts.clear();
+    LoadAlbumList();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    FileManagerWindow window;
+    window.Form_Load();
+    EXPECT_NE(nodeNamed(window.tvwDir, QStringLiteral("旅行")), nullptr);
+    EXPECT_TRUE(window.picOpeMsg[1]->isVisibleTo(&window));
+    EXPECT_EQ(nodeNamed(window.tvwDir, QStringLiteral("(暂时无法读取)")), nullptr);
 }

@@ -612,7 +612,7 @@ TEST_F(FilePagesServiceTest, AnAlbumOfAnyNameWorksFromUploadToBlogFrame) {
     for (const QString& album : albums) {
         SCOPED_TRACE(album.toStdString());
         for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(SentAsChange([&] {
+            ASSERT_TRUE(SentAsChange(QStringLiteral("UploadFile01"), [&] {
                             return UploadPictureFile(picture, album, QStringLiteral("0"), QStringLiteral("www"),
                                                      QStringLiteral("说明"));
                         }).startsWith(QStringLiteral("OK_0001_")));

@@ -214,8 +214,11 @@ TEST_F(EditorWindow, TheStripsShowTheServicesPagesAndFollowTheWindow) {
     ASSERT_EVENTUALLY(w.webAD2->hasDocument() && !w.webAD2->isLoading(), 60000);
     const QString left = w.webAD1->documentTextSync();
     const QString top = w.webAD2->documentTextSync();
-    // Ten pages each, the last one too, with the member's keys.
-    for (const QString& page : {left, top}) EXPECT_TRUE(page.contains(QStringLiteral("网络空间：存放更多的照片。")));
+    // Ten pages each, the last one too, with the member's keys; the top strip tells the tools, the
+    // left one the service's offers, so no text shows twice.
+    EXPECT_TRUE(top.contains(QStringLiteral("网络空间：存放更多的照片。")));
+    EXPECT_FALSE(left.contains(QStringLiteral("网络空间：存放更多的照片。")));
+    EXPECT_TRUE(left.contains(QStringLiteral("常见问题，帮助中心都有解答。")));
     for (WebBrowser* b : {w.webAD1, w.webAD2}) {
         EXPECT_EQ(b->runScriptSync(QStringLiteral("document.body.dataset.k1")).toString(), QStringLiteral("key7"));
         EXPECT_EQ(b->runScriptSync(QStringLiteral("document.body.dataset.k2")).toString(), QStringLiteral("www12"));

@@ -15,7 +15,8 @@
 # however each include is written (a quoted name found beside the including file first): one of
 # them belongs below the others.
 #   cmake -DSOURCE_ROOT=<checkout> -DFORBIDDEN_DIRS=<dir|dir> -P layercheck.cmake
-cmake_policy(SET CMP0057 NEW)
+# Every policy as CMake 3.25 has it (the build's own minimum): a while(TRUE) is a loop, not a warning.
+cmake_policy(VERSION 3.25)
 if(NOT SOURCE_ROOT OR NOT FORBIDDEN_DIRS)
     message(FATAL_ERROR "layercheck: SOURCE_ROOT and FORBIDDEN_DIRS are required")
 endif()
@@ -85,8 +86,9 @@ foreach(f ${sources})
             # Only app/ itself reaches app/.
         elseif(target_floor LESS floor)
             set(allowed TRUE)
-        elseif(folder MATCHES "^(platform|state)$" OR NOT target_floor GREATER state_floor)
-            # platform/ and state/ reach no face, and no floor up to state/ has one.
+        elseif(folder MATCHES "^(platform|foundation|state)$" OR NOT target_floor GREATER state_floor)
+            # The ground floors reach no subsystem's face (foundation/ reads the login through its
+            # own, memberfacts.h), and no floor up to state/ has one.
         elseif(header MATCHES "^${target}/(ui/${target}_entry|${target}_api)\\.h$")
             set(allowed TRUE)
         endif()

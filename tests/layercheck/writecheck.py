@@ -2,14 +2,17 @@
 """Fails a file written outside the safe writer, read from the compiled objects.
 
 Every call that an object makes of a function that writes a file (a descriptor or C stream opened,
-bytes written to a descriptor, a file renamed, linked, cut or copied, a saving, temporary or lock
-file, a picture or document saved to a name, a settings file changed, a C++ file stream) is named
-by the file and line of the call, from the object's debug information, and the function that holds
-it, from its symbols: however the call is spelt, whatever the types that lead to it, through a
-helper or a deduced type. Only the functions of ALLOWED may make the calls listed beside them.
+a stream made on a descriptor, bytes written to a descriptor, a file mapped, renamed, linked, cut
+or copied, a saving, temporary or lock file, a picture or document saved to a name, a settings file
+changed, a C++ file stream) is named by the file and line of the call, from the object's debug
+information, and the function that holds it, from its symbols: however the call is spelt, whatever
+the types that lead to it, through a helper or a deduced type. Only the functions of ALLOWED, each
+in its own file, may make the calls listed beside them.
 
-A file opened through QFile::open with a write mode is a call the objects cannot tell from a read;
-the full-disk sweep (tests/mainwindow/fulldisk_sweep_test.cpp) finds such a write by what it does.
+A QFile opened (QFile::open, by name, by descriptor or by C stream) is a read or a write by its mode:
+the objects name the call and its line, and the line's mode is read there. A mode that names a
+write (WriteOnly, ReadWrite, Append, Truncate, NewOnly), or one the line does not spell (a mode
+kept in a variable), counts as a write; only ReadOnly is a read.
 
     writecheck.py SOURCE_ROOT 'OBJECT|OBJECT|...' [REPORT_FILE]
 
@@ -28,6 +31,8 @@ WRITING = {
     'openat': r'(__)?openat(64)?(_2)?',
     'creat': r'creat(64)?',
     'fopen': r'(fopen|freopen)(64)?',
+    'fdopen': r'fdopen',
+    'map': r'mmap(64)?|_ZN11QFileDevice3mapE.*',
     'write': r'write|writev|pwrite(64)?|pwritev2?(64)?',
     'rename': r'rename|renameat2?',
     'link': r'(sym)?link(at)?',
@@ -53,32 +58,40 @@ WRITING = {
 WRITING_SYMBOL = re.compile('^(?:' + '|'.join(f'(?P<w{i}>{p})' for i, p in enumerate(WRITING.values())) + ')$')
 NAMES = list(WRITING)
 
-# The functions that may write, each by its symbol as the objects hold it (demangled), with the
-# writing calls it may make and why. None else writes: every file under the data folder goes through
+# A QFile opened: a write by the mode its line spells (QFILE_READ: a read).
+QFILE_OPEN = re.compile(r'_ZN5QFile4openE.*')
+QFILE_OPENED = 'QFile opened to write'
+QFILE_READ = re.compile(r'\bReadOnly\b')
+QFILE_WRITE = re.compile(r'\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b')
+
+# The functions that may write, each by its file and its symbol as the objects hold it (demangled),
+# with the writing calls it may make and why: a function of that name in another file may not. None else writes: every file under the data folder goes through
 # the safe writer (or the cache writer on it, which makes no call of its own), so its full-disk seam
 # reaches every write. A helper the compiler inlines holds no symbol: its calls are its caller's, so
 # a helper is listed beside the caller that holds it in an optimised build.
+SAFEFILE = 'src/platform/safefile.cpp'
+STORE, START = 'emulator/memberstore.cpp', 'emulator/memberstart.cpp'
 ALLOWED = {
     # The safe writer: a temporary of a unique name, each step checked, synced, renamed over the
     # target, its folder opened to sync the rename; an append and a fresh private file.
-    'paths::SafeFileWriter::open(QString const&)': {'open'},
-    'paths::SafeFileWriter::write(char const*, long long)': {'write'},
-    'paths::SafeFileWriter::commit()': {'rename', 'open'},
-    'paths::(anonymous namespace)::syncFolderOf(QString const&)': {'open'},
-    'paths::(anonymous namespace)::writeAll(int, QByteArray const&)': {'write'},
-    'paths::AppendToFile(QString const&, QByteArray const&, paths::SafeWriteStep*)': {'open', 'truncate'},
-    'paths::WriteFreshPrivateFile(QString const&, QByteArray const&, paths::SafeWriteStep*)': {'open'},
+    (SAFEFILE, 'paths::SafeFileWriter::open(QString const&)'): {'open'},
+    (SAFEFILE, 'paths::SafeFileWriter::write(char const*, long long)'): {'write'},
+    (SAFEFILE, 'paths::SafeFileWriter::commit()'): {'rename', 'open'},
+    (SAFEFILE, 'paths::(anonymous namespace)::syncFolderOf(QString const&)'): {'open'},
+    (SAFEFILE, 'paths::(anonymous namespace)::writeAll(int, QByteArray const&)'): {'write'},
+    (SAFEFILE, 'paths::AppendToFile(QString const&, QByteArray const&, paths::SafeWriteStep*)'): {'open', 'truncate'},
+    (SAFEFILE, 'paths::WriteFreshPrivateFile(QString const&, QByteArray const&, paths::SafeWriteStep*)'): {'open'},
     # The single-instance lock holds the running program's number for people to read, outside the
     # data folder, and is never read to decide.
-    'SingleInstanceLock::tryLock()': {'open', 'truncate', 'write'},
+    ('src/platform/singleinstance.cpp', 'SingleInstanceLock::tryLock()'): {'open', 'truncate', 'write'},
     # The emulator's store moves a file the safe writer wrote whole onto its name, a step its log
     # names, so a kill before the move is finished by the next start.
-    'emu::(anonymous namespace)::PutInPlace(QString const&, QString const&)': {'QFile::rename'},
-    'emu::MemberStore::commitSitePage(emu::Member const&)': {'QFile::rename'},
-    'emu::(anonymous namespace)::Start::carryOut()': {'QFile::rename'},
-    'emu::StartMember(emu::Member&, QString const&, QJsonObject const&, emu::KeptCounts const&)': {'QFile::rename'},
+    (STORE, 'emu::(anonymous namespace)::PutInPlace(QString const&, QString const&)'): {'QFile::rename'},
+    (STORE, 'emu::MemberStore::commitSitePage(emu::Member const&)'): {'QFile::rename'},
+    (START, 'emu::(anonymous namespace)::Start::carryOut()'): {'QFile::rename'},
+    (START, 'emu::StartMember(emu::Member&, QString const&, QJsonObject const&, emu::KeptCounts const&)'): {'QFile::rename'},
     # The emulator's signal handler wakes its loop through a pipe.
-    '(anonymous namespace)::OnSignal(int)': {'write'},
+    ('emulator/main.cpp', '(anonymous namespace)::OnSignal(int)'): {'write'},
 }
 
 
@@ -90,6 +103,8 @@ def run(*command):
 
 
 def writing_name(symbol):
+    if QFILE_OPEN.match(symbol):
+        return QFILE_OPENED
     match = WRITING_SYMBOL.match(symbol)
     if not match:
         return None
@@ -139,6 +154,23 @@ def calls(root, obj):
     return found
 
 
+def opened_to_read(root, place):
+    """Whether every QFile::open on the call's line (and the lines its arguments run on) reads."""
+    path, _, line = place.rpartition(':')
+    if not line.isdigit() or not (root / path).is_file():
+        return False
+    lines = (root / path).read_text(errors='replace').splitlines()[int(line) - 1:int(line) + 3]
+    text = ' '.join(lines)
+    modes = []
+    for call in re.finditer(r'\bopen\s*\(', text):
+        depth, end = 1, call.end()
+        while depth and end < len(text):
+            depth += {'(': 1, ')': -1}.get(text[end], 0)
+            end += 1
+        modes.append(text[call.end():end])
+    return bool(modes) and all(QFILE_READ.search(m) and not QFILE_WRITE.search(m) for m in modes)
+
+
 def main():
     root = Path(sys.argv[1]).resolve()
     objects = [o for o in sys.argv[2].split('|') if o.endswith('.o')]  # not a precompiled header's
@@ -156,7 +188,9 @@ def main():
     for symbol, holder, place in found:
         name = writing_name(symbol)
         function = re.sub(r'( \[clone [^]]*\])+$', '', shown[holder])
-        if name in ALLOWED.get(function, ()):
+        if name in ALLOWED.get((place.rpartition(':')[0], function), ()):
+            continue
+        if name == QFILE_OPENED and opened_to_read(root, place):
             continue
         reports.add((place, f'{place}: a file written outside the safe writer of platform/safefile: '
                             f'{shown[symbol]} ({name}) in {function}'))

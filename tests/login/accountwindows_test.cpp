@@ -7,6 +7,12 @@
 #include "foundation/tabletext.h"
 #include "login/ui/memberinfowindow.h"
 #include "login/ui/passwordchangewindow.h"
+#include "albums/ui/uploadwindow.h"
+#include "foundation/changecall.h"
+#include "foundation/settings.h"
+#include "login/passwordchange.h"
+#include "state/passwordchangestate.h"
+#include "state/sitewindowlabels.h"
 #include "login/loginlist.h"
 #include "login/logintoken.h"
 #include "state/loginstate.h"
@@ -180,6 +186,72 @@ TEST_F(PasswordChange, SuccessReplacesTheCredentialAndTheRememberedToken) {
     EXPECT_EQ(prompts.messages().last(), "密码修改成功！");
     EXPECT_EQ(LoginField(5), Md5Hex(sixteen));
     EXPECT_EQ(emulator().calls(QStringLiteral("EditPsw")).last().args.value(1), Md5Hex(next));
+}
+
+// A password change whose outcome is unknown, closed by the member: the next call that sends the
+// password's proof (a new album from the upload window) tries the new password, then the old, and
+// carries on with the one the service takes; when it takes neither, the member is told once to log
+// in again with the new password. Never a numbered refusal of the album.
+TEST_F(PasswordChange, AnUnknownChangeIsSettledByTheNextCallThatSendsThePassword) {
+    SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
+    const QString next = QStringLiteral("newpass1");
+    const QString oldDigest = Md5Hex(demo.password), newDigest = Md5Hex(next);
+    const struct {
+        const char* name;
+        std::function<void()> lose;   // how the change's answer is lost, told as unknown
+        std::function<void()> after;  // what the service holds once it is back
+        QString proof;                // the proof the album is made with; empty: no album
+    } cases[] = {
+        {"made by the service", [this] { emulator().endServiceDuring(QStringLiteral("EditPsw")); }, [] {}, newDigest},
+        {"not made",
+         [this] {
+             emulator().dropConnection(QStringLiteral("EditPsw"));
+             emulator().failHttp(500, QStringLiteral("LoginSoftV2"));
+         },
+         [] {}, oldDigest},
+        {"made, then changed elsewhere", [this] { emulator().endServiceDuring(QStringLiteral("EditPsw")); },
+         [this] { emulator().server().store().find(demo.name)->digest = Md5Hex(QStringLiteral("elsewhere")); }, QString()},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emu::Member& m = *emulator().server().store().find(demo.name);
+        m.digest = oldDigest;
+        SetLoginField(5, oldDigest);
+        ResetPasswordChangeState();
+        prompts.clear();
+        window = std::make_unique<frm修改密码>();
+        window->show();
+        type(demo.password, next, next);
+        c.lose();
+        window->cmdOK->click();
+        emulator().serviceBack();
+        c.after();
+        EXPECT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("EditPsw"))});
+        window->cmdClose->click();
+        emulator().clearCalls();
+
+        const QString album = QStringLiteral("新相册%1").arg(++round);
+        frm个人网站Labels::labUPloadType = QStringLiteral("1");
+        UploadWindow upload;
+        prompts.answerText(album);
+        upload.cmdNewAlbum->click();
+        upload.reject();
+        const QStringList told = prompts.messages().mid(1);
+        if (c.proof.isEmpty()) {
+            EXPECT_EQ(told, QStringList{kLogInAgainWithNewPassword});
+            EXPECT_EQ(emulator().calls(QStringLiteral("BuildAlbumDir")).size(), 0);
+            EXPECT_EQ(m.album(album), nullptr);
+        } else {
+            EXPECT_EQ(told, QStringList{QStringLiteral("相册创建成功！")});
+            EXPECT_NE(m.album(album), nullptr);
+            EXPECT_EQ(m.digest, c.proof);
+            EXPECT_EQ(LoginField(5), c.proof);
+            const QList<testsupport::EmulatorCall> made = emulator().calls(QStringLiteral("BuildAlbumDir"));
+            ASSERT_EQ(made.size(), 1);
+            EXPECT_EQ(made[0].args.value(1), c.proof);
+        }
+    }
 }
 
 TEST_F(PasswordChange, FailuresKeepTheCredentialAndEnableTheWindowAgain) {

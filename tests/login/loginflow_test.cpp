@@ -62,6 +62,7 @@ TEST(LoginReply, TagsAreTestedInOrder) {
         {"__Login__False____Login__OK__", LoginReplyKind::Ok},  // success wins over a failure tag
         {"abc__Login__False__", LoginReplyKind::WrongPassword},
         {"__Login__DBFalse__", LoginReplyKind::DatabaseDown},
+        {"__Login__Held__", LoginReplyKind::Held},
         {"__Login__Data_Error__", LoginReplyKind::BadInput},
         {"__login__ok__", LoginReplyKind::Unknown},  // case counts
         {"", LoginReplyKind::Unknown},

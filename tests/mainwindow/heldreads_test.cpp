@@ -176,6 +176,7 @@ protected:
         v.focusDate = [](int) {};
         v.showWait = [] {};
         v.hideWait = [] {};
+        v.showListHeld = [](const QString&) {};
         return v;
     }
     BlogListController blogList() {
@@ -228,6 +229,29 @@ TEST_F(HeldReads, OnlyThePartAtFaultIsToldHeldAndEveryOtherPartIsShown) {
         }
     }
     hold(nullptr);
+}
+
+// A held album list with no list in hand (the session's first read): 图片管理, 上传图片 and 相册设置
+// tell the held box and open no window over empty album trees; once the hold is lifted they open.
+TEST_F(HeldReads, AHeldAlbumListWithNoneInHandOpensNoAlbumWindow) {
+    hold(&emu::Hold::albums);
+    logIn();
+    const struct {
+        const char* window;
+        void (MainWindowCommands::*click)();
+    } windows[] = {{"fileManager", &MainWindowCommands::cmdPicManage_Click},
+                   {"uploadWindow", &MainWindowCommands::cmdUploadPic_Click},
+                   {"albumSettings", &MainWindowCommands::cmdSetPhotoBox_Click}};
+    for (bool held : {true, false}) {
+        hold(held ? &emu::Hold::albums : nullptr);
+        for (const auto& w : windows) {
+            SCOPED_TRACE(std::string(w.window) + (held ? ", held" : ", lifted"));
+            prompts.clear();
+            EXPECT_EQ(opens(w.window, [&] { (commands.*w.click)(); }), !held);
+            EXPECT_EQ(prompts.messages(), held ? QStringList{HeldReadMessage(QStringLiteral("相册列表"))} : QStringList());
+        }
+    }
+    EXPECT_TRUE(ListsHomeAlbum(AlbumList));
 }
 
 // The one wording of a held read, with the list it names.

@@ -187,7 +187,7 @@ std::vector<Piece> everyPiece() {
          [] {
              // A publish whose answer was lost and that the look did not find: kept for the next one.
              SitePublication.send(
-                 []() -> QString { throw VbError(1, QStringLiteral("超时"), QLatin1String(SoapClient::kUnansweredSource)); },
+                 QStringLiteral("UploadWebsite2"), []() -> QString { throw VbError(1, QStringLiteral("超时"), QLatin1String(SoapClient::kUnansweredSource)); },
                  [](const QDateTime&) { return ChangeSeen::Absent; });
          },
          [] { return SitePublication.unanswered() ? QStringLiteral("unanswered") : QStringLiteral("none"); },

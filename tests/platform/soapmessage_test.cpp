@@ -85,7 +85,9 @@ TEST(SoapWsdl, BuiltDocumentReadsBackWithEveryOperationAndParameterOrder) {
     EXPECT_EQ(w.serviceName, "imgser001");
     EXPECT_EQ(w.address, "http://img7.sitehost.test/services/imgser001.asmx");
     ASSERT_EQ(w.operations.size(), 2);
-    const soap::WsdlOperation* up = w.operation(QStringLiteral("uploadfile01"));  // case-insensitive fallback
+    // A name is the document's own spelling: one in another letter case is no operation.
+    EXPECT_EQ(w.operation(QStringLiteral("uploadfile01")), nullptr);
+    const soap::WsdlOperation* up = w.operation(QStringLiteral("UploadFile01"));
     ASSERT_NE(up, nullptr);
     EXPECT_EQ(up->soapAction, "http://tempuri.org/UploadFile01");
     EXPECT_EQ(up->requestNamespace, "http://tempuri.org/");

@@ -201,7 +201,7 @@ TEST_F(Publish, VariantsOfOtherWindowsFitTheHooks) {
     home.writeChanges = [] { SiteSettings(LocalColumn, HomeAlbumRow) = SiteSettings(PublishColumn, HomeAlbumRow) = QStringLiteral("旅行"); };
     home.noChange = [&seen] { seen << QStringLiteral("no change"); };
     home.accepts = [](const QString& r) { return r == QLatin1String("OK_0001") || r == QLatin1String("OK_0002"); };
-    home.accepted = [&seen](const QString& r) {
+    home.accepted = [&seen](const QString& r, UnsavedCopy&) {
         seen << r;
         CopyPublishColumnToPublished();
     };
@@ -270,8 +270,8 @@ TEST_F(Publish, ALocalFileThatCannotBeWrittenIsNeverTheServicesFailure) {
                 SiteSettings(LocalColumn, R + k) = SiteSettings(PublishColumn, R + k) = CellRecord[3 + k];
         };
         v.hideWait = [&full, &c] { full.emplace(MemberTempPath(), c.osError); };
-        v.accepted = [](const QString&) {
-            ShowSiteUpdatedMessage();
+        v.accepted = [](const QString&, UnsavedCopy& unsaved) {
+            ShowSiteUpdatedMessage(&unsaved);
             CopyPublishColumnToPublished();
         };
         EXPECT_EQ(PublishSiteSettings(v), PublishOutcome::AcceptedUnsaved);

@@ -7,6 +7,7 @@
 #include "platform/twips.h"
 #include "platform/ui/flexgrid.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,12 @@ DateListWindow::DateListWindow(QWidget* parent, const QString& caption, const QS
     column->addWidget(grdBlogList, 1);
     column->addLayout(buttonRow);
 
+    labListHeld = new QLabel(grdBlogList->viewport());
+    labListHeld->setAlignment(Qt::AlignCenter);
+    labListHeld->setWordWrap(true);
+    labListHeld->hide();
+    grdBlogList->viewport()->installEventFilter(this);
+
     picNetToService = blogwindows::MakeWaitPicture(this, QStringLiteral("正在读取数据，请您稍候..."));
     m_wait = std::make_unique<PleaseWait>(picNetToService,
                                           QList<QWidget*>{cmdSearch, grdBlogList, cmdNewBlog, cmdClose});
@@ -68,6 +75,7 @@ void DateListWindow::wireDateSearch(DateSearchView& v) {
     v.focusDate = MemberHook(this, &DateListWindow::focusDate);
     v.showWait = MemberHook(this, &DateListWindow::showWait);
     v.hideWait = MemberHook(this, &DateListWindow::hideWait);
+    v.showListHeld = MemberHook(this, &DateListWindow::showListHeld);
 }
 
 void DateListWindow::placeBelowMainWindow() { blogwindows::PlaceBelowMainWindow(this); }
@@ -88,3 +96,20 @@ void DateListWindow::showWait() {
 }
 
 void DateListWindow::hideWait() { m_wait->end(); }
+
+void DateListWindow::showListHeld(const QString& text) {
+    labListHeld->setText(text);
+    labListHeld->setVisible(!text.isEmpty());
+    placeListHeld();
+}
+
+void DateListWindow::placeListHeld() {
+    // Below the one empty row, across the rows' room, so no row reads as the member's posts.
+    const QRect room = grdBlogList->viewport()->rect();
+    labListHeld->setGeometry(room.adjusted(twips::ToPixels(600), twips::ToPixels(kRowTwips) * 2, -twips::ToPixels(600), 0));
+}
+
+bool DateListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdBlogList->viewport() && event->type() == QEvent::Resize) placeListHeld();
+    return QDialog::eventFilter(watched, event);
+}

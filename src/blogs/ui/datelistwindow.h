@@ -28,6 +28,7 @@ public:
     QPushButton* cmdNewBlog = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* picNetToService = nullptr;
+    QLabel* labListHeld = nullptr;  // over the grid's rows while the service holds the list
 
     void cmdClose_Click() { accept(); }
 
@@ -64,6 +65,9 @@ private:
     void focusDate(int box);
     void showWait();
     void hideWait();
+    void showListHeld(const QString& text);
+    void placeListHeld();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<PleaseWait> m_wait;
 };

@@ -1,0 +1,370 @@
+// Holds across two starts of the service on one data folder, and how the operator lifts them: a
+// member's counts that do not parse hold that member alone while every other member is served;
+// which member holds a registered domain is kept outside the members' folders, so an older record
+// put back never gives the domain away, and of two records that name one domain the later claim is
+// held with both named; a hold is lifted by putting the newer file back or by accepting the older
+// copy (the control API, or the counts file removed while the service is stopped); and a stop
+// that changed nothing writes nothing, so a copy of a record never goes stale by a restart.
+#include "emulator/emulator.h"
+#include "emulator/memberlog.h"
+#include "emulator/servicelogic.h"
+#include "foundation/md5.h"
+#include "login/logintoken.h"
+#include "platform/ansi.h"
+#include "platform/serviceconfig.h"
+#include "support/fixtures.h"
+#include "support/servicecalls.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace holds {
+
+using namespace emu;
+
+const QString kFirst = QStringLiteral("first1");
+const QString kSecond = QStringLiteral("second2");
+const QString kLabel = QStringLiteral("sharedsite");
+
+using testsupport::Who;
+
+QString Send(Emulator& e, const QString& method, const QStringList& args) { return testsupport::SendCall(e.logic(), method, args); }
+
+QString Login(Emulator& e, const QString& name, const QString& password) {
+    return Send(e, QStringLiteral("LoginSoftV2"),
+                {name, LoginTokenFromDigest(Md5Hex(password)), QStringLiteral("127.0.0.1"), QStringLiteral("M"), QStringLiteral("2.0")});
+}
+
+HttpResponse Accept(Emulator& e, const QString& name) {
+    return testsupport::RequestPage(e, QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/accept"), QStringLiteral("name=") + name, "POST");
+}
+
+QString Site(Emulator& e, const QString& label) {
+    const HttpResponse r = testsupport::RequestPage(e, QStringLiteral("www.%1.%2").arg(label, e.hosts().domain), QStringLiteral("/"));
+    return QStringLiteral("%1 ").arg(r.status) + AnsiCodec::decode(r.body);
+}
+
+QString Publish(Emulator& e, const Member& m, const QString& text) { return testsupport::PublishText(e.logic(), m, text); }
+
+// Every file of the data folder with its bytes, the lock file aside.
+QMap<QString, QByteArray> Files(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), testsupport::readFile(path));
+    }
+    return files;
+}
+
+// The files that differ between two views of a folder, by name.
+std::string Differing(const QMap<QString, QByteArray>& a, const QMap<QString, QByteArray>& b) {
+    QStringList names;
+    for (const QString& key : a.keys() + b.keys())
+        if (a.value(key) != b.value(key) || a.contains(key) != b.contains(key)) names << key;
+    names.removeDuplicates();
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+class Holds : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    // A start on the data folder as it stands (the one before it stopped first).
+    Emulator& start() {
+        service.reset();
+        Options options;
+        options.dataDir = dir.path();
+        service = std::make_unique<Emulator>(options);
+        EXPECT_TRUE(service->store().damaged().isEmpty()) << service->store().damaged().join(QLatin1Char(' ')).toStdString();
+        return *service;
+    }
+    void stop() { service.reset(); }
+    Member& member(const QString& name) {
+        Member* m = service->store().find(name);
+        EXPECT_NE(m, nullptr) << name.toStdString();
+        return *m;
+    }
+    // A member with room for a domain.
+    Member& add(const QString& name, const QString& password) {
+        Member& m = service->store().add(name, Md5Hex(password));
+        m.quotaKb = 200 * 1024;
+        service->store().save(m);
+        return m;
+    }
+    QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
+    QString record(const QString& name) const { return path(QStringLiteral("members/%1/member.json").arg(name)); }
+    QString counts(const QString& name) const { return path(QStringLiteral("counts/%1.json").arg(name)); }
+    QStringList said(const QString& name) const {
+        return service->startNotices().filter(QStringLiteral("member %1: ").arg(name));
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Emulator> service;
+};
+
+// One member's counts file that does not parse: that member is held and named, and every other
+// member is served, its changes kept; nothing of the held member is touched until its counts are
+// put right or its record is accepted.
+TEST_F(Holds, CountsThatDoNotParseHoldTheirMemberAloneAndEveryOtherMemberIsServed) {
+    struct Lift {
+        const char* how;
+        std::function<void(Holds&, const QByteArray& goodCounts)> whileStopped;  // before the next start
+        bool acceptCall;                                                          // POST accept after it
+    };
+    const Lift lifts[] = {
+        {"the counts put back", [](Holds& t, const QByteArray& good) { testsupport::writeFile(t.counts(kFirst), good); }, false},
+        {"the record accepted with the control API", nullptr, true},
+    };
+    for (const Lift& lift : lifts) {
+        SCOPED_TRACE(lift.how);
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        start();
+        add(kFirst, QStringLiteral("pw111111"));
+        add(kSecond, QStringLiteral("pw222222"));
+        ASSERT_TRUE(Send(*service, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("旅行")).startsWith(QStringLiteral("OK_0001_")));
+        stop();
+        const QByteArray good = testsupport::readFile(counts(kFirst));
+        testsupport::writeFile(counts(kFirst), "{\"record\": 3, \"albu");
+        const QMap<QString, QByteArray> firstFiles = Files(path(QStringLiteral("members/") + kFirst));
+
+        Emulator& e = start();
+        EXPECT_TRUE(e.store().isHeld(member(kFirst)));
+        EXPECT_TRUE(e.store().hold(member(kFirst)).record);
+        EXPECT_FALSE(e.store().isHeld(member(kSecond)));
+        ASSERT_EQ(said(kFirst).size(), 1) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(said(kFirst)[0].contains(counts(kFirst)) && said(kFirst)[0].contains(QStringLiteral("accept?name=first1")))
+            << said(kFirst)[0].toStdString();
+        EXPECT_TRUE(said(kSecond).isEmpty());
+        // The held member is told held, never a wrong password, and its lists and changes too.
+        EXPECT_EQ(Login(e, kFirst, QStringLiteral("pw111111")), QStringLiteral("__Login__Held__"));
+        EXPECT_EQ(Send(e, QStringLiteral("GetDirInfo"), Who(member(kFirst))), QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+        // The other member logs in, reads and changes as ever.
+        EXPECT_TRUE(Login(e, kSecond, QStringLiteral("pw222222")).startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_TRUE(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kSecond)) << QStringLiteral("新相册")).startsWith(QStringLiteral("OK_0001_")));
+        EXPECT_TRUE(Send(e, QStringLiteral("GetDirInfo"), Who(member(kSecond))).contains(QStringLiteral("新相册")));
+        stop();
+        EXPECT_TRUE(Files(path(QStringLiteral("members/") + kFirst)) == firstFiles)
+            << Differing(Files(path(QStringLiteral("members/") + kFirst)), firstFiles);
+        EXPECT_EQ(testsupport::readFile(counts(kFirst)), QByteArray("{\"record\": 3, \"albu"));
+
+        if (lift.whileStopped) lift.whileStopped(*this, good);
+        Emulator& again = start();
+        EXPECT_TRUE(again.store().find(kSecond)->album(QStringLiteral("新相册")));
+        if (lift.acceptCall) {
+            ASSERT_TRUE(again.store().isHeld(member(kFirst)));
+            const HttpResponse accepted = Accept(again, kFirst);
+            EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+            EXPECT_EQ(QJsonDocument::fromJson(accepted.body).object()[QStringLiteral("held")].toArray(), QJsonArray()) << accepted.body.toStdString();
+            Counts kept;
+            EXPECT_TRUE(ReadCounts(counts(kFirst), &kept));
+            EXPECT_TRUE(kept == CountsOf(member(kFirst)));
+        }
+        EXPECT_FALSE(again.store().isHeld(member(kFirst))) << again.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Login(again, kFirst, QStringLiteral("pw111111")).startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_TRUE(Send(again, QStringLiteral("GetDirInfo"), Who(member(kFirst))).contains(QStringLiteral("旅行")));
+        EXPECT_TRUE(Send(again, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")).startsWith(QStringLiteral("OK_0001_")));
+        stop();
+    }
+}
+
+// An older record put back across a password change holds the record: the login is told held on
+// the newest password and on the one the older record keeps. Lifted either way: the newer record
+// put back (the newest password logs in, the old one is wrong), or the older copy accepted on
+// purpose (the control API, or its counts removed while the service is stopped: the old password
+// logs in, the newest is wrong).
+TEST_F(Holds, AnOlderRecordIsToldHeldAtTheLoginUntilTheNewerIsPutBackOrTheOlderAccepted) {
+    enum class Way { NewerBack, AcceptCall, CountsRemoved };
+    for (const Way way : {Way::NewerBack, Way::AcceptCall, Way::CountsRemoved}) {
+        SCOPED_TRACE(int(way));
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        start();
+        Member& m = add(kFirst, QStringLiteral("oldpass1"));
+        const QByteArray older = testsupport::readFile(record(kFirst));
+        ASSERT_EQ(service->logic().EditPsw({m.name, m.digest, Md5Hex(QStringLiteral("newpass1")), m.prefix}), QStringLiteral("OK_0001"));
+        stop();
+        const QByteArray newest = testsupport::readFile(record(kFirst));
+        const QByteArray keptCounts = testsupport::readFile(counts(kFirst));
+        testsupport::writeFile(record(kFirst), older);
+
+        Emulator& held = start();
+        ASSERT_TRUE(held.store().hold(member(kFirst)).record);
+        for (const char* password : {"newpass1", "oldpass1", "wrong999"})
+            EXPECT_EQ(Login(held, kFirst, QString::fromLatin1(password)), QStringLiteral("__Login__Held__")) << password;
+        // A call that proves the member by either password is held; nothing is written.
+        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), {kFirst, Md5Hex(QStringLiteral("newpass1")), member(kFirst).prefix}),
+                  QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), Who(member(kFirst))), QStringLiteral("Error_0030"));
+        // Accepting a member that is not held is refused.
+        EXPECT_EQ(Accept(held, QStringLiteral("nobody")).status, 409);
+        if (way == Way::AcceptCall) {
+            EXPECT_EQ(Accept(held, kFirst).status, 200);
+        } else {
+            stop();
+            EXPECT_EQ(testsupport::readFile(record(kFirst)), older);
+            EXPECT_EQ(testsupport::readFile(counts(kFirst)), keptCounts);
+            if (way == Way::NewerBack) testsupport::writeFile(record(kFirst), newest);
+            else QFile::remove(counts(kFirst));
+            start();
+        }
+        Emulator& e = *service;
+        EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        const bool newestKept = way == Way::NewerBack;
+        EXPECT_EQ(Login(e, kFirst, QStringLiteral("newpass1")).startsWith(QStringLiteral("__Login__OK__")), newestKept);
+        EXPECT_EQ(Login(e, kFirst, QStringLiteral("oldpass1")).startsWith(QStringLiteral("__Login__OK__")), !newestKept);
+        EXPECT_EQ(Login(e, kFirst, newestKept ? QStringLiteral("oldpass1") : QStringLiteral("newpass1")), QStringLiteral("__Login__False__"));
+        // Counted from here on: the next start holds nothing.
+        stop();
+        start();
+        EXPECT_FALSE(service->store().isHeld(member(kFirst))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
+        stop();
+    }
+}
+
+// The member's domain is its own while an older record of it (from before the registration) is
+// held: the service keeps it in the domain's file, the site answers at it, no other member may
+// test it free or register it; and the newer record put back finds it still the member's.
+TEST_F(Holds, AHeldMembersDomainStaysItsAndIsNeverOfferedToAnother) {
+    Emulator& first = start();
+    Member& a = add(kFirst, QStringLiteral("pw111111"));
+    add(kSecond, QStringLiteral("pw222222"));
+    const QByteArray older = testsupport::readFile(record(kFirst));
+    ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+    ASSERT_EQ(Publish(first, a, QStringLiteral("甲的网站")), QStringLiteral("OK_0001"));
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(QStringLiteral("domains/sharedsite.json")))).object()[QStringLiteral("member")],
+              kFirst);
+    stop();
+    const QByteArray newest = testsupport::readFile(record(kFirst));
+    testsupport::writeFile(record(kFirst), older);
+
+    Emulator& e = start();
+    ASSERT_TRUE(e.store().hold(member(kFirst)).record);
+    EXPECT_TRUE(Site(e, kLabel).startsWith(QStringLiteral("200 "))) << Site(e, kLabel).left(200).toStdString();
+    EXPECT_TRUE(Site(e, kLabel).contains(QStringLiteral("甲的网站")));
+    EXPECT_EQ(Send(e, QStringLiteral("TestDomain"), {kLabel}), QStringLiteral("Error_0003"));
+    EXPECT_EQ(Send(e, QStringLiteral("TestDomain"), {QStringLiteral("SharedSite")}), QStringLiteral("Error_0003"));
+    EXPECT_EQ(Send(e, QStringLiteral("RegDomainNameV2"), Who(member(kSecond)) << kLabel << QStringLiteral("2.0")), QStringLiteral("Error_0008"));
+    EXPECT_TRUE(member(kSecond).domain.isEmpty());
+    EXPECT_EQ(e.store().findByDomain(kLabel)->name, kFirst);
+    stop();
+    EXPECT_EQ(testsupport::readFile(record(kFirst)), older);
+    EXPECT_FALSE(QJsonDocument::fromJson(testsupport::readFile(record(kSecond))).object()[QStringLiteral("domain")].toString() == kLabel);
+
+    testsupport::writeFile(record(kFirst), newest);
+    Emulator& back = start();
+    EXPECT_FALSE(back.store().isHeld(member(kFirst))) << back.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(back.store().isHeld(member(kSecond)));
+    EXPECT_EQ(member(kFirst).domain, kLabel);
+    EXPECT_TRUE(Site(back, kLabel).contains(QStringLiteral("甲的网站")));
+}
+
+// A data folder from before the domains' files, where two records name one domain (an older
+// record put back and the domain registered by another member meanwhile): the start writes the
+// files from the records, the earlier claim keeps the domain and its site, the later claim is held
+// and the notice names both; neither record is changed.
+TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
+    struct Case {
+        const char* what;
+        const char* firstClaimed;   // the claims' stamps in the records ("" for a record of before them)
+        const char* secondClaimed;
+        const char* keeps;          // whose the domain stays
+    };
+    const Case cases[] = {
+        {"claims of the time before the stamps: the earlier member's", "", "", "first1"},
+        {"the later stamp is held", "2026-03-01 10:00:00", "2026-02-01 10:00:00", "second2"},
+        {"a stamped claim is later than one of before the stamps", "2026-03-01 10:00:00", "", "second2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        start();
+        for (const QString& name : {kFirst, kSecond}) {
+            Member& m = add(name, QStringLiteral("pw123456"));
+            service->store().setDomain(m, kLabel + name);
+        }
+        ASSERT_EQ(Publish(*service, member(kFirst), QStringLiteral("甲的网站")), QStringLiteral("OK_0001"));
+        ASSERT_EQ(Publish(*service, member(kSecond), QStringLiteral("乙的网站")), QStringLiteral("OK_0001"));
+        stop();
+        // Both records name the label, as the emulator wrote them before the domains' files.
+        QDir(path(QStringLiteral("domains"))).removeRecursively();
+        for (const auto& [name, claimed] : {std::pair{kFirst, c.firstClaimed}, std::pair{kSecond, c.secondClaimed}}) {
+            QJsonObject o = QJsonDocument::fromJson(testsupport::readFile(record(name))).object();
+            o[QStringLiteral("domain")] = kLabel;
+            o[QStringLiteral("domainClaimed")] = QString::fromLatin1(claimed);
+            testsupport::writeFile(record(name), QJsonDocument(o).toJson());
+        }
+        const QByteArray records[] = {testsupport::readFile(record(kFirst)), testsupport::readFile(record(kSecond))};
+
+        Emulator& e = start();
+        const QString keeper = QString::fromLatin1(c.keeps);
+        const QString later = keeper == kFirst ? kSecond : kFirst;
+        EXPECT_FALSE(e.store().isHeld(member(keeper)));
+        EXPECT_TRUE(e.store().hold(member(later)).domain);
+        ASSERT_EQ(said(later).size(), 1) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(said(later)[0].contains(kLabel) && said(later)[0].contains(QStringLiteral("member %1 holds").arg(keeper)))
+            << said(later)[0].toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(QStringLiteral("domains/sharedsite.json")))).object()[QStringLiteral("member")],
+                  keeper);
+        EXPECT_TRUE(Site(e, kLabel).contains(keeper == kFirst ? QStringLiteral("甲的网站") : QStringLiteral("乙的网站")));
+        // The later claimant logs in without the domain, and its changes wait for the operator.
+        const QString login = Login(e, later, QStringLiteral("pw123456"));
+        ASSERT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(100).toStdString();
+        EXPECT_EQ(login.section(QStringLiteral("{/F}"), 12, 12), QString()) << login.left(300).toStdString();
+        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(later)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+        stop();
+        EXPECT_EQ(testsupport::readFile(record(kFirst)), records[0]);
+        EXPECT_EQ(testsupport::readFile(record(kSecond)), records[1]);
+    }
+}
+
+// A stop that changed nothing writes nothing, the stop in the destructor and a second save
+// included: a copy of a record taken before is still the newest at the next start. A login
+// changes the record's last login: that stop writes the record once.
+TEST_F(Holds, AStopThatChangedNothingWritesNothing) {
+    start();
+    add(kFirst, QStringLiteral("pw111111"));
+    stop();
+    const QByteArray copy = testsupport::readFile(record(kFirst));
+    for (int round = 0; round < 2; ++round) {
+        Emulator& e = start();
+        // (A start may write a log in its short form; the record it leaves as it is.)
+        const QMap<QString, QByteArray> started = Files(dir.path());
+        EXPECT_EQ(testsupport::readFile(record(kFirst)), copy);
+        EXPECT_TRUE(e.save());
+        stop();
+        EXPECT_TRUE(Files(dir.path()) == started) << Differing(Files(dir.path()), started);
+    }
+    Emulator& e = start();
+    ASSERT_TRUE(Login(e, kFirst, QStringLiteral("pw111111")).startsWith(QStringLiteral("__Login__OK__")));
+    const qint64 saves = member(kFirst).recordGeneration;
+    EXPECT_TRUE(e.save());
+    stop();
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(record(kFirst))).object()[QStringLiteral("recordGeneration")].toInteger(),
+              saves + 1);
+    // The copy from before: one save behind the record the login's stop wrote, so held; the copy
+    // taken now is the newest however often the service starts and stops.
+    const QByteArray now = testsupport::readFile(record(kFirst));
+    for (int round = 0; round < 2; ++round) {
+        start();
+        stop();
+    }
+    testsupport::writeFile(record(kFirst), now);
+    EXPECT_FALSE(start().store().isHeld(member(kFirst))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
+    stop();
+    testsupport::writeFile(record(kFirst), copy);
+    EXPECT_TRUE(start().store().isHeld(member(kFirst)));
+}
+
+}  // namespace holds
