@@ -395,8 +395,11 @@ TEST_F(PickedPictures, EveryPlaceTakesAWholePhotoAndTellsATooLargePictureBySize)
             EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ p101mp.jpg：") + size});
         }
         // Under the one title of a picture's refusal, as a broken file is.
-        for (const PromptRecord& r : prompts.records())
-            if (r.text == prompts.messages().value(0)) EXPECT_EQ(r.title, QStringLiteral("提示"));
+        for (const PromptRecord& r : prompts.records()) {
+            if (r.text == prompts.messages().value(0)) {
+                EXPECT_EQ(r.title, QStringLiteral("提示"));
+            }
+        }
         EXPECT_EQ(held.afterBroken, held.afterGood);
         if (held.crops >= 0) {
             EXPECT_EQ(held.crops, 1) << "a crop opened on the picture too large";

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSet>
@@ -120,7 +121,8 @@ TEST_F(LargePictures, TheRefusalsShowWholeAndALargePhotoGoesUpAndShowsOnTheSite)
             const int shown = VisitWindows([u, slot] { u->cmdSearch[size_t(slot)]->click(); }, [&](QWidget* w) {
                 auto* box = qobject_cast<QMessageBox*>(w);
                 ASSERT_TRUE(box) << w->windowTitle().toStdString();
-                boxes << box->text();
+                // As the program wrote it, whatever lines the box breaks it into.
+                boxes << box->text().remove(QRegularExpression(QStringLiteral("\\s")));
                 titles << box->windowTitle();
                 problems << OpeningProblems(box);
                 const QImage screen = KeepScreen(name);
@@ -147,9 +149,10 @@ TEST_F(LargePictures, TheRefusalsShowWholeAndALargePhotoGoesUpAndShowsOnTheSite)
         KeepScreen(QStringLiteral("photo-uploaded"));
     });
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(boxes, (QStringList{QStringLiteral("错误！ broken.jpg：无效图片"),
-                                  QStringLiteral("错误！文件：") + huge +
-                                      QStringLiteral(" 的图片太大（10001×10000 像素），请选择不超过 1 亿像素的图片。")}));
+    const auto unbroken = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    EXPECT_EQ(boxes, (QStringList{unbroken(QStringLiteral("错误！ broken.jpg：无效图片")),
+                                  unbroken(QStringLiteral("错误！文件：") + huge +
+                                           QStringLiteral(" 的图片太大（10001×10000 像素），请选择不超过 1 亿像素的图片。"))}));
     // One title for every refusal of a picture.
     EXPECT_EQ(titles, (QStringList{QStringLiteral("提示"), QStringLiteral("提示")}));
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
