@@ -41,36 +41,15 @@ using namespace testsupport;
 namespace {
 
 // The program's real message boxes, the files chosen answered from the test's script.
-class RealBoxes : public Prompts {
+class RealBoxes : public ForwardingPrompts {
 public:
-    explicit RealBoxes(ScriptedPrompts& answers) : m_answers(answers) { prompts::install(this); }
-    ~RealBoxes() override { prompts::install(&m_answers); }
-    RealBoxes(const RealBoxes&) = delete;
-    RealBoxes& operator=(const RealBoxes&) = delete;
-
+    using ForwardingPrompts::ForwardingPrompts;
     int msgBox(const QString& text, int style, const QString& title) override {
         prompts::install(nullptr);
         const int button = prompts::current().msgBox(text, style, title);
         prompts::install(this);
         return button;
     }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        return m_answers.inputBox(prompt, title, defaultText);
-    }
-    QString openFile(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.openFile(title, filter, dir);
-    }
-    QStringList openFiles(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.openFiles(title, filter, dir);
-    }
-    QString saveFile(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.saveFile(title, filter, dir);
-    }
-    QString browseFolder(const QString& title, const QString& dir) override { return m_answers.browseFolder(title, dir); }
-    QColor chooseColor(const QColor& initial, const QString& title) override { return m_answers.chooseColor(initial, title); }
-
-private:
-    ScriptedPrompts& m_answers;
 };
 
 // On the member's kind of display, the whole screen as it shows now, kept in the build folder.
