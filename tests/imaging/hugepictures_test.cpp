@@ -189,7 +189,8 @@ std::vector<ReadingPlace> ReadingPlaces(const QString& userFolder) {
              const CanvasPicture opened = OpenEditorPicture(p);
              return opened.picture.isNull() && opened.reducedFrom.isEmpty();
          }},
-        {"the image editor's added picture", [](const QString& p) { return LoadEditorPicture(p).isNull(); }},
+        {"the image editor's border and added picture, the watermark settings' pictures",
+         [](const QString& p) { return ReadWholePicture(p, std::numeric_limits<int>::max()).isNull(); }},
         {"text written on a picture", [](const QString& p) { return LoadPictureToWriteOn(p).isNull(); }},
         {"a thumbnail of the file manager", [](const QString& p) { return LoadPictureFile(p).isNull(); }},
         {"the bitmap class", [](const QString& p) { return !cDIBSection1().CreateFromFile(p); }},
