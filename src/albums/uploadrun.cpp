@@ -248,68 +248,67 @@ UploadRunController::Case UploadRunController::caseOf(int i, const QString& file
     return Case::TooLarge;
 }
 
+bool UploadRunController::slotFailed(int i, const QString& status, bool offerRetry) {
+    UploadSlot& s = m_slots.slot[size_t(i)];
+    s.status = status;
+    if (offerRetry) s.cmdOperationCaption = uploadrun::kRetryCaption;
+    s.progress = SlotProgress::Failed;
+    CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
+    return false;
+}
+
 bool UploadRunController::sendSlot(int i, bool retry) {
     UploadSlot& s = m_slots.slot[size_t(i)];
-    auto show = [&] { CALL_REQUIRED_HOOK(m_slots.view.showSlot, i); };
     const QString path = vb::Trim(s.txtPath);
-    const QString file = slotFile(i);
     // Only what the check pass accepted goes up: a file that is no picture, or one the pass never
     // reached, would arrive as a broken picture. A path of no type goes on to the sender, which
     // refuses it without a call.
-    if (!s.picViewVisible && !SlotFileType(path).isEmpty()) {
-        s.status = s.unreadable ? uploadslots::UnreadableStatus(path) : uploadrun::kUnexamined;
-        s.progress = SlotProgress::Failed;
-        CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
-        return false;
-    }
+    if (!s.picViewVisible && !SlotFileType(path).isEmpty())
+        return slotFailed(i, s.unreadable ? uploadslots::UnreadableStatus(path) : uploadrun::kUnexamined, false);
     panel.labUploadNow = path;
     showPanel();
     s.status = uploadrun::kSending;
     s.progress = SlotProgress::Preparing;
     s.bytesSent = s.bytesTotal = 0;
-    show();
-    const auto fail = [&](const QString& reply) {
-        const uploadrun::ReplyOutcome outcome = uploadrun::OutcomeOf(reply);
-        s.status = outcome.status;
-        if (outcome.retry) s.cmdOperationCaption = uploadrun::kRetryCaption;
-        s.progress = SlotProgress::Failed;
-        show();
-        return false;
-    };
+    CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
 
-    const Case c = caseOf(i, file);
-    if (c == Case::TooLarge) {
-        s.status = uploadrun::TooLargeText();
-        if (!retry) s.cmdOperationCaption = uploadrun::kRetryCaption;
-        s.progress = SlotProgress::Failed;
-        show();
-        return false;
-    }
-    if (s.txtMemo.isEmpty()) s.txtMemo = GetFileNameFromPath(path);
-    const bool composed = c == Case::Watermark || c == Case::Convert;
-    QString sent = file;
-    if (composed) {
-        // Whatever the composer leaves is what is sent; an older output is never taken.
-        QFile::remove(TempPicture());
-        REQUIRE_HOOK(view.prepare);
-        const UploadPictureRequest request =
-            UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]);
-        const PreparedPicture prepared = view.prepare ? view.prepare(request) : PreparedPicture{};
-        // A picture that could not be written is the disk's failure, not a missing file; nothing is
-        // sent, and the slot may try again once there is room.
-        if (!prepared.failure.isEmpty()) {
-            s.status = PreparationFailedText(prepared.failure);
-            s.cmdOperationCaption = uploadrun::kRetryCaption;
-            s.progress = SlotProgress::Failed;
-            show();
-            return false;
-        }
-        sent = TempPicture();
-    }
+    const std::optional<SlotPicture> picture = prepareSlot(i, retry);
+    if (!picture) return false;
     struct Removed {
         bool composed;
         ~Removed() { if (composed) QFile::remove(TempPicture()); }
-    } removed{composed};
+    } removed{picture->composed};
+    return sendPrepared(i, retry, picture->path);
+}
+
+std::optional<UploadRunController::SlotPicture> UploadRunController::prepareSlot(int i, bool retry) {
+    UploadSlot& s = m_slots.slot[size_t(i)];
+    const QString file = slotFile(i);
+    const Case c = caseOf(i, file);
+    if (c == Case::TooLarge) {
+        slotFailed(i, uploadrun::TooLargeText(), !retry);
+        return std::nullopt;
+    }
+    if (s.txtMemo.isEmpty()) s.txtMemo = GetFileNameFromPath(vb::Trim(s.txtPath));
+    if (c != Case::Watermark && c != Case::Convert) return SlotPicture{file, false};
+    // Whatever the composer leaves is what is sent; an older output is never taken.
+    QFile::remove(TempPicture());
+    REQUIRE_HOOK(view.prepare);
+    const UploadPictureRequest request =
+        UploadPictureRequestFor(file, c == Case::Watermark, m_slots.data.SlotRotation[size_t(i)]);
+    const PreparedPicture prepared = view.prepare ? view.prepare(request) : PreparedPicture{};
+    // A picture that could not be written is the disk's failure, not a missing file; nothing is
+    // sent, and the slot may try again once there is room.
+    if (!prepared.failure.isEmpty()) {
+        slotFailed(i, PreparationFailedText(prepared.failure), true);
+        return std::nullopt;
+    }
+    return SlotPicture{TempPicture(), true};
+}
+
+bool UploadRunController::sendPrepared(int i, bool retry, const QString& sent) {
+    UploadSlot& s = m_slots.slot[size_t(i)];
+    const auto show = [&] { CALL_REQUIRED_HOOK(m_slots.view.showSlot, i); };
     const QString method = QStringLiteral("UploadFile01");
     const auto send = [&]() -> QString {
         s.progress = SlotProgress::Uploading;
@@ -331,20 +330,15 @@ bool UploadRunController::sendSlot(int i, bool retry) {
     // The slot's last send is what is looked for, also before a retry sends anything.
     const ChangeCall::Result r =
         m_sends[size_t(i)].send(method, send, [&](const QDateTime& since) { return wentUp(m_sent[size_t(i)], since); });
-    if (r.unknown()) {
-        // It may have gone up: the slot says so and offers the retry, which looks first.
-        s.status = ChangeUnconfirmedMessage(method);
-        s.cmdOperationCaption = uploadrun::kRetryCaption;
-        s.progress = SlotProgress::Failed;
-        show();
-        return false;
-    }
+    // Unknown: it may have gone up; the slot says so and offers the retry, which looks first.
+    if (r.unknown()) return slotFailed(i, ChangeUnconfirmedMessage(method), true);
     const QString reply = r.answered() ? r.reply : r.held() ? kError_0030 : r.told() ? kProofToldReply : kError_0000;
     if (r.found() || uploadrun::OutcomeOf(reply).success) {
         slotWentUp(i, retry, r.found() ? QString() : QString(reply).remove(kOK_0001Stamp));
         return true;
     }
-    return fail(reply);
+    const uploadrun::ReplyOutcome outcome = uploadrun::OutcomeOf(reply);
+    return slotFailed(i, outcome.status, outcome.retry);
 }
 
 void UploadRunController::slotWentUp(int i, bool retry, const QString& stamp) {

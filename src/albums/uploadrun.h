@@ -130,6 +130,18 @@ private:
     void finishSending(int successes, int failures, bool nextGroup);
     // Sends slot i by its case; true on success. retry: the single-slot retry's success rules.
     bool sendSlot(int i, bool retry);
+    // The file a slot sends: its own, or the composer's picture (watermarked, converted, turned),
+    // which the send removes afterwards. None when the slot failed here (too large, or the
+    // composer's picture not written): its status says why.
+    struct SlotPicture {
+        QString path;
+        bool composed = false;
+    };
+    std::optional<SlotPicture> prepareSlot(int i, bool retry);
+    // Sends the prepared file of slot i and tells the outcome in the slot.
+    bool sendPrepared(int i, bool retry, const QString& sent);
+    // The slot failed with status; offerRetry puts the retry on its button. Returns false.
+    bool slotFailed(int i, const QString& status, bool offerRetry);
     QString slotFile(int i) const;
     Case caseOf(int i, const QString& file) const;
     void recordStamp(const QString& stamp);

@@ -286,17 +286,17 @@ void UploadSlotsController::checkSlot(int i) {
     const int size = SlotSizeValue(probe.length(path));
     const QString type = SlotPictureType(path);
     const bool large = size > kSlotSizeLimit;
-    auto refuse = [&](const QString& message) {
-        tell(message);
+    auto refuse = [&](const QString& message, const QString& title = QString()) {
+        tell(message, title);
         s.txtPath.clear();
         showSlot(i);
     };
     if (type.isEmpty()) return;  // no type: the slot stays chosen, without a word
     // A whole picture too large in pixels is refused as a file too large in bytes is: by its own
-    // message, its slot emptied, the pass going on.
+    // message, its slot emptied, the pass going on; under the title every picture refusal has.
     if (type != QLatin1String(".swf") && probe.oversized) {
         const QSize pixels = probe.oversized(path);
-        if (pixels.isValid()) return refuse(uploadslots::OversizedMessage(path, pixels));
+        if (pixels.isValid()) return refuse(uploadslots::OversizedMessage(path, pixels), QString::fromUtf16(kPictureRefusalTitle));
     }
     if (type == QLatin1String(".swf") || type == QLatin1String(".png")) {
         if (large) return refuse(uploadslots::TooLargeMessage(path));

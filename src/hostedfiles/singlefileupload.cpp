@@ -369,6 +369,14 @@ void SingleFileUploadController::cmdReSelect_Click() {
     TurnCount = 0;
 }
 
+void SingleFileUploadController::endWait() { CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption); }
+
+void SingleFileUploadController::tell(const QString& text, const QString& title) {
+    // Each box that tells the outcome finds the wait gone.
+    endWait();
+    MsgBox(text, vbInformation, title);
+}
+
 void SingleFileUploadController::cmdUploadFiles_Click() {
     if (GetUserSetting(UcsHintScreenshotSingle).isEmpty()) {
         frm个人网站Labels::labUploadJM = QStringLiteral("3");
@@ -377,16 +385,9 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     CALL_REQUIRED_HOOK(view.enableSearch, false);
     CALL_REQUIRED_HOOK(view.enableUpload, false);
     CALL_REQUIRED_HOOK(view.showWait, true, kUploadingCaption);
-    // Each box that tells the outcome finds the wait gone.
-    const auto endWait = [this] { CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption); };
-    const auto tell = [&endWait](const QString& text, const QString& title) {
-        endWait();
-        MsgBox(text, vbInformation, title);
-    };
 
     const QString typed = AskRequiredHook(view.pathText);
     const QString p = vb::Trim(typed);
-    bool prepared = false;
     // A path typed into the box never went through the chooser's rules: one of another format is
     // refused here, before anything is sent.
     QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
@@ -396,65 +397,15 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     try {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {
             CALL_REQUIRED_HOOK(view.setUploadNow, p);
-            const QString ext = vb::Right(typed, 4).toLower();
-            const UploadRoute route =
-                DecideUploadRoute(ext, FileSizeKb(p), AskRequiredHook(view.watermarkTicked),
-                                  AskRequiredHook(view.picZipTicked), TurnCount, PictureKindDiffersFromName(p));
-            if (route == UploadRoute::TooLarge) {
-                CALL_REQUIRED_HOOK(view.setSelectInfo, kReplaceTooLargeNotice);
-            } else {
-                QString send = p;
-                if (route != UploadRoute::AsChosen) {
-                    prepared = true;
-                    // Only a picture that can be turned is turned.
-                    REQUIRE_HOOK(view.runComposer);
-                    const UploadPictureRequest request = UploadPictureRequestFor(
-                        p, route == UploadRoute::PrepareWithOverlays, IsTurnablePicture(ext) ? TurnCount : 0);
-                    const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
-                    // The disk refused the prepared picture: nothing is sent, the window stays.
-                    if (!picture.failure.isEmpty()) {
-                        tell(PreparationFailedText(picture.failure), QStringLiteral("提示"));
-                        CALL_REQUIRED_HOOK(view.enableUpload, true);
-                        return;
-                    }
-                    send = UserFile(kPreparedPictureFile);
-                }
-                const QString album = frm上传单个文件Labels::labWebDir, address = frm上传单个文件Labels::labWebPath;
-                const qint64 kb = qMax<qint64>(0, FileSizeKb(send));
-                // Sent again after no answer, the replacement is looked for first.
-                Table found;
-                const QString method = QStringLiteral("UploadFile02");
-                const ChangeCall::Result r = m_replacement.send(
-                    method,
-                    [&] {
-                        return CallImageService(send, method,
-                                                UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
-                    },
-                    [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
-                const QString reply = r.answered() ? r.reply : kError_0000;
-                if (r.held()) {
-                    endWait();
-                    TellChangesHeld();
-                } else if (r.told()) {
-                    // The member was told to log in again with the new password: nothing more.
-                } else if (r.unknown()) {
-                    TellChangeUnconfirmed(method);
-                    MarkAlbumFilesUnconfirmed(album);
-                } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
-                    NoteAlbumFilesChanged(album);
-                    if (r.found())
-                        RecordReplacementTable(found, album, address);
-                    else
-                        RecordReplacement(reply, album, address);
-                    DialogState = 99;
-                    RefreshLocalThumbnail(send);
-                    tell(kReplaceDoneMessage, QStringLiteral("提示"));
-                    CALL_REQUIRED_HOOK(view.closeWindow);
-                    return;
-                } else {
-                    tell(ReplacementFailureMessage(reply), QStringLiteral("提示"));
-                }
-                if (prepared) QFile::remove(UserFile(kPreparedPictureFile));
+            const std::optional<ReplacementFile> send = prepareReplacement(p, vb::Right(typed, 4).toLower());
+            if (!send) {
+                // The disk refused the prepared picture: nothing is sent, the window stays.
+                CALL_REQUIRED_HOOK(view.enableUpload, true);
+                return;
+            }
+            if (!send->path.isEmpty()) {
+                if (sendReplacement(send->path)) return;
+                if (send->prepared) QFile::remove(send->path);
             }
         }
     } catch (const VbError&) {
@@ -462,8 +413,63 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
         // member can send it again.
         tell(kServiceErrorMessage, QStringLiteral("提示"));
     }
-    CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption);
+    endWait();
     CALL_REQUIRED_HOOK(view.enableUpload, true);
+}
+
+std::optional<SingleFileUploadController::ReplacementFile> SingleFileUploadController::prepareReplacement(const QString& p, const QString& ext) {
+    const UploadRoute route = DecideUploadRoute(ext, FileSizeKb(p), AskRequiredHook(view.watermarkTicked),
+                                                AskRequiredHook(view.picZipTicked), TurnCount, PictureKindDiffersFromName(p));
+    if (route == UploadRoute::TooLarge) {
+        CALL_REQUIRED_HOOK(view.setSelectInfo, kReplaceTooLargeNotice);
+        return ReplacementFile{};
+    }
+    if (route == UploadRoute::AsChosen) return ReplacementFile{p, false};
+    // Only a picture that can be turned is turned.
+    REQUIRE_HOOK(view.runComposer);
+    const UploadPictureRequest request =
+        UploadPictureRequestFor(p, route == UploadRoute::PrepareWithOverlays, IsTurnablePicture(ext) ? TurnCount : 0);
+    const PreparedPicture picture = view.runComposer ? view.runComposer(request) : PreparedPicture{};
+    if (!picture.failure.isEmpty()) {
+        tell(PreparationFailedText(picture.failure), QStringLiteral("提示"));
+        return std::nullopt;
+    }
+    return ReplacementFile{UserFile(kPreparedPictureFile), true};
+}
+
+bool SingleFileUploadController::sendReplacement(const QString& send) {
+    const QString album = frm上传单个文件Labels::labWebDir, address = frm上传单个文件Labels::labWebPath;
+    const qint64 kb = qMax<qint64>(0, FileSizeKb(send));
+    // Sent again after no answer, the replacement is looked for first.
+    Table found;
+    const QString method = QStringLiteral("UploadFile02");
+    const ChangeCall::Result r = m_replacement.send(
+        method, [&] { return CallImageService(send, method, UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address)); },
+        [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
+    const QString reply = r.answered() ? r.reply : kError_0000;
+    if (r.held()) {
+        endWait();
+        TellChangesHeld();
+    } else if (r.told()) {
+        // The member was told to log in again with the new password: nothing more.
+    } else if (r.unknown()) {
+        TellChangeUnconfirmed(method);
+        MarkAlbumFilesUnconfirmed(album);
+    } else if (r.found() || ReplyStartsWith(reply, kOK_0001Stamp, Qt::CaseInsensitive)) {
+        NoteAlbumFilesChanged(album);
+        if (r.found())
+            RecordReplacementTable(found, album, address);
+        else
+            RecordReplacement(reply, album, address);
+        DialogState = 99;
+        RefreshLocalThumbnail(send);
+        tell(kReplaceDoneMessage, QStringLiteral("提示"));
+        CALL_REQUIRED_HOOK(view.closeWindow);
+        return true;
+    } else {
+        tell(ReplacementFailureMessage(reply), QStringLiteral("提示"));
+    }
+    return false;
 }
 
 bool SingleFileUploadController::RefreshLocalThumbnail(const QString& path) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // ---- opening
 
@@ -186,5 +187,20 @@ public:
 
 private:
     void chooseFile();
+    // The wait hidden; a box that tells an outcome hides it first.
+    void endWait();
+    void tell(const QString& text, const QString& title);
+    // The file the replacement sends (ext the typed name's ending): the chosen one, or the
+    // composer's picture (watermarked, fitted, turned; prepared), removed after a send that did not
+    // end the window. An empty path for a file too large, which the window's note says; none when
+    // the composer's picture could not be written (told).
+    struct ReplacementFile {
+        QString path;
+        bool prepared = false;
+    };
+    std::optional<ReplacementFile> prepareReplacement(const QString& p, const QString& ext);
+    // Sends the prepared file and tells the outcome; true once the replacement is done and the
+    // window closed.
+    bool sendReplacement(const QString& send);
     ChangeCall m_replacement;
 };

@@ -5,7 +5,6 @@
 #include "platform/syscolors.h"
 #include "platform/vbtext.h"
 
-#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -162,19 +161,6 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
         PaintCanvas(painter, canvas, twipsPerPixel, false);
     }
     return image;
-}
-
-QImage LoadEditorPicture(const QString& path) {
-    QImageReader reader(path);
-    // Upright, as the gate and the JPEG decoder read a photo with an orientation tag.
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (format != "gif" && format != "jpeg" && format != "bmp" && format != "png" && format != "ico") return {};
-    if (!ReadingWithinBound(path)) return {};
-    QImage picture;
-    // The reader refuses a picture past Qt's allocation bound, as the imaging core does.
-    if (!reader.read(&picture)) return {};
-    return AsEditorPicture(std::move(picture));
 }
 
 QImage AsEditorPicture(QImage read) {

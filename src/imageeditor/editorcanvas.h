@@ -95,9 +95,6 @@ void PaintCanvas(QPainter& painter, EditorCanvas& canvas, double twipsPerPixel, 
 // render alone (the canvas keeps what it holds).
 QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
 
-// Loads a GIF (first frame), JPEG, BMP, PNG or ICO file as it is stored (no EXIF turn). A null
-// picture for anything else, a missing or unreadable file, or one past the picture size bound.
-QImage LoadEditorPicture(const QString& path);
 // A picture read elsewhere in the form the canvas paints.
 QImage AsEditorPicture(QImage read);
 // A picked file as Open lays it on the canvas, read once as the picture gate reads it

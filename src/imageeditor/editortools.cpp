@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/urlopening.h"
-#include "platform/vberror.h"
 #include "platform/vbtext.h"
 
 #include <cmath>
@@ -20,13 +19,6 @@ namespace {
 QString PictureFilter() {
     return QStringLiteral(
         "图像文件(*.gif;*.jpg;) (*.gif *.jpg);;其他图像文件(*.bmp;*.png;*.ico) (*.bmp *.png *.ico)");
-}
-
-// The choosers load through Open's loader; what it cannot read is the runtime's invalid picture.
-QImage LoadChosenPicture(const QString& path) {
-    QImage picture = LoadEditorPicture(path);
-    if (picture.isNull()) throw VbError(481, QStringLiteral("无效图片"));
-    return picture;
 }
 
 }  // namespace
@@ -151,13 +143,14 @@ void EditorTools::imgSetBorder_Click() {
     editor.files.dia1FileName = chosen;
     labBorderPath = chosen;
     canvas.imgBorder.rect = canvas.shaCut;
-    try {
-        canvas.imgBorder.picture = LoadChosenPicture(chosen);
-    } catch (const VbError&) {
-        // The border chooser ends silently, the failed name kept for the next chooser.
+    // Read through the gate, as everywhere a picture is picked: a file that is no whole picture,
+    // or one too large, is told by name; the failed name is kept for the next chooser.
+    const QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
+    if (read.isNull()) {
         refresh();
         return;
     }
+    canvas.imgBorder.picture = AsEditorPicture(read);
     canvas.imgBorder.visible = true;
     for (CanvasLayer layer : {CanvasLayer::Border, CanvasLayer::AddPic, CanvasLayer::Mark0, CanvasLayer::Mark1,
                               CanvasLayer::Notice})

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kInvalidPicture = 481;
-
 const QString kTitle = QStringLiteral("提示");
 
 // A chosen picture waiting to be copied into the member's folder.
@@ -145,12 +143,6 @@ bool QueryUnloadWatermarkDialog(const WatermarkDialogView& view) {
     if (!view.saveEnabled()) return true;
     if (MsgBox(QStringLiteral("是否要保存刚才的设置？"), vbQuestion | vbYesNo, kTitle) != vbYes) return true;
     return SaveWatermarkDialog(view);
-}
-
-QImage LoadOverlayPicture(const QString& path) {
-    QImage picture(path);
-    if (picture.isNull()) throw VbError(kInvalidPicture, QStringLiteral("无效的图片"));
-    return picture;
 }
 
 void ShowWatermarkError(const VbError& e) {

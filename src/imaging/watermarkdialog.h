@@ -57,7 +57,5 @@ bool SaveWatermarkDialog(const WatermarkDialogView& view);
 // the save and it failed: the dialog then stays open with the edits.
 bool QueryUnloadWatermarkDialog(const WatermarkDialogView& view);
 
-// A picture file for the preview; throws VbError 481 (invalid picture) when it cannot be read.
-QImage LoadOverlayPicture(const QString& path);
 // The dialog's error box: "错误：" + number + two carriage returns + description, title "错误提示".
 void ShowWatermarkError(const VbError& e);

@@ -61,21 +61,6 @@ quint32 Big32(const QByteArray& b, qsizetype at) {
            quint32(uchar(b[at + 3]));
 }
 
-quint32 Crc32(const char* data, qsizetype size) {
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i) c = table[(c ^ uchar(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 // The chunks of a PNG, each whole and matching its check sum, up to its end chunk. The PNG
 // decoder writes its complaint about a cut or damaged file straight to stderr, past the program's
 // message handler, so such a file never reaches it.
@@ -236,6 +221,21 @@ bool StartsAsJpeg(const QString& path) {
 }
 
 }  // namespace
+
+quint32 Crc32(const char* data, qsizetype size) {
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) c = table[(c ^ uchar(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
 
 bool PictureDataComplete(const QString& path) {
     QFile file(path);

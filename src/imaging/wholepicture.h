@@ -27,6 +27,9 @@ inline constexpr qint64 kPictureWorkBytes = qint64(1) << 30;
 // for it then stays under 300 MB. Beyond it the bytes must be able to fill the picture.
 inline constexpr qint64 kUnfilledPictureMaxPixels = 32'000'000;
 
+// The CRC-32 a PNG chunk carries of its type and data, by which the gate finds a damaged chunk.
+quint32 Crc32(const char* data, qsizetype size);
+
 // Whether reading the picture in bytes (the whole file; for a BMP its headers are enough, with
 // fileSize the file's size) stays within the bound, judged by its headers before anything is
 // decoded: a picture of at most kPictureMaxPixels whose data can fill it (see JpegScansCanFill and

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -164,6 +165,7 @@ void FlashPlayback::setMovie(const QString& path) {
     moviePath = path;
     loaded = LoadFlashMovie(path);
     playing = loaded.has_value();
+    stopFrame = -1;
     anchorFrame = loaded ? 0 : -1;
     anchorTime = now();
     changed();
@@ -182,15 +184,27 @@ int FlashPlayback::FrameNum() const {
     if (!playing) return anchorFrame;
     const qint64 elapsed = qMax<qint64>(0, now() - anchorTime);
     const qint64 advanced = qint64(std::floor(double(elapsed) * loaded->rate / 1000.0));
-    const qint64 frame = anchorFrame + advanced;
+    qint64 frame = anchorFrame + advanced;
+    if (stopFrame >= anchorFrame) frame = std::min<qint64>(frame, stopFrame);
     const int total = loaded->totalFrames;
     if (frame < total) return int(frame);
     return loop ? int(frame % total) : total - 1;
 }
 
 bool FlashPlayback::IsPlaying() const {
-    // A movie without loop stops on its last frame.
-    return playing && (loop || FrameNum() < TotalFrames() - 1);
+    // A movie without loop stops on its last frame, any movie on its stop frame.
+    if (!playing) return false;
+    const int frame = FrameNum();
+    if (stopFrame >= anchorFrame && frame >= stopFrame) return false;
+    return loop || frame < TotalFrames() - 1;
+}
+
+void FlashPlayback::setStopFrame(int frame) {
+    // The frame reached so far stays; only what follows changes.
+    anchorFrame = FrameNum();
+    anchorTime = now();
+    stopFrame = frame;
+    changed();
 }
 
 void FlashPlayback::Play() {

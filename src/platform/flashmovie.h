@@ -69,6 +69,10 @@ public:
     void setFrameNum(int frame) { GotoFrame(frame); }
     // The movie's frame count; 0 without a movie.
     int TotalFrames() const { return loaded ? loaded->totalFrames : 0; }
+    // The frame on which playing stops by itself, as a stop action on the movie's timeline would:
+    // the frames after it never show while the movie plays on from before it. -1: none. A frame
+    // shown past it (a seek) plays on.
+    void setStopFrame(int frame);
     // Plays from the current frame.
     void Play();
     void StopPlay();
@@ -88,5 +92,6 @@ private:
     bool loop = true;
     bool playing = false;
     int anchorFrame = -1;   // the frame shown at anchorTime
+    int stopFrame = -1;
     qint64 anchorTime = 0;
 };

@@ -95,13 +95,26 @@ void TeachPlayerController::TeachLoadMovie() {
     TeachLastButOne = config.chapterCount() - 2;
     const QString path = view.moviePath ? view.moviePath(config.movie) : paths::SharedFile(config.movie);
     flash.setMovie(path);
+    holdAtChapterEnd();
     shown();
+}
+
+void TeachPlayerController::holdAtChapterEnd() {
+    // The movie itself stops on the chapter's last frame: the follow timer ticks far slower than
+    // the frames go, and would set back only frames of the next chapter already shown.
+    const int end = TeachChapter + 1 < TeachChapterStarts.size() ? S(TeachChapter + 1) : -1;
+    flash.setStopFrame(end);
+}
+
+void TeachPlayerController::play() {
+    holdAtChapterEnd();
+    flash.Play();
 }
 
 void TeachPlayerController::TeachPlayChapter() {
     flash.setFrameNum(S(TeachChapter));
     timer1Set(true);
-    flash.Play();
+    play();
 }
 
 // The Pause button and its caption while the movie plays.
@@ -169,7 +182,7 @@ void TeachPlayerController::teachcmdPause_Click() {
         timer2Set(true);
     } else {
         pauseShown();
-        flash.Play();
+        play();
         TeachBlinkNext = true;
         timer2Set(false);
         timer1Set(true);
@@ -243,7 +256,7 @@ void TeachPlayerController::teachimgP0_MouseUp() {
         timer2Set(true);
     } else {
         pauseShown();
-        flash.Play();
+        play();
         timer1Set(true);
         timer2Set(false);
     }

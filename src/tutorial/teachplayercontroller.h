@@ -129,6 +129,9 @@ public:
 private:
     int S(int j) const { return TeachChapterStarts.value(j); }
     bool hasMovie() const { return flash.FrameNum() >= 0; }
+    // Plays on from the current frame, up to the chapter's end.
+    void play();
+    void holdAtChapterEnd();
     void timer1Set(bool on);
     void timer2Set(bool on);
     void pauseShown();

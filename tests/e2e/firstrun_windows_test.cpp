@@ -6,6 +6,7 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/eventwait.h"
 #include "platform/programend.h"
+#include "platform/ui/windowgeometry.h"
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
@@ -77,7 +78,7 @@ void OpenAndLook() {
             boxesShown = shownBoxes();
             overlaps << layoutchecks::Overlaps(w, testsupport::FloatingBoxes(w));
             const QImage screen = w->screen()->grabWindow(0).toImage();
-            const QImage shot = screen.copy(w->frameGeometry().intersected(screen.rect()));
+            const QImage shot = screen.copy(windowgeometry::FrameGeometry(w).intersected(screen.rect()));
             EXPECT_TRUE(!shot.isNull() && shot.save(ShotPath(stop.shot))) << ShotPath(stop.shot).toStdString();
         });
         EXPECT_EQ(seen, 1);

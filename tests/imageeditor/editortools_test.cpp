@@ -5,6 +5,7 @@
 
 #include "editorfixture.h"
 #include "foundation/htmltext.h"
+#include "imaging/wholepicture.h"
 #include "platform/serviceconfig.h"
 #include "platform/urlopening.h"
 #include "platform/vberror.h"
@@ -12,6 +13,8 @@
 
 #include <QDate>
 #include <QFile>
+
+#include <limits>
 
 using namespace testsupport;
 
@@ -223,7 +226,7 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_TRUE(shipped.endsWith(QStringLiteral("边框/边框1.gif")));
     // The shipped frame is open in the middle.
-    const QImage frame = LoadEditorPicture(shipped);
+    const QImage frame = ReadWholePicture(shipped, std::numeric_limits<int>::max());
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.pixelColor(frame.width() / 2, frame.height() / 2).alpha(), 0);
     EXPECT_EQ(frame.pixelColor(0, 0).alpha(), 255);
@@ -258,7 +261,8 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     e.imgSetBorder_Click();
     EXPECT_EQ(prompts.records().last().dir, mine);
 
-    // A file that is no picture: nothing shown, its name kept, no message.
+    // A file that is no picture: nothing shown, its name kept, and the member told by name, as
+    // wherever a picture is picked.
     const QString bad = root() + QStringLiteral("/bad.gif");
     writeFile(bad, "GIF? no");
     prompts.answerText(bad);
@@ -266,7 +270,7 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     EXPECT_EQ(e.tools.labBorderPath, bad);
     EXPECT_EQ(e.tools.labBorder, QStringLiteral("1"));
     EXPECT_FALSE(e.layers.canvas.imgBorder.visible);
-    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ bad.gif：无效图片")});
 }
 
 TEST_F(EditorTools, AnInsertedPictureIsCentredOnTheFrameAtItsOwnSize) {

@@ -5,6 +5,7 @@
 #include "editorfixture.h"
 #include "imageeditor/imageeditor.h"
 #include "imaging/watermarkdialog.h"
+#include "imaging/wholepicture.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
 #include "platform/paths.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <cerrno>
+#include <limits>
 
 using namespace testsupport;
 
@@ -436,7 +438,7 @@ TEST_F(Editor, AnOpenedJpegIsDecodedOnlyAsFarAsThePaintNeeds) {
         const QImage frame = RenderFrameRegion(e.layers.canvas, 15);
         EXPECT_TRUE(e.layers.canvas.imgPic.picture.isNull());
         EditorCanvas whole = e.layers.canvas;
-        whole.imgPic.setPicture(LoadEditorPicture(path));
+        whole.imgPic.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
         const QImage reference = RenderFrameRegion(whole, 15);
         ASSERT_EQ(frame.size(), reference.size());
         EXPECT_LT(MeanDifference(frame, reference), zoom == 0 ? 0.5 : 2.0);

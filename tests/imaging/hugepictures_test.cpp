@@ -15,6 +15,7 @@
 #include "imaging/wholepicture.h"
 #include "support/brokenpictures.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -65,27 +66,11 @@ Peak Measured(const std::function<void()>& read) {
     return peak;
 }
 
-quint32 Crc(const QByteArray& data) {
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : data) {
-        c ^= uchar(ch);
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
 void PutBig32(QByteArray& b, quint32 v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.append(char(v >> shift));
 }
 void PutLittle(QByteArray& b, quint32 v, int bytes) {
     for (int k = 0; k < bytes; ++k) b.append(char(v >> (8 * k)));
-}
-
-QByteArray PngChunk(const char* type, const QByteArray& data) {
-    QByteArray chunk;
-    PutBig32(chunk, quint32(data.size()));
-    const QByteArray body = QByteArray(type) + data;
-    return chunk + body + [&] { QByteArray crc; PutBig32(crc, Crc(body)); return crc; }();
 }
 
 // A PNG whose header promises w × h pixels, each chunk whole and its check sum right, with the data
@@ -131,26 +116,7 @@ QByteArray HugeGif(quint16 w, quint16 h) {
 // A run-length BMP of w × h pixels whose data is its end mark alone: a whole file, all its pixels
 // the first colour.
 QByteArray HugeRunsBmp(qint32 w, qint32 h) {
-    QByteArray bmp("BM");
-    const int offset = 14 + 40 + 8;
-    PutLittle(bmp, offset + 2, 4);
-    PutLittle(bmp, 0, 4);
-    PutLittle(bmp, offset, 4);
-    PutLittle(bmp, 40, 4);
-    PutLittle(bmp, quint32(w), 4);
-    PutLittle(bmp, quint32(h), 4);
-    PutLittle(bmp, 1, 2);
-    PutLittle(bmp, 8, 2);
-    PutLittle(bmp, 1, 4);  // eight-bit runs
-    PutLittle(bmp, 2, 4);
-    PutLittle(bmp, 0, 4);
-    PutLittle(bmp, 0, 4);
-    PutLittle(bmp, 2, 4);  // two colours
-    PutLittle(bmp, 0, 4);
-    PutLittle(bmp, 0x000000, 4);
-    PutLittle(bmp, 0xFFFFFF, 4);
-    bmp.append('\0').append(char(1));
-    return bmp;
+    return RunsBmpHead(w, h, 2, 0xFFFFFF) + QByteArray("\0\1", 2);
 }
 
 // A JPEG of our own making whose frame header is made to promise w × h pixels.
@@ -223,7 +189,8 @@ std::vector<ReadingPlace> ReadingPlaces(const QString& userFolder) {
              const CanvasPicture opened = OpenEditorPicture(p);
              return opened.picture.isNull() && opened.reducedFrom.isEmpty();
          }},
-        {"the image editor's added picture", [](const QString& p) { return LoadEditorPicture(p).isNull(); }},
+        {"the image editor's border and added picture, the watermark settings' pictures",
+         [](const QString& p) { return ReadWholePicture(p, std::numeric_limits<int>::max()).isNull(); }},
         {"text written on a picture", [](const QString& p) { return LoadPictureToWriteOn(p).isNull(); }},
         {"a thumbnail of the file manager", [](const QString& p) { return LoadPictureFile(p).isNull(); }},
         {"the bitmap class", [](const QString& p) { return !cDIBSection1().CreateFromFile(p); }},

@@ -209,6 +209,36 @@ const QList<Place>& Places() {
              held.afterBroken = pick(broken);
              return held;
          }},
+        {"watermark border picture",
+         {".gif"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             WatermarkSettingsWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.cmdBorder_Click();
+                 return Describe(w.imgBorder->picture()) + w.labBorderPath->text();
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
+        {"image editor border",
+         {".gif"},
+         [](PickedPictures& t, const QString& good, const QString& broken) {
+             ImageEditorWindow w;
+             const auto pick = [&](const QString& path) {
+                 t.scripted().answerText(path);
+                 w.editor.tools.labBorder = QStringLiteral("1");  // the tool's "add" state
+                 w.editor.imgSetBorder_Click();
+                 const CanvasPicture& border = w.editor.layers.canvas.imgBorder;
+                 return Describe(border.picture) + (border.visible ? QStringLiteral(" shown") : QString());
+             };
+             Held held;
+             held.afterGood = pick(good);
+             held.afterBroken = pick(broken);
+             return held;
+         }},
         {"upload window slot",
          {".jpg", ".gif", ".bmp", ".png"},
          [](PickedPictures& t, const QString& good, const QString& broken) {
@@ -363,6 +393,12 @@ TEST_F(PickedPictures, EveryPlaceTakesAWholePhotoAndTellsATooLargePictureBySize)
             EXPECT_FALSE(held.secondShown);
         } else {
             EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ p101mp.jpg：") + size});
+        }
+        // Under the one title of a picture's refusal, as a broken file is.
+        for (const PromptRecord& r : prompts.records()) {
+            if (r.text == prompts.messages().value(0)) {
+                EXPECT_EQ(r.title, QStringLiteral("提示"));
+            }
         }
         EXPECT_EQ(held.afterBroken, held.afterGood);
         if (held.crops >= 0) {

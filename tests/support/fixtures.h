@@ -65,6 +65,36 @@ private:
     QList<PromptRecord> m_records;
 };
 
+// Prompts installed for their lifetime that pass every prompt on to a test's script, the script's
+// own put back after them; a test overrides the prompt it sees otherwise (a box looked at as it is
+// asked, or shown for real).
+class ForwardingPrompts : public Prompts {
+public:
+    explicit ForwardingPrompts(ScriptedPrompts& answers) : m_answers(answers) { prompts::install(this); }
+    ~ForwardingPrompts() override { prompts::install(&m_answers); }
+    ForwardingPrompts(const ForwardingPrompts&) = delete;
+    ForwardingPrompts& operator=(const ForwardingPrompts&) = delete;
+
+    int msgBox(const QString& text, int style, const QString& title) override { return m_answers.msgBox(text, style, title); }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
+        return m_answers.inputBox(prompt, title, defaultText);
+    }
+    QString openFile(const QString& title, const QString& filter, const QString& dir) override {
+        return m_answers.openFile(title, filter, dir);
+    }
+    QStringList openFiles(const QString& title, const QString& filter, const QString& dir) override {
+        return m_answers.openFiles(title, filter, dir);
+    }
+    QString saveFile(const QString& title, const QString& filter, const QString& dir) override {
+        return m_answers.saveFile(title, filter, dir);
+    }
+    QString browseFolder(const QString& title, const QString& dir) override { return m_answers.browseFolder(title, dir); }
+    QColor chooseColor(const QColor& initial, const QString& title) override { return m_answers.chooseColor(initial, title); }
+
+private:
+    ScriptedPrompts& m_answers;
+};
+
 // A test with its own empty data root, member state reset and scripted prompts.
 class DataRootTest : public ::testing::Test {
 protected:

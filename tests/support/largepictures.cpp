@@ -1,5 +1,7 @@
 #include "support/largepictures.h"
 
+#include "imaging/wholepicture.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -57,31 +59,42 @@ void PutBig32(QByteArray& b, quint32 v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.append(char(v >> shift));
 }
 
-quint32 Crc(const QByteArray& data) {
-    static std::vector<quint32> table = [] {
-        std::vector<quint32> t(256);
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : data) c = table[(c ^ uchar(ch)) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+void PutLittle(QByteArray& b, quint32 v, int bytes) {
+    for (int k = 0; k < bytes; ++k) b.append(char(v >> (8 * k)));
 }
 
-QByteArray Chunk(const char* type, const QByteArray& data) {
+}  // namespace
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
     QByteArray chunk;
     PutBig32(chunk, quint32(data.size()));
     const QByteArray body = QByteArray(type) + data;
     chunk += body;
-    PutBig32(chunk, Crc(body));
+    PutBig32(chunk, Crc32(body.constData(), body.size()));
     return chunk;
 }
 
-}  // namespace
+QByteArray RunsBmpHead(qint32 width, qint32 height, quint32 dataSize, quint32 colour) {
+    const int offset = 14 + 40 + 8;
+    QByteArray head("BM");
+    PutLittle(head, quint32(offset) + dataSize, 4);
+    PutLittle(head, 0, 4);
+    PutLittle(head, offset, 4);
+    PutLittle(head, 40, 4);
+    PutLittle(head, quint32(width), 4);
+    PutLittle(head, quint32(height), 4);
+    PutLittle(head, 1, 2);
+    PutLittle(head, 8, 2);
+    PutLittle(head, 1, 4);  // eight-bit runs
+    PutLittle(head, dataSize, 4);
+    PutLittle(head, 2835, 4);
+    PutLittle(head, 2835, 4);
+    PutLittle(head, 2, 4);  // two colours
+    PutLittle(head, 0, 4);
+    PutLittle(head, 0x000000, 4);
+    PutLittle(head, colour, 4);
+    return head;
+}
 
 bool WriteLargePng(const QString& path, int width, int height, bool interlaced) {
     QByteArray header;
@@ -105,38 +118,17 @@ bool WriteLargePng(const QString& path, int width, int height, bool interlaced) 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QByteArray("\x89PNG\r\n\x1a\n", 8));
-    file.write(Chunk("IHDR", header));
-    file.write(Chunk("IDAT", data));
-    file.write(Chunk("IEND", QByteArray()));
+    file.write(PngChunk("IHDR", header));
+    file.write(PngChunk("IDAT", data));
+    file.write(PngChunk("IEND", QByteArray()));
     return file.error() == QFile::NoError;
 }
 
 bool WriteLargeRunsBmp(const QString& path, int width, int height) {
-    const auto little = [](QByteArray& b, quint32 v, int bytes) {
-        for (int k = 0; k < bytes; ++k) b.append(char(v >> (8 * k)));
-    };
     QByteArray row;
     for (int left = width; left > 0; left -= 255) row.append(char(std::min(left, 255))).append(char(1));
     row.append('\0').append('\0');
-    const qint64 data = row.size() * qint64(height) + 2;
-    const int offset = 14 + 40 + 8;
-    QByteArray head("BM");
-    little(head, quint32(offset + data), 4);
-    little(head, 0, 4);
-    little(head, offset, 4);
-    little(head, 40, 4);
-    little(head, quint32(width), 4);
-    little(head, quint32(height), 4);
-    little(head, 1, 2);
-    little(head, 8, 2);
-    little(head, 1, 4);  // eight-bit runs
-    little(head, quint32(data), 4);
-    little(head, 2835, 4);
-    little(head, 2835, 4);
-    little(head, 2, 4);  // two colours
-    little(head, 0, 4);
-    little(head, 0x000000, 4);
-    little(head, 0x3060C0, 4);
+    const QByteArray head = RunsBmpHead(width, height, quint32(row.size() * qint64(height) + 2), 0x3060C0);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(head);

@@ -2,6 +2,7 @@
 // Large whole pictures made at test time, row by row, so that no test data holds megabytes and
 // making one holds no more than its encoder needs: JPEGs of any size, coding and sampling, and
 // PNGs and run-length BMPs of one colour.
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -23,5 +24,11 @@ bool WriteLargePng(const QString& path, int width, int height, bool interlaced =
 // Writes an 8-bit run-length BMP of width × height pixels of one colour: runs of 255 pixels, each
 // row closed by its end mark.
 bool WriteLargeRunsBmp(const QString& path, int width, int height);
+
+// A PNG chunk: its length, type, data and check sum.
+QByteArray PngChunk(const char* type, const QByteArray& data);
+// The headers of an 8-bit run-length BMP of two colours (black and colour) whose run data, dataSize
+// bytes, follows them.
+QByteArray RunsBmpHead(qint32 width, qint32 height, quint32 dataSize, quint32 colour);
 
 }  // namespace testsupport

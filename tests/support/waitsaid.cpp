@@ -4,6 +4,8 @@
 
 #include <QAbstractSocket>
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRect>
@@ -122,6 +124,35 @@ testing::AssertionResult WindowActive(QWidget* window, int ms) {
     const QWidget* active = QApplication::activeWindow();
     return testing::AssertionFailure() << "not active after " << ms << " ms: " << WindowSeen(window) << "; active instead: "
                                        << (active ? WindowSeen(active) : std::string("none"));
+}
+
+testing::AssertionResult PointerAt(QWidget* window, QPoint at, int ms) {
+    const QPoint global = window->mapToGlobal(at);
+    QCursor::setPos(global);
+    // The offscreen platform tells the move to the first window it finds there, a list's closed
+    // entries among them, which takes the window's activation: asked for again after the move.
+    QCoreApplication::processEvents();
+    if (!window->isActiveWindow()) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+    }
+    if (QTest::qWaitFor([&] { return window->isActiveWindow() && QCursor::pos() == global; }, ms)) {
+        // The move told to the window itself too: the offscreen platform may have told it to a
+        // window under this one, or one a modal window blocks.
+        if (QWindow* handle = window->windowHandle()) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QSpontaneKeyEvent::setSpontaneous(&move);
+            QApplication::instance()->notify(handle, &move);
+        }
+        QCoreApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the pointer at " << QCursor::pos().x() << "," << QCursor::pos().y() << ", not at "
+                                       << global.x() << "," << global.y() << ", after " << ms << " ms: " << WindowSeen(window);
+}
+
+testing::AssertionResult PointerOn(QWidget* widget, int ms) {
+    return PointerAt(widget->window(), widget->mapTo(widget->window(), widget->rect().center()), ms);
 }
 
 testing::AssertionResult SignalCame(QSignalSpy& spy, const QObject* sender, int ms) {

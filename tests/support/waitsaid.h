@@ -12,6 +12,7 @@
 #include <string>
 
 class QIODevice;
+class QPoint;
 class QObject;
 class QSignalSpy;
 class QWidget;
@@ -39,6 +40,14 @@ std::string SenderSeen(const QObject* sender);
 testing::AssertionResult WindowShown(QWidget* window, int ms = kWindowWaitMs);
 // The window active within ms; else says its state and which window is active instead.
 testing::AssertionResult WindowActive(QWidget* window, int ms = kWindowWaitMs);
+
+// The member's pointer at at (window coordinates) over window, active: the window activated and
+// the pointer put there (on the offscreen platform too) within ms, else says where they stand.
+// Rules that wait on the pointer (room given back once it stands off what would move) then see
+// what the member would do.
+testing::AssertionResult PointerAt(QWidget* window, QPoint at, int ms = kWindowWaitMs);
+// The pointer on the middle of widget, its window active.
+testing::AssertionResult PointerOn(QWidget* widget, int ms = kWindowWaitMs);
 
 // spy.wait(ms): the spied signal came (again) within ms; else says the signal, how often it came
 // before and with what, and the sender's state.

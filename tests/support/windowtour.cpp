@@ -4,10 +4,12 @@
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/eventwait.h"
+#include "platform/ui/windowgeometry.h"
 #include "state/loginstate.h"
 #include "support/emulatorfixture.h"
 #include "support/layoutchecks.h"
 #include "support/modalwatcher.h"
+#include "support/xwindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -21,6 +23,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +32,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 namespace testsupport {
 
@@ -72,7 +77,8 @@ testing::AssertionResult WaitForSettledMainWindow(frm个人网站* main) {
                client.bottom() >= room.bottom() - kBorder;
     };
     const bool loaded = WaitUntil([w] { return !w || w->siteBrowsersLoaded() == frm个人网站::kCells + 4; }, 60000);
-    if (loaded && WaitUntil(settled, 30000)) return testing::AssertionSuccess();
+    // Then placed as the window manager left it.
+    if (loaded && WaitUntil(settled, 30000)) return WaitForFramedWindow(w);
     if (!w) return testing::AssertionFailure() << "the main window went away";
     const Qt::WindowStates state = w->windowState();
     const QString states = QStringList{state & Qt::WindowMaximized ? QStringLiteral("maximised") : QString(),
@@ -164,22 +170,63 @@ QString StoreLongestMicroBlogPost() {
 QString LongestDomainLabel() { return QStringLiteral("wonderfulworldwmwonderfulworld"); }
 #endif
 
-void WaitForFramedWindow(QWidget* window, int timeoutMs) {
-    // A window manager frames and maps a new window in its own time and may give it another size
-    // first, and a maximised window takes its place in steps.
+testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs) {
+    // A window manager frames and places a window in its own time, a maximised window takes its
+    // place in steps, and Qt learns each step from events it handles later: a window shown again
+    // reads as framed and placed at once, from its last showing, and one the manager has just
+    // framed may read at the corner where the manager built its frame before moving it.
     QPointer<QWidget> framed = window;
     const bool managed = QGuiApplication::platformName() == QLatin1String("xcb");
-    const auto exposed = [framed] { return framed->windowHandle() && framed->windowHandle()->isExposed(); };
-    if (!WaitUntil([&] {
-            return !framed || ((!managed || exposed()) && framed->frameGeometry().contains(framed->geometry()));
-        }, timeoutMs))
-        SayGaveUp(QStringLiteral("the window \"%1\" was not framed in %2 ms: %3, %4, client area %5, frame %6")
-                      .arg(framed->windowTitle())
-                      .arg(timeoutMs)
-                      .arg(framed->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
-                           exposed() ? QStringLiteral("exposed") : QStringLiteral("not exposed"),
-                           RectText(framed->geometry()), RectText(framed->frameGeometry())));
-    QCoreApplication::processEvents();
+    QString seen;
+    std::optional<std::pair<XWindowPlace, QRect>> last;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 since = 0;
+    const auto settled = [&] {
+        if (!framed) return true;
+        QWindow* native = framed->windowHandle();
+        const bool exposed = native && native->isExposed();
+        seen = QStringLiteral("%1, %2, client area %3, frame %4")
+                   .arg(framed->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                        exposed ? QStringLiteral("exposed") : QStringLiteral("not exposed"), RectText(framed->geometry()),
+                        RectText(windowgeometry::FrameGeometry(framed)));
+        if (!managed) return framed->frameGeometry().contains(framed->geometry());
+        if (!framed->isVisible() || !native) return false;
+        const std::optional<XWindowPlace> x = ReadXWindowPlace(framed);
+        if (!x) return false;
+        seen += QStringLiteral("; the X server: %1, client area %2, %3")
+                    .arg(x->viewable ? QStringLiteral("on the screen") : QStringLiteral("not on the screen"), RectText(x->client),
+                         x->extents ? QStringLiteral("frame extents %1,%2,%3,%4")
+                                          .arg(x->extents->left())
+                                          .arg(x->extents->top())
+                                          .arg(x->extents->right())
+                                          .arg(x->extents->bottom())
+                                    : QStringLiteral("no frame extents"));
+        const bool wantsFrame = !(framed->windowFlags() & (Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint));
+        const bool agreed = exposed && x->viewable && (!wantsFrame || x->extents) && native->geometry() == x->client &&
+                            framed->geometry() == x->client && (!x->extents || native->frameMargins() == *x->extents);
+        if (!agreed) {
+            last.reset();
+            return false;
+        }
+        const std::pair<XWindowPlace, QRect> now{*x, native->frameGeometry()};
+        if (last != now) {
+            last = now;
+            since = clock.elapsed();
+            return false;
+        }
+        return clock.elapsed() - since >= kSettledMs;
+    };
+    if (WaitUntil(settled, timeoutMs)) {
+        QCoreApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
+    const QString said = QStringLiteral("the window \"%1\" was not placed and settled in %2 ms: %3")
+                             .arg(framed ? framed->windowTitle() : QString())
+                             .arg(timeoutMs)
+                             .arg(seen);
+    SayGaveUp(said);
+    return testing::AssertionFailure() << said.toStdString();
 }
 
 int VisitWindows(const std::function<void()>& open, const std::function<void(QWidget*)>& visit, int timeoutMs) {
@@ -267,7 +314,7 @@ void KeepScreenshot(const QWidget* window) {
     // A window not yet drawn is kept as far as it is drawn: the picture is for the eye, not a check.
     if (!QTest::qWaitForWindowExposed(window->windowHandle())) return;
     QCoreApplication::processEvents();
-    const QImage shot = screen->grabWindow(0).toImage().copy(window->frameGeometry());
+    const QImage shot = screen->grabWindow(0).toImage().copy(windowgeometry::FrameGeometry(window));
     QString title = window->windowTitle();
     title.replace(QRegularExpression(QStringLiteral("[/\\s]")), QStringLiteral("_"));
     const QSize size = screen->size();
@@ -335,10 +382,9 @@ QStringList PlaceProblems(const QWidget* window) {
     if (owner && !owner->isVisible()) owner = nullptr;
     const QRect room = screen->availableGeometry();
     // The frame as the window system tells it, once the window manager has drawn it (a title bar).
-    const auto frameOf = [](const QWidget* w) { return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry(); };
-    WaitUntil([&] { return frameOf(window).top() < window->geometry().top() - 9; }, 5000);
-    const QRect frame = frameOf(window);
-    const QRect over = owner ? frameOf(owner) : room;
+    WaitForFramedWindow(const_cast<QWidget*>(window));
+    const QRect frame = windowgeometry::FrameGeometry(window);
+    const QRect over = owner ? windowgeometry::FrameGeometry(owner) : room;
     const QPoint off = frame.center() - over.center();
     QStringList out;
     const auto axis = [&](Qt::Orientation o, int offBy, int nearEdge, int roomNear, int farEdge, int roomFar) {
@@ -367,7 +413,7 @@ QStringList ScreenProblems(const QWidget* w) {
     if (!w->isVisible() || !screen) return {};
     QStringList out;
     const QRect room = screen->availableGeometry();
-    const QRect at = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QRect at = w->isWindow() ? windowgeometry::FrameGeometry(w) : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     if (!room.contains(at))
         out << QStringLiteral("%1 lies at %2, not within the screen's available area %3")
                    .arg(layoutchecks::Describe(w), RectText(at), RectText(room));

@@ -38,9 +38,15 @@ QString StoreLongestMicroBlogPost();
 // A domain label of the most letters the registration allows (30).
 QString LongestDomainLabel();
 
-// Waits until a window just shown is shown on the screen and its frame holds it, at the size and
-// place it keeps (or it is gone), as a member sees it; up to timeoutMs.
-void WaitForFramedWindow(QWidget* window, int timeoutMs = 60000);
+// Waits until a window just shown, moved or resized stands where the window manager put it (or is
+// gone), as a member sees it; up to timeoutMs. On a member's kind of display (xcb): on the screen
+// (its frame mapped), framed (the manager has said the frame it drew, unless the window asks for
+// none), Qt's place and frame the X server's, and that place and frame the same on two looks
+// kSettledMs apart: never at the first look, where a place from before the step still holds.
+// Elsewhere once shown. A wait that runs out says what it last saw, in the result and the output.
+// Read the frame then with windowgeometry::FrameGeometry, not QWidget::frameGeometry.
+inline constexpr int kSettledMs = 60;
+testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs = 60000);
 
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
 // to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many

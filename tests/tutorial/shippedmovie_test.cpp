@@ -76,6 +76,55 @@ TEST(ShippedMovies, AFrameOfEachChapterShowsItsSlideAndCaption) {
     }
 }
 
+// Played through as the member lets it play, at each host's panel: the control draws every 10 ms
+// and the follow timer ticks every 200 ms, slower than the frames go. No frame past a chapter's end
+// ever shows, nor one of the next chapter's page, and once the chapter has stopped the panel shows
+// the chapter's own last frame until Next.
+TEST(ShippedMovies, AChapterEndShowsItsOwnLastFrameAndNothingOfTheNextChapter) {
+    const TeachHost* hosts[] = {&teachhosts::MainWindow(), &teachhosts::CellEditor(), &teachhosts::WriteText(),
+                                &teachhosts::Upload()};
+    for (const TeachHost* host : hosts) {
+        SCOPED_TRACE(host->movie.toStdString());
+        qint64 now = 0;
+        TeachPlayer player(nullptr, *host, [&now] { return now; });
+        player.TeachLoadMovie();
+        TeachPlayerController& logic = player.logic();
+        const FlashPlayback& flash = player.teachSF1->playback();
+        ASSERT_TRUE(flash.movie());
+        const FlashMovie& movie = *flash.movie();
+        FlashControl ownLast;
+        ownLast.playback().setMovie(paths::SharedFile(host->movie));
+        ASSERT_TRUE(ownLast.playback().movie());
+        for (int k = 0; k < host->chapterCount(); ++k) {
+            SCOPED_TRACE(k);
+            const int end = host->starts[k];
+            const QString nextPage = k + 1 < movie.scenes.size() ? movie.scenes[k + 1].caption : QString();
+            int drawn = 0;
+            for (int ms = 10; (flash.IsPlaying() || player.teachTimer1->isActive()) && ms < 120000; ms += 10) {
+                now += 10;
+                if (ms % 200 == 0 && player.teachTimer1->isActive()) logic.teachTimer1_Timer();
+                const int frame = flash.FrameNum();
+                const FlashScene* scene = movie.sceneAt(frame);
+                ASSERT_LE(frame, end) << "at " << ms << " ms";
+                ASSERT_TRUE(scene);
+                ASSERT_NE(scene->caption, nextPage) << "frame " << frame;
+                ++drawn;
+            }
+            EXPECT_GT(drawn, 1);
+            EXPECT_FALSE(flash.IsPlaying());
+            EXPECT_EQ(flash.FrameNum(), end);
+            EXPECT_EQ(movie.sceneAt(end)->caption, movie.scenes[k].caption);
+            ownLast.playback().GotoFrame(end);
+            ownLast.playback().StopPlay();
+            EXPECT_EQ(player.teachSF1->renderStage(), ownLast.renderStage());
+            // A while later, still the same frame.
+            now += 5000;
+            EXPECT_EQ(flash.FrameNum(), end);
+            logic.teachcmdNext_Click();
+        }
+    }
+}
+
 // Played through as the member plays it, chapter by chapter with Next: the caption on the panel is
 // the one of the page the counter names, while a chapter plays and while the player stands at its
 // end waiting for Next.

@@ -138,10 +138,11 @@ TEST(TeachPlayer, TheEndChaptersDisableTheirButtonAndIgnoreFurtherClicks) {
     EXPECT_EQ(rig.player->TeachChapter, 15);
     EXPECT_EQ(rig.flash.FrameNum(), 1460);
 
-    // The movie's end (T − 3) stops it for good, before the chapter logic: nothing blinks.
+    // The movie's end (T − 3), the last chapter's, stops it for good, before the chapter logic:
+    // nothing blinks.
     rig.playTo(1501);
     rig.tick();
-    EXPECT_EQ(rig.flash.FrameNum(), 1501);
+    EXPECT_EQ(rig.flash.FrameNum(), 1500);
     EXPECT_FALSE(rig.flash.IsPlaying());
     EXPECT_FALSE(rig.timer1);
     EXPECT_FALSE(rig.timer2);

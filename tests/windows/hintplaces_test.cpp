@@ -31,6 +31,7 @@
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -60,13 +61,37 @@ namespace {
 
 [[maybe_unused]] const bool kHintRendererLimit = LimitRendererProcesses();
 
-class UploadHintPlaces : public MainWindowTest {};
+class UploadHintPlaces : public MainWindowTest {
+protected:
+    // The demo member logs in and opens the upload window from the main window; check runs on it
+    // while it shows.
+    void onUploadWindow(const std::function<void(UploadWindow*)>& check) {
+        ASSERT_TRUE(LogInDemoMember());
+        frm个人网站* main = frm个人网站::loaded();
+        ASSERT_TRUE(main);
+        const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+            auto* w = dynamic_cast<UploadWindow*>(window);
+            ASSERT_TRUE(w);
+            check(w);
+        });
+        EXPECT_EQ(seen, 1);
+    }
+};
 class MainWindowHintPlaces : public MainWindowTest {};
 
 // Nothing the member sees in window moves while step runs, nor once the window has settled after
 // it: one line for each widget that did.
 std::string MovedBy(const QWidget* window, const std::function<void()>& step) {
     return testsupport::MovedBy(window, step).join(QLatin1Char('\n')).toStdString();
+}
+
+// The member closes a hint box: the pointer put on its closer, in the window made active, and the
+// closer clicked there. What moved in window, as MovedBy says it.
+std::string MovedByClosing(QWidget* window, QAbstractButton* closer) {
+    const QPoint middle = closer->mapTo(window, closer->rect().center());
+    if (!windowgeometry::ShownRect(closer, window).contains(middle)) return "its closer is out of sight: " + layoutchecks::Describe(closer).toStdString();
+    if (const testing::AssertionResult on = PointerOn(closer); !on) return on.message();
+    return MovedBy(window, [closer] { closer->click(); });
 }
 
 // A small picture in the test's data root, for a slot to take.
@@ -122,15 +147,10 @@ TEST(LayoutChecks, AMoveDeferredPastTheStepIsCaught) {
 // album hint's opening and closing. Each box stands over no control and names its control, beside
 // it (where the member scrolls to it with its control) or at the nearest free place.
 TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(main);
     const QString first = SmallJpeg(root(), QStringLiteral("first.jpg"));
     const QString last = SmallJpeg(root(), QStringLiteral("last.jpg"));
     ASSERT_FALSE(first.isEmpty() || last.isEmpty());
-    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
-        auto* w = dynamic_cast<UploadWindow*>(window);
-        ASSERT_TRUE(w);
+    onUploadWindow([&](UploadWindow* w) {
         QFrame* scrollHint = w->hintBoxes[0].picOpeMsg;
         QFrame* startHint = w->hintBoxes[1].picOpeMsg;
         const auto placed = [w](QFrame* box, const QWidget* control) {
@@ -166,16 +186,19 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
         EXPECT_TRUE(startHint->isVisible());
         EXPECT_FALSE(w->cmdCloseUpload->visibleRegion().isEmpty());
         // Its closing brings the scroll hint back where the room was made for it.
-        EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[1].cmdClosOpeMsg->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->hintBoxes[1].cmdClosOpeMsg), "");
         EXPECT_FALSE(startHint->isVisible());
         EXPECT_EQ(scrollHint->isVisible(), scrollHintShown);
+        // The member scrolls back to the canvas's top, where the scroll hint and the album hint's
+        // command stand, and closes the scroll hint there.
+        w->vscPicBox->setValue(0);
         if (scrollHintShown) {
-            EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[0].cmdClosOpeMsg->click(); }), "");
+            EXPECT_EQ(MovedByClosing(w, w->hintBoxes[0].cmdClosOpeMsg), "");
         }
         // The album hint opens and closes.
         EXPECT_EQ(MovedBy(w, [w] { w->logic.ShowAlbumHint(); }), "");
         placed(w->hintBoxes[2].picOpeMsg, w->cmdNewAlbum);
-        EXPECT_EQ(MovedBy(w, [w] { w->hintBoxes[2].cmdClosOpeMsg->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->hintBoxes[2].cmdClosOpeMsg), "");
         // With the watermark ticked the compression option is locked: disabled, its text still
         // read, and the start hint leaves it whole.
         w->cheWatermarkAndBorder->setChecked(true);
@@ -185,19 +208,13 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
         EXPECT_FALSE(windowgeometry::RectInWindow(startHint).intersects(windowgeometry::RectInWindow(w->picPicZip)))
             << layoutchecks::Describe(startHint).toStdString();
     });
-    EXPECT_EQ(seen, 1);
 }
 
 // The room for a hint box is made as the window is laid out: a box that shows when the member
 // opens or closes the tutorial (a laying out) stands beside its control; the room of a box that
-// closed for good goes with the next laying out.
+// closed for good goes once the pointer leaves what its going would move.
 TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
-    ASSERT_TRUE(LogInDemoMember());
-    frm个人网站* main = frm个人网站::loaded();
-    ASSERT_TRUE(main);
-    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget* window) {
-        auto* w = dynamic_cast<UploadWindow*>(window);
-        ASSERT_TRUE(w);
+    onUploadWindow([](UploadWindow* w) {
         const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
         QFrame* startHint = w->hintBoxes[1].picOpeMsg;
         // The other boxes closed for good, so that none comes back at a laying out.
@@ -217,9 +234,20 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
         EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
         w->hintBoxes[1].chkIKnowOpe->setChecked(true);
-        w->hintBoxes[1].cmdClosOpeMsg->click();
         closeOthers();
+        // The clicked command was kept under the pointer (the canvas scrolled): the member scrolls
+        // to the box's closer.
+        QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
+        const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
+        for (int v = 0; !inSight() && v <= w->vscPicBox->maximum(); v += std::max(1, w->vscPicBox->pageStep() / 4))
+            w->vscPicBox->setValue(v);
+        EXPECT_EQ(MovedByClosing(w, closer), "");
         ASSERT_FALSE(startHint->isVisible());
+        // Its room, kept while the pointer stood on the closer, goes once it moves onto the band
+        // over the viewport: the canvas as designed, with no laying out.
+        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
+        EXPECT_EVENTUALLY(w->picFrame->height() == canvasHeight);
+        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
         // The next laying out with no box and none to come: the canvas as designed.
         (w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
         // Room kept so that the clicked command stayed under the pointer goes as the pointer
@@ -229,7 +257,37 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         EXPECT_EVENTUALLY_EQ(w->picFrame->height(), canvasHeight);
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
     });
-    EXPECT_EQ(seen, 1);
+}
+
+// With its tutorial and every hint closed and the pointer off the viewport, the upload window
+// leaves no band empty: the frame stands right under the feature lines, the canvas as high as
+// designed. Its content spans the window's width: the feature band, the frame, the slot table
+// and the command column reach the viewport's right edge (the scroll bar's left while it shows)
+// at either screen size.
+TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
+    onUploadWindow([](UploadWindow* w) {
+        if (w->cmdCloseTeach->isVisible()) w->cmdCloseTeach->click();
+        ASSERT_TRUE(w->cmdOpenTeach->isVisible());
+        for (UploadHintBox& b : w->hintBoxes) {
+            if (!b.picOpeMsg->isVisible()) continue;
+            EXPECT_EQ(MovedByClosing(w, b.cmdClosOpeMsg), "");
+        }
+        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
+        EXPECT_EVENTUALLY(w->picFrame->height() == twips::ToPixels(uploadframe::kFrameHeight)) << w->picFrame->height();
+        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
+        const int right = w->vscPicBox->isVisible() ? w->vscPicBox->x() : w->picBox->width();
+        const auto reaches = [right](const QWidget* part, int within) {
+            const int end = part->mapTo(part->window(), QPoint(part->width(), 0)).x();
+            EXPECT_GE(end, right - within) << layoutchecks::Describe(part).toStdString() << " ends " << right - end << " px before "
+                                           << right;
+        };
+        reaches(w->frmUpload, 2);
+        reaches(w->Picture3, 0);
+        reaches(w->cmdUploadFiles, 20);
+        reaches(w->grdUpLoad, twips::ToPixels(2400));
+        EXPECT_EQ(w->picAD->width(), w->width());
+        KeepScreenshot(w);
+    });
 }
 
 // The main window's hint box beside the command its hint names, over no control of the laid-out
@@ -353,7 +411,10 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
         SCOPED_TRACE(what);
         EXPECT_EQ(MovedBy(main, step), "");
     };
-    const auto close = [main] { main->cmdClosOpeMsg->click(); };
+    const auto close = [main] {
+        ASSERT_TRUE(PointerOn(main->cmdClosOpeMsg));
+        main->cmdClosOpeMsg->click();
+    };
     const auto protection = [main] { main->ShowHint(UcsHintProtection, QStringLiteral("提示：网站首页加密。"), 9, 400, 6855); };
     const auto uploadClose = [main] { main->ShowHint(UcsHintUploadClose, uploadhints::CloseHint(), 10, 900, 10605); };
     nearest(main->cmdTemplate);
@@ -396,6 +457,18 @@ TEST_F(MainWindowHintPlaces, OneBandServesEveryHintAndNoHintMovesACommand) {
     EXPECT_EQ(band(), withBand);
     teach();
     EXPECT_EQ(band(), 0);
+    // A band left without a hint goes at the first moment nothing can move under the pointer:
+    // kept while the pointer stands in it, gone once it moves up to the domain row.
+    teach();
+    uploadClose();
+    teach();
+    ASSERT_EQ(band(), withBand);
+    movesNothing("it closes", close);
+    movesNothing("the pointer moves along the band", [main] { EXPECT_TRUE(PointerAt(main, main->cmdClosOpeMsg->mapTo(main, QPoint(-8, 2)))); });
+    EXPECT_EQ(band(), withBand);
+    ASSERT_TRUE(PointerAt(main, QPoint(main->width() / 2, main->picTools->y() + 4)));
+    EXPECT_EVENTUALLY(band() == 0);
+    EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
 }
 
 // What moves in main once the window that step opens has gone (hidden), read as it hides and again
@@ -494,13 +567,19 @@ TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
     } hints[] = {
         {"protection hint after a domain registration", UcsHintProtection, main->cmdEncrypt, closeWindowsOf(main->cmdRegDomain)},
         {"template hint after it", UcsHintTemplateFirst, main->cmdTemplate,
-         [main] { return MovedBy(main, [main] { main->cmdClosOpeMsg->click(); }); }},
+         [main] { return MovedByClosing(main, main->cmdClosOpeMsg); }},
         {"upload window's closing hint", UcsHintUploadClose, main->cmdPicManage, closeWindowsOf(main->cmdUploadPic)},
     };
+    // How the band left after the last hint goes: the pointer moved off what would move (up to the
+    // domain row), the window deactivated (another one in front), or the next laying out.
+    enum class Goes { PointerOff, Deactivated, LaidOut };
     const struct {
         const char* name;
         bool teach;
-    } tutorial[] = {{"tutorial open", true}, {"tutorial closed", false}, {"tutorial open again", true}};
+        Goes goes;
+    } tutorial[] = {{"tutorial open", true, Goes::PointerOff},
+                    {"tutorial closed", false, Goes::Deactivated},
+                    {"tutorial open again", true, Goes::LaidOut}};
     for (const auto& t : tutorial) {
         SCOPED_TRACE(t.name);
         if (main->teachpicTeach->isVisible() != t.teach) (t.teach ? main->cmdOpenTeach : main->cmdCloseTeach)->click();
@@ -521,11 +600,26 @@ TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
             main->chkIKnowOpe->setChecked(false);
             // The protection hint's closing opens the template hint, the next row.
             if (h.hint == UcsHintProtection) continue;
-            EXPECT_EQ(MovedBy(main, [main] { main->cmdClosOpeMsg->click(); }), "");
+            EXPECT_EQ(MovedByClosing(main, main->cmdClosOpeMsg), "");
             EXPECT_FALSE(box->isVisible());
         }
-        // The band stays after the last closes, until the next laying out.
+        // The band stays after the last closes while the pointer stands on its closer's place.
         EXPECT_GT(band(), 0);
+        if (t.goes == Goes::PointerOff) {
+            KeepScreenshot(main);
+            ASSERT_TRUE(PointerAt(main, QPoint(main->width() / 2, main->picTools->y() + 4)));
+            EXPECT_EVENTUALLY(band() == 0);
+            KeepScreenshot(main);
+        } else if (t.goes == Goes::Deactivated) {
+            QWidget other;
+            other.resize(200, 100);
+            other.show();
+            QApplication::setActiveWindow(&other);
+            other.activateWindow();
+            ASSERT_TRUE(WindowActive(&other));
+            EXPECT_EVENTUALLY(band() == 0);
+        }
+        if (t.goes != Goes::LaidOut) EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
     }
     main->cmdCloseTeach->click();
     EXPECT_EQ(band(), 0);
@@ -569,7 +663,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
         w->tabFile->setCurrentIndex(0);
         checkPlace(w->picOpeMsg[1], w->tvwDir, "album hint back on the thumbnails");
-        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[1]->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->cmdClosOpeMsg[1]), "");
         ASSERT_FALSE(w->picOpeMsg[1]->isVisible());
         const QRect list = w->grdFile->geometry();
 
@@ -591,15 +685,28 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         box->move(w->imgView[0]->mapTo(w, QPoint(0, 0)));
         EXPECT_NE(layoutchecks::Overlaps(w, {box}), QStringList());
         box->move(place);
-        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->cmdClosOpeMsg[2]), "");
         checkPlace(box, w->labPageDown, "page hint");
-        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->cmdClosOpeMsg[2]), "");
         EXPECT_FALSE(box->isVisible());
         w->labPageDown->onClick();
         checkPlace(box, w->cmdDelSelectFiles, "delete hint on the second page");
-        EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[2]->click(); }), "");
+        EXPECT_EQ(MovedByClosing(w, w->cmdClosOpeMsg[2]), "");
         EXPECT_FALSE(box->isVisible());
         EXPECT_EQ(w->grdFile->geometry(), list);
+        // The band, kept while the pointer stood on the closer, goes once it moves up to the title
+        // row; the next laying out then finds nothing to give back.
+        const auto thumbnailsTop = [w] { return w->Picture1->mapTo(w, QPoint(0, 0)).y(); };
+        const int withBand = thumbnailsTop();
+        KeepScreenshot(w);
+        ASSERT_TRUE(PointerOn(w->picTitle));
+        EXPECT_EVENTUALLY(thumbnailsTop() < withBand);
+        KeepScreenshot(w);
+        EXPECT_EQ(MovedBy(w, [w] {
+                      w->tabFile->setCurrentIndex(1);
+                      w->tabFile->setCurrentIndex(0);
+                  }),
+                  "");
     });
     EXPECT_EQ(seen, 1);
 }
@@ -654,7 +761,7 @@ TEST_F(FileManagerHintPlaces, TheInsertHintShowsWithTheDeleteHintEachInSightOver
             ASSERT_TRUE(w->picFileInfo->isVisible());
             EXPECT_NEAR(w->picFileInfo->y(), w->picPicInfo[5]->y() + 1, 1);
             w->logic.HideInfoBox();
-            EXPECT_EQ(MovedBy(w, [w] { w->cmdClosOpeMsg[0]->click(); }), "");
+            EXPECT_EQ(MovedByClosing(w, w->cmdClosOpeMsg[0]), "");
             EXPECT_FALSE(insert->isVisible());
             EXPECT_TRUE(remove->isVisible());
         });

@@ -1,7 +1,8 @@
 // What a member sees of a few texts and windows, on the screen the test runs on: the domain row
 // shows a domain of the longest label whole, the description editor ends a long description with
 // an ellipsis, the domain registration's notes break between words as the message boxes do, and
-// the login window stays until the main window is on the screen.
+// the login window opens with its frame in the screen's middle and stays until the main window is
+// on the screen.
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "login/ui/loginwindow.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -9,11 +10,13 @@
 #include "platform/ui/labeltext.h"
 #include "platform/ui/windowgeometry.h"
 #include "siteoptions/ui/domainregistrationwindow.h"
+#include "siteoptions/ui/webmastercertificatewindow.h"
 #include "state/loginstate.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/layoutchecks.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QApplication>
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QWindow>
 
 using namespace testsupport;
@@ -133,8 +137,7 @@ TEST_F(RegistrationNotes, BreakBetweenWordsAsTheMessageBoxesDo) {
     for (const QSize size : {QSize(520, 600), QSize(700, 480), QSize(461, 418), QSize(1, 1)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         w.resize(size);
-        WaitUntil([&] { return w.size() == size.expandedTo(w.minimumSize()); }, 5000);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(WaitForFramedWindow(&w));
         EXPECT_EQ(WindowProblems(&w).join(QLatin1Char('\n')).toStdString(), "");
     }
 
@@ -148,6 +151,62 @@ TEST_F(RegistrationNotes, BreakBetweenWordsAsTheMessageBoxesDo) {
 // The login window stays until the main window is on the screen: when it goes, the main window is
 // exposed, so the screen never shows neither.
 class LoginToMain : public MainWindowTest {};
+
+// On the member's display, where the window manager draws the frames: the login window's frame,
+// title bar included, in the middle of the screen's room; and the dialogs opened after it, which
+// the manager frames otherwise (a resizable window has a handle at its foot, the fixed-size login
+// window none), still open centred over their owner.
+TEST_F(LoginToMain, TheLoginWindowsFrameStandsInTheScreensMiddleAndTheDialogsAfterItOverTheirOwner) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "the window manager draws the frames on xcb";
+    QPointer<frmLogin> login = ShowLoginWindow();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(WindowShown(login.data()));
+    WaitForFramedWindow(login.data());
+    // Its frame as the window system tells it, once the manager has drawn it (a title bar).
+    const auto frameOf = [](const QWidget* w) { return w->windowHandle()->frameGeometry(); };
+    ASSERT_TRUE(WaitUntil([&] { return login && frameOf(login).top() < login->geometry().top() - 9; }, 30000))
+        << "no title bar drawn: frame " << frameOf(login).y() << ", client area " << login->geometry().y();
+    const QRect room = login->screen()->availableGeometry();
+    constexpr int kOffPx = 3;
+    const auto offCentre = [&] {
+        const QPoint off = frameOf(login).center() - room.center();
+        return std::max(std::abs(off.x()), std::abs(off.y()));
+    };
+    // The place it keeps: the rule places it again once the manager tells the frame it drew.
+    EXPECT_EVENTUALLY(offCentre() <= kOffPx) << "the frame " << frameOf(login).x() << "," << frameOf(login).y() << " "
+                                             << frameOf(login).width() << "x" << frameOf(login).height() << " stands "
+                                             << (frameOf(login).center() - room.center()).x() << ","
+                                             << (frameOf(login).center() - room.center()).y() << " px off the room's centre";
+    KeepScreenshot(login.data());
+
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(WaitForSettledMainWindow(main));
+    QStringList problems;
+    const auto lookAt = [&](QWidget* w) {
+        w->show();
+        WaitForFramedWindow(w);
+        problems << PlaceProblems(w);
+        KeepScreenshot(w);
+        w->close();
+    };
+    {
+        DomainRegistrationWindow registration(main);
+        lookAt(&registration);
+    }
+    {
+        WebmasterCertificateWindow certificate(main);
+        lookAt(&certificate);
+    }
+    QStringList titles;
+    VisitWindows([main] { main->cmdEdit.value(4)->click(); }, [&](QWidget* w) {
+        titles << w->windowTitle();
+        problems << PlaceProblems(w);
+    });
+    EXPECT_TRUE(titles.contains(QStringLiteral("区域设置"))) << titles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
 
 TEST_F(LoginToMain, TheLoginWindowStaysUntilTheMainWindowIsOnTheScreen) {
     QPointer<frmLogin> login = ShowLoginWindow();

@@ -52,37 +52,17 @@ protected:
 };
 
 // Looks at the windows as each message box is asked, then answers from the test's script.
-class LookingPrompts : public Prompts {
+class LookingPrompts : public ForwardingPrompts {
 public:
     LookingPrompts(ScriptedPrompts& answers, std::function<void(const QString&)> look)
-        : m_answers(answers), m_look(std::move(look)) {
-        prompts::install(this);
-    }
-    ~LookingPrompts() override { prompts::install(&m_answers); }
-    LookingPrompts(const LookingPrompts&) = delete;
-    LookingPrompts& operator=(const LookingPrompts&) = delete;
+        : ForwardingPrompts(answers), m_look(std::move(look)) {}
 
     int msgBox(const QString& text, int style, const QString& title) override {
         m_look(text);
-        return m_answers.msgBox(text, style, title);
+        return ForwardingPrompts::msgBox(text, style, title);
     }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText) override {
-        return m_answers.inputBox(prompt, title, defaultText);
-    }
-    QString openFile(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.openFile(title, filter, dir);
-    }
-    QStringList openFiles(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.openFiles(title, filter, dir);
-    }
-    QString saveFile(const QString& title, const QString& filter, const QString& dir) override {
-        return m_answers.saveFile(title, filter, dir);
-    }
-    QString browseFolder(const QString& title, const QString& dir) override { return m_answers.browseFolder(title, dir); }
-    QColor chooseColor(const QColor& initial, const QString& title) override { return m_answers.chooseColor(initial, title); }
 
 private:
-    ScriptedPrompts& m_answers;
     std::function<void(const QString&)> m_look;
 };
 
@@ -255,6 +235,7 @@ TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled)
             if (w->height() != opened - r.lower) {
                 w->setWindowState(Qt::WindowNoState);
                 w->resize(w->width(), opened - r.lower);
+                ASSERT_TRUE(WaitForFramedWindow(w));
                 ASSERT_EVENTUALLY(w->height() == opened - r.lower) << w->height();
             }
             if (w->teachpicTeach->isVisible() != r.teach) (r.teach ? w->cmdOpenTeach : w->cmdCloseTeach)->click();

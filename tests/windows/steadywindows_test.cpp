@@ -8,6 +8,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,11 @@ QString StandText(const Stand& s) {
 }
 
 // A click as the member's: the button's own signal (the step, not a pointer).
-void Click(QAbstractButton* b) { b->click(); }
+// The member's click: the pointer put on the command first, where it stays.
+void Click(QAbstractButton* b) {
+    ASSERT_TRUE(PointerOn(b));
+    b->click();
+}
 
 }  // namespace
 

@@ -294,14 +294,15 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
     auto* ok = new QPushButton(QStringLiteral("确定"), &window);
     layout->addWidget(ok);
     windowgeometry::FitToRoom(&window);
+    // It asks for its content's height: more than the room.
+    ASSERT_GT(window.sizeHint().height(), screen.height());
     window.show();
-    ASSERT_EVENTUALLY(window.isVisible() && window.frameGeometry().height() > window.height())
-        << testsupport::WindowSeen(&window);
-    WaitForFramedWindow(&window);
+    ASSERT_TRUE(WaitForFramedWindow(&window));
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_GT(body->verticalScrollBar()->maximum(), 0);
     // A resize past the screen is held too.
     window.resize(screen * 2);
+    EXPECT_TRUE(WaitForFramedWindow(&window));
     EXPECT_EVENTUALLY_EQ(RoomProblems(&window).join(QLatin1Char('\n')).toStdString(), "");
 
     // Planted: the command row pushed under the window's foot.
@@ -324,12 +325,16 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
     owner.resize(600, 400);
     owner.move(room.left() + 300, room.top() + 200);
     owner.show();
-    WaitForFramedWindow(&owner);
+    ASSERT_TRUE(WaitForFramedWindow(&owner));
+    // The owner's frame moved to a corner at, once the window manager has followed.
+    const auto moveOwner = [&](QPoint at) {
+        owner.move(at);
+        EXPECT_TRUE(WaitForFramedWindow(&owner));
+        EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(&owner).topLeft(), at);
+    };
     const auto opened = [](QWidget* w) {
         w->show();
-        WaitForFramedWindow(w);
-        // The frame the window manager draws comes a moment after the window shows.
-        WaitUntil([w] { return w->frameGeometry() != w->geometry(); }, 5000);
+        EXPECT_TRUE(WaitForFramedWindow(w));
         return PlaceProblems(w);
     };
     const auto dialog = [](QWidget* parent, const QSize& size) {
@@ -357,8 +362,7 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              d->setAttribute(Qt::WA_DeleteOnClose, false);
              QStringList out = opened(d);
              d->hide();
-             owner.move(room.left() + 150, room.top() + 100);
-             WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 150, room.top() + 100); }, 5000);
+             moveOwner(room.topLeft() + QPoint(150, 100));
              out << opened(d);
              delete d;
              return out;
@@ -366,12 +370,12 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
         {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
         {"a dialog larger than the room its owner's corner leaves",
          [&] {
-             owner.move(room.topLeft());
-             WaitUntil([&] { return owner.frameGeometry().topLeft() == room.topLeft(); }, 5000);
+             moveOwner(room.topLeft());
              QDialog* d = dialog(&owner, {700, 500});
              QStringList out = opened(d);
-             if (d->frameGeometry().topLeft() != room.topLeft())
-                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(d->frameGeometry().x()).arg(d->frameGeometry().y());
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (frame.topLeft() != room.topLeft())
+                 out << QStringLiteral("the frame stands at %1,%2, not at the room's corner").arg(frame.x()).arg(frame.y());
              return out;
          }},
         {"a dialog its code placed",
@@ -380,19 +384,19 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              const QPoint own(room.left() + 40, room.top() + 300);
              d->move(own);
              opened(d);
-             if (std::abs(d->frameGeometry().left() - own.x()) > 4 || std::abs(d->frameGeometry().top() - own.y()) > 34)
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (std::abs(frame.left() - own.x()) > 4 || std::abs(frame.top() - own.y()) > 34)
                  return QStringList{QStringLiteral("placed at %1,%2 by its code, it opened at %3,%4")
                                         .arg(own.x())
                                         .arg(own.y())
-                                        .arg(d->frameGeometry().x())
-                                        .arg(d->frameGeometry().y())};
+                                        .arg(frame.x())
+                                        .arg(frame.y())};
              return QStringList{};
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        owner.move(room.left() + 300, room.top() + 200);
-        WaitUntil([&] { return owner.frameGeometry().topLeft() == QPoint(room.left() + 300, room.top() + 200); }, 5000);
+        moveOwner(room.topLeft() + QPoint(300, 200));
         EXPECT_EQ(c.run().join(QLatin1Char('\n')).toStdString(), "");
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &owner && w->isVisible()) w->close();
@@ -400,22 +404,30 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
 
     // Planted: a dialog its code left away from its owner's centre and the screen's edges.
     QDialog* left = dialog(&owner, {300, 200});
-    left->move(owner.frameGeometry().topLeft() + QPoint(10, 10));
+    left->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
     const QStringList found = opened(left);
     ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
     left->close();
 }
 
+// The window system's clock of the notches turned here (milliseconds).
+qint64 g_wheelClock = 0;
+// A pause between notches, longer than any within one turn of the wheel.
+constexpr qint64 kWheelPause = 10000;
+
 // A wheel notch as the window system hands it: to the widget under the pointer, which the
 // application hands on up its parents until one takes it, giving the focus on the way as it does
-// for the member's wheel.
-void TurnWheel(QWidget* window, QPoint at, int notches = 1) {
+// for the member's wheel. It comes afterMs after the notch before: by default after a pause, so it
+// starts a turn of its own.
+void TurnWheel(QWidget* window, QPoint at, int notches = 1, qint64 afterMs = kWheelPause) {
     QWidget* w = window->childAt(at);
     if (!w) w = window;
     const QPointF local = w->mapFrom(window, QPointF(at));
     QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
+    g_wheelClock += afterMs;
+    e.setTimestamp(quint64(g_wheelClock));
     QSpontaneKeyEvent::setSpontaneous(&e);
     QApplication::instance()->notify(w, &e);
 }
@@ -482,8 +494,14 @@ protected:
             if (window->height() != height) window->resize(window->width(), height);
             return window->height() == height && bar->isVisible() && bar->maximum() > bar->minimum();
         };
-        EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
-                                            << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
+        // Asked again once the window manager's answer is in: the height the window then holds.
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
+                                                << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
+            if (look == 0) {
+                EXPECT_TRUE(WaitForFramedWindow(window));
+            }
+        }
     }
 
     // What scrolls in a window: a bar and the part it moves.
@@ -585,6 +603,109 @@ protected:
         }
         if (anyCanChange && kinds.isEmpty()) boxProblems << window->windowTitle() + QStringLiteral(": no box to click found");
     }
+
+    // The member clicks box, holds the pointer a step above it over the view that holds it and
+    // turns the wheel down twice without a pause: the first notch brings the box under the pointer,
+    // the second still moves the view and leaves the box as it was. A notch after a pause, a turn
+    // started over the box the member picked, changes it; so does a notch at once after the
+    // pointer moved off and back. The rows say what went wrong.
+    QStringList runOverClickedBox(QWidget* window, QWidget* box, const QList<View>& views) {
+        const QString row = window->windowTitle() + QStringLiteral(", a turn run over the clicked ") + layoutchecks::Describe(box);
+        const std::optional<QPoint> spot = bringIntoView(window, box, views);
+        if (!spot) return {row + QStringLiteral(": never in sight")};
+        const View* mover = nullptr;
+        for (const View& v : views)
+            if (!mover && v.moving->isAncestorOf(box) && canMove(window, v)) mover = &v;
+        if (!mover) return {row + QStringLiteral(": in no view that scrolls")};
+        const int step = WheelStepPixels();
+        // Room for the two notches: the view scrolled back as far as that takes, the box kept in sight.
+        if (left(*mover) < 2 * step) mover->bar->setValue(mover->bar->value() - (2 * step - left(*mover)));
+        QCoreApplication::processEvents();
+        const std::optional<QPoint> at = SpotOver(window, box);
+        if (!at || left(*mover) < 2 * step) return {row + QStringLiteral(": its view has less than two steps left")};
+        const QPoint above = *at - QPoint(0, step);
+        const QWidget* viewport = mover->moving->parentWidget();
+        if (!windowgeometry::ShownRect(viewport, window).contains(above)) return {row + QStringLiteral(": a step above it lies off its view")};
+        QWidget* under = window->childAt(*at);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, *at));
+        if (auto* list = qobject_cast<QComboBox*>(box)) list->hidePopup();
+        WaitUntil([] { return !QApplication::activePopupWidget(); }, 5000);
+        if (!PointerAt(window, above)) return {row + QStringLiteral(": the pointer not put a step above it, ") + QString::fromStdString(testsupport::WindowSeen(window))};
+        const QString value = ValueOf(box);
+        const int before = top(window, mover->moving);
+        QStringList problems;
+        TurnWheel(window, above);
+        const QWidget* came = window->childAt(above);
+        if (!came || (came != box && !box->isAncestorOf(came))) problems << row + QStringLiteral(": one notch did not bring it under the pointer");
+        TurnWheel(window, above, 1, 80);
+        if (ValueOf(box) != value) problems << row + QStringLiteral(": the turn changed it from %1 to %2").arg(value, ValueOf(box));
+        const int moved = before - top(window, mover->moving);
+        if (std::abs(moved - 2 * step) > 2) problems << row + QStringLiteral(": its view moved %1 px, two steps are %2").arg(moved).arg(2 * step);
+        if (!box->hasFocus()) problems << row + QStringLiteral(": lost the focus");
+        // A new turn over the box the member picked: after a pause (either way: a box at the end of
+        // its values takes a notch one way only), or with the pointer moved.
+        int way = -1;
+        TurnWheel(window, above, way);
+        if (ValueOf(box) == value) TurnWheel(window, above, way = 1);
+        if (ValueOf(box) == value) problems << row + QStringLiteral(": a turn started over it after a pause left it");
+        const QString changed = ValueOf(box);
+        if (!PointerAt(window, above + QPoint(0, 20)) || !PointerAt(window, above)) problems << row + QStringLiteral(": the pointer not moved");
+        TurnWheel(window, above, -way, 80);
+        if (ValueOf(box) == changed) problems << row + QStringLiteral(": a turn started over it once the pointer moved left it");
+        return problems;
+    }
+
+    // The cell editor made low, as a member's drag may, so that its body scrolls: its canvas in its
+    // body, innermost first.
+    static QList<View> madeLow(CellEditorWindow* e) {
+        auto* body = e->findChild<windowgeometry::ScrolledBody*>();
+        if (!body) {
+            ADD_FAILURE() << "the cell editor has no scrolled body";
+            return {};
+        }
+        makeLow(e, 420, body->verticalScrollBar());
+        return {{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+    }
+
+    // Planted: a window over owner with a box of each kind (a list on its second entry, a number
+    // box, a date box, a slider) in a body that scrolls, gap pixels above each, more below.
+    struct PlantedBoxes {
+        PlantedBoxes(QWidget* owner, const QString& title, int gap) : window(owner) {
+            window.setWindowTitle(title);
+            auto* layout = new QVBoxLayout(&window);
+            body = new windowgeometry::ScrolledBody(&window);
+            content = new QWidget(body);
+            auto* column = new QVBoxLayout(content);
+            list = new QComboBox(content);
+            list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+            list->setCurrentIndex(1);
+            number = new QSpinBox(content);
+            number->setRange(0, 100);
+            number->setValue(50);
+            date = new QDateEdit(QDate(2026, 6, 15), content);
+            slider = new QSlider(Qt::Horizontal, content);
+            slider->setRange(0, 100);
+            slider->setValue(50);
+            for (QWidget* box : boxes()) {
+                if (gap > 0) column->addSpacing(gap);
+                column->addWidget(box);
+            }
+            column->addSpacing(1500);
+            body->setWidget(content);
+            layout->addWidget(body, 1);
+            window.resize(320, 360);
+        }
+        QList<QWidget*> boxes() const { return {list, number, date, slider}; }
+        QList<View> views() const { return {{body->verticalScrollBar(), content}}; }
+
+        QDialog window;
+        windowgeometry::ScrolledBody* body = nullptr;
+        QWidget* content = nullptr;
+        QComboBox* list = nullptr;
+        QSpinBox* number = nullptr;
+        QDateEdit* date = nullptr;
+        QSlider* slider = nullptr;
+    };
 
     QStringList boxRows;
     QStringList boxProblems;
@@ -689,10 +810,8 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
     EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(4)->click(); }, [&](QWidget* w) {
                   auto* e = dynamic_cast<CellEditorWindow*>(w);
                   ASSERT_TRUE(e);
-                  auto* body = e->findChild<windowgeometry::ScrolledBody*>();
-                  ASSERT_TRUE(body);
-                  makeLow(e, 420, body->verticalScrollBar());
-                  const QList<View> canvasInBody{{e->vscPic, e->picFrame}, {body->verticalScrollBar(), body->widget()}};
+                  const QList<View> canvasInBody = madeLow(e);
+                  ASSERT_FALSE(canvasInBody.isEmpty());
                   notchOverBoxes(e, canvasInBody);
                   if (const std::optional<QPoint> spot = bringIntoView(e, e->cobTX2, canvasInBody)) {
                       TurnWheel(e, *spot);
@@ -868,36 +987,18 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
 // scrolls. Neither the focus it opened with nor the focus the program gives makes a box take the
 // wheel: a notch over it moves the body. The member's Tab into a box and a click on it do.
 TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
-    QDialog window(main);
-    window.setWindowTitle(QStringLiteral("滚轮与选框"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* body = new windowgeometry::ScrolledBody(&window);
-    auto* content = new QWidget(body);
-    auto* column = new QVBoxLayout(content);
-    auto* list = new QComboBox(content);
-    list->addItems({QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-    auto* number = new QSpinBox(content);
-    number->setRange(0, 100);
-    number->setValue(50);
-    auto* date = new QDateEdit(QDate(2026, 6, 15), content);
-    auto* slider = new QSlider(Qt::Horizontal, content);
-    slider->setRange(0, 100);
-    slider->setValue(50);
-    for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(number), static_cast<QWidget*>(date),
-                         static_cast<QWidget*>(slider)})
-        column->addWidget(box);
-    column->addSpacing(1500);
-    body->setWidget(content);
-    layout->addWidget(body, 1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
-    layout->addWidget(ok);
-    window.resize(320, 360);
+    PlantedBoxes planted(main, QStringLiteral("滚轮与选框"), 0);
+    QDialog& window = planted.window;
+    QComboBox* list = planted.list;
+    QSpinBox* number = planted.number;
+    QDateEdit* date = planted.date;
+    window.layout()->addWidget(new QPushButton(QStringLiteral("确定"), &window));
     // The window opens with the focus on its list, as a dialog does on its first box.
     list->setFocus();
     window.show();
     WaitForFramedWindow(&window);
     ASSERT_EVENTUALLY(window.isActiveWindow() && list->hasFocus()) << testsupport::WindowSeen(&window);
-    const QList<View> scrolled{{body->verticalScrollBar(), content}};
+    const QList<View> scrolled = planted.views();
 
     // As the window opened.
     notchOverBoxes(&window, scrolled);
@@ -916,6 +1017,36 @@ TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
     EXPECT_EQ(boxesPicked, 4) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxesScrolled, 8) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Planted: a box of each kind in a body that scrolls, three steps apart. The member
+// clicks the box, holds the pointer a step above it and turns the wheel: the body keeps scrolling
+// as the box passes under the pointer, until a pause or the pointer moving starts a new turn.
+TEST_F(WheelStep, ATurnKeepsScrollingItsViewOverTheBoxItBringsUnderThePointer) {
+    PlantedBoxes planted(main, QStringLiteral("滚轮一转"), 3 * WheelStepPixels());
+    planted.window.show();
+    WaitForFramedWindow(&planted.window);
+    QStringList problems;
+    for (QWidget* box : planted.boxes()) problems << runOverClickedBox(&planted.window, box, planted.views());
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The same run on the real cell editor, as the member met it: the text's font size box clicked, the
+// editor's body (made low, so that it scrolls) turned a step above it; the box comes under the
+// still pointer and keeps its size, the body scrolls on; a turn started over it changes it.
+TEST_F(WheelStep, ATurnOverTheCellEditorsBodyPassesTheClickedFontSizeBoxBy) {
+    static constexpr int kHighCell = 23;  // 670 x 800 pixels, with a text layer
+    EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(kHighCell)->click(); }, [&](QWidget* w) {
+                  auto* e = dynamic_cast<CellEditorWindow*>(w);
+                  ASSERT_TRUE(e);
+                  const QList<View> canvasInBody = madeLow(e);
+                  ASSERT_FALSE(canvasInBody.isEmpty());
+                  EXPECT_EQ(runOverClickedBox(e, e->cobFontSize, canvasInBody).join(QLatin1Char('\n')).toStdString(), "");
+                  KeepScreenshot(e);
+                  prompts.answer(vbNo);  // the size the turns changed is not applied
+              }),
+              1);
+    prompts.forgetAnswers();
 }
 
 }  // namespace

@@ -335,13 +335,13 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
     place(picBox, 0, top, twips::FromPixels(width()), l.viewportHeight);
-    // The band's strip no wider than a window narrower than its design (a maximised one on a
-    // 1024-pixel screen).
-    picAD->resize(std::min(twips::ToPixels(15345), width()), picAD->height());
+    // The band's strip across the window.
+    picAD->resize(width(), picAD->height());
     // As wide as the viewport: a wide window leaves room beside the command column.
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
+    spreadFrame(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     fitCommandColumn(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
     if (l.scrollVisible) {
         place(vscPicBox, l.scrollLeft, 0, kScrollWidth, l.scrollHeight);
@@ -361,10 +361,41 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
 // In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll
 // bar lies over the command column's right edge: its buttons end before the bar, narrower by as
 // much as that takes.
+void UploadFrame::spreadFrame(int rightEdge) {
+    using namespace uploadframe;
+    const int designRight = twips::ToPixels(30 + 15315);
+    const int spread = std::max(0, rightEdge - designRight);
+    if (spread == m_spread) return;
+    if (m_designLefts.isEmpty()) {
+        // The recent-upload ring and its title keep their places at the table's foot.
+        const QList<QWidget*> ring(picUpload.begin(), picUpload.end());
+        for (QWidget* w : frmUpload->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != Label5 && !ring.contains(w)) m_designLefts << std::pair<QWidget*, int>{w, w->x()};
+    }
+    const int grown = spread - m_spread;
+    m_spread = spread;
+    const int pathShare = spread / 2;
+    const int pathLeft = twips::ToPixels(kGridLeft + 660);
+    const int memoLeft = twips::ToPixels(kGridLeft + 6360);
+    // What lies right of a box's left edge moves by the boxes that grew before it.
+    for (const auto& [w, left] : m_designLefts) {
+        const int by = left > memoLeft ? spread : left > pathLeft ? pathShare : 0;
+        w->move(left + by, w->y());
+    }
+    grdUpLoad->setColumnWidth(1, twips::ToPixels(kColumnWidths[1]) + pathShare);
+    grdUpLoad->setColumnWidth(2, twips::ToPixels(kColumnWidths[2]) + spread - pathShare);
+    for (QWidget* w : QList<QWidget*>{grdUpLoad, labSlotStatus, frmUpload, Picture3}) w->resize(w->width() + grown, w->height());
+    for (QLabel* l : labCoolUpload) l->resize(l->width() + grown, l->height());
+    for (size_t s = 0; s < size_t(kSlotCount); ++s) {
+        txtPath[s]->resize(twips::ToPixels(3900) + pathShare, txtPath[s]->height());
+        txtMemo[s]->resize(twips::ToPixels(2580) + spread - pathShare, txtMemo[s]->height());
+    }
+}
+
 void UploadFrame::fitCommandColumn(int scrollLeft) {
     using namespace uploadframe;
     for (QAbstractButton* b : frmUpload->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
-        if (b->x() < twips::ToPixels(kUploadButtonLeft) - 1) continue;
+        if (b->x() - m_spread < twips::ToPixels(kUploadButtonLeft) - 1) continue;
         if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
         const int design = b->property("designWidth").toInt();
         const int left = b->mapTo(picFrame, QPoint(0, 0)).x();
@@ -455,9 +486,20 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
 
 void UploadFrame::hideHintBox(int box) {
     if (box < 0 || box > 2) return;
-    // The room made for it stays until the window is laid out again: nothing under the member's
-    // pointer moves, and a box shown next stands in it.
+    // The room made for it stays while the member's pointer stands on what its going would move
+    // (the viewport), and a box shown meanwhile stands in it.
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
+    giveBackRoomWhenStill();
+}
+
+void UploadFrame::giveBackRoomWhenStill() {
+    // What the room's going moves is the canvas, in the viewport.
+    hintplacement::GiveBackWhenStill(this, [this] { return QRect(picBox->mapTo(this, QPoint(0, 0)), picBox->size()); }, [this] {
+        // Room kept for a hint still to come goes too, for good: the hint, when it comes, stands
+        // at the nearest free place.
+        m_keepPendingRoom = false;
+        layOutAgain();
+    });
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
@@ -488,8 +530,7 @@ void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, cons
     if (moved < 0) {
         m_keptRoom = -moved;
         setHintRoom(m_roomAbove + m_keptRoom, m_roomBelow);
-        picBox->installEventFilter(this);
-        installEventFilter(this);
+        giveBackRoomWhenStill();
     }
 }
 
@@ -505,6 +546,9 @@ void UploadFrame::layOutAgain() {
         setTableRoom(0);
     }
     relayOut();  // which places the shown hint boxes again
+    // Room made with no box showing (for one still to come) is a band without a hint.
+    const bool shown = std::any_of(hintBoxes.begin(), hintBoxes.end(), [](const UploadHintBox& b) { return !b.picOpeMsg->isHidden(); });
+    if (!shown && m_roomAbove + m_roomBelow + m_tableRoom > 0) giveBackRoomWhenStill();
 }
 
 void UploadFrame::placeShownHints() {
@@ -513,7 +557,7 @@ void UploadFrame::placeShownHints() {
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
     // The start hint answers the member's first choice, when the member aims at the slots: its
     // room is made now, as the window is laid out, while it may still show.
-    if (hintplacement::IsLayingOut(this) && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
+    if (hintplacement::IsLayingOut(this) && m_keepPendingRoom && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
         m_hintInBox[1] = UcsHintUploadStart;
         // Made and given back without placing the boxes again, which would make it once more.
         const QScopedValueRollback guard(m_placing, true);
@@ -617,6 +661,8 @@ void UploadFrame::setBusy(bool busy) {
 void UploadFrame::showUploadInfo(bool shown) {
     txtUploadInfo->setVisible(shown);
     place(txtUploadInfo1, kStatusLeft, shown ? 750 : 900, kStatusWidth, 300);
+    // Beside the table, which a wide window spreads.
+    txtUploadInfo1->move(txtUploadInfo1->x() + m_spread, txtUploadInfo1->y());
 }
 
 QImage UploadFrame::turnedPreview(const QImage& source, int degrees) { return previewBox->TurnedPicture(source, degrees); }
@@ -799,12 +845,6 @@ void UploadFrame::showRing() {
 
 bool UploadFrame::eventFilter(QObject* watched, QEvent* event) {
     using namespace uploadframe;
-    // The room kept for a clicked command goes once nothing can move under the pointer.
-    if (m_keptRoom > 0 && ((watched == picBox && event->type() == QEvent::Leave) ||
-                           (watched == this && event->type() == QEvent::WindowDeactivate)))
-        QTimer::singleShot(0, this, [this] {
-            if (m_keptRoom > 0) layOutAgain();
-        });
     if (event->type() == QEvent::MouseButtonPress && m_slots && m_slots->bigView.visible && watched->isWidgetType()) {
         // By the place of the press: a press a child ignores reaches its parents too.
         const auto* w = static_cast<const QWidget*>(watched);

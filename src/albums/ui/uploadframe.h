@@ -115,6 +115,10 @@ public:
     // The viewport at a top and the scroll bar as the layout says.
     void layOutViewport(int top, const UploadLayout& layout);
     void fitCommandColumn(int scrollLeft);
+    // A window wider than the design spreads the frame over its width up to rightEdge (pixels in
+    // the canvas): the path and description columns share the extra pixels and what lies right of
+    // them moves along; the feature band and the line under the table widen with them.
+    void spreadFrame(int rightEdge);
     // The check pass's notice and the run's panel, while they show, stand whole in the viewport:
     // at their design place, or as near it as the viewport's scroll position lets them.
     void keepPanelsInView();
@@ -155,6 +159,9 @@ protected:
     // and the room still missing stays above the frame until the member's pointer has left the
     // canvas (or the window is inactive), when nothing can move under it.
     void keepInPlace(const QWidget* clicked, const QWidget* comes, const std::function<void()>& change);
+    // The room made for hint boxes goes back (a laying out) at the first moment nothing can move
+    // under the member's pointer.
+    void giveBackRoomWhenStill();
     // The control a hint names (by its id), which its box is shown beside; null to keep the box
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
@@ -217,4 +224,8 @@ private:
     QList<std::pair<QWidget*, int>> m_besideTableFoot;  // the run's commands, at their design top
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
+    int m_spread = 0;  // pixels the frame is wider than its design
+    bool m_keepPendingRoom = true;  // room is made for the start hint before it shows, until once given back
+    // The frame's parts with their design lefts (pixels), once the frame is first spread.
+    QList<std::pair<QWidget*, int>> m_designLefts;
 };

@@ -145,6 +145,7 @@ void UploadWindow::showUploadToAlbum(const QString& caption, bool visible) {
 void UploadWindow::layOut(const UploadLayout& l) {
     fitPicZipCaption(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : width());
     layOutViewport(bandTwips(), l);
+    webAD->resize(picAD->width(), webAD->height());
 }
 
 // In a window no wider than its design (maximised on a 1024-pixel screen) the viewport's scroll

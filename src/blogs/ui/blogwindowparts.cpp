@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/twips.h"
+#include "platform/ui/windowgeometry.h"
 
 #include <QLabel>
 
@@ -13,7 +14,7 @@ constexpr int kTopBelowMainTwips = 1500;
 
 void PlaceBelowMainWindow(QWidget* window) {
     const MainWindowGeometry main = mainwindowseam::Geometry();
-    const int ownWidth = twips::FromPixels(window->frameGeometry().width());
+    const int ownWidth = twips::FromPixels(windowgeometry::FrameGeometry(window).width());
     window->move(twips::ToPixels(main.left + (main.width - ownWidth) / 2.0),
                  twips::ToPixels(main.top + kTopBelowMainTwips));
 }

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 #include "site/ui/browserselection.h"
 #include "state/loginstate.h"
 #include "state/prefaceeditorwindowlabels.h"
@@ -88,8 +89,8 @@ void MaterialsWindow::resizeEvent(QResizeEvent* event) {
     using twips::ToPixels;
     QDialog::resizeEvent(event);
     // The formulas are in twips of the outer size.
-    const int W = twips::FromPixels(frameGeometry().width());
-    const int H = twips::FromPixels(frameGeometry().height());
+    const int W = twips::FromPixels(windowgeometry::FrameGeometry(this).width());
+    const int H = twips::FromPixels(windowgeometry::FrameGeometry(this).height());
     webSC->setGeometry(ToPixels(-15), ToPixels(-15), ToPixels(qMax(0, W - 75)), ToPixels(qMax(0, H - 1560)));
     const int top = qMax(0, H - 1560) + 405;
     const int left = W - 4320;

@@ -613,9 +613,19 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
 }
 
 void FileManagerWindow::hideHintBox(int box) {
-    // The band made for it stays until a page is laid out again: nothing under the member's
-    // pointer moves.
+    // The band made for it stays while the member's pointer stands on what its going would move:
+    // the rows it moved, the band included (the rows at their design places and where they stand).
     picOpeMsg[box]->hide();
+    const auto moving = [this] {
+        QRect rows;
+        for (const RoomRow& r : m_roomRows) {
+            if (!r.widget->isVisible()) continue;
+            const QPoint parentAt = r.widget->parentWidget()->mapTo(this, QPoint(0, 0));
+            rows |= QRect(parentAt + r.widget->pos(), r.widget->size()) | r.at.translated(parentAt);
+        }
+        return rows;
+    };
+    hintplacement::GiveBackWhenStill(this, moving, [this] { layOutPage([] {}); });
 }
 
 void FileManagerWindow::layOutPage(const std::function<void()>& change) {

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 const QStringList kFontSizes = {
@@ -403,13 +405,9 @@ void WatermarkSettingsWindow::cheStrikethru_Click() {
 QImage WatermarkSettingsWindow::pickPicture(const QString& filter, QString& path) {
     path = prompts::current().openFile(QStringLiteral("打开"), filter, QString());
     if (path.isEmpty()) return QImage();  // cancelled: nothing to say
-    if (!AcceptPickedPicture(path)) return QImage();  // told by name; the picture set stays
-    try {
-        return LoadOverlayPicture(path);
-    } catch (const VbError& e) {
-        ShowWatermarkError(e);
-        return QImage();
-    }
+    // Read once, through the gate: a file that is no whole picture, or one too large, is told by
+    // name and the picture set stays.
+    return ReadPickedPicture(path, std::numeric_limits<int>::max());
 }
 
 void WatermarkSettingsWindow::cmdInputWaterPic_Click() {

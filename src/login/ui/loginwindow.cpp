@@ -18,6 +18,7 @@
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,10 +169,9 @@ void LoginWindow::Form_Load() {
         reportLoadFailure(e);
     }
     setWindowTitle(windowTitle() + QLatin1Char(' ') + ClientVersion);
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect avail = s->geometry();
-        move(avail.x() + (avail.width() - width()) / 2, avail.y() + qMax(0, (avail.height() - height()) / 2));
-    }
+    // Its frame, title bar included, centred over the screen's room as it opens (the room rule):
+    // centring the window's inside would leave the frame below the middle.
+    windowgeometry::OpenOverScreen(this);
     m_loadValue = 10;
     proLogin->setValue(10);
     labVer->setText(QStringLiteral("版本：") + ClientVersion);

@@ -8,6 +8,7 @@
 #include "platform/hookcheck.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
+#include "platform/ui/windowgeometry.h"
 #include "platform/vbtext.h"
 #include "platform/ui/webbrowser.h"
 
@@ -412,7 +413,7 @@ void RegistrationWindow::placeOnScreen() {
     if (s) {
         const QRect avail = s->availableGeometry();
         const QSize outer = size() + QSize(kFrameAllowance, kTitleAllowance + kFrameAllowance);
-        if (m_login) at = m_login->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
+        if (m_login) at = windowgeometry::FrameGeometry(m_login).center() - QPoint(outer.width() / 2, outer.height() / 2);
         at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - outer.width())));
         at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - outer.height())));
     }

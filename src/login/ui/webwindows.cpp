@@ -8,6 +8,7 @@
 #include "platform/ui/statuspanels.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/ui/windowgeometry.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -29,7 +30,7 @@ const QString kDone = QStringLiteral("完成");
 // The designs measure W and H as the window's outer size, frame included where the window system
 // draws one; the controls are placed in the client area.
 QSize OuterTwips(const QWidget* w) {
-    const QRect f = w->frameGeometry();
+    const QRect f = windowgeometry::FrameGeometry(w);
     return {twips::FromPixels(f.width()), twips::FromPixels(f.height())};
 }
 

@@ -334,7 +334,7 @@ SiteWindow::SiteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 MainWindowGeometry SiteWindow::geometryForOtherWindows() const {
     MainWindowGeometry g;
-    const QRect outer = frameGeometry();
+    const QRect outer = windowgeometry::FrameGeometry(this);
     g.left = Twips(outer.x());
     g.top = Twips(outer.y());
     g.width = Twips(outer.width());
@@ -977,9 +977,11 @@ void SiteWindow::cmdClosOpeMsg_Click() {
     const QString id = labMsgSN->text();
     if (chkIKnowOpe->isChecked()) SetUserSetting(id.toInt(), QStringLiteral("1"));
     picOpeMsg->hide();
-    // The band stays, for the next hint too, until the window is laid out again: the commands
-    // under the member's pointer do not move.
+    // The band stays, for the next hint too, while the member's pointer stands on what its going
+    // would move: the band and the rows and site under it.
     if (id == QLatin1String("26") && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
+    hintplacement::GiveBackWhenStill(
+        this, [this] { return QRect(0, picTools->y() + P(465), width(), height()); }, [this] { giveBackHintRoom(); });
 }
 
 void SiteWindow::cmdOpenTeach_Click() {

@@ -198,7 +198,7 @@ private:
     // The band (pixels) the hint boxes stand in, between the tools bar's domain row and its
     // command row: made as a hint is about to show, while the window is laid out or while the
     // window that brings the hint still stands in front; kept after it closes (for the next hint
-    // too) until the window is laid out again with none showing.
+    // too) while the member's pointer stands on what its going would move, in the active window.
     void setHintBand(int pixels);
     // The tools bar's lower rows and the viewport moved down by the band.
     void applyHintBand();

@@ -2,7 +2,10 @@
 
 #include "platform/ui/windowgeometry.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -152,6 +155,95 @@ const QWidget* NamedControl(const QWidget* box) {
 
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels) {
     if (box) new Follower(box, std::move(place), panels);
+}
+
+namespace {
+
+// The property in which a window keeps the give-back waiting for it.
+constexpr char kGiveBack[] = "tavolinGiveBack";
+
+// Waits, for one window, for the moment its room may go back.
+class StillWaiter : public QObject {
+public:
+    StillWaiter(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack)
+        : QObject(window), m_window(window), m_moving(std::move(moving)), m_giveBack(std::move(giveBack)),
+          m_pointer(QCursor::pos()) {
+        if (auto* before = dynamic_cast<StillWaiter*>(window->property(kGiveBack).value<QObject*>())) before->cancel();
+        window->setProperty(kGiveBack, QVariant::fromValue<QObject*>(this));
+        qApp->installEventFilter(this);
+        // Asked once the events of the moment (the click that closed the box) have run.
+        QTimer::singleShot(0, this, [this] { tryNow(); });
+    }
+
+    void cancel() {
+        m_done = true;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+            m_pointer = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+            tryNow();
+            break;
+        case QEvent::Leave:
+            if (watched == m_window) {
+                m_outside = true;
+                tryNow();
+            }
+            break;
+        case QEvent::Enter:
+            if (watched == m_window) m_outside = false;
+            break;
+        case QEvent::WindowDeactivate:
+            if (watched == m_window) giveBackSoon();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool still() const {
+        if (!m_window->isVisible() || !m_window->isActiveWindow() || m_outside) return true;
+        const QPoint at = m_window->mapFromGlobal(m_pointer);
+        return !m_window->rect().contains(at) || !m_moving().contains(at);
+    }
+
+    void tryNow() {
+        if (!m_done && m_window && still()) giveBackSoon();
+    }
+
+    void giveBackSoon() {
+        if (m_done) return;
+        m_done = true;
+        qApp->removeEventFilter(this);
+        // Run from the event loop, away from the event that found the moment; a later waiter for
+        // the window (a box shown and closed meanwhile) takes this one's place.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_window || m_window->property(kGiveBack).value<QObject*>() != this) return;
+            m_window->setProperty(kGiveBack, QVariant());
+            const LayingOut layingOut(m_window);
+            m_giveBack();
+            deleteLater();
+        });
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<QRect()> m_moving;
+    std::function<void()> m_giveBack;
+    QPoint m_pointer;        // global, as the pointer's last move told it
+    bool m_outside = false;  // the pointer left the window
+    bool m_done = false;
+};
+
+}  // namespace
+
+void GiveBackWhenStill(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack) {
+    if (window) new StillWaiter(window, std::move(moving), std::move(giveBack));
 }
 
 Placed PlacedAs(const QWidget* box) {

@@ -8,7 +8,8 @@
 // out (its first laying out, before the member aims, or a change the member makes to it: a resize,
 // the tutorial opened or closed, another page shown), never when a box opens or closes after
 // that, and it never scrolls by itself to show one. A box that opens later stands in the room the
-// window has, or at the nearest free place in view.
+// window has, or at the nearest free place in view. Room left without a box goes back at the first
+// moment nothing can move under the member's pointer (GiveBackWhenStill).
 #include "platform/ui/windowgeometry.h"
 
 #include <QList>
@@ -94,6 +95,14 @@ bool KeepRoomFor(const QList<HintPlace>& later);
 // watches starts no other. The window's own resize or showing is a laying out of it. The one way
 // every window follows its controls with its hint boxes.
 void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidget*>& panels = {});
+// Room a window keeps after its boxes closed goes back at the first moment nothing the member aims
+// at can move: when the window is not the active one, or the pointer stands outside moving (what
+// the room's going moves, the room included; window coordinates, asked each time). giveBack then
+// runs as a laying out of window: as soon as the events of the moment have run when that moment is
+// now, else at the first move of the pointer, its leaving the window or the window's deactivation
+// that makes it. A later call for the same window takes the place of one still waiting.
+void GiveBackWhenStill(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack);
+
 // Runs a followed box's placing now, when it shows: for a change of its window that moves none of
 // what it follows (another page shown, controls that came under it).
 void PlaceAgain(QWidget* box);

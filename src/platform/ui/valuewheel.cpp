@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace valuewheel {
@@ -23,6 +24,12 @@ QWidget* BoxOf(QObject* o) {
     return nullptr;
 }
 
+// A turn of the wheel goes on while its notches come less than this apart (window system
+// milliseconds) with the pointer standing still.
+constexpr qint64 kTurnPauseMs = 600;
+// Pixels the pointer may drift (manhattan) while the member turns the wheel.
+constexpr qreal kStillPixels = 3;
+
 class Rule : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -33,9 +40,14 @@ public:
             if (auto* w = qobject_cast<QWidget*>(watched); w && HoldsValue(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
                 w->setFocusPolicy(Qt::StrongFocus);
             break;
+        case QEvent::MouseMove:
+            if (m_turn.on && (static_cast<QMouseEvent*>(e)->globalPosition() - m_turn.at).manhattanLength() > kStillPixels)
+                m_turn = {};
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (e->spontaneous()) {
+                m_turn = {};
                 m_keyWindow = nullptr;
                 if (QWidget* box = BoxOf(watched)) m_picked = box;
             }
@@ -54,13 +66,20 @@ public:
         case QEvent::FocusIn:
             if (auto* w = qobject_cast<QWidget*>(watched)) focusIn(w, static_cast<QFocusEvent*>(e)->reason());
             break;
-        case QEvent::Wheel:
-            if (auto* w = qobject_cast<QWidget*>(watched); w && HoldsValue(w) && !TakesWheel(w)) {
+        case QEvent::Wheel: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w) break;
+            // The window system hands a notch to what lies under the pointer, the first of its
+            // receivers; the application hands it on up the parents.
+            if (e->spontaneous() && keepTurning(w, static_cast<QWheelEvent*>(e))) return true;
+            m_lastReceiver = w;
+            if (HoldsValue(w) && !TakesWheel(w)) {
                 // Ignored, the turn goes on up to the parents, as over a label.
                 e->ignore();
                 return true;
             }
             break;
+        }
         default:
             break;
         }
@@ -97,7 +116,42 @@ private:
         }
     }
 
+    // A notch of a turn that goes on is handed to what took the turn's first notch (the view it
+    // scrolls, or the box it started over), whatever the scrolling brought under the pointer since.
+    // True when it was handed there.
+    bool keepTurning(QWidget* under, QWheelEvent* notch) {
+        const QPointF at = notch->globalPosition();
+        const qint64 pause = notch->timestamp() - m_turn.lastNotch;
+        const bool goesOn = m_turn.on && pause >= 0 && pause <= kTurnPauseMs &&
+                            (at - m_turn.at).manhattanLength() <= kStillPixels && under->window() == m_turn.window;
+        if (!goesOn) {
+            m_turn = {true, at, notch->timestamp(), under->window(), nullptr};
+            return false;
+        }
+        m_turn.lastNotch = notch->timestamp();
+        // The last receiver of the turn's first notch took it (the notch stops there); a window
+        // that ignored it took none.
+        if (!m_turn.view && m_lastReceiver && !m_lastReceiver->isWindow()) m_turn.view = m_lastReceiver;
+        if (!m_turn.view || m_turn.view == under) return false;
+        QWidget* view = m_turn.view;
+        QWheelEvent handed(view->mapFromGlobal(at), at, notch->pixelDelta(), notch->angleDelta(), notch->buttons(),
+                           notch->modifiers(), notch->phase(), notch->inverted(), Qt::MouseEventNotSynthesized,
+                           notch->pointingDevice());
+        handed.setTimestamp(notch->timestamp());
+        QCoreApplication::sendEvent(view, &handed);
+        notch->accept();
+        return true;
+    }
+
     QPointer<QWidget> m_keyWindow;  // the window a key went down in, until it comes up
+    QPointer<QWidget> m_lastReceiver;  // the last widget a notch was handed to
+    struct Turn {
+        bool on = false;
+        QPointF at;              // where the pointer stands, global
+        qint64 lastNotch = 0;    // the window system's time of the turn's last notch
+        QPointer<QWidget> window;
+        QPointer<QWidget> view;  // what took the turn's first notch, once known
+    } m_turn;
 };
 
 QPointer<Rule> g_rule;

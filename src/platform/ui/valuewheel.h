@@ -5,6 +5,10 @@
 // scrolls, as they would over a label. A window opening with the focus on such a box, or the
 // program setting the focus, does not count as the member's choice; nor does the wheel itself
 // give a box the focus.
+//
+// A turn of the wheel (notches that follow each other with no pause, the pointer standing still)
+// keeps moving what its first notch moved, whatever the scrolling brings under the pointer: a box
+// takes a turn's notches only when the turn starts over it, once the member has picked it.
 
 class QWidget;
 

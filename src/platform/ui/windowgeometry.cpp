@@ -267,11 +267,17 @@ int TitleBarWidth(const QWidget* window) {
     return fm.horizontalAdvance(window->windowTitle()) + kOpenboxTitleBarLineHeights * fm.height() + kOpenboxTitleBarPadding;
 }
 
+QRect FrameGeometry(const QWidget* window) {
+    if (const QWindow* native = window->windowHandle(); native && window->isWindow() && window->isVisible()) return native->frameGeometry();
+    return window->frameGeometry();
+}
+
 namespace {
 
 // The frame a window manager commonly draws (openbox's title bar and borders) while a window shows
-// none yet.
-const QMargins kUsualFrame(4, 30, 4, 4);
+// none yet. Its foot is no thinner than openbox's (5 px): a window placed by this guess stands lower
+// by what the guessed title bar has over the drawn one, which the guess must leave it at the foot.
+const QMargins kUsualFrame(4, 30, 4, 8);
 
 QMargins FrameOf(const QWidget* window) {
     // As the window system last told it: a widget's own copy may lag behind the frame drawn.
@@ -288,22 +294,33 @@ bool IsDrawnFrame(const QMargins& m) {
            m.bottom() < 50;
 }
 
-// The frame the window manager drew around the last window it framed in its normal state: the
-// one a window about to open will get.
-QMargins& LastDrawnFrame() {
-    static QMargins frame;
-    return frame;
+// The kinds of window a window manager frames apart: one the member may resize has a handle at
+// its foot (openbox: 1,20,1,5), one of a fixed size none (1,20,1,1).
+enum class FrameKind { Resizable, FixedSize };
+
+FrameKind KindOf(const QWidget* window) {
+    return window->minimumSize() == window->maximumSize() ? FrameKind::FixedSize : FrameKind::Resizable;
+}
+
+// The frame the window manager drew around the last window of a kind it framed in its normal
+// state: the one a window of that kind about to open will get.
+QMargins& LastDrawnFrame(FrameKind kind) {
+    static QMargins frames[2];
+    return frames[kind == FrameKind::FixedSize ? 1 : 0];
 }
 
 // The frame it has once a window manager drew it; before that the one the manager drew around the
-// last window it framed (a window just moved reads as unframed until the manager has followed),
-// else the usual one (or a thinner one, as before a window manager framed it).
+// last window of its kind it framed (a window just moved reads as unframed until the manager has
+// followed), else around one of the other kind, else the usual one (or a thinner one, as before a
+// window manager framed it).
 QMargins FrameOrUsual(const QWidget* window) {
     // A window that asks for no frame gets none.
     if (window->windowFlags() & Qt::FramelessWindowHint) return {};
     const QMargins own = window->isVisible() ? FrameOf(window) : QMargins();
     if (IsDrawnFrame(own)) return own;
-    if (IsDrawnFrame(LastDrawnFrame())) return LastDrawnFrame();
+    const FrameKind kind = KindOf(window);
+    for (FrameKind k : {kind, kind == FrameKind::FixedSize ? FrameKind::Resizable : FrameKind::FixedSize})
+        if (IsDrawnFrame(LastDrawnFrame(k))) return LastDrawnFrame(k);
     return {std::max(own.left(), kUsualFrame.left()), std::max(own.top(), kUsualFrame.top()), std::max(own.right(), kUsualFrame.right()),
             std::max(own.bottom(), kUsualFrame.bottom())};
 }
@@ -356,6 +373,26 @@ bool HeldScreen(const QWidget* window) {
     return screen && screen->size().width() >= kSmallestScreen.width() && screen->size().height() >= kSmallestScreen.height();
 }
 
+// Set on a window the rule placed as it opened: the frame it reckoned with. Such a window is placed
+// again each time it opens, as a dialog centres itself each time it shows.
+constexpr const char* kPlacedAt = "tavolinOpeningPlace";
+// Set on a window from its showing until the member first works in it (or it hides).
+constexpr const char* kOpening = "tavolinRoomOpening";
+
+void PlaceOpening(QWidget* window);
+
+// Takes the frame the window manager drew around window as the one the next window of its kind
+// will get. A window the rule placed by a guessed frame, still opening, is placed again by the
+// drawn one: placed by its client area it does not move as the manager frames it, and its frame
+// would stand off the middle by the difference.
+void LearnFrame(QWidget* window) {
+    if (!window->isVisible() || SizedByManager(window)) return;
+    const QMargins drawn = FrameOf(window);
+    if (!IsDrawnFrame(drawn)) return;
+    LastDrawnFrame(KindOf(window)) = drawn;
+    if (window->property(kOpening).isValid() && window->property(kPlacedAt).value<QMargins>() != drawn) PlaceOpening(window);
+}
+
 // Makes window no larger than its room; placed too, moves it within the screen. A window as large
 // as its room is always placed: the window manager may keep its corner where a larger window
 // stood. The window's largest size is left alone: a window manager maximises a window no larger
@@ -364,19 +401,13 @@ void Hold(QWidget* window, bool place) {
     if (!IsRoomedWindow(window) || !HeldScreen(window)) return;
     // A window the manager sizes to the screen takes what it is given.
     if (SizedByManager(window)) return;
-    if (window->isVisible()) {
-        if (const QMargins drawn = FrameOf(window); IsDrawnFrame(drawn)) LastDrawnFrame() = drawn;
-    }
+    LearnFrame(window);
     const QSize bound = RoomFor(window);
     if (window->width() > bound.width() || window->height() > bound.height()) window->resize(window->size().boundedTo(bound));
     // A window not shown yet is placed as it shows (a dialog over its parent).
     const bool fills = window->width() >= bound.width() || window->height() >= bound.height();
     if ((place || fills) && window->isVisible()) MoveIntoRoom(window, FrameOrUsual(window));
 }
-
-// Set on a window the rule placed as it opened. Such a window is placed again each time it opens,
-// as a dialog centres itself each time it shows.
-constexpr const char* kPlacedAt = "tavolinOpeningPlace";
 
 // Whether window opens at a place of its own: its code moved it before it first showed (a window
 // beside its command, one at the screen's middle). A dialog nobody placed is centred as it opens;
@@ -399,14 +430,14 @@ void PlaceOpening(QWidget* window) {
     const QMargins frame = FrameOrUsual(window);
     const QSize outer = window->size().grownBy(frame);
     // A maximised owner fills the room, whatever frame the window system reports while it gets there.
-    const QPoint centre = owner && !SizedByManager(owner) ? owner->frameGeometry().center() : room.center();
+    const QPoint centre = owner && !SizedByManager(owner) ? FrameGeometry(owner).center() : room.center();
     QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
     // Moved by its client area: a window's position holds its frame only once it has one.
     const QPoint client = at + QPoint(frame.left(), frame.top());
     window->move(window->pos() + (client - window->geometry().topLeft()));
-    window->setProperty(kPlacedAt, true);
+    window->setProperty(kPlacedAt, QVariant::fromValue(frame));
 }
 
 // A window opening: no larger than its room and, unless it placed itself, centred over its owner.
@@ -416,7 +447,11 @@ void Open(QWidget* window) {
         return;
     }
     Hold(window, false);
-    if (!SizedByManager(window) && HeldScreen(window)) PlaceOpening(window);
+    if (!SizedByManager(window) && HeldScreen(window)) {
+        PlaceOpening(window);
+        // The frame drawn by the time it is on the screen.
+        WhenOnScreen(window, [window] { LearnFrame(window); });
+    }
 }
 
 }  // namespace
@@ -521,8 +556,6 @@ protected:
 private:
     // Set on a window to hold at the next turn: whether to place it too.
     static constexpr const char* kHoldPending = "tavolinRoomHoldPending";
-    // Set on a window from its showing until the next turn of the event loop.
-    static constexpr const char* kOpening = "tavolinRoomOpening";
 };
 
 }  // namespace
@@ -556,7 +589,9 @@ QSize ScrolledBody::sizeHint() const {
     const QWidget* content = widget();
     if (!content) return QScrollArea::sizeHint();
     const QMargins m = contentsMargins();
-    return content->sizeHint().expandedTo(content->minimumSizeHint()).grownBy(m) + QSize(BarRoom(this), 0);
+    // A minimum the content was given counts too: laid out by hand, it has no size hint of its own.
+    return content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize()).grownBy(m) +
+           QSize(BarRoom(this), 0);
 }
 
 QSize ScrolledBody::minimumSizeHint() const {
@@ -564,7 +599,7 @@ QSize ScrolledBody::minimumSizeHint() const {
     if (!content) return QScrollArea::minimumSizeHint();
     const QMargins m = contentsMargins();
     // As wide as its content, a few lines high.
-    const int width = content->minimumSizeHint().width() + BarRoom(this) + m.left() + m.right();
+    const int width = std::max(content->minimumSizeHint().width(), content->minimumSize().width()) + BarRoom(this) + m.left() + m.right();
     return {width, std::min(content->sizeHint().height(), 4 * fontMetrics().height()) + m.top() + m.bottom()};
 }
 

@@ -61,6 +61,11 @@ double Gap(const QRect& a, const QRect& b);
 // window's icon and buttons.
 int TitleBarWidth(const QWidget* window);
 
+// The frame of a top-level window on its screen as the window system last told it (its native
+// window's frame). A widget's own copy is taken only as the window moves or resizes and may keep
+// the margins of a frame the window manager had not finished drawing then.
+QRect FrameGeometry(const QWidget* window);
+
 // Moves a top-level window, its frame included (as a window manager commonly draws it while it
 // shows none yet), back within its screen's available area where its place reaches outside it.
 void KeepOnScreen(QWidget* window);
