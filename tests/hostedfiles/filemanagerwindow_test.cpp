@@ -44,6 +44,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/listnote.h"
 #include "support/eventually.h"
+#include "support/layoutchecks.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 #include "support/screenshot.h"
@@ -609,6 +610,9 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
         // The words lie on the page's first row of cells, within what the page shows.
         const QRect note = window.labFilesHeld->geometry().translated(window.picFile->pos());
         EXPECT_TRUE(window.Picture1->rect().contains(note.topLeft())) << note.x() << "," << note.y();
+        // The title row's last command stands whole within the row with no page links beside it.
+        EXPECT_TRUE(window.picTitle->rect().contains(window.cmdDelSelectFiles->geometry()))
+            << layoutchecks::Describe(window.cmdDelSelectFiles).toStdString() << " in a row " << window.picTitle->width() << "x" << window.picTitle->height() << ", at " << window.cmdDelSelectFiles->x() << "," << window.cmdDelSelectFiles->y();
         SaveScreenShot(window, QStringLiteral("filemanager-files-held.png"));
         window.tabFile->setCurrentIndex(1);
         EXPECT_EQ(window.grdFile->noteShown(), heldWording);
@@ -632,5 +636,7 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
     EXPECT_EQ(window.grdFile->rows(), 3);
     EXPECT_TRUE(window.picPicInfo[0]->isVisibleTo(&window));
     EXPECT_EQ(window.logic.HintInBox(2), 14);
+    EXPECT_TRUE(window.picTitle->rect().contains(window.cmdDelSelectFiles->geometry()))
+        << layoutchecks::Describe(window.cmdDelSelectFiles).toStdString() << " in a row " << window.picTitle->width() << "x" << window.picTitle->height() << ", at " << window.cmdDelSelectFiles->x() << "," << window.cmdDelSelectFiles->y();
     SaveScreenShot(window, QStringLiteral("filemanager-files-lifted.png"));
 }

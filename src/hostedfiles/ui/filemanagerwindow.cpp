@@ -162,6 +162,9 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     cmdGotoPage->hide();
     cheSelectAll = new QCheckBox(QStringLiteral("全选"), picTitle);
     moveTo(cheSelectAll, 7950, 45);
+    // As wide as its box and caption: an unsized child counts 100 px and pushed the delete button
+    // past the row's end.
+    cheSelectAll->adjustSize();
     cmdDelSelectFiles = new QPushButton(QStringLiteral("删除选定的文件"), picTitle);
     place(cmdDelSelectFiles, 8790, 15, 1800, 315);
     for (const QList<QWidget*>& group : QList<QList<QWidget*>>{{labGoTop},
@@ -530,16 +533,22 @@ void FileManagerWindow::layOutTitleRow() {
     labPicDir->resize(std::max(ToPixels(kPicDirWidth), labPicDir->fontMetrics().horizontalAdvance(labPicDir->text()) + 2),
                       labP1->height());
     int right = labPicDir->geometry().right();
+    int beforeDelete = right;
     for (const auto& [group, left] : m_titleRow) {
+        if (group.front() == cmdDelSelectFiles) beforeDelete = right;
         const int dx = std::max(left, right + kGap) - group.front()->x();
         for (QWidget* w : group) w->move(w->x() + dx, w->y());
         for (QWidget* w : group)
             if (!w->isHidden()) right = std::max(right, w->geometry().right());
     }
     // A full row (a long album name, two pages) keeps the delete button inside it, as narrow as
-    // its text allows.
-    const int room = picTitle->width() - 2 - cmdDelSelectFiles->x();
-    cmdDelSelectFiles->resize(std::clamp(room, cmdDelSelectFiles->sizeHint().width(), ToPixels(1800)), cmdDelSelectFiles->height());
+    // its text allows; where even that passes the row's end (a page narrower than the design's), it
+    // stands back from the end as far as the pieces before it leave room.
+    const int end = picTitle->width() - 2;
+    const int width = std::clamp(end - cmdDelSelectFiles->x(), cmdDelSelectFiles->sizeHint().width(), ToPixels(1800));
+    if (cmdDelSelectFiles->x() + width > end)
+        cmdDelSelectFiles->move(std::max(beforeDelete + kGap, end - width), cmdDelSelectFiles->y());
+    cmdDelSelectFiles->resize(width, cmdDelSelectFiles->height());
 }
 
 void FileManagerWindow::showNetToService(bool on) {
@@ -920,6 +929,8 @@ bool FileManagerWindow::eventFilter(QObject* watched, QEvent* e) {
             const QVariant design = row->property(kDesignWidth);
             if (design.isValid()) row->resize(std::min(design.toInt(), page->width() - row->x()), row->height());
         }
+        // The title row's end moved with its page's.
+        if (picTitle && picTitle->parentWidget() == page) layOutTitleRow();
     }
     if (watched == imgFileView && e->type() == QEvent::MouseButtonRelease) logic.ViewListRow();
     if (e->type() == QEvent::MouseMove && picFileInfo && picFileInfo->isVisibleTo(this)) logic.HideInfoBox();
