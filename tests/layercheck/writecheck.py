@@ -12,7 +12,8 @@ in its own file, may make the calls listed beside them.
 A QFile opened (QFile::open, by name, by descriptor or by C stream) is a read or a write by its mode:
 the objects name the call and its line, and the line's mode is read there. A mode that names a
 write (WriteOnly, ReadWrite, Append, Truncate, NewOnly), or one the line does not spell (a mode
-kept in a variable), counts as a write; only ReadOnly is a read.
+kept in a variable, or chosen by a condition), counts as a write; only a mode spelt of ReadOnly and
+the flags that go with a read is a read.
 
     writecheck.py SOURCE_ROOT 'OBJECT|OBJECT|...' [REPORT_FILE]
 
@@ -62,6 +63,7 @@ NAMES = list(WRITING)
 QFILE_OPEN = re.compile(r'_ZN5QFile4openE.*')
 QFILE_OPENED = 'QFile opened to write'
 QFILE_READ = re.compile(r'\bReadOnly\b')
+QFILE_READ_FLAG = re.compile(r'((QIODevice|QIODeviceBase|QFile|QFileDevice)::)?(ReadOnly|Text|Unbuffered|ExistingOnly)')
 QFILE_WRITE = re.compile(r'\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b')
 
 # The functions that may write, each by its file and its symbol as the objects hold it (demangled),
@@ -168,7 +170,17 @@ def opened_to_read(root, place):
             depth += {'(': 1, ')': -1}.get(text[end], 0)
             end += 1
         modes.append(text[call.end():end])
-    return bool(modes) and all(QFILE_READ.search(m) and not QFILE_WRITE.search(m) for m in modes)
+    return bool(modes) and all(spelt_read(m) for m in modes)
+
+
+def spelt_read(arguments):
+    """Whether an open's arguments spell a read: one of them made of read flags alone (ReadOnly,
+    with Text, Unbuffered or ExistingOnly), none naming a write. A mode chosen at the call (a
+    condition, a function) is not spelt: it counts as a write."""
+    if QFILE_WRITE.search(arguments):
+        return False
+    return any(all(QFILE_READ_FLAG.fullmatch(flag.strip(' ()')) for flag in argument.split('|'))
+               and QFILE_READ.search(argument) for argument in arguments.split(','))
 
 
 def main():

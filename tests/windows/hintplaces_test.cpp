@@ -266,14 +266,27 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
 // at either screen size.
 TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
     onUploadWindow([](UploadWindow* w) {
+        // The compression option's caption wraps before the canvas's bar, also while the room
+        // kept for a hint is what makes the canvas scroll.
+        const auto captionBeforeBar = [w](const char* when) {
+            if (!w->vscPicBox->isVisible()) return;
+            const QLabel* caption = w->chkPicZIPCaption;
+            const int end = caption->mapTo(w, QPoint(caption->width(), 0)).x();
+            EXPECT_LE(end, w->vscPicBox->mapTo(w, QPoint(0, 0)).x())
+                << when << ": \"" << caption->text().toStdString() << "\" runs under the bar";
+        };
         if (w->cmdCloseTeach->isVisible()) w->cmdCloseTeach->click();
         ASSERT_TRUE(w->cmdOpenTeach->isVisible());
+        QCoreApplication::processEvents();
+        captionBeforeBar("the tutorial closed, the room of the hint it took kept");
         for (UploadHintBox& b : w->hintBoxes) {
             if (!b.picOpeMsg->isVisible()) continue;
             EXPECT_EQ(MovedByClosing(w, b.cmdClosOpeMsg), "");
+            captionBeforeBar("a hint closed, its room kept");
         }
         ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
         EXPECT_EVENTUALLY(w->picFrame->height() == twips::ToPixels(uploadframe::kFrameHeight)) << w->picFrame->height();
+        captionBeforeBar("the room given back");
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
         const int right = w->vscPicBox->isVisible() ? w->vscPicBox->x() : w->picBox->width();
         const auto reaches = [right](const QWidget* part, int within) {

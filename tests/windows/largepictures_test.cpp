@@ -144,8 +144,9 @@ TEST_F(LargePictures, TheRefusalsShowWholeAndALargePhotoGoesUpAndShowsOnTheSite)
         painter.drawImage(0, 0, boxShots[0]);
         painter.drawImage(boxShots[0].width() + 24, 0, boxShots[1]);
         painter.end();
+        const QSize size = QGuiApplication::primaryScreen()->size();
         both.save(qEnvironmentVariable("TAVOLIN_BUILD_DIR", QDir::currentPath()) +
-                  QStringLiteral("/pictures-xcb-boxes-side-by-side.png"));
+                  QStringLiteral("/pictures-xcb-%1x%2-boxes-side-by-side.png").arg(size.width()).arg(size.height()));
     }
 
     // The member's album page on the site shows the photo, its picture loaded.

@@ -29,6 +29,7 @@
 #include "support/rendererlimit.h"
 #include "support/waitsaid.h"
 #include "support/windowtour.h"
+#include "support/xwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QImage>
 #include <QMessageBox>
@@ -499,9 +501,37 @@ protected:
             EXPECT_EVENTUALLY(lowered(), 10000) << window->windowTitle().toStdString() << " does not scroll at " << window->height()
                                                 << " px high, its bar " << bar->minimum() << ".." << bar->maximum();
             if (look == 0) {
+                placeWhereTheServerHasIt(window);
                 EXPECT_TRUE(WaitForFramedWindow(window));
             }
         }
+    }
+
+    // Qt keeps the place it last asked for until the window manager answers a request: the place
+    // of the restore, asked while the manager still held the window maximised, is ignored by the
+    // manager, which puts the window back where it stood before, and no answer comes, so Qt and
+    // the server disagree for good. Asked for the place the server holds (steady over two reads),
+    // the manager answers and Qt learns it.
+    static void placeWhereTheServerHasIt(QWidget* window) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        std::optional<QRect> lastSeen;
+        QElapsedTimer sinceAsked;
+        QString seen;
+        const auto agreed = [&] {
+            const std::optional<XWindowPlace> x = ReadXWindowPlace(window);
+            if (!x || !x->viewable) return false;
+            const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+            seen = QStringLiteral("Qt %1, the server %2").arg(text(window->geometry()), text(x->client));
+            if (window->geometry() == x->client) return true;
+            const bool steady = lastSeen == x->client && x->client.size() == window->size();
+            lastSeen = x->client;
+            if (steady && (!sinceAsked.isValid() || sinceAsked.elapsed() > 500)) {
+                window->setGeometry(x->client);
+                sinceAsked.start();
+            }
+            return false;
+        };
+        EXPECT_EVENTUALLY(agreed(), 20000) << window->windowTitle().toStdString() << ": " << seen.toStdString();
     }
 
     // What scrolls in a window: a bar and the part it moves.

@@ -341,8 +341,11 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
-    spreadFrame(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
-    fitCommandColumn(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width());
+    // Left of the bar where the canvas scrolls (the room made for a hint may be what makes it).
+    const int rightEdge = l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width();
+    spreadFrame(rightEdge);
+    fitCommandColumn(rightEdge);
+    fitToRightEdge(rightEdge);
     if (l.scrollVisible) {
         place(vscPicBox, l.scrollLeft, 0, kScrollWidth, l.scrollHeight);
         vscPicBox->setMaximum(twips::ToPixels(l.scrollMax));

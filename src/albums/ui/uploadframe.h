@@ -151,6 +151,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Runs the window's layout for the current size.
     virtual void relayOut() {}
+    // Fits the window's own parts of the command column within rightEdge (pixels in the canvas:
+    // the bar's left where the canvas scrolls), as the frame's commands are.
+    virtual void fitToRightEdge(int /*rightEdge*/) {}
     // Lays the window out again after a change of its size or of its parts (the tutorial opened or
     // closed): the one time a hint box may make room.
     void layOutAgain();

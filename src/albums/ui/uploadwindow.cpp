@@ -143,7 +143,6 @@ void UploadWindow::showUploadToAlbum(const QString& caption, bool visible) {
 }
 
 void UploadWindow::layOut(const UploadLayout& l) {
-    fitPicZipCaption(l.scrollVisible ? twips::ToPixels(l.scrollLeft) : width());
     layOutViewport(bandTwips(), l);
     webAD->resize(picAD->width(), webAD->height());
 }

@@ -60,6 +60,7 @@ public:
 
 protected:
     void relayOut() override { Form_Resize(); }
+    void fitToRightEdge(int rightEdge) override { fitPicZipCaption(rightEdge); }
     QWidget* namedControl(const QString& name) override;
     QWidget* hintTarget(int hintId) override;
     bool startHintPending() const override;

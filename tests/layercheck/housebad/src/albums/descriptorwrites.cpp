@@ -37,3 +37,9 @@ void OnSignal(int) { ::write(2, "x", 1); }
 }  // namespace
 
 void Install() { std::signal(SIGTERM, OnSignal); }
+
+// A mode chosen by a condition is no read either, though one of its sides is ReadOnly.
+bool OpenedAsChosen(const QString& path, bool keep, QIODevice::OpenMode mode) {
+    QFile file(path);
+    return file.open(keep ? QIODevice::OpenMode(QIODevice::ReadOnly) : mode);
+}
