@@ -142,6 +142,28 @@ protected:
         RunLogin(in, view);
         return main;
     }
+    // The login window tells the login held, in the held wording, back at its input with nobody
+    // let in.
+    void expectLoginToldHeld(const QString& name, const QString& password) {
+        prompts.clear();
+        frmLogin* w = logInThroughTheWindow(name, password);
+        ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts.records()[0].text, kHeldLogin);
+        EXPECT_EQ(prompts.records()[0].text, HeldReadMessage(kHeldAccountPart));
+        EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
+        EXPECT_EQ(prompts.records()[0].style, int(vbInformation));
+        EXPECT_FALSE(w->busy());
+        EXPECT_EQ(w->proLogin->value(), 0);
+        EXPECT_EQ(frmLogin::loaded(), w);
+        for (QWidget* t : QApplication::topLevelWidgets())
+            EXPECT_FALSE(t->isVisible() && t != w && !dynamic_cast<QDialog*>(t)) << t->metaObject()->className();
+        EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+    }
+    // The operator's accept call on the control API.
+    emu::HttpResponse accept(const QString& name) {
+        return testsupport::RequestPage(*service, QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/accept"),
+                                        QStringLiteral("name=") + name, "POST");
+    }
     QStringList replies(const QString& method) {
         QStringList out;
         for (const emu::CallRecord& c : service->control().calls)
@@ -171,20 +193,7 @@ TEST_F(HeldMember, TheLoginWindowTellsAHeldRecordHeldOnTheNewestAndTheOldPasswor
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
     for (const QString& password : {kNewPassword, kOldPassword}) {
         SCOPED_TRACE(password.toStdString());
-        prompts.clear();
-        frmLogin* w = logInThroughTheWindow(kHeld, password);
-        ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(prompts.records()[0].text, kHeldLogin);
-        EXPECT_EQ(prompts.records()[0].text, HeldReadMessage(kHeldAccountPart));
-        EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
-        EXPECT_EQ(prompts.records()[0].style, int(vbInformation));
-        // Back at its input, nobody let in.
-        EXPECT_FALSE(w->busy());
-        EXPECT_EQ(w->proLogin->value(), 0);
-        EXPECT_EQ(frmLogin::loaded(), w);
-        for (QWidget* t : QApplication::topLevelWidgets())
-            EXPECT_FALSE(t->isVisible() && t != w && !dynamic_cast<QDialog*>(t)) << t->metaObject()->className();
-        EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
+        expectLoginToldHeld(kHeld, password);
     }
     EXPECT_EQ(replies(QStringLiteral("LoginSoftV2")), (QStringList{QStringLiteral("__Login__Held__"), QStringLiteral("__Login__Held__")}));
     EXPECT_TRUE(service->store().hold(member(kHeld)).record);
@@ -199,6 +208,52 @@ TEST_F(HeldMember, TheLoginWindowTellsAHeldRecordHeldOnTheNewestAndTheOldPasswor
     EXPECT_FALSE(logIn(kHeld, kOldPassword));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("用户名或密码错误！")});
     EXPECT_TRUE(logIn(kHeld, kNewPassword));
+}
+
+// The operator lifts a hold with the accept call, met through the login window. Counts of one
+// member that do not parse hold that member alone: its login is told held while another member
+// logs in; accepted, it logs in on the password its record holds and its counts parse again. An
+// older record put back across a password change and accepted makes the older password the
+// member's, and stays accepted across the next start.
+TEST_F(HeldMember, TheAcceptCallLiftsAHoldAndDamagedCountsHoldTheirMemberAlone) {
+    const QString otherPassword = QStringLiteral("pw222222");
+    start();
+    add(kHeld, kOldPassword);
+    add(kOther, otherPassword);
+    stop();
+    testsupport::writeFile(counts(kHeld), "{\"record\": 3, ");
+
+    start();
+    ASSERT_TRUE(service->store().isHeld(member(kHeld)));
+    EXPECT_FALSE(service->store().isHeld(member(kOther)));
+    expectLoginToldHeld(kHeld, kOldPassword);
+    prompts.clear();
+    EXPECT_TRUE(logIn(kOther, otherPassword)) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    const emu::HttpResponse accepted = accept(kHeld);
+    EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+    EXPECT_FALSE(service->store().isHeld(member(kHeld)));
+    EXPECT_TRUE(QJsonDocument::fromJson(testsupport::readFile(counts(kHeld))).isObject());
+    prompts.clear();
+    EXPECT_TRUE(logIn(kHeld, kOldPassword)) << prompts.messages().join(QLatin1Char('|')).toStdString();
+
+    // An older record accepted on purpose.
+    emu::Member& m = member(kHeld);
+    const QByteArray older = testsupport::readFile(record(kHeld));
+    ASSERT_EQ(service->logic().EditPsw({m.name, m.digest, Md5Hex(kNewPassword), m.prefix}), QStringLiteral("OK_0001"));
+    stop();
+    testsupport::writeFile(record(kHeld), older);
+    start();
+    ASSERT_TRUE(service->store().hold(member(kHeld)).record);
+    expectLoginToldHeld(kHeld, kNewPassword);
+    EXPECT_EQ(accept(kHeld).status, 200);
+    stop();
+    start();
+    EXPECT_FALSE(service->store().isHeld(member(kHeld)));
+    EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
+    prompts.clear();
+    EXPECT_FALSE(logIn(kHeld, kNewPassword));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("用户名或密码错误！")});
+    EXPECT_TRUE(logIn(kHeld, kOldPassword)) << prompts.messages().join(QLatin1Char('|')).toStdString();
 }
 
 // The record put back from before the domain registration: another member, logged in, tests the
