@@ -86,9 +86,10 @@ void MainWindowCommands::UploadHomeAlbumSettings() {
     v.showWait = [this] { showWait(); };
     v.hideWait = [this] { hideWait(); };
     v.accepts = [](const QString& reply) { return reply == kOK_0001 || reply == kOK_0002; };
-    v.accepted = [this](const QString&, UnsavedCopy&) {
+    v.accepted = [this](const QString&, UnsavedCopy& unsaved) {
         m_unconfirmedHomeAlbumRows.clear();
-        MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
+        // A page left unwritten is told by the step, in place of the success message.
+        if (unsaved.cause.isEmpty()) MsgBox(kUpdated, vbInformation, kHomeAlbumsTitle);
         CopyPublishColumnToPublished();
         cmdCloseMainAlbum_Click();
     };

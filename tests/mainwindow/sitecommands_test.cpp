@@ -2,6 +2,7 @@
 // entry and the home-page album panel.
 #include "state/albumsstate.h"
 #include "foundation/shareddata.h"
+#include "foundation/folders.h"
 #include "foundation/settings.h"
 #include "state/loginstate.h"
 #include "mainwindow/commands.h"
@@ -11,12 +12,15 @@
 #include "state/sitestate.h"
 #include "site/sitemodel.h"
 #include "support/publishfixture.h"
+#include "platform/safefile.h"
 
 #include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QTest>
+
+#include <optional>
 
 using namespace testsupport;
 
@@ -295,6 +299,29 @@ TEST_F(SiteCommandsTest, SavingTheHomeAlbumPublishesTheSiteAndRewritesItsCell) {
     EXPECT_EQ(DialogState, 0);
     EXPECT_TRUE(refreshed.isEmpty());
     EXPECT_FALSE(QFile::exists(UserFolder + QStringLiteral("/temp/18.html")));
+}
+
+// The disk fills while the service answers: the site's page cannot be written after the service
+// took the home album. One box says the site is updated and the local copy is not, never the
+// success message before it; the choice counts as published and its cell is rewritten once the
+// disk has room.
+TEST_F(SiteCommandsTest, AHomeAlbumTheServiceTookOnAFullDiskIsToldOnceAsUpdatedButNotSaved) {
+    std::optional<paths::FullDiskFault> full;
+    commands.view.hideWait = [&full] { full.emplace(MemberTempPath()); };
+    commands.view.hideHomeAlbumPanel = [this, &full] {
+        panelShown = false;
+        full.reset();
+    };
+    panelShown = true;
+    homeAlbum = QStringLiteral("旅行");
+    commands.cmdSaveHomeAlbum_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("网站已更新，但本机文件无法保存：磁盘空间不足。")});
+    EXPECT_EQ(DialogState, 99);
+    EXPECT_EQ(publishCalls().size(), 1);
+    EXPECT_EQ(member().homeAlbum, QStringLiteral("旅行"));
+    EXPECT_FALSE(SiteHasUnpublishedChanges());
+    EXPECT_FALSE(panelShown);
+    EXPECT_EQ(refreshed, QList<int>{18});
 }
 
 TEST_F(SiteCommandsTest, TheHomeAlbumCellShowsAnAlbumNamedWithAmpersandOrHash) {
