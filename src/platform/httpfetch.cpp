@@ -52,9 +52,13 @@ public:
     qint64 read(char* data, qint64 maxSize) override {
         maxSize = std::min(maxSize, kPieceSize);
         while (!m_failed) {
-            if (m_reply->bytesAvailable() > 0) return m_reply->read(data, maxSize);
+            if (m_reply->bytesAvailable() > 0) {
+                const qint64 got = m_reply->read(data, maxSize);
+                if (got > 0) m_received += got;
+                return got;
+            }
             if (m_reply->isFinished()) {
-                if (m_reply->error() != QNetworkReply::NoError) m_failed = true;
+                if (m_reply->error() != QNetworkReply::NoError || cutShort()) m_failed = true;
                 return 0;
             }
             if (!waitForReply(m_reply, m_deadline)) {
@@ -68,9 +72,19 @@ public:
     bool failed() const override { return m_failed; }
 
 private:
+    // A connection closed before the announced length arrived: Qt may report that as a reply
+    // finished without error, depending on when it notices the close. A body sent as it is (no
+    // content coding) must be as long as its header says.
+    bool cutShort() const {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        const QByteArray coding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        return length.isValid() && (coding.isEmpty() || coding == "identity") && m_received < length.toLongLong();
+    }
+
     QPointer<QNetworkReply> m_reply;
     QDeadlineTimer m_deadline;
     bool m_failed = false;
+    qint64 m_received = 0;
 };
 
 class NetworkSession : public Session {
