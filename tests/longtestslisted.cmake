@@ -1,0 +1,21 @@
+# Fails a long test's name that the suite no longer lists: renamed or removed, it would lose its
+# cost without a word and start last again in a fresh clone.
+#   cmake -DCTEST=<ctest> -DBUILD_DIR=<dir> -DNAMES=<name|name|...> -P longtestslisted.cmake
+execute_process(COMMAND ${CTEST} -N WORKING_DIRECTORY ${BUILD_DIR} OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "ctest -N failed in ${BUILD_DIR}")
+endif()
+string(REPLACE "|" ";" names "${NAMES}")
+set(missing)
+foreach(name IN LISTS names)
+    string(FIND "${listed}" ": ${name}\n" at)
+    if(at EQUAL -1)
+        list(APPEND missing "${name}")
+    endif()
+endforeach()
+if(missing)
+    string(REPLACE ";" "\n  " missing "${missing}")
+    message(FATAL_ERROR "long tests given a cost that the suite does not list:\n  ${missing}")
+endif()
+list(LENGTH names count)
+message(STATUS "${count} long tests listed")
