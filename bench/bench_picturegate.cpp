@@ -38,7 +38,7 @@ QString CaseFile(const QString& folder, int index) { return folder + QStringLite
 
 const std::vector<GateCase>& Cases() {
     using testsupport::LargeJpeg;
-    const auto jpeg = [](LargeJpeg spec) { return [spec](const QString& p) { return testsupport::WriteLargeJpeg(p, spec); }; };
+    const auto jpeg = [](LargeJpeg made) { return [made](const QString& p) { return testsupport::WriteLargeJpeg(p, made); }; };
     static const std::vector<GateCase> cases{
         {"idle (process start only)", [](const QString& p) { QFile f(p); return f.open(QIODevice::WriteOnly); }},
         {"24 MP progressive 4:4:4 q92 (6000x4000)", jpeg({6000, 4000, true, true, false, 92})},

@@ -41,7 +41,7 @@ bool CopyFixture(const QString& name, const QString& path) {
 }
 
 std::vector<GateRow> GateRows() {
-    const auto jpeg = [](LargeJpeg spec) { return [spec](const QString& p) { return WriteLargeJpeg(p, spec); }; };
+    const auto jpeg = [](LargeJpeg made) { return [made](const QString& p) { return WriteLargeJpeg(p, made); }; };
     const auto cut = [](std::function<bool(const QString&)> make) {
         return [make](const QString& p) { return make(p) && CutInHalf(p); };
     };

@@ -13,7 +13,7 @@
 
 namespace testsupport {
 
-bool WriteLargeJpeg(const QString& path, const LargeJpeg& spec) {
+bool WriteLargeJpeg(const QString& path, const LargeJpeg& made) {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!out) return false;
     jpeg_compress_struct cinfo;
@@ -21,29 +21,29 @@ bool WriteLargeJpeg(const QString& path, const LargeJpeg& spec) {
     cinfo.err = jpeg_std_error(&errors);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, out);
-    cinfo.image_width = JDIMENSION(spec.width);
-    cinfo.image_height = JDIMENSION(spec.height);
-    cinfo.input_components = spec.cmyk ? 4 : 3;
-    cinfo.in_color_space = spec.cmyk ? JCS_CMYK : JCS_RGB;
+    cinfo.image_width = JDIMENSION(made.width);
+    cinfo.image_height = JDIMENSION(made.height);
+    cinfo.input_components = made.cmyk ? 4 : 3;
+    cinfo.in_color_space = made.cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, spec.quality, TRUE);
-    if (!spec.cmyk) {
-        const int sampling = spec.fullColour ? 1 : 2;
+    jpeg_set_quality(&cinfo, made.quality, TRUE);
+    if (!made.cmyk) {
+        const int sampling = made.fullColour ? 1 : 2;
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = sampling;
         for (int c = 1; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     }
-    if (spec.progressive) jpeg_simple_progression(&cinfo);
+    if (made.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(spec.width) * size_t(cinfo.input_components));
+    std::vector<JSAMPLE> row(size_t(made.width) * size_t(cinfo.input_components));
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < made.width; ++x) {
             JSAMPLE* p = row.data() + size_t(x) * size_t(cinfo.input_components);
             const int texture = ((x * 7 + y * 13) ^ (x >> 2)) & 15;
-            p[0] = JSAMPLE((qint64(x) * 255 / spec.width + texture) & 255);
-            p[1] = JSAMPLE((qint64(y) * 255 / spec.height + texture) & 255);
+            p[0] = JSAMPLE((qint64(x) * 255 / made.width + texture) & 255);
+            p[1] = JSAMPLE((qint64(y) * 255 / made.height + texture) & 255);
             p[2] = JSAMPLE((128 + texture * 4) & 255);
-            if (spec.cmyk) p[3] = JSAMPLE(200 + texture);
+            if (made.cmyk) p[3] = JSAMPLE(200 + texture);
         }
         JSAMPROW at = row.data();
         jpeg_write_scanlines(&cinfo, &at, 1);

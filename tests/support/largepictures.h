@@ -16,7 +16,7 @@ struct LargeJpeg {
     int quality = 92;
 };
 // Writes a JPEG of soft gradients with a fine texture (a photo's kind of content) to path.
-bool WriteLargeJpeg(const QString& path, const LargeJpeg& spec);
+bool WriteLargeJpeg(const QString& path, const LargeJpeg& made);
 
 // Writes a PNG of width × height pixels of one colour, one bit a pixel, interlaced or not.
 bool WriteLargePng(const QString& path, int width, int height, bool interlaced = false);
