@@ -20,6 +20,11 @@
 
 #include <utility>
 
+void UnsavedCopy::keep(const VbError& e) {
+    qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
+    if (cause.isEmpty()) cause = paths::WriteFailureCause(e);
+}
+
 namespace {
 const QString kPublishTitle = QStringLiteral("提示");
 
@@ -218,10 +223,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     UnsavedCopy unsaved;
-    const auto keep = [&unsaved](const VbError& e) {
-        qWarning("tavolin: site published, local copy not written: %s", qUtf8Printable(e.description()));
-        if (unsaved.cause.isEmpty()) unsaved.cause = paths::WriteFailureCause(e);
-    };
+    const auto keep = [&unsaved](const VbError& e) { unsaved.keep(e); };
     if (v.markPublished) {
         DialogState = 99;
         SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
@@ -272,16 +274,22 @@ PublishOutcome ApplyTemplateToSite(const TemplateChooserWindowView& view) {
     };
     v.showWait = view.showWait;
     v.hideWait = view.hideWait;
-    v.accepted = [&view](const QString&, UnsavedCopy&) {
+    v.accepted = [&view](const QString&, UnsavedCopy& unsaved) {
         for (int r = 0; r < SiteSettingsTable::Rows; ++r) {
             SiteSettings(PublishedColumn, r) = SiteSettings(PublishColumn, r);
             SiteSettings(LocalColumn, r) = SiteSettings(PublishColumn, r);
         }
         // Every page file again, in the order and from the columns the login writes them (the
-        // LocalColumn now equals the PublishColumn).
-        WriteLoginPages();
+        // LocalColumn now equals the PublishColumn). The service holds the template whether or
+        // not they can be written: the window goes on as applied.
+        try {
+            WriteLoginPages();
+        } catch (const VbError& e) {
+            unsaved.keep(e);
+        }
         CALL_REQUIRED_HOOK(view.refreshMainWindow);
-        MsgBox(QStringLiteral("模板成功应用到网站！"), vbInformation, kPublishTitle);
+        // A page left unwritten is told by the step, in place of the success message.
+        if (unsaved.cause.isEmpty()) MsgBox(QStringLiteral("模板成功应用到网站！"), vbInformation, kPublishTitle);
         CALL_REQUIRED_HOOK(view.close);
     };
     v.refused = [&restore](const QString&) {

@@ -12,12 +12,16 @@
 #include <functional>
 #include <optional>
 
+class VbError;
+
 // The local copy a publish could not write after the service took the site: its cause, and whether
 // the member has been told (once, in place of the success message). The step hands it to the
 // variant's success effects, which pass it to ShowSiteUpdatedMessage.
 struct UnsavedCopy {
     QString cause;
     bool told = false;
+    // Keeps the first write failure's cause (and logs each).
+    void keep(const VbError& e);
 };
 
 struct PublishVariant {

@@ -363,6 +363,26 @@ TEST_F(TemplateApply, AcceptedTemplateBecomesTheLocalSiteAndItsPages) {
 // The service applies the template but its answer is lost (after the time-out, or the connection
 // closed): a look at the site the service holds finds it, so the member is told it was applied,
 // the same either way.
+// The disk fills while the service answers: the template is the member's site on the service, so
+// the window still refreshes the main window and closes, the columns follow, and one box says the
+// site is updated and its local copy is not, never the success message before it.
+TEST_F(TemplateApply, ATemplateTheServiceTookOnAFullDiskIsToldOnceAsUpdatedButNotSaved) {
+    std::optional<paths::FullDiskFault> full;
+    window.hideWait = [this, &full] {
+        events << QStringLiteral("hide");
+        full.emplace(MemberTempPath());
+    };
+    EXPECT_EQ(ApplyTemplateToSite(window), PublishOutcome::AcceptedUnsaved);
+    full.reset();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("refresh"),
+                                   QStringLiteral("close")}));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("网站已更新，但本机文件无法保存：磁盘空间不足。")});
+    for (int column : {LocalColumn, PublishColumn, PublishedColumn})
+        EXPECT_EQ(SiteSettings(column, HomeBackColorRow), QStringLiteral("#FFEEDD")) << column;
+    EXPECT_EQ(DialogState, 99);
+    EXPECT_FALSE(SiteHasUnpublishedChanges());
+}
+
 TEST_F(TemplateApply, ATemplateWhoseAnswerWasLostIsFoundAndToldAsApplied) {
     const struct {
         const char* name;
