@@ -58,7 +58,7 @@ public:
                 return got;
             }
             if (m_reply->isFinished()) {
-                if (m_reply->error() != QNetworkReply::NoError || cutShort()) m_failed = true;
+                if (m_reply->error() != QNetworkReply::NoError || CutShort(*m_reply, m_received)) m_failed = true;
                 return 0;
             }
             if (!waitForReply(m_reply, m_deadline)) {
@@ -72,14 +72,6 @@ public:
     bool failed() const override { return m_failed; }
 
 private:
-    // A connection closed before the announced length arrived: Qt may report that as a reply
-    // finished without error, depending on when it notices the close. A body sent as it is (no
-    // content coding) must be as long as its header says.
-    bool cutShort() const {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        const QByteArray coding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
-        return length.isValid() && (coding.isEmpty() || coding == "identity") && m_received < length.toLongLong();
-    }
 
     QPointer<QNetworkReply> m_reply;
     QDeadlineTimer m_deadline;
@@ -135,6 +127,12 @@ private:
 };
 
 }  // namespace
+
+bool CutShort(const QNetworkReply& reply, qint64 received) {
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return length.isValid() && (coding.isEmpty() || coding == "identity") && received < length.toLongLong();
+}
 
 std::unique_ptr<Session> OpenSession() {
     if (factory()) return factory()();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QNetworkReply;
+
 namespace httpfetch {
 
 // The size of one piece read from a response.
@@ -34,6 +36,12 @@ public:
 
 // A session over the network; null when none can be made (no application object).
 std::unique_ptr<Session> OpenSession();
+
+// Whether a finished reply's body, received bytes long, is shorter than its header announced: a
+// connection closed early, which Qt may report as a reply finished without error, depending on
+// when it notices the close. A body with a content coding is not judged (its length is the
+// coded one).
+bool CutShort(const QNetworkReply& reply, qint64 received);
 
 // Tests replace what OpenSession makes; an empty function restores the network session.
 void SetSessionFactory(std::function<std::unique_ptr<Session>()> factory);

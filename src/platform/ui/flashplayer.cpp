@@ -1,5 +1,6 @@
 #include "platform/ui/flashplayer.h"
 
+#include "platform/httpfetch.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -436,12 +437,13 @@ private:
             reply->deleteLater();
             if (!guard) return;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status != 200) {
+            const QByteArray bytes = reply->readAll();
+            if (reply->error() != QNetworkReply::NoError || status != 200 || httpfetch::CutShort(*reply, bytes.size())) {
                 guard->fail(QWebEngineUrlRequestJob::RequestFailed);
                 return;
             }
             auto* body = new QBuffer(guard);
-            body->setData(reply->readAll());
+            body->setData(bytes);
             body->open(QIODevice::ReadOnly);
             guard->reply(type, body);
         });
