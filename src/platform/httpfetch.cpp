@@ -72,7 +72,6 @@ public:
     bool failed() const override { return m_failed; }
 
 private:
-
     QPointer<QNetworkReply> m_reply;
     QDeadlineTimer m_deadline;
     bool m_failed = false;

@@ -223,7 +223,6 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     UnsavedCopy unsaved;
-    const auto keep = [&unsaved](const VbError& e) { unsaved.keep(e); };
     if (v.markPublished) {
         DialogState = 99;
         SiteSettings(LocalColumn, PublishStateRow) = QStringLiteral("2");
@@ -233,12 +232,12 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     try {
         CreateSiteViewHtml(PublishColumn);
     } catch (const VbError& e) {
-        keep(e);
+        unsaved.keep(e);
     }
     try {
         if (v.accepted) v.accepted(reply, unsaved);
     } catch (const VbError& e) {
-        keep(e);
+        unsaved.keep(e);
     }
     if (unsaved.cause.isEmpty()) return PublishOutcome::Accepted;
     TellUnsavedCopy(unsaved, lead);
