@@ -12,6 +12,7 @@
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
+#include "platform/ui/windowgeometry.h"
 #include "support/fixtures.h"
 #include "support/soaptestserver.h"
 #include "support/waitsaid.h"
@@ -178,28 +179,15 @@ TEST_F(RegisterWindowTest, WholeFormAndItsButtonsFitTheScreen) {
     }
 }
 
-TEST_F(RegisterWindowTest, OpensCentredOverTheLoginWindowWhollyOnTheScreen) {
-    frmLogin login;  // centred on the screen by its load
-    const QRect avail = login.screen()->availableGeometry();
-    const QPoint places[] = {login.pos(), avail.topLeft(), QPoint(avail.right() - login.width(), avail.top() + 40)};
-    for (const QPoint& at : places) {
-        SCOPED_TRACE(QStringLiteral("login at %1,%2").arg(at.x()).arg(at.y()).toStdString());
-        login.move(at);
-        frmRegister w(&login);
-        // Placed as it shows, at its final size.
-        w.show();
-        ASSERT_TRUE(testsupport::WindowShown(&w));
-        const QRect frame = w.frameGeometry();
-        EXPECT_TRUE(avail.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " in " << avail.width() << "x" << avail.height() << " size " << w.width() << "x" << w.height() << " pos " << w.x() << "," << w.y();
-        // As near the login window's middle as the screen allows; over a centred login window,
-        // in the screen's middle.
-        const int wantedX = qBound(avail.left(), login.geometry().center().x() - w.width() / 2,
-                                   avail.right() + 1 - w.width());
-        EXPECT_LE(std::abs(frame.x() - wantedX), 8);
-        if (at == places[0]) {
-            EXPECT_LE(std::abs(frame.center().x() - avail.center().x()), 8);
-        }
-    }
+// It asks the room rule to open it over the login window, which places it (centred over the login
+// window's frame, wholly on the screen) on the screens the designs are made for: driven on the
+// member's display by LoginToMain.TheRegistrationWindowOpensCentredOverTheLoginWindowWhollyOnTheScreen.
+TEST_F(RegisterWindowTest, AsksToOpenOverTheLoginWindow) {
+    frmLogin login;
+    frmRegister w(&login);
+    const windowgeometry::Placement* placement = windowgeometry::Placement::find(&w);
+    ASSERT_TRUE(placement);
+    EXPECT_EQ(placement->kind(), windowgeometry::PlaceKind::OverOwner);
 }
 
 TEST_F(RegisterWindowTest, EscapeAsksOnceBeforeThrowingTypedEntriesAway) {

@@ -2,9 +2,10 @@
 // shows a domain of the longest label whole, the description editor ends a long description with
 // an ellipsis, the domain registration's notes break between words as the message boxes do, and
 // the login window opens with its frame in the screen's middle and stays until the main window is
-// on the screen.
+// on the screen, and the registration window opens over it.
 #include "hostedfiles/ui/descriptioneditorwindow.h"
 #include "login/ui/loginwindow.h"
+#include "login/ui/registrationwindow.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/serviceconfig.h"
 #include "platform/ui/labeltext.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <optional>
 
 using namespace testsupport;
 
@@ -205,6 +208,37 @@ TEST_F(LoginToMain, TheLoginWindowsFrameStandsInTheScreensMiddleAndTheDialogsAft
         problems << PlaceProblems(w);
     });
     EXPECT_TRUE(titles.contains(QStringLiteral("区域设置"))) << titles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The registration window, which asks to open over its owner, opens with its frame centred over
+// the login window's wherever the member moved that, moved only as far as the screen's room makes
+// it (on the member's display, where the window manager draws the frames).
+TEST_F(LoginToMain, TheRegistrationWindowOpensCentredOverTheLoginWindowWhollyOnTheScreen) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "the window manager draws the frames on xcb";
+    QPointer<frmLogin> login = ShowLoginWindow();
+    ASSERT_TRUE(login);
+    ASSERT_TRUE(WindowShown(login.data()));
+    WaitForFramedWindow(login.data());
+    const QRect room = login->screen()->availableGeometry();
+    const int loginWidth = windowgeometry::FrameGeometry(login.data()).width();
+    QStringList problems;
+    // Where it opened (the screen's middle), the room's corner, the room's right edge.
+    const std::optional<QPoint> places[] = {std::nullopt, room.topLeft(), QPoint(room.right() + 1 - loginWidth, room.top() + 40)};
+    for (const std::optional<QPoint>& at : places) {
+        if (at) {
+            login->move(*at);
+            WaitForFramedWindow(login.data());
+            EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(login.data()).topLeft(), *at);
+        }
+        frmRegister registration(login.data());
+        registration.show();
+        WaitForFramedWindow(&registration);
+        problems << PlaceProblems(&registration) << ScreenProblems(&registration);
+        KeepScreenshot(&registration);
+        registration.close();
+    }
+    frmLogin::unload();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }
 

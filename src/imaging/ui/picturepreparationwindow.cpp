@@ -2,9 +2,8 @@
 
 #include "imaging/ui/overlaywidgets.h"
 #include "platform/twips.h"
+#include "platform/ui/windowgeometry.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <exception>
@@ -14,6 +13,8 @@ PicturePreparationWindow::PicturePreparationWindow(const UploadPictureRequest& r
       m_view{[this](const QImage& c) { showComposition(c); }},
       m_preparation(m_view, request) {
     setModal(true);
+    // In the screen's middle, placed again by the room rule as it takes its composition's size.
+    windowgeometry::OpenOverScreen(this);
     picPic = new OverlayPictureBox(false, this);
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -40,10 +41,6 @@ void PicturePreparationWindow::showComposition(const QImage& composition) {
     const QSize canvas = composition.size();
     resize(canvas + QSize(margin, margin));
     picPic->move((width() - canvas.width()) / 2, (height() - canvas.height()) / 2);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
 }
 
 // Whatever the work gives, the tick closes the window.

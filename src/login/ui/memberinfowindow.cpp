@@ -64,11 +64,10 @@ MemberInfoWindow::MemberInfoWindow(QWidget* parent) : QDialog(parent) {
 
 void MemberInfoWindow::Form_Load() {
     using twips::ToPixels;
-    // Beside the main window's member-information button.
+    // Beside the main window's member-information button; kept on the screen by the room rule
+    // (a long domain label moves the button far right).
     const MainWindowGeometry g = mainwindowseam::Geometry();
-    move(ToPixels(g.left + g.picToolsFrameLeft + g.cmdSetUserInfoLeft - 2000), ToPixels(g.top + g.picFrameTop));
-    // A long domain label moves the button far right: the window stays on the screen.
-    windowgeometry::KeepOnScreen(this);
+    windowgeometry::OpenBeside(this, QPoint(ToPixels(g.left + g.picToolsFrameLeft + g.cmdSetUserInfoLeft - 2000), ToPixels(g.top + g.picFrameTop)));
 
     const int top = EditPsw->y();
     if (SysNotices.value(4, 1) == QLatin1String("1")) {

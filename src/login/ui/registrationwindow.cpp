@@ -14,9 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QCheckBox>
@@ -39,9 +37,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 constexpr int kTwipsPerPixel = 15;
-// Room that a window manager's frame and title bar take around the window.
-constexpr int kFrameAllowance = 8;
-constexpr int kTitleAllowance = 32;
 
 int toPixels(int twips) { return static_cast<int>(vb::RoundHalfEven(double(twips) / kTwipsPerPixel)); }
 
@@ -369,9 +364,7 @@ RegistrationWindow::~RegistrationWindow() = default;
 void RegistrationWindow::fitToScreen() {
     // The whole form wide, as high as it is, and never beyond the screen's free area (a frame and
     // title bar of a window manager included): the form scrolls instead.
-    const QScreen* s = m_login && m_login->screen() ? m_login->screen() : QGuiApplication::primaryScreen();
-    const QSize room = s ? s->availableGeometry().size() - QSize(kFrameAllowance, kTitleAllowance + kFrameAllowance)
-                         : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize room = windowgeometry::RoomFor(this);
     const int formWidth = picRegInfo->sizeHint().width() + formScroll->verticalScrollBar()->sizeHint().width();
     const int besideForm = sizeHint().width() - formScroll->sizeHint().width();
     formScroll->setMinimumWidth(qMax(0, qMin(formWidth, room.width() - besideForm)));
@@ -382,7 +375,11 @@ void RegistrationWindow::fitToScreen() {
 
 void RegistrationWindow::Form_Load() {
     labGetNewPic_Click();
-    placeOnScreen();
+    // Centred over the login window, which it stands for while open (it is larger, so at the login
+    // window's corner it would run off to the right), as far as its screen's room allows: placed by
+    // the room rule each time it opens, at its final size (the lists the load fills can widen the
+    // form as it shows).
+    windowgeometry::OpenOverOwner(this);
     const int waitTop = (height() - picWaiting->height()) / 2 - toPixels(500);
     picWaiting->move((width() - picWaiting->width()) / 2, waitTop);
 
@@ -404,22 +401,6 @@ void RegistrationWindow::Form_Load() {
                     WeeklyFolderName(QDate::currentDate()) + QStringLiteral("/regad.html?k1=v1.0"));
 }
 
-void RegistrationWindow::placeOnScreen() {
-    // Centred over the login window, which it stands for while open (it is larger, so at the login
-    // window's corner it would run off to the right), and moved as far as needed to be wholly on
-    // its screen.
-    const QScreen* s = m_login && m_login->screen() ? m_login->screen() : QGuiApplication::primaryScreen();
-    QPoint at = m_login ? m_login->pos() : pos();
-    if (s) {
-        const QRect avail = s->availableGeometry();
-        const QSize outer = size() + QSize(kFrameAllowance, kTitleAllowance + kFrameAllowance);
-        if (m_login) at = windowgeometry::FrameGeometry(m_login).center() - QPoint(outer.width() / 2, outer.height() / 2);
-        at.setX(qBound(avail.left(), at.x(), qMax(avail.left(), avail.right() + 1 - outer.width())));
-        at.setY(qBound(avail.top(), at.y(), qMax(avail.top(), avail.bottom() + 1 - outer.height())));
-    }
-    move(at);
-}
-
 bool RegistrationWindow::somethingTyped() const {
     for (const QLineEdit* box : {txtUserName, txtPassword1, txtPassword2, txtAnswer, txtEmail, txtYear, txtKey})
         if (!box->text().isEmpty()) return true;
@@ -429,12 +410,6 @@ bool RegistrationWindow::somethingTyped() const {
 bool RegistrationWindow::mayDiscardForm() {
     return !somethingTyped() ||
            MsgBox(kDiscardQuestion, vbYesNo | vbQuestion | vbDefaultButton2, kTitle) == vbYes;
-}
-
-void RegistrationWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // Placed again once its size is final: the lists the load fills can widen the form as it shows.
-    if (!event->spontaneous()) placeOnScreen();
 }
 
 void RegistrationWindow::keyPressEvent(QKeyEvent* event) {

@@ -85,14 +85,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // As large as the form wants, within the screen's free area.
     void fitToScreen();
-    // Centred over the login window, wholly on screen.
-    void placeOnScreen();
     bool somethingTyped() const;
     // True when nothing was typed or the member agrees to throw it away.
     bool mayDiscardForm();

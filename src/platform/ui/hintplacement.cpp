@@ -1,6 +1,6 @@
 #include "platform/ui/hintplacement.h"
 
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintgeometry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -253,31 +253,6 @@ Placed PlacedAs(const QWidget* box) {
 
 namespace {
 
-// Whether panel shows content that scrolls under it: a child larger than the panel itself.
-bool ScrollsUnder(const QWidget* panel) {
-    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisibleTo(panel) && (child->height() > panel->height() || child->width() > panel->width())) return true;
-    return false;
-}
-
-// Places h.box beside its control as PlaceBeside does. Where no place is free it covers fixed
-// controls before a panel it keeps off (a tutorial player, a text the member reads), and a panel
-// before a view whose content scrolls under it, where any scroll brings other controls under the
-// box and the member cannot tell that a click there goes nowhere: each panel weighs more than every
-// control of the window together, a scrolling view more than every panel too. True when the
-// place covers nothing.
-bool PlaceOffPanels(const HintPlace& h) {
-    if (windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return true;
-    const QWidget* window = h.box->window();
-    const qsizetype panel = windowgeometry::ControlsUnder(window, window->rect(), h.box).size() + 1;
-    const qsizetype scrolling = panel * (h.keepOff.size() + 1);
-    QList<const QWidget*> weighted;
-    for (const QWidget* p : h.keepOff)
-        for (qsizetype k = 0, n = p && ScrollsUnder(p) ? scrolling : panel; k < n; ++k) weighted << p;
-    windowgeometry::PlaceBeside(h.box, h.control, weighted);
-    return false;
-}
-
 Placed Place(const HintPlace& h) {
     if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
     Follower* follower = nullptr;
@@ -327,7 +302,8 @@ Placed Place(const HintPlace& h) {
         windowgeometry::PlaceBeside(h.box, h.control, h.keepOff);
         return Placed::Beside;
     }
-    if (!PlaceOffPanels(h)) return Said(h, Placed::Covering);
+    // No free place: where its covering weighs least (fixed controls before a panel).
+    if (!windowgeometry::PlaceBeside(h.box, h.control, h.keepOff)) return Said(h, Placed::Covering);
     return LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
 }
 

@@ -10,7 +10,7 @@
 // that, and it never scrolls by itself to show one. A box that opens later stands in the room the
 // window has, or at the nearest free place in view. Room left without a box goes back at the first
 // moment nothing can move under the member's pointer (GiveBackWhenStill).
-#include "platform/ui/windowgeometry.h"
+#include "platform/ui/hintgeometry.h"
 
 #include <QList>
 #include <QPointer>

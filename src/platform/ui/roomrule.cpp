@@ -1,0 +1,423 @@
+#include "platform/ui/roomrule.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace windowgeometry {
+
+namespace {
+
+// The frame openbox draws with the member's theme, as its figures were measured there: the margins
+// it draws around a window (a window placed by them before it shows stands lower by what their
+// title bar has over the drawn one, so their foot is no thinner than openbox's, 5 px, to leave the
+// window at the room's foot), and its title bar around the title: the icon on the left and three
+// buttons on the right, each about a line high (five line heights with their gaps), and its
+// paddings, in the manager's bold title font (a window 128 px wide shows the title "提示" as "…",
+// one 130 px wide shows it whole).
+struct UsualFrame {
+    QMargins margins;
+    int titleBarLineHeights;
+    int titleBarPadding;
+};
+constexpr UsualFrame kOpenboxFrame{QMargins(4, 30, 4, 8), 5, 38};
+
+// The frame the window system last told for window (a widget's own copy may lag behind it).
+QMargins DrawnFrameOf(const QWidget* window) {
+    if (const QWindow* native = window->windowHandle(); native && window->isVisible()) return native->frameMargins();
+    const QRect inner = window->geometry(), outer = window->frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+}
+
+// A frame a window manager drew: a title bar over the window, thin borders beside it (a platform
+// with no window manager reports a border of a pixel or two all round, no title bar).
+bool IsDrawnFrame(const QMargins& m) {
+    constexpr int kTitleBarPx = 10;
+    return m.top() >= kTitleBarPx && m.top() < 100 && m.left() >= 0 && m.left() < 50 && m.right() >= 0 && m.right() < 50 && m.bottom() >= 0 &&
+           m.bottom() < 50;
+}
+
+// The kinds of window a window manager frames apart: one the member may resize has a handle at
+// its foot (openbox: 1,20,1,5), one of a fixed size none (1,20,1,1).
+enum class FrameKind { Resizable, FixedSize };
+
+FrameKind FrameKindOf(const QWidget* window) {
+    return window->minimumSize() == window->maximumSize() ? FrameKind::FixedSize : FrameKind::Resizable;
+}
+
+// The frame the window manager drew around the last window of a kind it framed in its normal
+// state: the one a window of that kind about to open will get.
+QMargins& LastDrawnFrame(FrameKind kind) {
+    static QMargins frames[2];
+    return frames[kind == FrameKind::FixedSize ? 1 : 0];
+}
+
+bool IsRoomedWindow(const QWidget* w) {
+    if (!w->isWindow()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+// Maximised or full screen, as the window asked or as its native window has it: the window system
+// tells a change of state in its own time, and the new size may come first.
+bool SizedByManager(const QWidget* w) {
+    constexpr Qt::WindowStates kManaged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    return (w->windowState() & kManaged) || (w->windowHandle() && (w->windowHandle()->windowStates() & kManaged));
+}
+
+// The windows are designed for screens of 1024x768 and more: on a smaller one (a bare offscreen
+// screen) a fixed design keeps its size and place rather than lose its parts.
+bool HeldScreen(const QWidget* window) {
+    constexpr QSize kSmallestScreen(1024, 768);
+    const QScreen* screen = window->screen();
+    return screen && screen->size().width() >= kSmallestScreen.width() && screen->size().height() >= kSmallestScreen.height();
+}
+
+// The placements by window: each removes itself as its window goes.
+QHash<const QWidget*, Placement*>& Placements() {
+    static QHash<const QWidget*, Placement*> placements;
+    return placements;
+}
+
+}  // namespace
+
+QMargins FrameEstimate(const QWidget* window) {
+    if (window->windowFlags() & Qt::FramelessWindowHint) return {};
+    const QMargins own = window->isVisible() ? DrawnFrameOf(window) : QMargins();
+    if (IsDrawnFrame(own)) return own;
+    // A window just moved reads as unframed until the manager has followed.
+    const FrameKind kind = FrameKindOf(window);
+    for (FrameKind k : {kind, kind == FrameKind::FixedSize ? FrameKind::Resizable : FrameKind::FixedSize})
+        if (IsDrawnFrame(LastDrawnFrame(k))) return LastDrawnFrame(k);
+    // Or a thinner one than the usual, as before a window manager framed it.
+    const QMargins& usual = kOpenboxFrame.margins;
+    return {std::max(own.left(), usual.left()), std::max(own.top(), usual.top()), std::max(own.right(), usual.right()),
+            std::max(own.bottom(), usual.bottom())};
+}
+
+int TitleBarWidth(const QWidget* window) {
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(window->windowTitle()) + kOpenboxFrame.titleBarLineHeights * fm.height() + kOpenboxFrame.titleBarPadding;
+}
+
+QRect FrameGeometry(const QWidget* window) {
+    if (const QWindow* native = window->windowHandle(); native && window->isWindow() && window->isVisible()) return native->frameGeometry();
+    return window->frameGeometry();
+}
+
+QSize RoomFor(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    return screen->availableGeometry().size().shrunkBy(FrameEstimate(window));
+}
+
+Placement::Placement(QWidget* window) : QObject(window), m_window(window) { Placements().insert(window, this); }
+
+Placement* Placement::of(QWidget* window) {
+    if (!window || !IsRoomedWindow(window)) return nullptr;
+    if (Placement* p = Placements().value(window)) return p;
+    return new Placement(window);
+}
+
+// Deleted with its window's children, before the window's last events.
+Placement::~Placement() { Placements().remove(m_window); }
+
+Placement* Placement::find(const QWidget* window) { return Placements().value(window); }
+
+PlaceKind Placement::kind() const {
+    if (m_asked) return *m_asked;
+    // The rule's own move is no place of the window's: a dialog nobody placed would keep the
+    // corner a window not yet placed stands at.
+    if (m_window->testAttribute(Qt::WA_Moved) && !m_placedBy) return PlaceKind::WhereItStands;
+    return PlaceKind::OverOwner;
+}
+
+QMargins Placement::frame() const { return FrameEstimate(m_window); }
+
+void Placement::ask(PlaceKind kind, QPoint at) {
+    m_asked = kind;
+    m_at = at;
+    if (kind == PlaceKind::BesideCommand) {
+        m_window->move(at);
+        moveIntoRoom();
+    }
+}
+
+void Placement::moveIntoRoom() {
+    const QScreen* screen = m_window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect at = m_window->geometry().marginsAdded(frame());
+    const int dx = at.right() > room.right() ? room.right() - at.right() : std::max(0, room.left() - at.left());
+    const int dy = at.bottom() > room.bottom() ? room.bottom() - at.bottom() : std::max(0, room.top() - at.top());
+    if (dx != 0 || dy != 0) m_window->move(m_window->pos() + QPoint(dx, dy));
+}
+
+// Its frame centred over its owner's (over the screen's room for a window without one, or whose
+// owner does not show), then moved only as far as it must to lie within the room.
+void Placement::placeCentred(bool overOwner) {
+    const QWidget* owner = overOwner && m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
+    if (owner && (!owner->isVisible() || owner->isMinimized())) owner = nullptr;
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : m_window->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QMargins f = frame();
+    const QSize outer = m_window->size().grownBy(f);
+    // A maximised owner fills the room, whatever frame the window system reports while it gets there.
+    const QPoint centre = owner && !SizedByManager(owner) ? FrameGeometry(owner).center() : room.center();
+    QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    // Moved by its client area: a window's position holds its frame only once it has one.
+    const QPoint client = at + QPoint(f.left(), f.top());
+    m_window->move(m_window->pos() + (client - m_window->geometry().topLeft()));
+    m_placedBy = f;
+}
+
+void Placement::placeByKind() {
+    switch (kind()) {
+    case PlaceKind::OverOwner:
+    case PlaceKind::OverScreen:
+        placeCentred(kind() == PlaceKind::OverOwner);
+        break;
+    case PlaceKind::BesideCommand:
+        m_window->move(m_at);
+        moveIntoRoom();
+        m_placedBy = frame();
+        break;
+    case PlaceKind::WhereItStands:
+        moveIntoRoom();
+        break;
+    }
+}
+
+// Takes the frame the window manager drew around the window as the one the next window of its kind
+// will get. A window placed by a guessed frame, still opening, is placed again by the drawn one:
+// placed by its client area it does not move as the manager frames it, and its frame would stand
+// off its place by the difference.
+void Placement::learnFrame() {
+    if (!m_window->isVisible() || SizedByManager(m_window)) return;
+    const QMargins drawn = DrawnFrameOf(m_window);
+    if (!IsDrawnFrame(drawn)) return;
+    LastDrawnFrame(FrameKindOf(m_window)) = drawn;
+    if (m_opening && m_placedBy != drawn) placeByKind();
+}
+
+// Makes the window no larger than its room; placed too, moves it within the screen. A window as
+// large as its room is always placed: the window manager may keep its corner where a larger window
+// stood. The window's largest size is left alone: a window manager maximises a window no larger
+// than that, whatever the room it gives.
+void Placement::hold(bool place) {
+    // A window the manager sizes to the screen takes what it is given.
+    if (!HeldScreen(m_window) || SizedByManager(m_window)) return;
+    learnFrame();
+    const QSize bound = RoomFor(m_window);
+    if (m_window->width() > bound.width() || m_window->height() > bound.height()) m_window->resize(m_window->size().boundedTo(bound));
+    // A window not shown yet is placed as it shows (a dialog over its parent).
+    const bool fills = m_window->width() >= bound.width() || m_window->height() >= bound.height();
+    if ((place || fills) && m_window->isVisible()) moveIntoRoom();
+}
+
+// Before it is mapped: it never shows larger than its room, and shows where it belongs.
+void Placement::opened() {
+    if (SizedByManager(m_window) || kind() == PlaceKind::WhereItStands) {
+        hold(true);
+        return;
+    }
+    hold(false);
+    if (!HeldScreen(m_window)) return;
+    placeByKind();
+    m_opening = true;
+    // The frame drawn by the time it is on the screen.
+    WhenOnScreen(m_window, [this] { learnFrame(); });
+}
+
+void Placement::restored() { hold(true); }
+
+void Placement::workedIn() { m_opening = false; }
+
+void Placement::resized() {
+    if (m_opening && !SizedByManager(m_window)) placeByKind();
+}
+
+// Once the window system's events of the moment have come: a change of state may bring its new
+// size first.
+void Placement::changed(bool place) {
+    const bool waiting = m_holdPending.has_value();
+    m_holdPending = m_holdPending.value_or(false) || place;
+    if (waiting) return;
+    QTimer::singleShot(0, this, [this] {
+        const bool placeIt = m_holdPending.value_or(false);
+        m_holdPending.reset();
+        hold(placeIt);
+    });
+}
+
+namespace {
+void Ask(QWidget* window, PlaceKind kind, QPoint at = {}) {
+    if (Placement* p = Placement::of(window)) p->ask(kind, at);
+}
+}  // namespace
+
+void OpenOverOwner(QWidget* window) { Ask(window, PlaceKind::OverOwner); }
+void OpenOverScreen(QWidget* window) { Ask(window, PlaceKind::OverScreen); }
+void OpenBeside(QWidget* window, QPoint at) { Ask(window, PlaceKind::BesideCommand, at); }
+
+void KeepWithinRoom(QWidget* window) {
+    if (Placement* p = Placement::of(window)) p->hold(true);
+}
+
+void FitToRoom(QWidget* window) {
+    if (SizedByManager(window)) return;
+    // A shown window keeps its centre where it stands: it grows or shrinks round it, as the member
+    // clicked in it, and no corner of it runs off from under the pointer.
+    const QPoint centre = window->geometry().center();
+    // Twice at most: the new height may bring a body's scroll bar or take it away, and with it the
+    // bar's width.
+    for (int pass = 0; pass < 2; ++pass) {
+        // A scrolled body's content is laid out apart from the window: what it asks for now
+        // reaches the window's layout only through the body.
+        for (ScrolledBody* body : window->findChildren<ScrolledBody*>()) {
+            if (QWidget* content = body->widget(); content && content->layout()) {
+                content->layout()->invalidate();
+                content->layout()->activate();
+            }
+            body->updateGeometry();
+        }
+        if (QLayout* layout = window->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+        const QSize size = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(RoomFor(window));
+        if (size == window->size()) break;
+        window->resize(size);
+        if (window->isVisible() && window->geometry().center() != centre)
+            window->move(window->pos() + (centre - window->geometry().center()));
+    }
+    KeepWithinRoom(window);
+}
+
+namespace {
+
+class RoomRule : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        switch (e->type()) {
+        case QEvent::Show:
+            if (Placement* p = Placement::of(w)) e->spontaneous() ? p->restored() : p->opened();
+            break;
+        case QEvent::Hide:
+            if (!w->isWindow()) break;
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (Placement* p = Placement::find(w->window())) p->workedIn();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::WindowStateChange:
+        case QEvent::ScreenChangeInternal:
+            if (Placement* p = Placement::of(w)) {
+                if (e->type() == QEvent::Resize) p->resized();
+                // Where the member puts a window is the member's; its frame, now known, may take room.
+                p->changed(e->type() != QEvent::Move);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void InstallRoomRule() {
+    static RoomRule* rule = nullptr;
+    if (rule || !qApp) return;
+    rule = new RoomRule;
+    rule->setParent(qApp);
+    qApp->installEventFilter(rule);
+}
+
+ScrolledBody::ScrolledBody(QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The bar takes its room beside the content, not from it: the window widens while it shows.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
+}
+
+namespace {
+// Only once the body shows: before that its bar's range comes from the body's first, made-up size
+// and would widen the window for a bar it never shows (one content opening at two sizes).
+int BarRoom(const QScrollArea* area) {
+    return area->isVisible() && area->verticalScrollBar()->maximum() > 0 ? area->verticalScrollBar()->sizeHint().width() : 0;
+}
+}  // namespace
+
+QSize ScrolledBody::sizeHint() const {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    const QMargins m = contentsMargins();
+    // A minimum the content was given counts too: laid out by hand, it has no size hint of its own.
+    return content->sizeHint().expandedTo(content->minimumSizeHint()).expandedTo(content->minimumSize()).grownBy(m) +
+           QSize(BarRoom(this), 0);
+}
+
+QSize ScrolledBody::minimumSizeHint() const {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::minimumSizeHint();
+    const QMargins m = contentsMargins();
+    // As wide as its content, a few lines high.
+    const int width = std::max(content->minimumSizeHint().width(), content->minimumSize().width()) + BarRoom(this) + m.left() + m.right();
+    return {width, std::min(content->sizeHint().height(), 4 * fontMetrics().height()) + m.top() + m.bottom()};
+}
+
+namespace {
+
+// Waits on a native window for its first exposure, then hands over once that has been drawn.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QWindow* window, std::function<void()> then) : QObject(window), m_then(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // Queued: the window draws itself as it handles this exposure.
+            QTimer::singleShot(0, parent(), std::move(m_then));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+}  // namespace
+
+void WhenOnScreen(QWidget* window, std::function<void()> then) {
+    QWindow* native = window->windowHandle();
+    if (!native || native->isExposed()) {
+        QTimer::singleShot(0, window, std::move(then));
+        return;
+    }
+    new ExposureWatch(native, std::move(then));
+}
+
+}  // namespace windowgeometry
