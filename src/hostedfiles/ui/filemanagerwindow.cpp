@@ -82,6 +82,8 @@ constexpr int kPicDirWidth = 1380;
 constexpr char kDesignWidth[] = "designWidth";
 // The thumbnails' scroll range without a hint's room, in twips.
 constexpr int kThumbnailScroll = 1500;
+// The band made in the thumbnails' canvas, apart from the tab pages' (by their index).
+constexpr int kCanvasBand = -1;
 
 }  // namespace
 
@@ -108,19 +110,53 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     auto* tab1 = new QWidget;
     tabFile->addTab(tab0, QStringLiteral("缩略图"));
     tabFile->addTab(tab1, QStringLiteral("列 表"));
-    // The tab pages start below the tab bar; the design's tops count from the control's top.
-    const int tabBar = twips::FromPixels(tabFile->tabBar()->sizeHint().height());
-    auto onTab = [tabBar](QWidget* w, int left, int top, int width, int height) {
-        place(w, left, qMax(0, top - tabBar), width, height);
-        w->setProperty(kDesignWidth, w->width());
-    };
     // The pages are what the tab control's frame leaves of it, which the style decides: rows end
     // at their page's edge when it is narrower than the design's (see eventFilter).
     tab0->installEventFilter(this);
     tab1->installEventFilter(this);
+    buildTitleRow(tab0);
+    buildThumbnails(tab0);
+    buildInfoBox();
+    buildFileList(tab1);
+    buildCommands();
+    buildPanels();
 
-    picTitle = new QFrame(tab0);
-    onTab(picTitle, 60, 345, 10755, 345);
+    // The insert hint stands in the thumbnails' page too, in the band over them: a band under their
+    // first row would leave the viewport too low for that row and the band together once the
+    // delete hint's band shows as well, and the thumbnails do not scroll to show a box.
+    buildHintBox(0, tab0);
+    buildHintBox(1, this);
+    // The delete and page hints name the thumbnails' title row, and show with that page.
+    buildHintBox(2, tab0);
+    // The bands' rows: the tab pages' under their band, the canvas's second and third rows of
+    // thumbnails under its band.
+    m_bandRows.add(Picture1, 0, 1, -1);
+    m_bandRows.add(srcFile, 0, 0, -1);
+    m_bandRows.add(grdFile, 1, 1, -1);
+    m_bandRows.add(picFile, kCanvasBand, 0, 1);
+    for (QWidget* w : {static_cast<QWidget*>(linRow[0]), static_cast<QWidget*>(linRow[1])}) m_bandRows.add(w, kCanvasBand, 1, 0);
+    for (int k = 5; k < 15; ++k) m_bandRows.add(picPicInfo[k], kCanvasBand, 1, 0);
+    labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg[0]);
+    labMsgSN->hide();
+
+    connectHandlers();
+    wireView();
+
+    windowgeometry::OpenOverScreen(this);
+}
+
+// A row of a tab page, placed by the design's twips: the pages start below the tab bar, while the
+// design's tops count from the control's top.
+void FileManagerWindow::placeOnTab(QWidget* w, int left, int top, int width, int height) const {
+    const int tabBar = twips::FromPixels(tabFile->tabBar()->sizeHint().height());
+    place(w, left, std::max(0, top - tabBar), width, height);
+    w->setProperty(kDesignWidth, w->width());
+}
+
+void FileManagerWindow::buildTitleRow(QWidget* page) {
+    using twips::ToPixels;
+    picTitle = new QFrame(page);
+    placeOnTab(picTitle, 60, 345, 10755, 345);
     auto* labTitle = new QLabel(QStringLiteral("当前相册："), picTitle);
     moveTo(labTitle, 60, 75);
     labPicDir = new QLabel(picTitle);
@@ -167,18 +203,17 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     cheSelectAll->adjustSize();
     cmdDelSelectFiles = new QPushButton(QStringLiteral("删除选定的文件"), picTitle);
     place(cmdDelSelectFiles, 8790, 15, 1800, 315);
-    for (const QList<QWidget*>& group : QList<QList<QWidget*>>{{labGoTop},
-                                                               {labPageUp},
-                                                               {labPageDown},
-                                                               {labGoEnd},
-                                                               {labP1, labPS, labP2, labAllPS, labP3},
-                                                               {labGoto, cobPage, cmdGotoPage},
-                                                               {cheSelectAll},
-                                                               {cmdDelSelectFiles}})
-        m_titleRow.append({group, group.front()->x()});
+    // Each piece after the album's name at its design place, or further right as the name reaches.
+    m_titleRow = std::make_unique<SpreadRow>(labPicDir);
+    for (const QList<QWidget*>& group : QList<QList<QWidget*>>{
+             {labGoTop}, {labPageUp}, {labPageDown}, {labGoEnd}, {labP1, labPS, labP2, labAllPS, labP3}, {labGoto, cobPage, cmdGotoPage}, {cheSelectAll}})
+        m_titleRow->add(group);
+    m_titleRow->keepInside(cmdDelSelectFiles, ToPixels(1800));
+}
 
-    Picture1 = new QFrame(tab0);
-    onTab(Picture1, 60, 690, 10755, 5760);
+void FileManagerWindow::buildThumbnails(QWidget* page) {
+    Picture1 = new QFrame(page);
+    placeOnTab(Picture1, 60, 690, 10755, 5760);
     picFile = new QFrame(Picture1);
     place(picFile, 0, 0, 10530, 6945);
     picFile->setMouseTracking(true);
@@ -199,6 +234,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     // Over the first row of cells, where the album's files would show first.
     labFilesHeld = new ListNote(picFile, QMargins(twips::ToPixels(600), twips::ToPixels(600), twips::ToPixels(600), 0),
                                 Qt::AlignHCenter | Qt::AlignTop);
+}
+
+// The box that tells a thumbnail's file: its name, size, upload day, address and code.
+void FileManagerWindow::buildInfoBox() {
     picFileInfo = new QFrame(picFile);
     picFileInfo->setFrameShape(QFrame::Box);
     place(picFileInfo, 0, 0, kInfoBoxWidth, 1500);
@@ -227,13 +266,16 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     moveTo(labCloss, 3750, 60);
     picFileInfo->hide();
 
-    grdFile = new FlexGrid(tab1);
-    onTab(grdFile, 60, 345, 10740, 4515);
+}
+
+void FileManagerWindow::buildFileList(QWidget* page) {
+    grdFile = new FlexGrid(page);
+    placeOnTab(grdFile, 60, 345, 10740, 4515);
     grdFile->setFormatString(FileListFormat());
     grdFile->setCols(kFileListColumns);
     grdFile->setRows(2);
-    picGridPicInfo = new QFrame(tab1);
-    onTab(picGridPicInfo, 45, 4875, 10740, 1545);
+    picGridPicInfo = new QFrame(page);
+    placeOnTab(picGridPicInfo, 45, 4875, 10740, 1545);
     fraDir = new QGroupBox(QStringLiteral("当前目录"), picGridPicInfo);
     place(fraDir, 60, 30, 2250, 1500);
     labDir = new QLabel(QStringLiteral("根目录"), fraDir);
@@ -251,6 +293,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     imgGridPutIn = NewCaptionButton(picGridPicInfo, QStringLiteral("插入"), QStringLiteral("点击把图片插入到模板中"));
     place(imgGridPutIn, 5505, 915, 600, 330);
 
+}
+
+// The upload and close commands and the copy target's choice under the tree.
+void FileManagerWindow::buildCommands() {
     picUpLoadPicture = NewCaptionButton(this, QStringLiteral("上传图片"), QStringLiteral("把图片上传到网络服务器中"));
     place(picUpLoadPicture, 6390, 1200, 1515, 345);
     cmdClose = new QPushButton(QStringLiteral("&C.关 闭"), this);
@@ -271,6 +317,10 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     optSLT->move(optSLT->x() + shift, optSLT->y());
     optSLT->setToolTip(QStringLiteral("插入或复制网址的图像的大小为缩略图的大小。"));
 
+}
+
+// The please-wait panels.
+void FileManagerWindow::buildPanels() {
     picNetToService = new QFrame(this);
     picNetToService->setFrameShape(QFrame::Box);
     place(picNetToService, 4410, 2490, 6075, 870);
@@ -292,26 +342,6 @@ FileManagerWindow::FileManagerWindow(QWidget* parent) : QDialog(parent) {
     m_progress = std::make_unique<ProgressBarProgress>(proDL);
     picLoadInfo->hide();
 
-    // The insert hint stands in the thumbnails' page too, in the band over them: a band under their
-    // first row would leave the viewport too low for that row and the band together once the
-    // delete hint's band shows as well, and the thumbnails do not scroll to show a box.
-    buildHintBox(0, tab0);
-    buildHintBox(1, this);
-    // The delete and page hints name the thumbnails' title row, and show with that page.
-    buildHintBox(2, tab0);
-    m_roomRows = {{Picture1, Picture1->geometry(), 0, 1, -1},
-                  {srcFile, srcFile->geometry(), 0, 0, -1},
-                  {grdFile, grdFile->geometry(), 1, 1, -1},
-                  {picFile, picFile->geometry(), -1, 0, 1}};
-    for (QWidget* w : {static_cast<QWidget*>(linRow[0]), static_cast<QWidget*>(linRow[1])}) m_roomRows.append({w, w->geometry(), -1, 1, 0});
-    for (int k = 5; k < 15; ++k) m_roomRows.append({picPicInfo[k], picPicInfo[k]->geometry(), -1, 1, 0});
-    labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg[0]);
-    labMsgSN->hide();
-
-    connectHandlers();
-    wireView();
-
-    windowgeometry::OpenOverScreen(this);
 }
 
 void FileManagerWindow::buildCell(int k) {
@@ -526,29 +556,11 @@ void FileManagerWindow::setAlbumName(const QString& name) {
 
 void FileManagerWindow::layOutTitleRow() {
     using twips::ToPixels;
-    constexpr int kGap = 6;
-    // A long album name takes the room it needs; the pieces after it move up only as far as it
-    // reaches.
-    // As high as the captions beside it, so that its text stands on their baseline.
+    // A long album name takes the room it needs, as high as the captions beside it, so that its
+    // text stands on their baseline; the pieces after it move up only as far as it reaches.
     labPicDir->resize(std::max(ToPixels(kPicDirWidth), labPicDir->fontMetrics().horizontalAdvance(labPicDir->text()) + 2),
                       labP1->height());
-    int right = labPicDir->geometry().right();
-    int beforeDelete = right;
-    for (const auto& [group, left] : m_titleRow) {
-        if (group.front() == cmdDelSelectFiles) beforeDelete = right;
-        const int dx = std::max(left, right + kGap) - group.front()->x();
-        for (QWidget* w : group) w->move(w->x() + dx, w->y());
-        for (QWidget* w : group)
-            if (!w->isHidden()) right = std::max(right, w->geometry().right());
-    }
-    // A full row (a long album name, two pages) keeps the delete button inside it, as narrow as
-    // its text allows; where even that passes the row's end (a page narrower than the design's), it
-    // stands back from the end as far as the pieces before it leave room.
-    const int end = picTitle->width() - 2;
-    const int width = std::clamp(end - cmdDelSelectFiles->x(), cmdDelSelectFiles->sizeHint().width(), ToPixels(1800));
-    if (cmdDelSelectFiles->x() + width > end)
-        cmdDelSelectFiles->move(std::max(beforeDelete + kGap, end - width), cmdDelSelectFiles->y());
-    cmdDelSelectFiles->resize(width, cmdDelSelectFiles->height());
+    m_titleRow->layOut(picTitle->width() - 2);
 }
 
 void FileManagerWindow::showNetToService(bool on) {
@@ -614,10 +626,7 @@ void FileManagerWindow::setHintRoom(int page, int canvas, int tab) {
     if (page == 0) tab = 0;
     if (m_hintRoom == std::tuple(page, canvas, tab)) return;
     m_hintRoom = {page, canvas, tab};
-    for (const RoomRow& r : m_roomRows) {
-        const int room = r.tab < 0 ? canvas : r.tab == tab ? page : 0;
-        r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), r.at.height() + r.grow * room);
-    }
+    m_bandRows.apply([=](int band) { return band == kCanvasBand ? canvas : band == tab ? page : 0; });
     srcFile->setMaximum(kThumbnailScroll + twips::FromPixels((tab == 0 ? page : 0) + canvas));
 }
 
@@ -625,16 +634,7 @@ void FileManagerWindow::hideHintBox(int box) {
     // The band made for it stays while the member's pointer stands on what its going would move:
     // the rows it moved, the band included (the rows at their design places and where they stand).
     picOpeMsg[box]->hide();
-    const auto moving = [this] {
-        QRect rows;
-        for (const RoomRow& r : m_roomRows) {
-            if (!r.widget->isVisible()) continue;
-            const QPoint parentAt = r.widget->parentWidget()->mapTo(this, QPoint(0, 0));
-            rows |= QRect(parentAt + r.widget->pos(), r.widget->size()) | r.at.translated(parentAt);
-        }
-        return rows;
-    };
-    hintplacement::GiveBackWhenStill(this, moving, [this] { layOutPage([] {}); });
+    m_bandRows.giveBackWhenStill(this, [this] { layOutPage([] {}); });
 }
 
 void FileManagerWindow::layOutPage(const std::function<void()>& change) {

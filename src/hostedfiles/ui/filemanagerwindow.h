@@ -5,6 +5,8 @@
 #include "foundation/ui/progressbarprogress.h"
 #include "hostedfiles/filemanager.h"
 #include "platform/defaultinstance.h"
+#include "platform/ui/hintband.h"
+#include "platform/ui/spreadrow.h"
 #include "platform/ui/windowgeometry.h"
 
 #include <tuple>
@@ -133,6 +135,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window's parts, built by the design's twips.
+    void placeOnTab(QWidget* w, int left, int top, int width, int height) const;
+    void buildTitleRow(QWidget* page);
+    void buildThumbnails(QWidget* page);
+    void buildInfoBox();
+    void buildFileList(QWidget* page);
+    void buildCommands();
+    void buildPanels();
     void buildCell(int k);
     void buildHintBox(int i, QWidget* parent);
     // The control a hint names, by the hint's number.
@@ -224,15 +234,8 @@ private:
     std::unique_ptr<ProgressBarProgress> m_progress;
     std::array<std::function<void()>, 3> m_placeHint;  // each hint box's placing, for the hint it shows
     std::tuple<int, int, int> m_hintRoom;  // pixels of the bands made for a hint box: page, canvas; the page's tab
-    struct RoomRow {
-        QWidget* widget;
-        QRect at;       // its design place, in pixels
-        int tab;        // moved by the band of this tab page; -1: by the canvas's band
-        int down;       // 1: lies below the band
-        int grow;       // 1: grows by the band, -1: gives it up
-    };
-    QList<RoomRow> m_roomRows;
-    QList<std::pair<QList<QWidget*>, int>> m_titleRow;  // groups of the title row, each with its design left
+    HintBandRows m_bandRows;              // the rows the hint bands move
+    std::unique_ptr<SpreadRow> m_titleRow;  // the thumbnails' title row after the album's name
     bool m_loaded = false;
     bool m_uploadOpen = false;
     bool m_unloadAsked = false;

@@ -1,0 +1,28 @@
+#include "platform/ui/hintband.h"
+
+#include "platform/ui/hintplacement.h"
+
+#include <QWidget>
+
+void HintBandRows::add(QWidget* w, int band, int down, int grow) { m_rows.append({w, w->geometry(), band, down, grow}); }
+
+void HintBandRows::apply(const std::function<int(int band)>& roomOf) const {
+    for (const Row& r : m_rows) {
+        const int room = roomOf(r.band);
+        r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), r.at.height() + r.grow * room);
+    }
+}
+
+QRect HintBandRows::moving(const QWidget* window) const {
+    QRect rows;
+    for (const Row& r : m_rows) {
+        if (!r.widget->isVisible()) continue;
+        const QPoint parentAt = r.widget->parentWidget()->mapTo(window, QPoint(0, 0));
+        rows |= QRect(parentAt + r.widget->pos(), r.widget->size()) | r.at.translated(parentAt);
+    }
+    return rows;
+}
+
+void HintBandRows::giveBackWhenStill(QWidget* window, std::function<void()> giveBack) const {
+    hintplacement::GiveBackWhenStill(window, [this, window] { return moving(window); }, std::move(giveBack));
+}
