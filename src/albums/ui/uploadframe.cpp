@@ -55,6 +55,11 @@ constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
 constexpr int kFractionRole = Qt::UserRole + 1;  // of the bar, 0 to 1
 constexpr int kRetryRole = Qt::UserRole + 2;     // the slot's button sends it again
 
+// The bands under the slot table: the room made for a hint box beside the table's foot, and the
+// status line's under it.
+constexpr int kBesideTableFoot = 0;
+constexpr int kUnderStatusLine = 1;
+
 constexpr int kMarkWidth = 18;  // the status cell's mark of where the slot stands
 constexpr int kStatusGap = 4;   // pixels between the slot table and the line under it
 
@@ -127,7 +132,33 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     using namespace uploadframe;
     setSizeGripEnabled(true);
     resize(twips::ToPixels(kClientWidth), twips::ToPixels(kClientHeight));
+    buildCanvas();
+    buildFeatureBand();
+    buildSlotTable();
+    buildCommandColumn();
+    buildRecentRing();
+    buildStatusLine();
+    buildHintBoxes();
+    buildPanels();
+    grdUpLoad->setMouseTracking(true);
+    grdUpLoad->viewport()->setMouseTracking(true);
+    grdUpLoad->viewport()->installEventFilter(this);
+    // Status lines in the command column: the first shows while a slot holds a path and moves the
+    // second up.
+    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kStatusLeft, 240, kStatusWidth, 480);
+    txtUploadInfo->hide();
+    txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kStatusLeft, 900, kStatusWidth, 300);
+    previewBox = new PreviewBox(frmUpload, uploadslots::kPreviewPixels);
+    previewBox->setBoxTwips({9660, 1950, 4500, 4500});
+    previewBox->picBackColor->setBackColor(0);
+    previewBox->hide();
+    picLoadInfo = panel(frmUpload, QStringLiteral("正在加载数据，请您稍候..."), 5000, 3600, 4500, 780);
+    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{cmdViewPhoto});
+}
 
+// The band over the canvas, the viewport and its canvas, and the canvas's bar.
+void UploadFrame::buildCanvas() {
+    using namespace uploadframe;
     picAD = new QFrame(this);
     place(picAD, 0, 0, 15345, kBandHeight);
     picBox = new QWidget(this);
@@ -147,7 +178,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     // The wheel anywhere over the canvas (its table, its command column, its grey ground) and over
     // the window around it moves the canvas as its bar does: nothing else hands the turns on.
     new WheelToScrollBar(vscPicBox, {this, picBox, picFrame}, 1);
+}
 
+// The white band of the upload's features at the canvas's top.
+void UploadFrame::buildFeatureBand() {
+    using namespace uploadframe;
     Picture3 = new QFrame(picFrame);
     Picture3->setAutoFillBackground(true);
     QPalette white = Picture3->palette();
@@ -159,7 +194,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         "2、支持批量上传：点击任意一个“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，然后用鼠标点选多个图像文件。",
         "3、对上传的图片可批量加水印、边框，还可以根据需要旋转图像。"};
     for (int k = 0; k < 3; ++k) labCoolUpload[size_t(k)] = label(Picture3, QString::fromUtf8(features[k]), 240, 30 + 250 * k, 14800, 240);
+}
 
+// The frame of the slots: the slot table, its column titles and notes, and each slot's controls.
+void UploadFrame::buildSlotTable() {
+    using namespace uploadframe;
     frmUpload = new QFrame(picFrame);
     frmUpload->setFrameShape(QFrame::StyledPanel);
     // The design places the frame at top -60, left 30 under the feature band.
@@ -196,6 +235,7 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     labHowToSelect = label(frmUpload, QStringLiteral("如何一次选多张图片上传？"), 6300, 7590, 3000, 240);
     labHowToSelect->setToolTip(QStringLiteral(
         "点击任意一个“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，然后用鼠标点选多个图像文件，或者按住“Shift”键进行批量选择(点第一个再点最后一个)。"));
+    for (QWidget* w : {static_cast<QWidget*>(labTableNote), static_cast<QWidget*>(labHowToSelect)}) m_tableRows.add(w, kUnderStatusLine, 1, 0);
 
     for (int i = 0; i < kSlotCount; ++i) {
         const size_t s = size_t(i);
@@ -226,7 +266,10 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         cmdOperation[s] = button(frmUpload, QStringLiteral("取 消"), kGridLeft + 10560, top, 1080, 330);
         cmdOperation[s]->setEnabled(false);
     }
+}
 
+void UploadFrame::buildCommandColumn() {
+    using namespace uploadframe;
     // The command column right of the slot table.
     cmdUploadFiles = button(frmUpload, QStringLiteral("上 传"), kUploadButtonLeft, 6300, 2100, 480);
     cmdReSelect = button(frmUpload, QStringLiteral("重新选择"), 13020, 6840, 2100, 420);
@@ -239,7 +282,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     cmdCloseTeach->hide();
     cheWatermarkAndBorder = new QCheckBox(QStringLiteral("加入水印、边框"), frmUpload);
     place(cheWatermarkAndBorder, 13020, 4140, 2200, 300);
+}
 
+// The recent uploads' ring at the frame's foot.
+void UploadFrame::buildRecentRing() {
+    using namespace uploadframe;
     Label5 = label(frmUpload, QStringLiteral("最近上传的文件："), uploadslots::kRingLeft, 7830, 1800, 270);
     for (int i = 0; i < kSlotCount; ++i) {
         const size_t s = size_t(i);
@@ -255,19 +302,23 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
         imgUpload[s]->setMouseTracking(true);
         imgUpload[s]->installEventFilter(this);
     }
+    m_tableRows.add(Label5, kUnderStatusLine, 1, 0);
+    for (QWidget* box : picUpload) m_tableRows.add(box, kUnderStatusLine, 1, 0);
+}
 
-    // The line under the slot table; what lies under it moves down while it shows.
-    labSlotStatus = label(frmUpload, QString(), kGridLeft, 0, gridWidth + 60, 300);
-    labSlotStatus->move(labSlotStatus->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap);
+void UploadFrame::buildStatusLine() {
+    labSlotStatus = label(frmUpload, QString(), kGridLeft, 0, 0, 300);
+    labSlotStatus->setGeometry(grdUpLoad->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap, grdUpLoad->width(), labSlotStatus->height());
     labSlotStatus->hide();
-    m_underTable << std::pair<QWidget*, int>{labTableNote, labTableNote->y()} << std::pair<QWidget*, int>{labHowToSelect, labHowToSelect->y()}
-                 << std::pair<QWidget*, int>{Label5, Label5->y()};
-    for (QWidget* box : picUpload) m_underTable << std::pair<QWidget*, int>{box, box->y()};
     // The run's commands, beside the table's foot, come down with the room made there: the start
     // hint in it then stands by 上传 (a narrow window has no room beside the command column).
-    for (QWidget* w : {cmdUploadFiles, cmdReSelect, cmdCloseUpload}) m_besideTableFoot << std::pair<QWidget*, int>{w, w->y()};
+    m_tableRows.add(labSlotStatus, kBesideTableFoot, 1, 0);
+    for (QWidget* w : {cmdUploadFiles, cmdReSelect, cmdCloseUpload}) m_tableRows.add(w, kBesideTableFoot, 1, 0);
     m_frameDesignHeight = frmUpload->height();
+}
 
+void UploadFrame::buildHintBoxes() {
+    using namespace uploadframe;
     // The hint boxes lie on the canvas, so that they scroll with the controls they stand beside.
     for (int k = 0; k < 3; ++k) {
         UploadHintBox& b = hintBoxes[size_t(k)];
@@ -285,7 +336,11 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
             if (m_hintPlace[size_t(k)]) m_hintPlace[size_t(k)]();
         });
     }
+}
 
+// The panels over the frame: the check pass's notice, the run's, the please-wait, the big view.
+void UploadFrame::buildPanels() {
+    using namespace uploadframe;
     picMsg = panel(frmUpload, QStringLiteral("正在读取本地数据，读取完成后您可以旋转图像，然后请点“上传”按钮上传图像。"), 3000, kCheckPanelTop, 7200, 900);
     picNetToService = panel(this, QStringLiteral("正在处理数据，请您稍候..."), 5400, 4500, 4500, 780);
     picWait = panel(frmUpload, QString(), 3000, kRunPanelTop, 7200, 1800);
@@ -307,20 +362,6 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     picCloseBigView = button(picBigView, QStringLiteral("×"), 4200, 0, 285, 285);
     picCloseBigView->setToolTip(QStringLiteral("关闭当前的设置页"));
     picCloseBigView->setFlat(true);
-    grdUpLoad->setMouseTracking(true);
-    grdUpLoad->viewport()->setMouseTracking(true);
-    grdUpLoad->viewport()->installEventFilter(this);
-    // Status lines in the command column: the first shows while a slot holds a path and moves the
-    // second up.
-    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kStatusLeft, 240, kStatusWidth, 480);
-    txtUploadInfo->hide();
-    txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kStatusLeft, 900, kStatusWidth, 300);
-    previewBox = new PreviewBox(frmUpload, uploadslots::kPreviewPixels);
-    previewBox->setBoxTwips({9660, 1950, 4500, 4500});
-    previewBox->picBackColor->setBackColor(0);
-    previewBox->hide();
-    picLoadInfo = panel(frmUpload, QStringLiteral("正在加载数据，请您稍候..."), 5000, 3600, 4500, 780);
-    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{cmdViewPhoto});
 }
 
 UploadFrame::~UploadFrame() = default;
@@ -436,9 +477,8 @@ void UploadFrame::setTableRoom(int pixels) {
 }
 
 void UploadFrame::placeUnderTable() {
-    labSlotStatus->move(labSlotStatus->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap + m_tableRoom);
-    for (const auto& [w, top] : m_underTable) w->move(w->x(), top + m_statusRoom + m_tableRoom);
-    for (const auto& [w, top] : m_besideTableFoot) w->move(w->x(), top + m_tableRoom);
+    // What lies under the status line comes down by its room too.
+    m_tableRows.apply([this](int band) { return m_tableRoom + (band == kUnderStatusLine ? m_statusRoom : 0); });
     frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
 }
 

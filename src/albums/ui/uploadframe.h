@@ -5,6 +5,7 @@
 // watermark option; it wires the frame's controller, which both windows' controllers extend. The
 // windows add their own parts and wire their own hooks; sizes are kept in twips and converted here.
 #include "albums/uploadframecontroller.h"
+#include "platform/ui/hintband.h"
 #include "platform/ui/windowgeometry.h"
 
 #include <QDialog>
@@ -174,6 +175,16 @@ protected:
     virtual bool startHintPending() const { return false; }
 
 private:
+    // The window's parts, built by the design's twips.
+    void buildCanvas();
+    void buildFeatureBand();
+    void buildSlotTable();
+    void buildCommandColumn();
+    void buildRecentRing();
+    // The line under the slot table; what lies under it moves down while it shows.
+    void buildStatusLine();
+    void buildHintBoxes();
+    void buildPanels();
     void wireSlots();
     void wireRun();
     void connectFrame();
@@ -223,8 +234,7 @@ private:
     int m_statusRoom = 0;          // pixels the line under the slot table takes
     int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
     int m_frameDesignHeight = 0;   // frmUpload without that line
-    QList<std::pair<QWidget*, int>> m_underTable;  // what lies under the slot table, at its design top
-    QList<std::pair<QWidget*, int>> m_besideTableFoot;  // the run's commands, at their design top
+    HintBandRows m_tableRows;      // what lies under the slot table and the run's commands beside its foot
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
     int m_spread = 0;  // pixels the frame is wider than its design

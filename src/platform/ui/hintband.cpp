@@ -9,7 +9,9 @@ void HintBandRows::add(QWidget* w, int band, int down, int grow) { m_rows.append
 void HintBandRows::apply(const std::function<int(int band)>& roomOf) const {
     for (const Row& r : m_rows) {
         const int room = roomOf(r.band);
-        r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), r.at.height() + r.grow * room);
+        // A row the band does not size keeps the height it has (a line of text as high as its lines).
+        const int height = r.grow != 0 ? r.at.height() + r.grow * room : r.widget->height();
+        r.widget->setGeometry(r.widget->x(), r.at.y() + r.down * room, r.widget->width(), height);
     }
 }
 

@@ -14,7 +14,7 @@ public:
     // w, at its design place now, moved by the band named band: down 1 when it lies below the band,
     // grow 1 when it grows by the band's room, -1 when it gives it up.
     void add(QWidget* w, int band, int down, int grow);
-    // Each row placed by the room its band has now (pixels).
+    // Each row placed by the room its band has now (pixels); one that does not grow keeps its height.
     void apply(const std::function<int(int band)>& roomOf) const;
     // What giving the room back moves, in window coordinates: the shown rows where they stand and
     // at their design places, the band included.
