@@ -151,15 +151,22 @@ void Placement::ask(PlaceKind kind, QPoint at) {
     }
 }
 
-void Placement::moveIntoRoom() {
-    const QScreen* screen = m_window->screen();
+namespace {
+// Moves window, framed by frame, only as far as it must to lie within its screen's room.
+void MoveIntoRoom(QWidget* window, const QMargins& frame) {
+    const QScreen* screen = window->screen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    const QRect at = m_window->geometry().marginsAdded(frame());
+    const QRect at = window->geometry().marginsAdded(frame);
     const int dx = at.right() > room.right() ? room.right() - at.right() : std::max(0, room.left() - at.left());
     const int dy = at.bottom() > room.bottom() ? room.bottom() - at.bottom() : std::max(0, room.top() - at.top());
-    if (dx != 0 || dy != 0) m_window->move(m_window->pos() + QPoint(dx, dy));
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
+}  // namespace
+
+void Placement::moveIntoRoom() { MoveIntoRoom(m_window, frame()); }
+
+void KeepOnScreen(QWidget* window) { MoveIntoRoom(window, window->isVisible() ? DrawnFrameOf(window) : FrameEstimate(window)); }
 
 // Its frame centred over its owner's (over the screen's room for a window without one, or whose
 // owner does not show), then moved only as far as it must to lie within the room.

@@ -108,6 +108,9 @@ void OpenOverScreen(QWidget* window);
 // kept within the screen's room by its frame, and opens it there each time.
 void OpenBeside(QWidget* window, QPoint at);
 
+// Moves a shown window, its frame as the window system tells it, back within its screen's room
+// where it reaches outside it (a window that moved itself to keep a command where it was clicked).
+void KeepOnScreen(QWidget* window);
 // The client size window may take on its screen: the available room less its frame.
 QSize RoomFor(const QWidget* window);
 // Holds window within its room: a window larger than it made smaller, and its frame moved within
