@@ -31,8 +31,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
-#include <algorithm>
-
 namespace {
 
 QComboBox* NewList(QWidget* parent, const QStringList& items, bool editable = false) {
@@ -426,20 +424,8 @@ void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
     picFrame->resize(ToPixels(canvas.frameWidth), ToPixels(canvas.frameHeight));
     hscPic->setEnabled(canvas.hscEnabled);
     hscPic->setMaximum(canvas.hscMax);
-    // A cell taller than the design's view takes the screen's spare room under it, as far as it
-    // needs, so that it opens whole rather than cut at its foot with room unused; the bar scrolls
-    // what is left.
-    if (QLayout* l = layout()) l->activate();
-    const int spare = std::max(0, windowgeometry::RoomFor(this).height() - sizeHint().height() + picSet->height() -
-                                      ToPixels(kVScrollHeight + 255));
-    const int grown = canvas.vscEnabled ? std::min(ToPixels(canvas.vscMax), spare) : 0;
-    picSet->setFixedSize(ToPixels(kHScrollWidth + 255), ToPixels(kVScrollHeight + 255) + grown);
-    picFrame->parentWidget()->resize(ToPixels(kFrameWidth), ToPixels(kFrameHeight) + grown);
-    hscPic->move(0, ToPixels(kFrameHeight) + grown);
-    vscPic->resize(vscPic->width(), ToPixels(kVScrollHeight) + grown);
-    vscPic->setPageStep(kVScrollHeight + twips::FromPixels(grown));
-    vscPic->setMaximum(std::max(0, canvas.vscMax - twips::FromPixels(grown)));
-    vscPic->setEnabled(canvas.vscEnabled && vscPic->maximum() > 0);
+    vscPic->setEnabled(canvas.vscEnabled);
+    vscPic->setMaximum(canvas.vscMax);
     const QRect v = canvas.view;
     picView->setGeometry(ToPixels(v.left()), ToPixels(v.top()), ToPixels(v.width()), ToPixels(v.height()));
     webView->setGeometry(0, 0, ToPixels(v.width() + kBrowserExtra), ToPixels(v.height() + kBrowserExtra));

@@ -7,11 +7,8 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 TeachPanel::TeachPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
@@ -31,7 +28,6 @@ void TeachPanel::openPanel(QWidget* cmdOpenTeach, QWidget* cmdCloseTeach) {
         teachlabPlayFlag = QStringLiteral("1");
     }
     teachTimer1->start();
-    rememberClick(cmdOpenTeach, cmdCloseTeach);
     show();
     raise();
     cmdCloseTeach->show();
@@ -41,7 +37,6 @@ void TeachPanel::openPanel(QWidget* cmdOpenTeach, QWidget* cmdCloseTeach) {
 void TeachPanel::closePanel(QWidget* cmdOpenTeach, QWidget* cmdCloseTeach, int counterSetting) {
     teachTimer1->stop();
     teachTimer2->stop();
-    rememberClick(cmdCloseTeach, cmdOpenTeach);
     hide();
     cmdCloseTeach->hide();
     cmdOpenTeach->show();
@@ -59,37 +54,6 @@ void TeachPanel::openAtLoad(const std::function<void()>& cmdOpenTeach_Click) {
 }
 
 void TeachPanel::setTeachChapter(int) {}
-
-void TeachPanel::rememberClick(QWidget* clicked, QWidget* comes) {
-    // Opened at a window's load nothing was clicked.
-    m_comes = clicked->isVisible() ? comes : nullptr;
-    if (m_comes) m_clickedAt = clicked->mapToGlobal(clicked->rect().center());
-}
-
-void TeachPanel::keepCommandInPlace(QWidget* host) {
-    QWidget* comes = m_comes;
-    m_comes = nullptr;
-    // Only a docked panel resizes its window; a maximised one is the window manager's to size.
-    if (!m_place || !comes || !comes->isVisible() || !host->screen() || host->isMaximized() || host->isFullScreen()) return;
-    const QRect room = host->screen()->availableGeometry();
-    const QRect frame = windowgeometry::FrameGeometry(host);
-    const QMargins margins(host->geometry().left() - frame.left(), host->geometry().top() - frame.top(),
-                           frame.right() - host->geometry().right(), frame.bottom() - host->geometry().bottom());
-    // Twice at most: a window that would leave the screen where its command stays gives up the room
-    // that would take it out (a command under the panel: the window's top), then stands.
-    for (int pass = 0; pass < 2; ++pass) {
-        const QPoint shift = m_clickedAt - comes->mapToGlobal(comes->rect().center());
-        const QRect at = host->geometry().translated(shift).marginsAdded(margins);
-        const int over = std::max(0, room.top() - at.top()) + std::max(0, at.bottom() - room.bottom());
-        if (over == 0 || pass == 1 || host->height() - over < host->minimumSizeHint().height()) {
-            host->move(host->pos() + shift);
-            break;
-        }
-        host->resize(host->width(), host->height() - over);
-        if (QLayout* layout = host->layout()) layout->activate();
-    }
-    windowgeometry::KeepOnScreen(host);
-}
 
 void TeachPanel::dockInLayout(QBoxLayout* layout, int index, QWidget* replaced) {
     const bool shown = !isHidden();
@@ -113,9 +77,7 @@ bool TeachPanel::event(QEvent* e) {
         // layout has followed: as high as the tutorial needs where there is room, else scrolled.
         QTimer::singleShot(0, this, [this] {
             QWidget* host = window();
-            if (host == this || !host->isVisible()) return;
-            windowgeometry::FitToRoom(host);
-            keepCommandInPlace(host);
+            if (host != this && host->isVisible()) windowgeometry::FitToRoom(host);
         });
     }
     return QFrame::event(e);

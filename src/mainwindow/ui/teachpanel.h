@@ -52,16 +52,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // The command that toggles the panel stands where the member clicked its counterpart: the window
-    // that grew or shrank for the panel moves so, and grows no further than the screen lets it while
-    // it does (its body scrolls beyond).
-    void rememberClick(QWidget* clicked, QWidget* comes);
-    void keepCommandInPlace(QWidget* host);
-
     QWidget* m_place = nullptr;     // the panel's place in the layout, shown with it
     QPointer<QWidget> m_replaced;
-    QPointer<QWidget> m_comes;      // the command shown in place of the one clicked
-    QPoint m_clickedAt;             // the clicked command's middle on the screen
 };
 
 namespace teachpanel {
