@@ -50,12 +50,18 @@ QString ServiceWsdlUrl(const QString& endpoint, const QString& method) {
 
 // ---- the call frame
 
-namespace {
-// The program's one maker of a client, kept on the door's side: on the first of wsdlUrls whose
-// document loads. Throws VbError, the last address's failure when none loads.
-std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
+// The door's side of the SOAP client: the program's one maker of a client, which only the calls
+// below use, each after changedoor::Pass.
+class ServiceDoor {
+public:
+    // A client on the first of wsdlUrls whose document loads. Throws VbError, the last address's
+    // failure when none loads.
+    static std::unique_ptr<SoapClient> NewClient(const QStringList& wsdlUrls);
+};
+
+std::unique_ptr<SoapClient> ServiceDoor::NewClient(const QStringList& wsdlUrls) {
     for (qsizetype i = 0;; ++i) {
-        auto client = std::make_unique<SoapClient>();
+        auto client = std::make_unique<SoapClient>(SoapClient::Key());
         try {
             client->MSSoapInit(wsdlUrls.at(i), QString(), QString(), QString());
             return client;
@@ -66,7 +72,6 @@ std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
         }
     }
 }
-}  // namespace
 
 namespace {
 ProofSettler g_proofSettler = nullptr;
@@ -82,28 +87,29 @@ void SetProofSettler(ProofSettler settler) { g_proofSettler = settler; }
 bool ProofTold(const VbError& error) { return error.source() == QLatin1String(kProofToldSource); }
 
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                    WaitIndicator* wait) {
+                    WaitIndicator* wait, const std::source_location& where) {
     struct Shown {
         WaitIndicator* w;
         explicit Shown(WaitIndicator* indicator) : w(indicator) { if (w) w->begin(); }
         ~Shown() { if (w) w->end(); }
     } shown(wait);
-    changedoor::Pass(method);
+    changedoor::Pass(method, Resend::Repeats, where);
     const QList<SoapArgument> sent = WithSettledProof(method, args);
-    return NewServiceClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
+    return ServiceDoor::NewClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
 }
 
 // The login's own calls carry the password being tried, so no proof is settled for them.
-QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args) {
-    changedoor::Pass(method);
-    return NewServiceClient(wsdlUrls)->call(method, args);
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args,
+                      const std::source_location& where) {
+    changedoor::Pass(method, Resend::Repeats, where);
+    return ServiceDoor::NewClient(wsdlUrls)->call(method, args);
 }
 
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                                        const QString& opening) {
+                                        const QString& opening, const std::source_location& where) {
     QString reply;
     try {
-        reply = ServiceCall(endpoint, method, args);
+        reply = ServiceCall(endpoint, method, args, nullptr, where);
     } catch (const VbError& e) {
         qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
         return std::nullopt;
@@ -159,8 +165,9 @@ qint64 UploadSizeKb(qint64 length) { return vb::RoundHalfEven(double(length) / 1
 qint64 FileSizeKb(const QString& path) { return UploadSizeKb(QFileInfo(path).size()); }
 
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                         const std::function<void(qint64, qint64)>& progress, Resend resend) {
-    changedoor::Pass(method, resend);
+                         const std::function<void(qint64, qint64)>& progress, Resend resend,
+                         const std::source_location& where) {
+    changedoor::Pass(method, resend, where);
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
@@ -177,7 +184,7 @@ QString CallImageService(const QString& path, const QString& method, const Image
         // file's name never denies its bytes (a PNG named ".jpg" is stored as a ".png").
         if (const QString kind = PictureKindEnding(PictureKindOfHead(bytes.left(16))); !kind.isEmpty()) ext = kind;
         bytes.append('\0');  // the service expects the file followed by one zero byte
-        const std::unique_ptr<SoapClient> client = NewServiceClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
+        const std::unique_ptr<SoapClient> client = ServiceDoor::NewClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
         client->onUploadProgress = progress;
         return client->call(method, WithSettledProof(method, arguments(ext, bytes)));
     } catch (const std::bad_alloc&) {
@@ -186,9 +193,10 @@ QString CallImageService(const QString& path, const QString& method, const Image
 }
 
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                               const std::function<void(qint64, qint64)>& progress, Resend resend) {
+                               const std::function<void(qint64, qint64)>& progress, Resend resend,
+                               const std::source_location& where) {
     try {
-        return CallImageService(path, method, arguments, progress, resend);
+        return CallImageService(path, method, arguments, progress, resend, where);
     } catch (const VbError& e) {
         return ProofTold(e) ? kProofToldReply : kError_0000;
     }
@@ -203,7 +211,8 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64, qint64)>& progress, Resend resend) {
+                          const std::function<void(qint64, qint64)>& progress, Resend resend,
+                          const std::source_location& where) {
     return SendFileToImageService(path, QStringLiteral("UploadFile01"),
-                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress, resend);
+                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress, resend, where);
 }

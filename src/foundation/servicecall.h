@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <utility>
 
 // ---- endpoint addresses
@@ -69,10 +70,12 @@ private:
 
 // One whole operation: the wait shown (may be null), a new client on the endpoint's address, one
 // call of method with args. Returns the reply; throws VbError with the wait ended. A changing
-// method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused.
-// The clients this file makes are the program's only ones: nothing sends below the door.
+// method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused,
+// naming where, the place of the call (each call below takes it the same way, from its caller).
+// The clients this file makes are the program's only ones (SoapClient::Key): nothing sends below
+// the door.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                    WaitIndicator* wait = nullptr);
+                    WaitIndicator* wait = nullptr, const std::source_location& where = std::source_location::current());
 
 // A session may not know which password's proof the service takes (a password change whose outcome
 // is unknown). The login installs a settler, called with every call's method and arguments before
@@ -92,13 +95,15 @@ inline const QString kLogInAgainWithNewPassword =
 
 // ServiceCall on a WSDL address of the caller's (a login's host besides the endpoint's rule), with
 // nothing shown: each address of wsdlUrls in turn until one's document loads, the call made there.
-QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args);
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args,
+                      const std::source_location& where = std::source_location::current());
 
 // ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
 // with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
 // is named on stderr only.
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                                        const QString& opening);
+                                        const QString& opening,
+                                        const std::source_location& where = std::source_location::current());
 
 // ---- the error convention
 
@@ -208,12 +213,14 @@ qint64 FileSizeKb(const QString& path);
 using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>;
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                         Resend resend = Resend::Repeats);
+                         Resend resend = Resend::Repeats,
+                         const std::source_location& where = std::source_location::current());
 // CallImageService with every failure of the call as "Error_0000", but kProofToldReply for a call
 // the proof settler kept back.
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                                const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                               Resend resend = Resend::Repeats);
+                               Resend resend = Resend::Repeats,
+                               const std::source_location& where = std::source_location::current());
 
 // The arguments of UploadFile01, one picture into folder.
 ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
@@ -222,4 +229,5 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
                           const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                          Resend resend = Resend::Repeats);
+                          Resend resend = Resend::Repeats,
+                          const std::source_location& where = std::source_location::current());
