@@ -142,8 +142,41 @@ QString ReplyPayload(const QString& reply, const QString& code) {
     return reply.mid(skip);
 }
 
-QString HeldReadMessage(const QString& list) {
-    return QStringLiteral("服务器暂时不能读取您的") + list + QStringLiteral("（这不是您的操作有误），请您稍后再试。");
+namespace {
+QString HeldPartText(const QString& part, const QString& until) {
+    return QStringLiteral("服务器上您的") + part + QStringLiteral("需要管理员核对（这不是您的操作有误），核对完成前") + until +
+           QStringLiteral("。") + kHeldByOperator;
+}
+}  // namespace
+
+QString HeldReadMessage(const QString& list) { return HeldPartText(list, QStringLiteral("不能读取")); }
+
+QString HeldLoginMessage() { return HeldPartText(kHeldAccountPart, QStringLiteral("不能登录")); }
+
+QString LostDomainMessage(const QString& label) {
+    return QStringLiteral("您帐户记录的域名“") + label +
+           QStringLiteral("”已由另一位会员先行注册，现在不属于您（这不是您的操作有误），核对完成前不能保存您的更改。") +
+           kHeldByOperator;
+}
+
+QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken) {
+    const bool lost = !lostClaim.isEmpty() && label.compare(lostClaim, Qt::CaseInsensitive) == 0;
+    return lost ? LostDomainMessage(label) : taken;
+}
+
+QString HeldPartsMessage(const QStringList& parts, const QString& lostDomain) {
+    static const QList<std::pair<QString, QString>> names{{QStringLiteral("SiteInfo"), QStringLiteral("网站设置")},
+                                                          {QStringLiteral("DirInfo"), QStringLiteral("相册")},
+                                                          {QStringLiteral("BlogInfo"), QStringLiteral("博客和微博")}};
+    QStringList held;
+    for (const auto& [table, name] : names)
+        if (parts.contains(table)) held << name;
+    if (held.isEmpty()) return lostDomain.isEmpty() ? QString() : LostDomainMessage(lostDomain);
+    QString text = HeldPartText(held.join(QStringLiteral("、")), QStringLiteral("您可以照常查看，但不能保存更改"));
+    if (parts.contains(QStringLiteral("SiteInfo")))
+        text += QStringLiteral("\r\r您的网站上显示的是您最近发布的网页，比这里显示的网站设置新。");
+    if (!lostDomain.isEmpty()) text += QStringLiteral("\r\r") + LostDomainMessage(lostDomain);
+    return text;
 }
 
 bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030); }
