@@ -8,8 +8,14 @@
 #include "support/brokenpictures.h"
 #include "support/fixtures.h"
 #include "support/largepictures.h"
+#include "support/waitsaid.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -104,6 +110,46 @@ TEST_F(PictureGate, ReadsEveryWholePictureUpToTheBoundAndTellsTooLargeFromBroken
             got = prompts.messages().value(0);
         }
         std::printf("%-52s %6d×%-6d %s\n", row.kind, row.size.width(), row.size.height(), got.toUtf8().constData());
+        QFile::remove(path);
+    }
+}
+
+// The gate is whole by itself: a process that set nothing before it reads (Qt's reader limit at its
+// own 128 MB, which a 100 MP picture of 32 bits a pixel passes four times over) reads a 100 MP PNG,
+// BMP and GIF in colour as the program reads them. The test runs itself again, alone, in a fresh
+// process: in this one, earlier tests have read through the gate already.
+TEST(PictureGateAlone, ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing) {
+    if (qEnvironmentVariableIsEmpty("TAVOLIN_GATE_ALONE")) {
+        QProcess alone;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVOLIN_GATE_ALONE"), QStringLiteral("1"));
+        alone.setProcessEnvironment(env);
+        alone.setProcessChannelMode(QProcess::MergedChannels);
+        alone.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=PictureGateAlone.ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing")});
+        ASSERT_TRUE(alone.waitForFinished(110'000)) << DeviceSeen(&alone);
+        const QByteArray said = alone.readAll();
+        EXPECT_EQ(alone.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        return;
+    }
+    ASSERT_EQ(QImageReader::allocationLimit(), 128) << "the process set Qt's reader limit before the gate read";
+    QTemporaryDir folder;
+    const struct {
+        const char* kind;
+        std::function<bool(const QString&)> make;
+    } kinds[] = {
+        {"PNG", [](const QString& p) { return WriteLargePng(p, 12247, 8165, false, true); }},
+        {"BMP", [](const QString& p) { return WriteLargeBmp(p, 12247, 8165); }},
+        {"GIF", [](const QString& p) { return WriteLargeGif(p, 12247, 8165); }},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const QString path = folder.filePath(QStringLiteral("large.") + QString::fromLatin1(k.kind).toLower());
+        ASSERT_TRUE(k.make(path));
+        const QImage read = ReadWholePicture(path, 600);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.size(), QSize(600, 400));
         QFile::remove(path);
     }
 }

@@ -676,6 +676,8 @@ void CellEditorWindow::cmdCloseTeach_Click() {
 
 void CellEditorWindow::Form_Unload() {
     MaterialsWindow::unload();
+    // What the window read of a picture goes with it.
+    releasePicture();
     teachpicTeach->teachTimer1->stop();
     teachpicTeach->teachTimer2->stop();
 }
