@@ -577,7 +577,9 @@ TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
             const Album* album = member(kFirst).album(QStringLiteral("旅行"));
             ASSERT_NE(album, nullptr);
             EXPECT_TRUE(album->file(QStringLiteral("旧.jpg")));
-            if (kind.part == &Hold::albums) EXPECT_TRUE(album->file(QStringLiteral("新.jpg")));
+            if (kind.part == &Hold::albums) {
+                EXPECT_TRUE(album->file(QStringLiteral("新.jpg")));
+            }
             EXPECT_TRUE(Send(e, QStringLiteral("GetDirInfo"), Who(member(kFirst))).startsWith(QStringLiteral("OK_0001_")));
             EXPECT_TRUE(Send(e, QStringLiteral("GetBlogList"), Who(member(kFirst)) << QStringLiteral("2000-01-01 00:00:00")
                                                                                   << QStringLiteral("2100-01-01 00:00:00"))

@@ -567,7 +567,9 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
     }
     // Every call that proved the member was refused as held, and nothing else answered.
     for (const emu::CallRecord& c : service->control().calls)
-        if (c.method != QLatin1String("LoginSoftV2")) EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
+        if (c.method != QLatin1String("LoginSoftV2")) {
+            EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
+        }
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }
