@@ -109,6 +109,8 @@ protected:
     void registerLongestLabel(QStringList& problems);
     void openUploadStates(QWidget* w, QStringList& problems);
     void replaceAFile(QWidget* w, QStringList& problems);
+    void tourCommands(const QStringList& names, QStringList& problems);
+    void tourGroup(const QStringList& names, const std::function<void(QStringList&)>& also = {});
 
     frm个人网站* main = nullptr;
 };
@@ -338,18 +340,13 @@ void WindowTour::replaceAFile(QWidget* w, QStringList& problems) {
     EXPECT_EQ(boxes, QStringList{QStringLiteral("上传成功!")});
 }
 
-TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
-    QStringList problems = WindowProblems(main);
-    // The album settings with a few albums of the member's own, then with many (as the tour goes on).
-    StoreAlbumsUpTo(6);
-    EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << OpeningProblems(w); }), 1);
-    StoreAlbumsUpTo(15);
-    registerLongestLabel(problems);
-    // The site scrolled from top to bottom under the hint the login showed.
-    for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
-    for (const auto& [button, name] : commands()) {
+// The windows of the named commands, each looked at as it opens and in the states it shows more in.
+void WindowTour::tourCommands(const QStringList& names, QStringList& problems) {
+    const auto all = commands();
+    for (const QString& name : names) {
+        auto it = std::find_if(all.begin(), all.end(), [&](const auto& c) { return c.second == name; });
+        ASSERT_NE(it, all.end()) << name.toStdString();
+        QAbstractButton* button = it->first;
         ASSERT_TRUE(button) << name.toStdString();
         const int seen = VisitWindows([b = button] { b->click(); }, [&](QWidget* w) {
             problems << OpeningProblems(w);
@@ -382,7 +379,36 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
         });
         EXPECT_GE(seen, 1) << name.toStdString() << " did not open";
     }
-    openPickingStates(problems);
+}
+
+// The tour in groups of windows, each a test of its own (each on a member's display takes a
+// while): the member's many albums stored first, as the tour met them.
+void WindowTour::tourGroup(const QStringList& names, const std::function<void(QStringList&)>& also) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+    QStringList problems;
+    StoreAlbumsUpTo(15);
+    tourCommands(names, problems);
+    if (also) also(problems);
+    problems.removeDuplicates();
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The main window itself, the album settings with a few albums of the member's own, the
+// registration of the longest label, the site scrolled under the login's hint, the home-page
+// album panel and the program's own prompts.
+TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    SCOPED_TRACE(QStringLiteral("screen %1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+    QStringList problems = WindowProblems(main);
+    // The album settings with a few albums of the member's own, then with many.
+    StoreAlbumsUpTo(6);
+    EXPECT_GE(VisitWindows([this] { main->cmdSetPhotoBox->click(); }, [&](QWidget* w) { problems << OpeningProblems(w); }), 1);
+    StoreAlbumsUpTo(15);
+    registerLongestLabel(problems);
+    // The site scrolled from top to bottom under the hint the login showed.
+    for (const QString& p : HintScrollProblems(main)) problems << main->windowTitle() + QStringLiteral(": ") + p;
+    tourCommands({"album settings"}, problems);
     // The home-page album panel, opened as the member does: its button scrolled up just into the
     // viewport's foot.
     QToolButton* homeAlbum = SetHomePhotoButtonOf(*main);
@@ -415,6 +441,26 @@ TEST_F(WindowTour, NoWindowCutsATextLeavesAControlOutsideOrCoversOne) {
     EXPECT_TRUE(main->isVisible());
     problems.removeDuplicates();
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The cell editor (with the windows its buttons open), the preface editor, the colour dialog and
+// the music editor.
+TEST_F(WindowTour, TheEditorsShowWhole) { tourGroup({"cell editor", "preface editor", "colour dialog", "music editor"}); }
+
+// The sized upload and the upload window in each of its states.
+TEST_F(WindowTour, TheUploadWindowsShowWhole) { tourGroup({"sized upload", "upload window"}); }
+
+// The blog and micro-blog lists and writers.
+TEST_F(WindowTour, TheBlogWindowsShowWhole) { tourGroup({"blog list", "blog writer", "micro-blog list", "micro-blog writer"}); }
+
+// The file manager in each of its states, with a file replaced, the image editor, and the file
+// manager as a writer's picture command opens it.
+TEST_F(WindowTour, TheFileWindowsShowWhole) { tourGroup({"file manager", "image editor"}, openPickingStates); }
+
+// The template chooser, the pages of the site and of the service, and the member's settings.
+TEST_F(WindowTour, TheSiteAndServiceWindowsShowWhole) {
+    tourGroup({"template chooser", "mobile site", "member information", "home-page protection", "domain registration", "own site",
+               "space purchase", "suggestions", "messages", "guestbook"});
 }
 
 // The screen check on planted cases: a window whose bottom lies below the screen's edge, and a panel
