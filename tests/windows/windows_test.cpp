@@ -8,6 +8,7 @@
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadrun.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/writetextwindow.h"
 #include "foundation/settings.h"
 #include "mainwindow/ui/commandwiring.h"
 #include "hostedfiles/ui/filemanagerwindow.h"
@@ -551,6 +552,81 @@ TEST_F(MainWindowShowing, KeepsItsNativeWindowAndASmallScreensMaximisedStateFrom
         EXPECT_TRUE(main->isMaximized());
         EXPECT_FALSE(watch.states.contains(QStringLiteral("normal"))) << watch.states.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// Each window's tip strip, the service's page beside its commands, names in quotation marks only
+// commands the window shows: a tip that asks for a button the window does not have sends the
+// member looking for it.
+TEST_F(WindowTour, EveryTipStripNamesOnlyCommandsItsWindowShows) {
+    // A caption as the member reads it: no shortcut mark, no "U." before it, no spaces.
+    const auto read = [](QString text) {
+        text.remove(QLatin1Char('&'));
+        text.remove(QRegularExpression(QStringLiteral("^[A-Za-z]\\.")));
+        return text.remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const auto captionsOf = [&](const QWidget* w) {
+        QStringList captions;
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) captions << read(b->text()) << read(b->toolTip());
+        for (const QLabel* l : w->findChildren<QLabel*>()) captions << read(l->text());
+        for (const QAction* a : w->findChildren<QAction*>()) captions << read(a->text()) << read(a->toolTip());
+        captions.removeAll(QString());
+        return captions;
+    };
+    const auto quotedIn = [&](const char* page) {
+        const QString url = QStringLiteral("http://ad.%1/pwtd/2650/%2?k1=key1&k2=www7&k3=2.0").arg(Emulator::instance().domain(), QLatin1String(page));
+        const EmulatorPage reply = emulator().get(url);
+        EXPECT_EQ(reply.status, 200) << page;
+        QStringList quoted;
+        static const QRegularExpression quote(QStringLiteral("“([^”]+)”"));
+        for (auto it = quote.globalMatch(QString::fromUtf8(reply.body)); it.hasNext();) quoted << read(it.next().captured(1));
+        return quoted;
+    };
+    const auto commandList = commands();
+    const auto command = [&](const QString& name) {
+        auto it = std::find_if(commandList.begin(), commandList.end(), [&](const auto& p) { return p.second == name; });
+        return it == commandList.end() ? nullptr : it->first;
+    };
+    const struct {
+        const char* strip;
+        const char* window;  // a command of commands(), or "main window", or the text-on-a-picture dialog
+    } rows[] = {
+        {"setpic.html", "cell editor"},       {"setpic1.html", "在图片上写字"},   {"upload.html", "upload window"},
+        {"picmanage.html", "file manager"},   {"picedit1.html", "image editor"}, {"picedit2.html", "image editor"},
+        {"softmain.html", "main window"},     {"softmainad2.html", "main window"},
+    };
+    int named = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.strip) + " beside the " + row.window);
+        const QStringList quoted = quotedIn(row.strip);
+        QStringList captions;
+        if (QLatin1String(row.window) == QLatin1String("main window")) {
+            captions = captionsOf(main);
+        } else if (QLatin1String(row.window) == QLatin1String("在图片上写字")) {
+            // As the cell editor opens it on a captured picture.
+            QImage picture(120, 90, QImage::Format_RGB32);
+            picture.fill(Qt::darkYellow);
+            const QString path = root() + QStringLiteral("/write.bmp");
+            ASSERT_TRUE(picture.save(path));
+            WriteTextWindow::labXZFlag = QStringLiteral("0");
+            WriteTextWindow::labXZPic = path;
+            WriteTextWindow d(QString(), QString(), main);
+            d.show();
+            WaitForFramedWindow(&d);
+            captions = captionsOf(&d);
+            d.reject();
+        } else {
+            QAbstractButton* b = command(QLatin1String(row.window));
+            ASSERT_TRUE(b);
+            VisitWindows([b] { b->click(); }, [&](QWidget* w) { captions << captionsOf(w); });
+        }
+        ASSERT_FALSE(captions.isEmpty());
+        for (const QString& q : quoted) {
+            ++named;
+            EXPECT_TRUE(std::any_of(captions.cbegin(), captions.cend(), [&](const QString& c) { return c == q; }))
+                << "the strip names “" << q.toStdString() << "”, the window shows no such command";
+        }
+    }
+    EXPECT_GE(named, 2);
 }
 
 TEST_F(WindowTour, TheWindowsCarryTheirToolTips) {
