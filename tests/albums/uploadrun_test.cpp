@@ -469,7 +469,7 @@ TEST_F(UploadRunTest, EmptyRunAndARunWithoutAnAlbum) {
     EXPECT_EQ(prompts.messages(), (QStringList{uploadrun::NoAlbumMessage()}));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
     EXPECT_FALSE(w.hintBoxes[2].picOpeMsg->isHidden());
-    EXPECT_EQ(w.hintBoxes[2].labOpeMsg->text(), QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"));
+    EXPECT_EQ(w.hintBoxes[2].labOpeMsg->text().remove(QLatin1Char('\n')), QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"));
     EXPECT_TRUE(w.picWait->isHidden());
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(w.logic.frame.labUpload, "1");
@@ -921,7 +921,7 @@ TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
     w.logic.frame.view.showSlot(0);
     const QLabel* hint = w.hintBoxes[1].labOpeMsg;
     const auto names = [&](const QString& caption) {
-        return hint->text().contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
+        return hint->text().remove(QLatin1Char('\n')).contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
     };
     w.logic.ShowStartHint();
     ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
@@ -946,7 +946,7 @@ TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
         c.step();
         ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
         EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
-        EXPECT_EQ(hint->text(), uploadhints::StartHint(QStringLiteral("继续上传")));
+        EXPECT_EQ(hint->text().remove(QLatin1Char('\n')), uploadhints::StartHint(QStringLiteral("继续上传")));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/ui/statuspictures.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/wheeltoscrollbar.h"
 
 #include <QApplication>
@@ -312,7 +313,8 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     grdUpLoad->viewport()->installEventFilter(this);
     // Status lines in the command column: the first shows while a slot holds a path and moves the
     // second up.
-    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kStatusLeft, 240, kStatusWidth, 480);
+    txtUploadInfo = label(frmUpload, QString(), kStatusLeft, 240, kStatusWidth, 480);
+    labeltext::ShowBroken(txtUploadInfo, QStringLiteral("已选择文件，请点“上传”按钮上传。"));
     txtUploadInfo->hide();
     txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kStatusLeft, 900, kStatusWidth, 300);
     previewBox = new PreviewBox(frmUpload, uploadslots::kPreviewPixels);
@@ -477,7 +479,7 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
     QFont f = b.labOpeMsg->font();
     f.setPointSize(11);
     b.labOpeMsg->setFont(f);
-    b.labOpeMsg->setText(text);
+    labeltext::ShowBroken(b.labOpeMsg, text);
     b.chkIKnowOpe->setChecked(false);
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
