@@ -171,27 +171,24 @@ void UploadSlotsController::tell(const QString& text, const QString& title, bool
 void UploadSlotsController::cmdSearch_Click(int index) {
     if (index < 0 || index >= kSlotCount) return;
     HideBigView();
-    setBusy(true);
+    // The reading panel shows once there is something to read: behind the file dialog, before any
+    // choice, it would tell of work that has not begun (the dialog is modal by itself).
     const bool withFlash = variant() == UploadVariant::Album && frm上传Labels::picAlbumVisible;
     const QStringList chosen = prompts::current().openFiles(
         QString(), QtFileFilter(withFlash ? uploadslots::FilterWithFlash() : uploadslots::PicturesFilter()), QString());
-    if (chosen.isEmpty()) {
-        setBusy(false);
-        return;
-    }
+    if (chosen.isEmpty()) return;
     if (chosen.size() == 1) {
         // One name counts only as an ordinary file that is not hidden; anything else chosen alone
         // (a dot-file, a typed name of no file) leaves everything as it was.
         const QFileInfo file(chosen.first());
-        if (!file.isFile() || file.isHidden()) {
-            setBusy(false);
-            return;
-        }
+        if (!file.isFile() || file.isHidden()) return;
+        setBusy(true);
         // A slot that shows a file is emptied first, whatever its button says after a run.
         if (slot[size_t(index)].cmdOperationEnabled) ClearSlot(index);
         slot[size_t(index)].txtPath = chosen.first();
         showSlot(index);
     } else {
+        setBusy(true);
         PlaceFiles(chosen);
     }
     const bool checked = CheckAndShowSlots();

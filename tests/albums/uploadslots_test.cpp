@@ -381,6 +381,45 @@ TEST_F(SlotsTest, SeveralFilesFillTheFreeSlotsWhicheverButtonWasPressed) {
     EXPECT_EQ(log, (QStringList{"busy", "idle", "busy", "info", "hint 28", "idle"}));
 }
 
+// The reading panel tells of reading: it shows only once a choice gives the frame something to
+// read, never behind the file dialog, and a cancelled or empty choice shows it not at all.
+TEST_F(SlotsTest, ReadingPanelShowsOnlyOnceThereIsSomethingToRead) {
+    struct DialogSeen : ForwardingPrompts {
+        DialogSeen(ScriptedPrompts& answers, QStringList& log) : ForwardingPrompts(answers), log(log) {}
+        QStringList openFiles(const QString& title, const QString& filter, const QString& dir) override {
+            log << QStringLiteral("dialog");
+            return ForwardingPrompts::openFiles(title, filter, dir);
+        }
+        QStringList& log;
+    };
+    const QString picture = MakePicture(UserFolder + QStringLiteral("/one.jpg"), 40, 20);
+    const QString hidden = MakePicture(UserFolder + QStringLiteral("/.hidden.jpg"), 20, 40);
+    const struct {
+        const char* what;
+        QStringList chosen;
+        QStringList expected;
+    } cases[] = {
+        {"cancelled", {}, {"dialog"}},
+        {"a hidden file alone", {hidden}, {"dialog"}},
+        {"a typed name of no file", {UserFolder + QStringLiteral("/typed.jpg")}, {"dialog"}},
+        {"one picture", {picture}, {"dialog", "busy", "info", "hint 28", "idle"}},
+        {"two pictures", {picture, picture}, {"dialog", "busy", "info", "hint 28", "idle"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UploadSlotsController upload{UploadVariant::Album};
+        wire(upload);
+        upload.probe = DiskProbe();
+        DialogSeen seen(prompts, log);
+        log.clear();
+        if (c.chosen.isEmpty())
+            upload.cmdSearch_Click(0);
+        else
+            choose(upload, 0, c.chosen);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
 TEST_F(SlotsTest, OneFileReplacesThePressedSlotAndHiddenOrMissingNamesChangeNothing) {
     wire(album);
     album.probe = DiskProbe();
@@ -398,7 +437,7 @@ TEST_F(SlotsTest, OneFileReplacesThePressedSlotAndHiddenOrMissingNamesChangeNoth
     choose(album, 3, {UserFolder + QStringLiteral("/typed.jpg")});
     EXPECT_EQ(album.slot[3].txtPath, first);
     EXPECT_EQ(album.data.SlotRotation[3], 2);
-    EXPECT_EQ(log, (QStringList{"busy", "idle", "busy", "idle"}));
+    EXPECT_TRUE(log.isEmpty());
 
     choose(album, 3, {second});
     EXPECT_EQ(album.slot[3].txtPath, second);
@@ -412,7 +451,7 @@ TEST_F(SlotsTest, OneFileReplacesThePressedSlotAndHiddenOrMissingNamesChangeNoth
     // A cancelled dialog ends with nothing changed and the frame enabled.
     log.clear();
     album.cmdSearch_Click(0);
-    EXPECT_EQ(log, (QStringList{"busy", "idle"}));
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(SlotsTest, UnreadablePictureOrSizeStopsThePassWithItsError) {

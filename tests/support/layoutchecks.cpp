@@ -21,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QTreeView>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -879,7 +881,7 @@ int BarRoom(const QScrollBar* bar, Qt::Orientation o) {
 QStringList MoreProblems(const QWidget* window) {
     QStringList out;
     out << TextBoxProblems(window) << TextsOverTexts(window) << SliverScrollProblems(window) << BarsOverControls(window)
-        << PageScrollProblems(window) << SmallTextProblems(window);
+        << ThumbProblems(window) << PageScrollProblems(window) << SmallTextProblems(window);
     for (const QAbstractItemView* v : window->findChildren<QAbstractItemView*>()) {
         if (!Shown(v, window) || v->width() <= 0 || v->height() <= 0) continue;
         out << ItemTextProblems(v);
@@ -957,6 +959,64 @@ QStringList BarsOverControls(const QWidget* window) {
         // Two bars of one canvas meet at its corner.
         for (const QWidget* w : windowgeometry::ControlsUnder(window, windowgeometry::ShownRect(bar, window), bar))
             if (!qobject_cast<const QScrollBar*>(w)) out << Describe(bar) + QStringLiteral(" covers ") + Describe(w);
+    }
+    return out;
+}
+
+std::optional<int> ThumbContrast(const QScrollBar* bar) {
+    if (bar->maximum() <= bar->minimum() || bar->width() <= 0 || bar->height() <= 0) return std::nullopt;
+    QStyleOptionSlider o;
+    o.initFrom(bar);
+    o.subControls = QStyle::SC_All;
+    o.orientation = bar->orientation();
+    if (bar->orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+    o.minimum = bar->minimum();
+    o.maximum = bar->maximum();
+    o.sliderPosition = bar->sliderPosition();
+    o.sliderValue = bar->value();
+    o.singleStep = bar->singleStep();
+    o.pageStep = bar->pageStep();
+    o.upsideDown = bar->invertedAppearance();
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar);
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar);
+    const QImage shot = const_cast<QScrollBar*>(bar)->grab().toImage();
+    const bool across = bar->orientation() == Qt::Horizontal;
+    // The middle third across the bar, away from the outlines: what the eye takes for its colour.
+    const auto mean = [&](int from, int to) -> std::optional<int> {
+        const int a = across ? groove.top() + groove.height() / 3 : groove.left() + groove.width() / 3;
+        const int b = across ? groove.bottom() - groove.height() / 3 : groove.right() - groove.width() / 3;
+        long sum = 0, n = 0;
+        for (int along = from; along <= to; ++along)
+            for (int c = a; c <= b; ++c) {
+                const QPoint p = across ? QPoint(along, c) : QPoint(c, along);
+                if (!shot.valid(p)) continue;
+                sum += qGray(shot.pixel(p));
+                ++n;
+            }
+        if (n == 0) return std::nullopt;
+        return int(sum / n);
+    };
+    const int start = across ? groove.left() : groove.top(), end = across ? groove.right() : groove.bottom();
+    const int thumbStart = across ? thumb.left() : thumb.top(), thumbEnd = across ? thumb.right() : thumb.bottom();
+    const std::optional<int> inside = mean(thumbStart + 3, thumbEnd - 3);
+    // The groove's longer rest, a few pixels off the thumb's ends.
+    const std::optional<int> rest = thumbStart - start >= end - thumbEnd ? mean(start + 1, thumbStart - 3) : mean(thumbEnd + 3, end - 1);
+    if (!inside || !rest) return std::nullopt;
+    return *rest - *inside;
+}
+
+QStringList ThumbProblems(const QWidget* window) {
+    // Darker by this many grey levels reads as the thumb at a glance.
+    constexpr int kContrast = 24;
+    QStringList out;
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        if (!Shown(bar, window) || !bar->isEnabled()) continue;
+        const std::optional<int> contrast = ThumbContrast(bar);
+        if (contrast && *contrast < kContrast)
+            out << QStringLiteral("%1: its thumb stands %2 grey levels darker than its groove (at least %3 tells it)")
+                       .arg(Describe(bar))
+                       .arg(*contrast)
+                       .arg(kContrast);
     }
     return out;
 }

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
 class QRect;
+class QScrollBar;
 class QTableView;
 class QWidget;
 
@@ -69,6 +72,13 @@ QStringList SliverScrollProblems(const QWidget* window);
 // One line for each enabled control that a scroll bar of window's own (one no scroll area owns,
 // laid over a canvas) covers.
 QStringList BarsOverControls(const QWidget* window);
+// One line for each shown scroll bar of window that can scroll whose thumb a member cannot tell from
+// its groove: the thumb must be drawn darker than the groove beside it, whatever its length (a long
+// light thumb reads as groove, and the groove's short rest as a thumb at the other end).
+QStringList ThumbProblems(const QWidget* window);
+// How much darker (0-255 grey levels) a thumb stands than the groove beside it, or nothing when the
+// thumb fills the groove or the bar cannot scroll.
+std::optional<int> ThumbContrast(const QScrollBar* bar);
 // The same for the bars a loaded page draws in each web view of window.
 QStringList PageScrollProblems(const QWidget* window);
 // One line for each text of window drawn in type smaller than a member reads (kSmallestTextPx).

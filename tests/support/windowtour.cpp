@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -330,6 +331,34 @@ QStringList WindowProblems(const QWidget* window) {
     for (const QString& p : layoutchecks::Overlaps(window, FloatingBoxes(window))) out << title + p;
     for (const QString& p : layoutchecks::NearerControlProblems(window, FloatingBoxes(window))) out << title + p;
     for (const QString& p : ScreenProblems(window)) out << title + p;
+    for (const QString& p : SpreadProblems(window)) out << title + p;
+    return out;
+}
+
+QStringList SpreadProblems(const QWidget* window) {
+    if (!window->isWindow() || !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return {};
+    // Room a layout's margins and a centred content's halves leave; beyond it a side stands empty.
+    constexpr int kSlackPx = 64;
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        // A panel: half the window's width and a quarter of its height or more (a canvas, a page, a
+        // tutorial), not a scroll bar.
+        if (!w->isVisibleTo(window) || qobject_cast<const QAbstractSlider*>(w) || w->width() < window->width() / 2 ||
+            w->height() < window->height() / 4)
+            continue;
+        const QRect r = windowgeometry::RectInWindow(w);
+        const int left = r.left(), right = window->width() - 1 - r.right();
+        // Room beside it that holds controls (a command column beside a table) is used, not empty.
+        const QRect beside(r.right() + 1, r.top(), right, r.height());
+        if (right > left + kSlackPx && windowgeometry::ControlsUnder(window, beside, w).isEmpty())
+            out << QStringLiteral("%1 stands at x %2-%3 of a maximised frame %4 px wide: %5 px empty at its right, %6 at its left")
+                       .arg(layoutchecks::Describe(w))
+                       .arg(r.left())
+                       .arg(r.right())
+                       .arg(window->width())
+                       .arg(right)
+                       .arg(left);
+    }
     return out;
 }
 

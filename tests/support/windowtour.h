@@ -72,6 +72,11 @@ QStringList WindowProblems(const QWidget* window);
 // main window's top) are held to the axis it centres them on. Elsewhere nothing: no window manager
 // frames a window.
 QStringList PlaceProblems(const QWidget* window);
+// One line for each large panel of a maximised (or full-screen) window that stands at the window's
+// left with much more room beside it on the right than on the left: design-wide content in a frame
+// wider than its design. A window on a wider screen spreads its content or opens at its design
+// size. WindowProblems runs it.
+QStringList SpreadProblems(const QWidget* window);
 // WindowProblems and PlaceProblems: a window at its first look.
 QStringList OpeningProblems(const QWidget* window);
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -385,6 +386,72 @@ TEST(LayoutChecks, FindScrollBarsThatScrollAFewPixelsAndContentWithNoBar) {
     area->setWidget(canvas);
     area->show();
     EXPECT_EVENTUALLY(Joined(layoutchecks::SliverScrollProblems(&window)).contains(QStringLiteral("with no bar to scroll them")));
+}
+
+// A thumb reads as the thumb wherever it stands and however long it is: the program's bars pass,
+// the same bars drawn by the plain style (a long light thumb over a darker groove) are found.
+TEST(LayoutChecks, AScrollBarWhoseThumbLooksLikeItsGrooveIsFound) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(plain);
+    const struct {
+        const char* name;
+        Qt::Orientation orientation;
+        int maximum, pageStep, value;
+    } cases[] = {
+        // The cell editor's canvas a little taller than its view, at its top and scrolled down.
+        {"a long thumb at the top", Qt::Vertical, 985, 6960, 0},
+        {"a long thumb at the foot", Qt::Vertical, 985, 6960, 985},
+        {"a short thumb in the middle", Qt::Vertical, 5000, 500, 2500},
+        {"a long thumb across", Qt::Horizontal, 300, 1500, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(500, 500);
+        auto* bar = new QScrollBar(c.orientation, &window);
+        if (c.orientation == Qt::Vertical) bar->setGeometry(480, 0, 17, 460);
+        else bar->setGeometry(0, 480, 460, 17);
+        bar->setRange(0, c.maximum);
+        bar->setPageStep(c.pageStep);
+        bar->setValue(c.value);
+        window.show();
+        ASSERT_EVENTUALLY(bar->isVisible());
+        EXPECT_EQ(Joined(layoutchecks::ThumbProblems(&window)).toStdString(), "");
+        bar->setStyle(plain.get());
+        EXPECT_TRUE(Joined(layoutchecks::ThumbProblems(&window)).contains(QStringLiteral("its thumb stands")));
+        bar->setStyle(nullptr);
+    }
+}
+
+// A maximised window whose canvas keeps its design width at the left, the rest empty, is found; the
+// same canvas spread over the frame, centred in it, or in a window that is not maximised, passes.
+TEST(LayoutChecks, ADesignWideCanvasInAMaximisedFrameIsFound) {
+    const struct {
+        const char* name;
+        bool maximised;
+        QRect canvas;
+        bool found;
+    } cases[] = {
+        {"design width at the left", true, QRect(6, 100, 996, 414), true},
+        {"spread over the frame", true, QRect(6, 100, 1354, 414), false},
+        {"centred in the frame", true, QRect(185, 100, 996, 414), false},
+        {"a window at its design size", false, QRect(6, 100, 996, 414), false},
+        {"design width with a command column beside it", true, QRect(6, 100, 996, 414), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(1366, 700);
+        if (c.maximised) window.setWindowState(Qt::WindowMaximized);
+        window.resize(1366, 700);
+        auto* canvas = new QWidget(&window);
+        canvas->setGeometry(c.canvas);
+        auto* row = new QLineEdit(&window);  // a text row stretched over the whole width
+        row->setGeometry(0, 20, 1366, 24);
+        if (QByteArray(c.name).contains("command column")) (new QPushButton(QStringLiteral("上传"), &window))->setGeometry(1100, 150, 100, 30);
+        const QString problems = Joined(testsupport::SpreadProblems(&window));
+        EXPECT_EQ(problems.contains(QStringLiteral("of a maximised frame")), c.found) << problems.toStdString();
+    }
 }
 
 // A page a little taller than its view shows the view's own bar for the few pixels; the same page

@@ -190,6 +190,9 @@ int UploadWindow::bandTwips() const {
 
 void UploadWindow::Form_Resize() {
     logic.Form_Resize(twips::FromPixels(height()), bandTwips(), twips::FromPixels(width()));
+    // The tutorial keeps its design width; on a wider screen it stands in the middle of its band,
+    // as the frame under it spreads, not at the left with the rest of the band empty.
+    teachpicTeach->move(std::max(twips::ToPixels(-15), (width() - teachpicTeach->width()) / 2), teachpicTeach->y());
 }
 
 void UploadWindow::cmdOpenTeach_Click() {

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -159,7 +160,12 @@ void WriteTextWindow::connectHandlers() {
 }
 
 void WriteTextWindow::Form_Load(const QString& qjw, const QString& qjh) {
-    if (SmallScreen) setWindowState(windowState() | Qt::WindowMaximized);
+    // Maximised only on a screen as narrow as its design (1024 pixels), which the canvas and the
+    // tutorial fill; on a wider one they would stand at their design width in a maximised frame with
+    // the rest empty, so there it opens at its design size.
+    const QScreen* s = screen();
+    if (SmallScreen && s && twips::FromPixels(s->geometry().width()) <= kDesignScreenWidthTwips)
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     // Every screen font, highest first character first; the sort's closing empty entry is no font.
     QStringList fonts = SortByFirstChar(ScreenFontNames());

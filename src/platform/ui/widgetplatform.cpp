@@ -5,6 +5,7 @@
 #include "platform/programend.h"
 #include "platform/prompts.h"
 #include "platform/ui/labeltext.h"
+#include "platform/ui/scrollthumb.h"
 #include "platform/ui/valuewheel.h"
 #include "platform/ui/windowgeometry.h"
 
@@ -186,6 +187,8 @@ void InstallWidgetPlatform() {
     windowgeometry::InstallRoomRule();
     // The wheel changes no value the member has not picked; it scrolls.
     valuewheel::InstallRule();
+    // A scroll bar's thumb reads as the thumb, whatever its length.
+    scrollthumb::Install();
     // Every window shows the program's icon.
     if (const QString icon = paths::SharedFile(QStringLiteral("tavolin.svg")); !icon.isEmpty())
         QApplication::setWindowIcon(QIcon(icon));
