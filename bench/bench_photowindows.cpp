@@ -61,7 +61,7 @@ const std::vector<PhotoCase>& Photos() {
 
 const std::vector<PhotoCase>& Kinds() {
     static const std::vector<PhotoCase> kinds{
-        {"100 MP PNG, 24-bit colour (12247x8165)", [](const QString& p) { return testsupport::WriteLargePng(p, 12247, 8165, false, true); }},
+        {"100 MP PNG, interlaced 24-bit colour (12247x8165)", [](const QString& p) { return testsupport::WriteLargePng(p, 12247, 8165, true, true); }},
         {"100 MP BMP, 24-bit colour (12247x8165)", [](const QString& p) { return testsupport::WriteLargeBmp(p, 12247, 8165); }},
         {"100 MP GIF (12247x8165)", [](const QString& p) { return testsupport::WriteLargeGif(p, 12247, 8165); }},
     };

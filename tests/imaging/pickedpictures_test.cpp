@@ -550,7 +550,11 @@ TEST_F(PickedPictures, TheEditorsKeepASmallCopyOfAPickedPhotoAndLetItGoWhenTheyC
         EXPECT_EQ(w.txtBJ->text(), photo);
         EXPECT_EQ(CellEditorWindowLabels::imgSizeNatural, QSize(6000, 4000));
         EXPECT_EQ(CellEditorWindowLabels::imgSize.size(), QSize(600, 400));
+        // Closed as the member closes it, the change not applied.
+        prompts.answer(vbNo);
         w.reject();
+        EXPECT_TRUE(prompts.messages().contains(QStringLiteral("是否要把刚才所做的修改应用到您的网站中?")))
+            << prompts.messages().join(u'|').toStdString();
         EXPECT_TRUE(CellEditorWindowLabels::imgSize.isNull());
         EXPECT_FALSE(CellEditorWindowLabels::imgSizeNatural.isValid());
     }

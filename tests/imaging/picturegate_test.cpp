@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace testsupport;
 
@@ -115,41 +117,48 @@ TEST_F(PictureGate, ReadsEveryWholePictureUpToTheBoundAndTellsTooLargeFromBroken
 }
 
 // The gate is whole by itself: a process that set nothing before it reads (Qt's reader limit at its
-// own 128 MB, which a 100 MP picture of 32 bits a pixel passes four times over) reads a 100 MP PNG,
-// BMP and GIF in colour as the program reads them. The test runs itself again, alone, in a fresh
-// process: in this one, earlier tests have read through the gate already.
+// own 128 MB, which a 100 MP picture of 32 bits a pixel passes three times over) reads a 100 MP
+// PNG, BMP and GIF in colour as the program reads them. The test runs itself again in a fresh
+// process for each kind, side by side (in this one, earlier tests have read through the gate).
 TEST(PictureGateAlone, ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing) {
-    if (qEnvironmentVariableIsEmpty("TAVOLIN_GATE_ALONE")) {
-        QProcess alone;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TAVOLIN_GATE_ALONE"), QStringLiteral("1"));
-        alone.setProcessEnvironment(env);
-        alone.setProcessChannelMode(QProcess::MergedChannels);
-        alone.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=PictureGateAlone.ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing")});
-        ASSERT_TRUE(alone.waitForFinished(110'000)) << DeviceSeen(&alone);
-        const QByteArray said = alone.readAll();
-        EXPECT_EQ(alone.exitCode(), 0) << said.toStdString();
-        EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
-        return;
-    }
-    ASSERT_EQ(QImageReader::allocationLimit(), 128) << "the process set Qt's reader limit before the gate read";
-    QTemporaryDir folder;
     const struct {
         const char* kind;
         std::function<bool(const QString&)> make;
     } kinds[] = {
-        {"PNG", [](const QString& p) { return WriteLargePng(p, 12247, 8165, false, true); }},
+        {"PNG", [](const QString& p) { return WriteLargePng(p, 12247, 8165, true, true); }},
         {"BMP", [](const QString& p) { return WriteLargeBmp(p, 12247, 8165); }},
         {"GIF", [](const QString& p) { return WriteLargeGif(p, 12247, 8165); }},
     };
+    const QString alone = qEnvironmentVariable("TAVOLIN_GATE_ALONE");
+    if (alone.isEmpty()) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const auto& k : kinds) {
+            auto& p = processes.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TAVOLIN_GATE_ALONE"), QString::fromLatin1(k.kind));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=PictureGateAlone.ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing")});
+        }
+        for (size_t n = 0; n < processes.size(); ++n) {
+            SCOPED_TRACE(kinds[n].kind);
+            QProcess& p = *processes[n];
+            ASSERT_TRUE(p.waitForFinished(100'000)) << DeviceSeen(&p);
+            const QByteArray said = p.readAll();
+            EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+            EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        }
+        return;
+    }
+    ASSERT_EQ(QImageReader::allocationLimit(), 128) << "the process set Qt's reader limit before the gate read";
+    QTemporaryDir folder;
     for (const auto& k : kinds) {
-        SCOPED_TRACE(k.kind);
+        if (alone != QLatin1String(k.kind)) continue;
         const QString path = folder.filePath(QStringLiteral("large.") + QString::fromLatin1(k.kind).toLower());
         ASSERT_TRUE(k.make(path));
         const QImage read = ReadWholePicture(path, 600);
         ASSERT_FALSE(read.isNull());
         EXPECT_EQ(read.size(), QSize(600, 400));
-        QFile::remove(path);
     }
 }
