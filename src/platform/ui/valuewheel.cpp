@@ -165,14 +165,14 @@ private:
     // True when it was handed there.
     bool keepTurning(QWidget* under, QWheelEvent* notch) {
         const QPointF at = notch->globalPosition();
-        const qint64 pause = notch->timestamp() - m_turn.lastNotch;
+        const qint64 pause = qint64(notch->timestamp()) - m_turn.lastNotch;
         const bool goesOn = m_turn.on && pause >= 0 && pause <= kTurnPauseMs &&
                             (at - m_turn.at).manhattanLength() <= kStillPixels && under->window() == m_turn.window;
         if (!goesOn) {
-            m_turn = {true, at, notch->timestamp(), under->window(), nullptr};
+            m_turn = {true, at, qint64(notch->timestamp()), under->window(), nullptr};
             return false;
         }
-        m_turn.lastNotch = notch->timestamp();
+        m_turn.lastNotch = qint64(notch->timestamp());
         // The last receiver of the turn's first notch took it (the notch stops there); a window
         // that ignored it took none.
         if (!m_turn.view && m_lastReceiver && !m_lastReceiver->isWindow()) m_turn.view = m_lastReceiver;
