@@ -100,7 +100,10 @@ QString TextHtml(int cell, const QString& text, const QString& style) {
                                 QString::number(GetCellHeight(static_cast<qint16>(cell)))};
     editor.text = QString(text).replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
     editor.panel = panel;
-    return CreateCutPicHtml(editor, fields).value_or(QString());
+    // Its line breaks and indents as one space, as the gallery page's text hands it over (a page's
+    // text keeps no run of white space), so the template the program takes is the one stored.
+    static const QRegularExpression kBreakAndIndent(QStringLiteral("\\s*[\\r\\n]\\s*"));
+    return CreateCutPicHtml(editor, fields).value_or(QString()).replace(kBreakAndIndent, QStringLiteral(" "));
 }
 
 // size: the text's pixels, as the cell editor's size box shows them.

@@ -8,7 +8,6 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vberror.h"
-#include "platform/workaside.h"
 
 #include <QFileInfo>
 
@@ -30,9 +29,6 @@ void EditorFiles::Open() {
     dia1FileName = chosen;
     CALL_REQUIRED_HOOK(editor.view.showWorking, true);
     CanvasPicture opened = OpenEditorPicture(chosen);
-    // It opens unstretched, at its own size: decoded at that size here, aside, not by the first
-    // paint, during which nothing could repaint.
-    if (!opened.pixelSize().isEmpty()) RunAside([&opened] { opened.cover(QSizeF(opened.pixelSize())); });
     CALL_REQUIRED_HOOK(editor.view.showWorking, false);
     const QSize picture = opened.pixelSize();
     if (picture.isEmpty()) {

@@ -205,7 +205,8 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     // slot's number; the successes stay in their cells.
     const auto line = [&](int i) { return QString::number(i + 1) + QStringLiteral("：") + expected[i].status; };
     EXPECT_FALSE(w.labSlotStatus->isHidden());
-    EXPECT_EQ(w.labSlotStatus->text(), QStringList({line(1), line(2), line(3), line(4), line(5), line(7)}).join('\n'));
+    // Broken between words for the line's width: compared without its breaks.
+    EXPECT_EQ(QString(w.labSlotStatus->text()).remove(QLatin1Char('\n')), QStringList({line(1), line(2), line(3), line(4), line(5), line(7)}).join(QString()));
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：4 个，失败：6 个。"));
     EXPECT_FALSE(w.picWait->isHidden());
     EXPECT_FALSE(w.cmdUploadAgain->isHidden());
@@ -240,7 +241,7 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     w.cmdOperation[2]->click();
     EXPECT_TRUE(status(w, 2).isEmpty());
     EXPECT_TRUE(w.txtPath[2]->text().isEmpty());
-    EXPECT_FALSE(w.labSlotStatus->text().contains(line(2)));
+    EXPECT_FALSE(QString(w.labSlotStatus->text()).remove(QLatin1Char('\n')).contains(line(2)));
     w.cmdUploadFiles->click();
     EXPECT_TRUE(w.labSlotStatus->isHidden());
     EXPECT_EQ(w.logic.frame.labUpload, "1");

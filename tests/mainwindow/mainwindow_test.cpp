@@ -161,8 +161,9 @@ TEST_F(MainWindowTest, MemberWithADomain) {
                                            QStringLiteral("/softmainad2.html?k1=u7788&k2=www12&k3=2.0"));
     ASSERT_EVENTUALLY(w.webAD->hasDocument() && !w.webAD->isLoading(), 30000) << testsupport::PageSeen(w.webAD);
     const QString strip = w.webAD->documentTextSync();
-    EXPECT_TRUE(strip.contains(QStringLiteral("1/10"))) << strip.toStdString();
-    EXPECT_TRUE(strip.contains(QStringLiteral("10/10")));
+    // Ten pages, none numbered again beside the strip's own page number.
+    EXPECT_EQ(w.webAD->runScriptSync(QStringLiteral("document.querySelectorAll('.page').length")).toInt(), 10);
+    EXPECT_FALSE(strip.contains(QStringLiteral("/10"))) << strip.toStdString();
     // The keys reach the page, which keeps them out of its text.
     EXPECT_EQ(w.webAD->runScriptSync(QStringLiteral("document.body.dataset.k1")).toString(), QStringLiteral("u7788"));
     EXPECT_FALSE(strip.contains(QStringLiteral("u7788"))) << strip.toStdString();

@@ -785,17 +785,19 @@ void UploadFrame::showSlot(int i) {
 void UploadFrame::showLongStatuses() {
     const QString lines =
         uploadslots::LongStatusLines(m_slots->slot, [this](const QString& status) { return FitsStatusCell(grdUpLoad, status); });
-    if (lines == labSlotStatus->text() && lines.isEmpty() == labSlotStatus->isHidden()) return;
-    labSlotStatus->setText(lines);
+    if (lines == m_statusLines && lines.isEmpty() == labSlotStatus->isHidden()) return;
+    m_statusLines = lines;
+    // Broken between words, as every status line, never inside one.
+    labeltext::ShowBroken(labSlotStatus, lines);
     int room = 0;
     if (!lines.isEmpty()) {
         // As high as the longest status of one slot needs, so that the table's foot stays put
         // from one status to the next; higher for more lines.
-        const QFontMetrics fm = labSlotStatus->fontMetrics();
-        const QRect area(0, 0, labSlotStatus->width(), 1 << 20);
-        int height = labSlotStatus->heightForWidth(labSlotStatus->width());
+        const QFont font = labSlotStatus->font();
+        const double width = std::max(1, labSlotStatus->width() - 2);
+        int height = labeltext::LinesHeight(font, labSlotStatus->text());
         for (const QString& status : uploadrun::SlotStatusTexts())
-            height = std::max(height, fm.boundingRect(area, Qt::TextWordWrap, QStringLiteral("10：") + status.trimmed()).height());
+            height = std::max(height, labeltext::LinesHeight(font, labeltext::Break(font, QStringLiteral("10：") + status.trimmed(), width)));
         labSlotStatus->resize(labSlotStatus->width(), height);
         room = height + kStatusGap;
     }
