@@ -21,6 +21,7 @@
 #include "platform/soapclient.h"
 #include "servicesupport.h"
 #include "site/publishcheck.h"
+#include "support/outsideparty.h"
 
 #include <QDate>
 
@@ -220,7 +221,7 @@ void RunRequests(benchmark::State& state, const std::string& what, int kind, con
 void BM_ServicePublish(benchmark::State& state) {
     const int kind = int(state.range(0));
     RunningService& s = service();
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     if (s.ok)
         client.MSSoapInit(QStringLiteral("http://%1.%2/services/wwwser002.asmx?WSDL").arg(s.prefixes[kind], ServiceConfig::defaults().domain));
     // A page of about 30 KB and every settings field, as a publish sends them.
@@ -239,7 +240,7 @@ BENCHMARK(BM_ServicePublish)->DenseRange(0, kKindCount - 1)->MinTime(2.0)->Unit(
 void BM_ServiceUpload(benchmark::State& state) {
     const int kind = int(state.range(0));
     RunningService& s = service();
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     if (s.ok)
         client.MSSoapInit(QStringLiteral("http://%1.%2/services/imgser001.asmx?WSDL")
                               .arg(QString(s.prefixes[kind]).replace(QStringLiteral("www"), QStringLiteral("img")),

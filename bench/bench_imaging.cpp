@@ -20,7 +20,6 @@
 #include "state/loginstate.h"
 #include "benchsupport.h"
 #include "state/sitewindowlabels.h"
-#include "platform/browserenvironment.h"
 #include "platform/paths.h"
 
 namespace {
@@ -146,7 +145,6 @@ BENCHMARK(BM_ConvertCut)->UseRealTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    AllowLargePictures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -28,8 +28,7 @@ QString StripPage(const QString& week, const HttpRequest& r) {
     QString pages;
     for (int i = 0; i < 10; ++i) {
         pages += QStringLiteral(
-                     "<div class=\"page\" id=\"page%1\" style=\"background:%2\"><span class=\"no\">%1/10</span>"
-                     "<span class=\"text\">%3</span></div>\n")
+                     "<div class=\"page\" id=\"page%1\" style=\"background:%2\"><span class=\"text\">%3</span></div>\n")
                      .arg(i + 1)
                      .arg(QString::fromLatin1(kColours[i]), QString::fromUtf8(kTexts[i]));
     }
@@ -37,7 +36,7 @@ QString StripPage(const QString& week, const HttpRequest& r) {
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>第 %1 周广告</title>\n"
                "<style>html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif}"
                ".page{height:70px;box-sizing:border-box;padding:8px 40px 0 16px;border-bottom:1px solid #ccd}"
-               ".no{float:right;color:#889;font-size:12px}.text{font-size:18px;color:#234;line-height:30px;display:block}"
+               ".text{font-size:18px;color:#234;line-height:30px;display:block}"
                "</style></head>\n<body%3>\n%2</body></html>\n")
         .arg(MainEsc(week), pages, KeyAttributes(r));
 }
@@ -51,14 +50,14 @@ QString InfoLinePage(const QString& week, const HttpRequest& r) {
         .arg(MainEsc(week), KeyAttributes(r));
 }
 
-// The image editor's strips: ten numbered pages side by side (the left strip, 141 px a page) or
+// The image editor's strips: ten pages side by side (the left strip, 141 px a page) or
 // one under another (the top strip, 122 px a page). The top strip tells the editor's tools, the
 // left one the service's offers: the two stand side by side and never say the same.
 QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySide) {
     static const char* const kToolTexts[10] = {
         "剪裁：把白色虚线框内的部分保存下来。", "缩放：按倍数或用滑块缩放图像。", "文字水印：两行文字，任意字体和颜色。",
         "文字说明：在图像上写一段说明。",     "边框：给图像套上漂亮的边框。",   "插入图片：在图像上放一张小图片。",
-        "合并图层：合并后可继续添加。",       "保存：保存为 JPEG 文件。",       "上传：把编辑好的图像放进相册。",
+        "合并图层：合并后可继续添加。",       "保存：保存为 JPEG 文件。",       "图像大小：设置要保存的宽和高。",
         "网络空间：存放更多的照片。",
     };
     static const char* const kOfferTexts[10] = {
@@ -70,8 +69,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
     const char* const* texts = sideBySide ? kOfferTexts : kToolTexts;
     QString pages;
     for (int i = 0; i < 10; ++i)
-        pages += QStringLiteral("<div class=\"page\" id=\"page%1\"><span class=\"no\">%1</span>"
-                                "<span class=\"text\">%2</span></div>\n")
+        pages += QStringLiteral("<div class=\"page\" id=\"page%1\"><span class=\"text\">%2</span></div>\n")
                      .arg(i + 1)
                      .arg(QString::fromUtf8(texts[i]));
     const QString pageStyle =
@@ -81,7 +79,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>第 %1 周图像编辑广告</title>\n"
                "<style>html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif;background:#F7F9FC}"
                "body{width:%2}.page{box-sizing:border-box;padding:8px;overflow:hidden}%3"
-               ".no{display:block;font-size:28px;color:#9ab}.text{display:block;font-size:14px;color:#234}"
+               ".text{display:block;font-size:14px;color:#234}"
                "</style></head>\n<body%5>\n%4</body></html>\n")
         .arg(MainEsc(week), sideBySide ? QStringLiteral("1410px") : QStringLiteral("auto"), pageStyle, pages, KeyAttributes(r));
 }

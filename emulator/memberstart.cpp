@@ -311,19 +311,23 @@ void Start::lookOverPages() {
         if (page != named && page != replaced) unaccounted << page;
     const bool namedMissing = !named.isEmpty() && !pages.contains(named);
     if (!unaccounted.isEmpty() || (namedMissing && !(pages + pending).isEmpty())) {
-        // An older record put back: every page stays, the newest whole one is served meanwhile.
+        // An older record put back: every page stays, the newest whole one is served meanwhile. A
+        // pending page is a publish no saved record named, never acknowledged: it is not served.
         QStringList standing = pages + pending;
         std::sort(standing.begin(), standing.end(), [](const QString& a, const QString& b) {
             return PageIsOlder(IsPendingPageFile(a) ? a.chopped(kPendingPage.size()) : a,
                                IsPendingPageFile(b) ? b.chopped(kPendingPage.size()) : b);
         });
-        m_result.hold.shownPage = standing.last();
+        QStringList whole = pages;
+        std::sort(whole.begin(), whole.end(), PageIsOlder);
+        m_result.hold.shownPage = whole.isEmpty() ? QString() : whole.last();
         const QString record = dir.filePath(QStringLiteral("member.json"));
         holdFor(&Hold::page, (namedMissing ? QStringLiteral("its record %1 names the page %2, which is missing, while %3 stand")
                                                  .arg(record, named, standing.join(QStringLiteral(", ")))
                                            : QStringLiteral("pages %1 stand that its record %2 does not name")
                                                  .arg(unaccounted.join(QStringLiteral(", ")), record)) +
-                                 QStringLiteral("; the newest, %1, is served").arg(m_result.hold.shownPage));
+                                 (whole.isEmpty() ? QStringLiteral("; none is whole, so none is served")
+                                                  : QStringLiteral("; the newest whole one, %1, is served").arg(m_result.hold.shownPage)));
         return;
     }
     // The page a saved publish replaced, and the pages of publishes whose record was never saved.

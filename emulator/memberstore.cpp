@@ -31,6 +31,35 @@ namespace {
 
 const QString kStoreStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// Two records that differ by the time of the last login alone.
+bool OnlyLoginDiffers(const QByteArray& a, const QByteArray& b) {
+    QJsonObject x = QJsonDocument::fromJson(a).object();
+    QJsonObject y = QJsonDocument::fromJson(b).object();
+    if (x.isEmpty() || y.isEmpty()) return false;
+    x.remove(QStringLiteral("lastLogin"));
+    y.remove(QStringLiteral("lastLogin"));
+    return x == y;
+}
+
+// How a member's home page is protected, as its own file keeps it.
+QByteArray ProtectionJson(const Member& m) {
+    return QJsonDocument(QJsonObject{{QStringLiteral("key"), m.protectionKey},
+                                     {QStringLiteral("question"), m.protectionQuestion},
+                                     {QStringLiteral("answer"), m.protectionAnswer}})
+        .toJson();
+}
+
+// The highest generation the lines of a log carry; false when it cannot be read whole.
+bool LogGeneration(const QString& path, qint64* generation) {
+    *generation = 0;
+    QByteArray log;
+    if (!QFileInfo::exists(path)) return true;
+    if (!ReadWhole(path, &log)) return false;
+    for (const QByteArray& line : log.split('\n'))
+        *generation = std::max(*generation, GenerationOf(QJsonDocument::fromJson(line).object()));
+    return true;
+}
+
 bool WriteThumbnail(const QString& picturePath, const QString& thumb);
 
 // An upload's bytes written whole where they wait for the line that records them, and the
@@ -109,6 +138,7 @@ void MemberStore::load() {
     // What a killed write of the counts or of a domain's file left is no count and no claim.
     paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/counts"), false);
     paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/domains"), false);
+    paths::RemoveSafeWriteLeftovers(m_dir + QStringLiteral("/protection"), false);
     const QDir domains(m_dir + QStringLiteral("/domains"));
     for (const QFileInfo& file : domains.entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
         // A file that does not parse still keeps its label from every other member.
@@ -126,6 +156,7 @@ void MemberStore::load() {
     });
     for (Member* m : byClaim) settleDomain(*m);
     for (const auto& m : m_members) {
+        settleProtection(*m);
         m_savedRecords.insert(m->name, QJsonDocument(RecordJson(*m)).toJson());
         if (isHeld(*m)) tellHeld(*m);
     }
@@ -209,6 +240,7 @@ void MemberStore::settleDomain(Member& m) {
     if (!named.isEmpty()) {
         Hold& h = m_held[m.name];
         h.domain = true;
+        h.lostDomain = named;
         const QString record = memberDir(m) + QStringLiteral("/member.json");
         h.why << (holder->isEmpty() ? QStringLiteral("its record %1 names the domain %2, whose file %3 does not parse")
                                           .arg(record, named, domainPath(named))
@@ -259,7 +291,6 @@ void MemberStore::setDomain(Member& m, const QString& label) {
 QStringList MemberStore::accept(const QString& name) {
     Member* m = find(name);
     if (!m || !isHeld(*m)) throw VbError(VbError::PathFileAccess, QStringLiteral("Member %1 is not held").arg(name));
-    const QString entry = paths::SafeComponent(m->name);
     Member record;
     if (!RecordFromJson(QJsonDocument::fromJson(ReadAll(memberDir(*m) + QStringLiteral("/member.json"))).object(), record) ||
         record.name != m->name)
@@ -268,17 +299,147 @@ QStringList MemberStore::accept(const QString& name) {
     if (!QDir().mkpath(QFileInfo(counts).path()))
         throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(counts).path());
     paths::WriteFileSafely(counts, CountsJson(CountsOf(record)));
-    m_held.remove(m->name);
-    m_savedRecords.remove(m->name);
     const QString kept = m->name;
-    std::erase_if(m_members, [&kept](const auto& x) { return x->name == kept; });
-    if (!loadMember(entry)) throw VbError(VbError::PathFileAccess, QStringLiteral("The folder of %1 does not read").arg(name));
-    Member* again = find(kept);
-    settleDomain(*again);
-    m_savedRecords.insert(again->name, QJsonDocument(RecordJson(*again)).toJson());
+    if (!reload(kept)) throw VbError(VbError::PathFileAccess, QStringLiteral("The folder of %1 does not read").arg(name));
+    if (isHeld(*find(kept))) {
+        takeWhatStands(*find(kept));
+        if (!reload(kept)) throw VbError(VbError::PathFileAccess, QStringLiteral("The folder of %1 does not read").arg(name));
+    }
+    const Member* again = find(kept);
     if (!isHeld(*again)) return {};
     tellHeld(*again);
     return m_held.value(again->name).why;
+}
+
+bool MemberStore::reload(const QString& name) {
+    m_held.remove(name);
+    m_savedRecords.remove(name);
+    std::erase_if(m_members, [&name](const auto& x) { return x->name == name; });
+    if (!loadMember(paths::SafeComponent(name))) return false;
+    Member* again = find(name);
+    settleDomain(*again);
+    settleProtection(*again);
+    m_savedRecords.insert(again->name, QJsonDocument(RecordJson(*again)).toJson());
+    return true;
+}
+
+void MemberStore::takeWhatStands(Member& m) {
+    const Hold h = hold(m);
+    const QDir dir(memberDir(m));
+    const QString stamp = newStamp();
+    QStringList removals;  // once the record that no longer names them is saved
+    if (h.page) {
+        // The newest whole page is the site; a pending page is a publish never acknowledged.
+        QStringList whole;
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            if (IsPageFile(file)) whole << file;
+            if (IsPendingPageFile(file)) removals << dir.filePath(file);
+        }
+        std::sort(whole.begin(), whole.end(), PageIsOlder);
+        m.sitePageFile = whole.isEmpty() ? QString() : whole.takeLast();
+        m.replacedPage.clear();
+        for (const QString& page : std::as_const(whole)) removals << dir.filePath(page);
+    }
+    if (h.albums) {
+        // The log's albums, with every file the folders hold that it does not name, under its own
+        // name (the later version where two stand); bytes a stored line deleted go.
+        const QString logPath = albumLogPath(m);
+        QByteArray log;
+        if (QFileInfo::exists(logPath) && !ReadWhole(logPath, &log)) return;  // stays held: nothing to take
+        Member lines;
+        QList<StoredDeletion> deleted;
+        qint64 generation = 0;
+        for (const QByteArray& line : log.split('\n')) {
+            const QJsonObject change = QJsonDocument::fromJson(line).object();
+            if (change.isEmpty()) continue;
+            ApplyAlbumChange(lines, change, &deleted);
+            generation = std::max(generation, GenerationOf(change));
+        }
+        const QDir space(dir.filePath(QStringLiteral("space")));
+        for (const QString& folder : space.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            if (folder.startsWith(QLatin1Char('.'))) continue;
+            Album* a = nullptr;
+            for (Album& each : m.albums)
+                if (paths::SafeComponent(each.name) == folder) a = &each;
+            if (!a) {
+                m.albums.append(Album{folder, stamp, stamp, {}});
+                a = &m.albums.last();
+            }
+            const QDir albumFolder(space.filePath(folder));
+            for (const QFileInfo& info : albumFolder.entryInfoList(QDir::Files, QDir::Name)) {
+                const QString disk = info.fileName();
+                if (std::any_of(a->files.cbegin(), a->files.cend(), [&disk](const StoredFile& f) { return f.disk == disk; })) continue;
+                if (std::any_of(deleted.cbegin(), deleted.cend(), [&](const StoredDeletion& d) { return d.album == folder && d.disk == disk; })) {
+                    removals << info.filePath() << ThumbnailFileOf(info.filePath());
+                    continue;
+                }
+                const QString fileName = FileNameOfDisk(disk);
+                const auto same = std::find_if(a->files.begin(), a->files.end(), [&](const StoredFile& f) { return f.name == fileName; });
+                if (same != a->files.end() && DiskSerialOf(same->disk) >= DiskSerialOf(disk)) {
+                    removals << info.filePath() << ThumbnailFileOf(info.filePath());
+                    continue;
+                }
+                if (same != a->files.end()) {
+                    removals << albumFolder.filePath(same->disk) << ThumbnailFileOf(albumFolder.filePath(same->disk));
+                    a->files.erase(same);
+                }
+                a->files.append(StoredFile{fileName, QString(), info.size(), stamp, disk});
+                a->stamp = stamp;
+            }
+        }
+        // New stamps make every program read the lists again.
+        m.albumStamp = stamp;
+        m.albumsGeneration = std::max(m.albumsGeneration, generation) + 1;
+        paths::WriteFileSafely(logPath, CompactAlbumLog(m));
+    }
+    if (h.posts) {
+        qint64 generation = 0;
+        if (!LogGeneration(postsLogPath(m), &generation)) return;  // stays held: nothing to take
+        m.postsGeneration = std::max(m.postsGeneration, generation) + 1;
+        paths::WriteFileSafely(postsLogPath(m), CompactPostsLog(m));
+    }
+    // A lost claim is given up: the domains' files gave the member its domain, if any, and its
+    // claim's stamp.
+    if (h.domain)
+        m.domainClaimed = m.domain.isEmpty() ? QString()
+                                             : QJsonDocument::fromJson(ReadAll(domainPath(m.domain))).object()[QStringLiteral("claimed")].toString();
+    m_held.remove(m.name);
+    try {
+        save(m);
+    } catch (const VbError&) {
+        m_held.insert(m.name, h);
+        throw;
+    }
+    for (const QString& path : std::as_const(removals)) QFile::remove(path);
+}
+
+QString MemberStore::protectionPath(const Member& m) const {
+    return m_dir + QStringLiteral("/protection/") + paths::SafeComponent(m.name) + QStringLiteral(".json");
+}
+
+void MemberStore::settleProtection(Member& m) {
+    QByteArray bytes;
+    const QJsonDocument kept = ReadWhole(protectionPath(m), &bytes) ? QJsonDocument::fromJson(bytes) : QJsonDocument();
+    if (kept.isObject()) {
+        // The file is written before the record: an older record, or one a kill kept from being
+        // saved after it, takes the protection the file gives.
+        const QJsonObject o = kept.object();
+        m.protectionKey = o[QStringLiteral("key")].toString();
+        m.protectionQuestion = o[QStringLiteral("question")].toString();
+        m.protectionAnswer = o[QStringLiteral("answer")].toString();
+        m_protections.insert(m.name, bytes);
+        return;
+    }
+    // A folder of the time before the files: written from the record, held in memory when the
+    // folder takes no write.
+    m_protections.insert(m.name, ProtectionJson(m));
+    try {
+        if (!QDir().mkpath(QFileInfo(protectionPath(m)).path()))
+            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(protectionPath(m)).path());
+        paths::WriteFileSafely(protectionPath(m), ProtectionJson(m));
+    } catch (const VbError& e) {
+        noteWriteFailure(e);
+    }
 }
 
 void MemberStore::noteWriteFailure(const VbError& e) {
@@ -570,10 +731,33 @@ void MemberStore::save(Member& m) {
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     // The record first, the counts after it: a kill between leaves the counts behind the record,
     // which a start takes for a change in flight, never for an older record.
+    // The protection first: from then on no older record opens the page.
+    const QByteArray protection = ProtectionJson(m);
+    const QByteArray formerProtection = m_protections.value(m.name);
+    const bool protectionChanged = protection != formerProtection;
+    if (protectionChanged) {
+        if (!QDir().mkpath(QFileInfo(protectionPath(m)).path()))
+            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(protectionPath(m)).path());
+        paths::WriteFileSafely(protectionPath(m), protection);
+        m_protections.insert(m.name, protection);
+    }
     Member saved = m;
     ++saved.recordGeneration;
     const QByteArray bytes = QJsonDocument(RecordJson(saved)).toJson();
-    paths::WriteFileSafely(dir + QStringLiteral("/member.json"), bytes);
+    try {
+        paths::WriteFileSafely(dir + QStringLiteral("/member.json"), bytes);
+    } catch (const VbError&) {
+        // A record that cannot be written keeps no protection of its own: the file goes back.
+        if (protectionChanged) {
+            m_protections.insert(m.name, formerProtection);
+            try {
+                if (formerProtection.isEmpty()) QFile::remove(protectionPath(m));
+                else paths::WriteFileSafely(protectionPath(m), formerProtection);
+            } catch (const VbError&) {
+            }
+        }
+        throw;
+    }
     m.recordGeneration = saved.recordGeneration;
     m_savedRecords.insert(m.name, bytes);
     writeCounts(m);
@@ -605,8 +789,15 @@ bool MemberStore::saveAll() {
         if (isHeld(*m)) continue;
         // Nor is a record that nothing changed: a save would count one more and make every copy
         // of it older.
-        if (QJsonDocument(RecordJson(*m)).toJson() == m_savedRecords.value(m->name)) continue;
+        const QByteArray now = QJsonDocument(RecordJson(*m)).toJson();
+        if (now == m_savedRecords.value(m->name)) continue;
         try {
+            if (OnlyLoginDiffers(now, m_savedRecords.value(m->name))) {
+                // A login is no change: its time is kept without counting a save.
+                paths::WriteFileSafely(memberDir(*m) + QStringLiteral("/member.json"), now);
+                m_savedRecords.insert(m->name, now);
+                continue;
+            }
             save(*m);
         } catch (const VbError&) {
             ok = false;
@@ -632,7 +823,7 @@ void MemberStore::tookStamp(const QString& stamp) {
 
 QString MemberStore::sitePage(const Member& m) const {
     const QString dir = memberDir(m) + QLatin1Char('/');
-    if (const Hold h = hold(m); h.page) return QString::fromUtf8(ReadAll(dir + h.shownPage));
+    if (const Hold h = hold(m); h.page) return h.shownPage.isEmpty() ? QString() : QString::fromUtf8(ReadAll(dir + h.shownPage));
     if (m.sitePageFile.isEmpty()) return QString();
     QByteArray page;
     // A page whose rename failed after its record was saved is still pending: the start puts it in place.
@@ -803,6 +994,7 @@ void MemberStore::clear() {
     m_held.clear();
     m_domainHolders.clear();
     m_savedRecords.clear();
+    m_protections.clear();
     m_nextId = 1;
     m_nextServer = 1;
     // The last stamp stays: stamps handed out before the clearing are never given again. The
@@ -810,6 +1002,7 @@ void MemberStore::clear() {
     // members that are gone.
     QDir(m_dir + QStringLiteral("/counts")).removeRecursively();
     QDir(m_dir + QStringLiteral("/domains")).removeRecursively();
+    QDir(m_dir + QStringLiteral("/protection")).removeRecursively();
     QDir(m_dir + QStringLiteral("/members")).removeRecursively();
     saveCounters();
 }

@@ -6,8 +6,10 @@
 // posts in another ("posts.log"), the hosted files under "space/<album>/", the service-wide
 // counters ("service.json") and, outside the members' folders, how many changes each of a member's
 // records has stored ("counts/<name>.json"), so that an older copy of a record, or of the member's
-// whole folder, is told from the newest, and which member holds each registered domain
-// ("domains/<label>.json"), so that an older record never gives the domain away. A change costs the same however much the member keeps. Every change has one commit
+// whole folder, is told from the newest, which member holds each registered domain
+// ("domains/<label>.json"), so that an older record never gives the domain away, and how each
+// member's home page is protected ("protection/<name>.json"), so that an older record never opens
+// it. A change costs the same however much the member keeps. Every change has one commit
 // point (a rename, or one appended line), so a kill leaves the one state or the other; the start
 // (memberstart.h) finishes what a stored line began, and never removes a file or a page because
 // no record names it. Every stored name is one safe path component, so nothing escapes the data
@@ -120,6 +122,7 @@ struct Hold {
     bool domain = false;      // its record names a domain another member holds
     QStringList why;          // one cause each, naming the file at fault
     QString shownPage;        // while the page is held: the newest whole page, served in its place
+    QString lostDomain;       // while the domain is held: the label its record names, another member's
     bool any() const { return albums || posts || page || record || domain; }
 };
 
@@ -180,12 +183,15 @@ public:
     // its record names), so that tests meet a held member without a restart; an empty hold lets
     // it go.
     void holdForTests(const Member& m, Hold hold);
-    // The operator accepts the member's record as it stands (an older copy put back on purpose,
-    // or counts that do not parse): its counts are written afresh from the record and the member
-    // is read again from its folder as a start would. What is still held for another cause
-    // (a log below its record's count, a page, a domain) stays held and is given back, one cause
-    // each; empty when nothing is held any more. Throws VbError when the member is not held or
-    // its counts cannot be written.
+    // The operator accepts what stands of the member, whatever holds it: its record (an older
+    // copy put back on purpose, or counts that do not parse: its counts are written afresh from
+    // it), its newest whole page as its site (the record's settings as they are; other pages and
+    // pages of publishes never acknowledged go), its album folders as its albums (each file the
+    // log does not name listed under its own name), its posts log as it reads, and a domain claim
+    // another member holds given up. Its domain and its home page's protection stay as the
+    // service keeps them apart. The member is then read again from its folder as a start would;
+    // what still holds it (a log that cannot be read) is given back, one cause each, and empty
+    // when nothing does. Throws VbError when the member is not held or a write fails.
     QStringList accept(const QString& name);
     // The albums as the member's pages show them: the log's, or while its albums are held, what
     // its album folders hold (each file under its own name, the newest version where two stand,
@@ -200,14 +206,18 @@ public:
     // when the record cannot be written or the name is in use (the member is not kept then).
     Member& add(const QString& name, const QString& digest);
     // Saves one member's record (not its albums nor its posts: they change through the methods
-    // below, each one line of their log), then the member's counts.
+    // below, each one line of their log), then the member's counts. A protection of its home page
+    // that changed is written to its own file first, so an older record never opens the page; a
+    // record that cannot be written takes the protection's file back with it.
     // Throws VbError on failure.
     void save(Member& m);
     // The file outside the member's folder that keeps how many changes its record and logs stored.
     QString countsPath(const Member& m) const;
     // Saves every record that changed since it was read or last saved (a login's time, a change
     // made in memory only) and the counters when they changed; false when some write failed. A
-    // stop that changed nothing writes nothing: a copy of a record stays as new as the record.
+    // stop that changed nothing writes nothing: a copy of a record stays as new as the record. A
+    // login's time alone is written without counting a save: a login is no change, so a copy
+    // taken before it is not older.
     bool saveAll();
 
     // The stamp the next stored change takes ("yyyy-MM-dd HH:mm:ss"): the clock's, or one second
@@ -289,6 +299,14 @@ private:
     // its domain where its record names none.
     void settleDomain(Member& m);
     void tellHeld(const Member& m);
+    // The member's home-page protection as its own file keeps it (written from the record when
+    // there is none yet, as for a folder of the time before the files).
+    void settleProtection(Member& m);
+    QString protectionPath(const Member& m) const;
+    // Reads the member again from its folder, as a start would (false: its record no longer reads).
+    bool reload(const QString& name);
+    // What accept takes of a held member's page, albums, posts and domain claim (see accept).
+    void takeWhatStands(Member& m);
     QString domainPath(const QString& label) const;
     void writeDomainFile(const QString& label, const Member& m);
     QString albumLogPath(const Member& m) const;
@@ -324,6 +342,7 @@ private:
     QHash<QString, Hold> m_held;  // by member name
     QHash<QString, QString> m_domainHolders;  // lower-case label -> member name (empty: a file that did not read)
     QHash<QString, QByteArray> m_savedRecords;  // by member name: the record as last read or written
+    QHash<QString, QByteArray> m_protections;   // by member name: its protection's file as last read or written
     QByteArray m_savedCounters;
 };
 

@@ -159,7 +159,7 @@ HttpResponse AdvertisingPage(const HttpRequest& r) {
     if (writeText.match(r.path).hasMatch())
         return ad("在图片上写字", "选好字体、颜色和边框，把文字拖到合适的位置；“合并图层”后还可以继续写。");
     if (cellEditor.match(r.path).hasMatch())
-        return ad("区域设置小窍门", "给区域配上背景图和前景图，再写几行字，预览满意后按“确定”发布。");
+        return ad("区域设置小窍门", "给区域配上背景图和前景图，再写几行字，预览满意后按“应用到网站中”发布。");
     if (const auto m = login.match(r.path); m.hasMatch()) {
         const auto& text = kLoginAds[m.captured(2).toInt() % 3];
         return ad(text[0], text[1]);

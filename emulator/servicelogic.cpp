@@ -256,9 +256,17 @@ QString ServiceLogic::loginReply(const Member& m) const {
     QString notices;
     for (int i = 0; i < m_notices.size(); ++i)
         notices += Row({QString::number(i), m_notices[i].on ? QStringLiteral("1") : QStringLiteral("0"), m_notices[i].text});
-    // While the member's page is held its record's settings are older than the page its site
-    // shows: the reply names its settings table as held (table HeldInfo), the rest reads as ever.
-    const QString held = m_store.hold(m).page ? Row({QStringLiteral("SiteInfo")}) + QStringLiteral("HeldInfo") + kT : QString();
+    // What is held of the member, one row each in table HeldInfo, so the program says it once:
+    // its settings while its page is held (they are older than the page its site shows), its
+    // album lists, its posts, and a domain its record names that another member holds. The rest
+    // reads as ever.
+    const Hold hold = m_store.hold(m);
+    QString heldRows;
+    if (hold.page) heldRows += Row({QStringLiteral("SiteInfo")});
+    if (hold.albums) heldRows += Row({QStringLiteral("DirInfo")});
+    if (hold.posts) heldRows += Row({QStringLiteral("BlogInfo")});
+    if (hold.domain) heldRows += Row({QStringLiteral("DomainInfo"), hold.lostDomain});
+    const QString held = heldRows.isEmpty() ? QString() : heldRows + QStringLiteral("HeldInfo") + kT;
     return QStringLiteral("__Login__OK__") + Row(record) + QStringLiteral("LoginBackInfo") + kT + Row(site) +
            QStringLiteral("SiteInfo") + kT + notices + QStringLiteral("SysInfo") + kT + SpacePriceTable() + held;
 }

@@ -2,6 +2,8 @@
 
 #include "emulator/musicpages.h"
 
+#include "celleditor/celleditor.h"
+#include "celleditor/textlayer.h"
 #include "site/sitemodel.h"
 
 #include <QBuffer>
@@ -18,6 +20,8 @@ namespace emu {
 
 namespace {
 
+// The demo texts' font, one the cell editor lists.
+const QString kTextFont = QStringLiteral("黑体");
 const QString kGalleryPath = QStringLiteral("/pwtd/mb01/mb001.aspx");
 const QString kPicturePath = QStringLiteral("/pwtd/mb01/pic/");
 const QString kMusicPath = QStringLiteral("/pwtd/mb01/music/");
@@ -86,20 +90,33 @@ QString TextStyle(const QString& size, const QString& font, const QString& colou
     return QStringLiteral("2,11,0/0/0/0/,%1,%2,%3,,0,0,0,0,0,4,,,,,,").arg(size, font, colour);
 }
 
-QString TextHtml(const QString& text, const QString& size, const QString& colour) {
-    return QStringLiteral("<div style=\"font-size:%1pt;font-family:黑体;color:%2;text-align:center\">%3</div>")
-        .arg(size, colour, text);
+// A cell's text as the cell editor writes it for its style (sizes in pixels): the demo's cell
+// shows as it will once the member applies any change of its text.
+QString TextHtml(int cell, const QString& text, const QString& style) {
+    TextPanelState panel;
+    CellTextStyle fields = ReadCellTextStyle(style, {kTextFont}, panel);
+    CellEditorSnapshot editor;
+    editor.record = QStringList{QString::number(cell), QString::number(GetCellWidth(static_cast<qint16>(cell))),
+                                QString::number(GetCellHeight(static_cast<qint16>(cell)))};
+    editor.text = QString(text).replace(QStringLiteral("<br>"), QStringLiteral("\r\n"));
+    editor.panel = panel;
+    // Its line breaks and indents as one space, as the gallery page's text hands it over (a page's
+    // text keeps no run of white space), so the template the program takes is the one stored.
+    static const QRegularExpression kBreakAndIndent(QStringLiteral("\\s*[\\r\\n]\\s*"));
+    return CreateCutPicHtml(editor, fields).value_or(QString()).replace(kBreakAndIndent, QStringLiteral(" "));
 }
 
+// size: the text's pixels, as the cell editor's size box shows them.
 void SetText(QStringList& f, int cell, const QString& text, const QString& size, const QString& colour) {
     const int R = GetCellBaseRow(static_cast<qint16>(cell));
-    f[R + CellBlock::CellTextHtml] = TextHtml(text, size, colour);
+    const QString style = TextStyle(size, kTextFont, colour);
+    f[R + CellBlock::CellTextHtml] = TextHtml(cell, text, style);
     QString raw = text;
     raw.replace(QStringLiteral("<br>"), QStringLiteral("\x01"));
     raw.replace(QLatin1Char('<'), QStringLiteral("&lt;")).replace(QLatin1Char('>'), QStringLiteral("&gt;"));
     raw.replace(QStringLiteral("\x01"), QStringLiteral("<br>"));
     f[R + CellBlock::CellText] = raw;
-    f[R + CellBlock::CellTextStyle] = TextStyle(size, QStringLiteral("黑体"), colour);
+    f[R + CellBlock::CellTextStyle] = style;
 }
 
 QString HexColour(QRgb c) { return QColor(c).name().toUpper(); }
@@ -125,11 +142,11 @@ GalleryTemplate MakeTemplate(const Design& d, const QString& host) {
     f[r2 + CellBlock::CellForeHeight] = QString::number(d.bannerHeight);
     f[r2 + CellBlock::CellForeCode] = QString::fromLatin1(d.bannerCode);
     const QString light = HexColour(d.colours.accent);
-    SetText(f, 2, QString::fromUtf8(d.welcome), QStringLiteral("22"), light);
-    SetText(f, 7, QString::fromUtf8(d.motto), QStringLiteral("14"), HexColour(d.colours.dark));
-    SetText(f, 10, QString::fromUtf8(d.preface), QStringLiteral("12"), HexColour(d.colours.dark));
-    SetText(f, 24, QStringLiteral("谢谢您的光临"), QStringLiteral("12"), light);
-    if (!d.music) SetText(f, 4, QString::fromUtf8(d.about), QStringLiteral("12"), HexColour(d.colours.dark));
+    SetText(f, 2, QString::fromUtf8(d.welcome), QStringLiteral("29"), light);
+    SetText(f, 7, QString::fromUtf8(d.motto), QStringLiteral("19"), HexColour(d.colours.dark));
+    SetText(f, 10, QString::fromUtf8(d.preface), QStringLiteral("16"), HexColour(d.colours.dark));
+    SetText(f, 24, QStringLiteral("谢谢您的光临"), QStringLiteral("16"), light);
+    if (!d.music) SetText(f, 4, QString::fromUtf8(d.about), QStringLiteral("16"), HexColour(d.colours.dark));
 
     f[HomeBackColorRow] = QString::fromLatin1(d.colours.page);
     f[MiddleBackColorRow] = QString::fromLatin1(d.colours.middle);

@@ -291,7 +291,7 @@ std::optional<CellEditorController::ChosenFile> CellEditorController::choosePict
     if (path.isEmpty()) return std::nullopt;
     // The picture is read before anything is stored: one over the size rule empties the box, one
     // that is no whole picture leaves the box as it was, so no cell page names a broken file.
-    const std::optional<QImage> picture = ReadChosenPicture(path, kTitle);
+    const std::optional<ChosenPicture> picture = ReadChosenPicture(path, kTitle, EditedCellSize());
     if (!picture) {
         CALL_REQUIRED_HOOK(view.setPathText, foreground, OversizePictureMessage(path).isEmpty() ? before : QString());
         return std::nullopt;
@@ -299,17 +299,23 @@ std::optional<CellEditorController::ChosenFile> CellEditorController::choosePict
     return ChosenFile{path, *picture};
 }
 
+void CellEditorController::keepMeasured(const ChosenPicture& picture) {
+    Labels::imgSize = picture.copy;
+    Labels::imgSizeNatural = picture.natural;
+}
+
 void CellEditorController::cmdSearchBJ_Click() {
     const std::optional<ChosenFile> file = choosePictureFile(false, kBackgroundFileFilter);
     if (!file) return;
     // Only a JPEG or BMP background is measured against the cell.
-    const QImage picture = IsJpegOrBmp(PictureFileType(file->path)) ? file->picture : QImage();
+    const ChosenPicture picture = IsJpegOrBmp(PictureFileType(file->path)) ? file->picture : ChosenPicture{};
     const QString chosen = controls().backgroundPath;
     SetRecordEntry(CellRecordEntry::FirstBlockRow + CellBlock::CellBackground, chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, chosen);
-    if (!picture.isNull()) {
-        Labels::imgSize = picture;
-        if (vb::Val(CellRecord.value(1)) < picture.width() || vb::Val(CellRecord.value(2)) < picture.height())
+    if (!picture.copy.isNull()) {
+        keepMeasured(picture);
+        const QSize size = picture.natural;
+        if (vb::Val(CellRecord.value(1)) < size.width() || vb::Val(CellRecord.value(2)) < size.height())
             CALL_REQUIRED_HOOK(view.offerCrop, false);
     }
     Labels::labBJFlag = QStringLiteral("1");
@@ -326,7 +332,7 @@ void CellEditorController::cmdSearchQJ_Click() {
     if (!file) return;
     const QString type = PictureFileType(file->path);
     // A PNG foreground is taken as it is, not measured.
-    const QImage picture = type == QLatin1String(".png") ? QImage() : file->picture;
+    const ChosenPicture picture = type == QLatin1String(".png") ? ChosenPicture{} : file->picture;
     const QString chosen = controls().foregroundPath;
     const int first = CellRecordEntry::FirstBlockRow;
     SetRecordEntry(first + CellBlock::CellForeground, chosen);
@@ -345,9 +351,9 @@ void CellEditorController::cmdSearchQJ_Click() {
     // Cell sizes are the runtime's Integers; a stored size beyond them is held at their ends.
     const int cw = int(vb::RoundClamped(vb::Val(CellRecord.value(1)), -32768, 32767));
     const int ch = int(vb::RoundClamped(vb::Val(CellRecord.value(2)), -32768, 32767));
-    if (!picture.isNull()) {
-        Labels::imgSize = picture;
-        const int w = picture.width(), h = picture.height();
+    if (!picture.copy.isNull()) {
+        keepMeasured(picture);
+        const int w = picture.natural.width(), h = picture.natural.height();
         if (type == QLatin1String(".gif")) {
             const GifFit fit = FitGifForeground(w, h, cw, ch);
             SetRecordEntry(first + CellBlock::CellForeWidth, fit.recordWidth);

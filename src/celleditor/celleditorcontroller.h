@@ -9,6 +9,7 @@
 #include "celleditor/cellapply.h"
 #include "celleditor/celleditor.h"
 #include "celleditor/celleditorview.h"
+#include "celleditor/picturesources.h"
 
 #include <QImage>
 #include <QString>
@@ -105,7 +106,9 @@ private:
     // one that is no whole picture (its message; the box as it was).
     struct ChosenFile {
         QString path;
-        QImage picture;
+        ChosenPicture picture;
     };
     std::optional<ChosenFile> choosePictureFile(bool foreground, const QString& filter);
+    // The chosen picture kept in the hidden measuring labels (imgSize), for the crop.
+    static void keepMeasured(const ChosenPicture& picture);
 };

@@ -1,11 +1,13 @@
 #include "celleditor/picturesources.h"
 
 #include "foundation/servicecall.h"
+#include "imaging/cropdialog.h"
 #include "imaging/wholepicture.h"
 #include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
 #include "platform/vbtext.h"
+#include "state/sitestate.h"
 
 #include <QFileInfo>
 
@@ -28,15 +30,26 @@ QString OversizePictureMessage(const QString& path) {
     return QStringLiteral("错误！文件：") + trimmed + QStringLiteral(" 的大小超出500K！");
 }
 
-std::optional<QImage> ReadChosenPicture(const QString& path, const QString& title) {
+QSize EditedCellSize() {
+    const auto side = [](int entry) { return int(vb::RoundClamped(vb::Val(CellRecord.value(entry)), 0, 32767)); };
+    return QSize(side(1), side(2));
+}
+
+std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QString& title, QSize cell) {
     if (const QString message = OversizePictureMessage(path); !message.isEmpty()) {
         MsgBox(message, vbInformation, title);
         return std::nullopt;
     }
-    if (PictureFileType(path) == QLatin1String(".swf")) return QImage();
-    QImage picture = ReadPickedPicture(vb::Trim(path), std::numeric_limits<int>::max());
-    if (picture.isNull()) return std::nullopt;
-    return picture;
+    if (PictureFileType(path) == QLatin1String(".swf")) return ChosenPicture{};
+    // Measured by its header, read at the size the crop shows it: the whole photo is read only
+    // where it is sent.
+    const QString p = vb::Trim(path);
+    ChosenPicture chosen{QImage(), PictureSizeAsShown(p)};
+    const int side = chosen.natural.isValid() ? CropCopySide(chosen.natural, cell) : std::numeric_limits<int>::max();
+    chosen.copy = ReadPickedPicture(p, side);
+    if (chosen.copy.isNull()) return std::nullopt;
+    if (!chosen.natural.isValid()) chosen.natural = chosen.copy.size();
+    return chosen;
 }
 
 GifFit FitGifForeground(int w, int h, int cw, int ch) {

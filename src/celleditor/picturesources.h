@@ -20,10 +20,19 @@ QString PictureFileType(const QString& path);
 // 1024 - 1, halves to even); the empty text when it passes. A file that cannot be read has no
 // length and passes here; reading it is the next step.
 QString OversizePictureMessage(const QString& path);
+// A chosen picture as the editors keep it: its own size (upright), by which it is measured against
+// the cell, and a copy no larger than the crop dialog shows it (CropCopySide for the cell), which
+// the crop cuts from. Both null for a Flash file, which is no picture to read.
+struct ChosenPicture {
+    QImage copy;
+    QSize natural;
+};
+// The edited cell's size in pixels, CellRecord (1) × (2), each held within 0 and 32767.
+QSize EditedCellSize();
 // A chosen file through the size rule and then the whole-picture gate, each refusal told (the size
-// rule's message under title, the gate's by the file's name): nullopt when refused, else the
-// picture at its size, or a null picture for a Flash file, which is no picture to read.
-std::optional<QImage> ReadChosenPicture(const QString& path, const QString& title);
+// rule's message under title, the gate's by the file's name): nullopt when refused. cell is the
+// cell's size in pixels.
+std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QString& title, QSize cell);
 
 // A GIF foreground of w × h pixels in a cell of cw × ch: CellRecord 5 and 6 as the fit leaves them
 // (the cell's size unless scaled; a scaled side keeps its fraction) and the size boxes, scaled

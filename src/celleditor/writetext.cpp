@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
+#include "platform/workaside.h"
 #include "site/pagegenerators.h"
 #include "site/sitemodel.h"
 #include "state/celleditorwindowlabels.h"
@@ -42,13 +43,17 @@ OverlayLabel InitialWriteTextLabel(const QString& fontName) {
 }
 
 QImage LoadPictureToWriteOn(const QString& path) {
+    AllowWholePictureReaders();
     if (path.isEmpty() || !ReadingWithinBound(path)) return QImage();
-    QImageReader reader(path);
-    // The screenshot dialog's captures carry no picture extension.
-    reader.setDecideFormatFromContent(true);
-    // A phone's photo upright, as the gate reads it: what is written on it is saved upright.
-    reader.setAutoTransform(true);
-    return reader.read();
+    // Read whole, since the writing is saved at its size: aside, while the wait cursor shows.
+    return ResultAside<QImage>([&] {
+        QImageReader reader(path);
+        // The screenshot dialog's captures carry no picture extension.
+        reader.setDecideFormatFromContent(true);
+        // A phone's photo upright, as the gate reads it: what is written on it is saved upright.
+        reader.setAutoTransform(true);
+        return reader.read();
+    });
 }
 
 QSize WriteTextShownSize(const QImage& picture, const QString& xzFlag, const QString& qjw, const QString& qjh) {

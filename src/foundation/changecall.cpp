@@ -30,13 +30,15 @@ void ChangeCall::forget() {
     m_unconfirmed = false;
 }
 
-ChangeCall::Result ChangeCall::send(const QString& method, const Send& call, const LookUp& look) {
-    Result r = sendAndLook(method, call, look);
+ChangeCall::Result ChangeCall::send(const QString& method, const Send& call, const LookUp& look,
+                                    const std::source_location& where) {
+    Result r = sendAndLook(method, call, look, where);
     m_unconfirmed = r.unknown();
     return r;
 }
 
-ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& call, const LookUp& look) {
+ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& call, const LookUp& look,
+                                           const std::source_location& where) {
     Result r;
     if (m_since) {
         switch (look(*m_since)) {
@@ -56,7 +58,7 @@ ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& ca
     const QDateTime start = ToTheSecond(QDateTime::currentDateTime());
     try {
         {
-            const changedoor::LookedUpSend lookedUp(method);
+            const changedoor::LookedUpSend lookedUp(method, where);
             r.reply = call();
         }
         r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
@@ -116,9 +118,10 @@ void TellChangesHeld() { MsgBox(kChangesHeldMessage, vbInformation, QStringLiter
 
 std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call,
                                   const ChangeCall::LookUp& look, const std::function<QString()>& found,
-                                  const std::function<void()>& showWait, const std::function<void()>& hideWait) {
+                                  const std::function<void()>& showWait, const std::function<void()>& hideWait,
+                                  const std::source_location& where) {
     CALL_REQUIRED_HOOK(showWait);
-    const ChangeCall::Result r = change.send(method, call, look);
+    const ChangeCall::Result r = change.send(method, call, look, where);
     CALL_REQUIRED_HOOK(hideWait);
     if (r.unknown()) {
         TellChangeUnconfirmed(method);

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 
 // What a look on the service made of a change.
 enum class ChangeSeen {
@@ -66,9 +67,12 @@ public:
     // After an earlier send of this change got no answer, the change is looked for first: found,
     // nothing is sent; the list unreadable, nothing is sent and the send fails. Otherwise the
     // change is sent; a refusal fails as it came; no answer is followed by a look back to the
-    // first unanswered send (it may still have landed): found, the change counts as done. The
-    // calls of method that call makes pass the change door, and only they; look only reads.
-    Result send(const QString& method, const Send& call, const LookUp& look);
+    // first unanswered send (it may still have landed): found, the change counts as done. call
+    // makes one call of method, which passes the change door, and no other (a second is refused);
+    // look only reads.
+    // where is the place of the send, which a refusal inside it names.
+    Result send(const QString& method, const Send& call, const LookUp& look,
+                const std::source_location& where = std::source_location::current());
 
     // Whether an earlier send got no answer and was not found since.
     bool unanswered() const { return m_since.has_value(); }
@@ -83,7 +87,7 @@ public:
     static bool NoAnswer(const VbError& e);
 
 private:
-    Result sendAndLook(const QString& method, const Send& call, const LookUp& look);
+    Result sendAndLook(const QString& method, const Send& call, const LookUp& look, const std::source_location& where);
 
     std::optional<QDateTime> m_since;  // the start of the first unanswered send
     std::optional<VbError> m_error;    // its error, for a retry that cannot look
@@ -109,7 +113,8 @@ void TellChangesHeld();
 // carried, so that the caller handles it exactly as an answered one.
 std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call, const ChangeCall::LookUp& look,
                                   const std::function<QString()>& found, const std::function<void()>& showWait,
-                                  const std::function<void()>& hideWait);
+                                  const std::function<void()>& hideWait,
+                                  const std::source_location& where = std::source_location::current());
 
 // What a change leaves in a list the service gives: a row (a thing made or edited, matched by what
 // was sent), or none of the rows it removed.

@@ -6,8 +6,10 @@
 // caller says at the call that a second send leaves what the first did, for a method of
 // kSameResultMethods. Any other call of one is refused, however its name was made or spelt (a name
 // in another letter case is the same method to the door; the client sends only the WSDL's own
-// spelling): it is not sent, the caller gets a VbError (ChangeDoorRefused), the method is named on
-// stderr and to changedoor::refused, through which the tests fail the test that made it.
+// spelling), and so is a second call inside one send: it is not sent, the caller gets a VbError
+// (ChangeDoorRefused), and the refusal (the method, what was wrong, the function, file and line the
+// call came from) is written on stderr, so that any run shows it, and given to changedoor::refused,
+// through which the tests fail the test that made it.
 //
 // The check is kept in the program as well: it is a look in a list of names beside a call that
 // fetches a WSDL and waits on the network, and a change that could be done twice is never sent
@@ -23,6 +25,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <source_location>
 
 // The service's methods that change the member's account or things. A call of one goes through
 // ChangeCall (this door refuses it elsewhere), and the change look-up's tests drive each with its
@@ -59,25 +62,44 @@ inline const QString ChangeDoorRefused = QStringLiteral("ChangeDoor: a change se
 
 namespace changedoor {
 
-// Hears each refused call by its method. The tests' main fails the running test with it.
-inline std::function<void(const QString& method)> refused;
+// Where a call came from: its function, file and line ("BlogWriter::publish()::<lambda()> at
+// src/blogs/blogwriter.cpp:424"), the file named from the source tree's top.
+QString Place(const std::source_location& where);
 
-// Passes method, or refuses it: throws VbError (source ChangeDoorRefused) when it changes (in any
-// letter case) and neither does a ChangeCall::send of this thread run its call of this very method
-// at this event-loop level, nor is resend SameResult for a method of kSameResultMethods.
-void Pass(const QString& method, Resend resend = Resend::Repeats);
+// One refused call.
+struct Refusal {
+    QString method;  // as the caller spelt it
+    QString why;     // what was wrong, naming the send it ran in, if any, and that send's place
+    QString from;    // Place of the call
+    // "the change door refused <method> from <from>: <why>"
+    QString text() const;
+};
 
-// Held by ChangeCall::send around its call: the calls it makes of method pass the door.
+// Hears each refusal. The tests' main fails the running test with it.
+inline std::function<void(const Refusal&)> refused;
+
+// Passes method, or refuses it: writes the refusal on stderr ("tavolin: " and its text), gives it
+// to refused and throws VbError (source ChangeDoorRefused) when it changes (in any letter case)
+// and neither does a ChangeCall::send of this thread run at this event-loop level with this very
+// method, not called yet, nor is resend SameResult for a method of kSameResultMethods. where is
+// the place of the call that brought method to the door.
+void Pass(const QString& method, Resend resend = Resend::Repeats,
+          const std::source_location& where = std::source_location::current());
+
+// Held by ChangeCall::send around its call: one call of method passes the door; where is the
+// place of the send.
 class LookedUpSend {
 public:
-    explicit LookedUpSend(const QString& method);
+    LookedUpSend(const QString& method, const std::source_location& where);
     ~LookedUpSend();
     LookedUpSend(const LookedUpSend&) = delete;
     LookedUpSend& operator=(const LookedUpSend&) = delete;
 
     struct Mark {
-        int level = -1;  // the event-loop level of the send's call; -1 while none runs
-        QString method;  // the one method it sends
+        int level = -1;       // the event-loop level of the send's call; -1 while none runs
+        QString method;       // the one method it sends
+        QString from;         // Place of the send
+        bool called = false;  // its one call has passed the door
     };
 
 private:

@@ -50,12 +50,18 @@ QString ServiceWsdlUrl(const QString& endpoint, const QString& method) {
 
 // ---- the call frame
 
-namespace {
-// The program's one maker of a client, kept on the door's side: on the first of wsdlUrls whose
-// document loads. Throws VbError, the last address's failure when none loads.
-std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
+// The door's side of the SOAP client: the program's one maker of a client, which only the calls
+// below use, each after changedoor::Pass.
+class ServiceDoor {
+public:
+    // A client on the first of wsdlUrls whose document loads. Throws VbError, the last address's
+    // failure when none loads.
+    static std::unique_ptr<SoapClient> NewClient(const QStringList& wsdlUrls);
+};
+
+std::unique_ptr<SoapClient> ServiceDoor::NewClient(const QStringList& wsdlUrls) {
     for (qsizetype i = 0;; ++i) {
-        auto client = std::make_unique<SoapClient>();
+        auto client = std::make_unique<SoapClient>(SoapClient::Key());
         try {
             client->MSSoapInit(wsdlUrls.at(i), QString(), QString(), QString());
             return client;
@@ -66,7 +72,6 @@ std::unique_ptr<SoapClient> NewServiceClient(const QStringList& wsdlUrls) {
         }
     }
 }
-}  // namespace
 
 namespace {
 ProofSettler g_proofSettler = nullptr;
@@ -82,28 +87,29 @@ void SetProofSettler(ProofSettler settler) { g_proofSettler = settler; }
 bool ProofTold(const VbError& error) { return error.source() == QLatin1String(kProofToldSource); }
 
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                    WaitIndicator* wait) {
+                    WaitIndicator* wait, const std::source_location& where) {
     struct Shown {
         WaitIndicator* w;
         explicit Shown(WaitIndicator* indicator) : w(indicator) { if (w) w->begin(); }
         ~Shown() { if (w) w->end(); }
     } shown(wait);
-    changedoor::Pass(method);
+    changedoor::Pass(method, Resend::Repeats, where);
     const QList<SoapArgument> sent = WithSettledProof(method, args);
-    return NewServiceClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
+    return ServiceDoor::NewClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
 }
 
 // The login's own calls carry the password being tried, so no proof is settled for them.
-QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args) {
-    changedoor::Pass(method);
-    return NewServiceClient(wsdlUrls)->call(method, args);
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args,
+                      const std::source_location& where) {
+    changedoor::Pass(method, Resend::Repeats, where);
+    return ServiceDoor::NewClient(wsdlUrls)->call(method, args);
 }
 
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                                        const QString& opening) {
+                                        const QString& opening, const std::source_location& where) {
     QString reply;
     try {
-        reply = ServiceCall(endpoint, method, args);
+        reply = ServiceCall(endpoint, method, args, nullptr, where);
     } catch (const VbError& e) {
         qWarning("tavolin: %s could not be read: %s", qUtf8Printable(method), qUtf8Printable(e.description()));
         return std::nullopt;
@@ -136,8 +142,41 @@ QString ReplyPayload(const QString& reply, const QString& code) {
     return reply.mid(skip);
 }
 
-QString HeldReadMessage(const QString& list) {
-    return QStringLiteral("服务器暂时不能读取您的") + list + QStringLiteral("（这不是您的操作有误），请您稍后再试。");
+namespace {
+QString HeldPartText(const QString& part, const QString& until) {
+    return QStringLiteral("服务器上您的") + part + QStringLiteral("需要管理员核对（这不是您的操作有误），核对完成前") + until +
+           QStringLiteral("。") + kHeldByOperator;
+}
+}  // namespace
+
+QString HeldReadMessage(const QString& list) { return HeldPartText(list, QStringLiteral("不能读取")); }
+
+QString HeldLoginMessage() { return HeldPartText(kHeldAccountPart, QStringLiteral("不能登录")); }
+
+QString LostDomainMessage(const QString& label) {
+    return QStringLiteral("您帐户记录的域名“") + label +
+           QStringLiteral("”已由另一位会员先行注册，现在不属于您（这不是您的操作有误），核对完成前不能保存您的更改。") +
+           kHeldByOperator;
+}
+
+QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken) {
+    const bool lost = !lostClaim.isEmpty() && label.compare(lostClaim, Qt::CaseInsensitive) == 0;
+    return lost ? LostDomainMessage(label) : taken;
+}
+
+QString HeldPartsMessage(const QStringList& parts, const QString& lostDomain) {
+    static const QList<std::pair<QString, QString>> names{{QStringLiteral("SiteInfo"), QStringLiteral("网站设置")},
+                                                          {QStringLiteral("DirInfo"), QStringLiteral("相册")},
+                                                          {QStringLiteral("BlogInfo"), QStringLiteral("博客和微博")}};
+    QStringList held;
+    for (const auto& [table, name] : names)
+        if (parts.contains(table)) held << name;
+    if (held.isEmpty()) return lostDomain.isEmpty() ? QString() : LostDomainMessage(lostDomain);
+    QString text = HeldPartText(held.join(QStringLiteral("、")), QStringLiteral("您可以照常查看，但不能保存更改"));
+    if (parts.contains(QStringLiteral("SiteInfo")))
+        text += QStringLiteral("\r\r您的网站上显示的是您最近发布的网页，比这里显示的网站设置新。");
+    if (!lostDomain.isEmpty()) text += QStringLiteral("\r\r") + LostDomainMessage(lostDomain);
+    return text;
 }
 
 bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030); }
@@ -159,8 +198,9 @@ qint64 UploadSizeKb(qint64 length) { return vb::RoundHalfEven(double(length) / 1
 qint64 FileSizeKb(const QString& path) { return UploadSizeKb(QFileInfo(path).size()); }
 
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                         const std::function<void(qint64, qint64)>& progress, Resend resend) {
-    changedoor::Pass(method, resend);
+                         const std::function<void(qint64, qint64)>& progress, Resend resend,
+                         const std::source_location& where) {
+    changedoor::Pass(method, resend, where);
     const QString trimmed = vb::Trim(path);
     if (trimmed.isEmpty() || !QFileInfo(trimmed).isFile()) return kUploadNoFile;
     // The type test takes the untrimmed path's last four characters: "a.jpg " is refused.
@@ -177,7 +217,7 @@ QString CallImageService(const QString& path, const QString& method, const Image
         // file's name never denies its bytes (a PNG named ".jpg" is stored as a ".png").
         if (const QString kind = PictureKindEnding(PictureKindOfHead(bytes.left(16))); !kind.isEmpty()) ext = kind;
         bytes.append('\0');  // the service expects the file followed by one zero byte
-        const std::unique_ptr<SoapClient> client = NewServiceClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
+        const std::unique_ptr<SoapClient> client = ServiceDoor::NewClient({ServiceWsdlUrl(QStringLiteral("imgser001"))});
         client->onUploadProgress = progress;
         return client->call(method, WithSettledProof(method, arguments(ext, bytes)));
     } catch (const std::bad_alloc&) {
@@ -186,9 +226,10 @@ QString CallImageService(const QString& path, const QString& method, const Image
 }
 
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
-                               const std::function<void(qint64, qint64)>& progress, Resend resend) {
+                               const std::function<void(qint64, qint64)>& progress, Resend resend,
+                               const std::source_location& where) {
     try {
-        return CallImageService(path, method, arguments, progress, resend);
+        return CallImageService(path, method, arguments, progress, resend, where);
     } catch (const VbError& e) {
         return ProofTold(e) ? kProofToldReply : kError_0000;
     }
@@ -203,7 +244,8 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
-                          const std::function<void(qint64, qint64)>& progress, Resend resend) {
+                          const std::function<void(qint64, qint64)>& progress, Resend resend,
+                          const std::source_location& where) {
     return SendFileToImageService(path, QStringLiteral("UploadFile01"),
-                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress, resend);
+                                  UploadFile01Arguments(folder, nameMode, remoteName, description), progress, resend, where);
 }

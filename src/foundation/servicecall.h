@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <utility>
 
 // ---- endpoint addresses
@@ -69,10 +70,12 @@ private:
 
 // One whole operation: the wait shown (may be null), a new client on the endpoint's address, one
 // call of method with args. Returns the reply; throws VbError with the wait ended. A changing
-// method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused.
-// The clients this file makes are the program's only ones: nothing sends below the door.
+// method goes out only from inside ChangeCall::send (changedoor::Pass): elsewhere it is refused,
+// naming where, the place of the call (each call below takes it the same way, from its caller).
+// The clients this file makes are the program's only ones (SoapClient::Key): nothing sends below
+// the door.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                    WaitIndicator* wait = nullptr);
+                    WaitIndicator* wait = nullptr, const std::source_location& where = std::source_location::current());
 
 // A session may not know which password's proof the service takes (a password change whose outcome
 // is unknown). The login installs a settler, called with every call's method and arguments before
@@ -92,13 +95,15 @@ inline const QString kLogInAgainWithNewPassword =
 
 // ServiceCall on a WSDL address of the caller's (a login's host besides the endpoint's rule), with
 // nothing shown: each address of wsdlUrls in turn until one's document loads, the call made there.
-QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args);
+QString ServiceCallAt(const QStringList& wsdlUrls, const QString& method, const QList<SoapArgument>& args,
+                      const std::source_location& where = std::source_location::current());
 
 // ServiceCall for a look at what the service holds, with nothing shown: the reply when it opens
 // with opening (any letter case; an empty opening takes every reply), else nothing; a failed call
 // is named on stderr only.
 std::optional<QString> QuietServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
-                                        const QString& opening);
+                                        const QString& opening,
+                                        const std::source_location& where = std::source_location::current());
 
 // ---- the error convention
 
@@ -132,18 +137,32 @@ inline const QString kError_0009 = QStringLiteral("Error_0009");
 inline const QString kError_0010 = QStringLiteral("Error_0010");
 inline const QString kError_0011 = QStringLiteral("Error_0011");
 inline const QString kError_0020 = QStringLiteral("Error_0020");
-// Any change of a member the service holds for now (its stored records did not read whole) is
-// refused with this, whatever the call; the member is told kChangesHeldMessage, never the number.
+// Any change of a member the service holds (its stored records say less than was stored, until the
+// service's operator puts them right: waiting lifts nothing) is refused with this, whatever the
+// call; the member is told kChangesHeldMessage, never the number.
 inline const QString kError_0030 = QStringLiteral("Error_0030");
+// Every held wording ends so: the service is putting it right, waiting does not, and whom to ask.
+inline const QString kHeldByOperator =
+    QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
 inline const QString kChangesHeldMessage =
-    QStringLiteral("服务器暂时不能保存您帐户的更改（这不是您的操作有误），请您稍后再试。");
+    QStringLiteral("服务器上您帐户的资料需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + kHeldByOperator;
 // A read of the part of the member's things that the service holds (its album lists while its album
 // log is held, its blog and micro-blog lists and posts while its posts are) is refused with
-// kError_0030 as well, and the other parts read as ever; a login while its page is held names its
-// settings table as held (see RunLogin). The member is told HeldReadMessage naming the list, never
-// a number.
-// "服务器暂时不能读取您的<list>（这不是您的操作有误），请您稍后再试。"
+// kError_0030 as well, and the other parts read as ever; a login names the held parts in its table
+// HeldInfo (see RunLogin). The member is told HeldReadMessage naming the list, never a number.
+// "服务器上您的<list>需要管理员核对（这不是您的操作有误），核对完成前不能读取。" + kHeldByOperator
 QString HeldReadMessage(const QString& list);
+// The login refused while the service holds the member's record (its password cannot be told).
+QString HeldLoginMessage();
+// What the main window says once after a login that named held parts (HeldParts, by the tables'
+// names: "SiteInfo", "DirInfo", "BlogInfo") and a domain its record names that another member
+// holds (empty: none); empty when nothing is held.
+QString HeldPartsMessage(const QStringList& parts, const QString& lostDomain);
+// The domain the member's record names, which another member registered first.
+QString LostDomainMessage(const QString& label);
+// The message of a domain test that found the label taken: the lost claim's wording when the
+// label is the member's own claim the service holds (lostClaim, LostDomainClaim), else taken.
+QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken);
 // True for a reply that refuses a read of a held part.
 bool ReadHeld(const QString& reply);
 // Shows HeldReadMessage(list) (information icon, title "提示").
@@ -157,8 +176,7 @@ inline const QString kLoginFalse = QStringLiteral("__Login__False__");
 inline const QString kLoginDbFalse = QStringLiteral("__Login__DBFalse__");
 inline const QString kLoginDataError = QStringLiteral("__Login__Data_Error__");
 // The service holds the member's record (an older copy of it stands): the password cannot be
-// checked against it, whichever was typed. Told HeldReadMessage(kHeldAccountPart), never as a
-// wrong password.
+// checked against it, whichever was typed. Told HeldLoginMessage(), never as a wrong password.
 inline const QString kLoginHeld = QStringLiteral("__Login__Held__");
 inline const QString kHeldAccountPart = QStringLiteral("帐户信息");
 
@@ -208,12 +226,14 @@ qint64 FileSizeKb(const QString& path);
 using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& ext, const QByteArray& bytes)>;
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                         Resend resend = Resend::Repeats);
+                         Resend resend = Resend::Repeats,
+                         const std::source_location& where = std::source_location::current());
 // CallImageService with every failure of the call as "Error_0000", but kProofToldReply for a call
 // the proof settler kept back.
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                                const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                               Resend resend = Resend::Repeats);
+                               Resend resend = Resend::Repeats,
+                               const std::source_location& where = std::source_location::current());
 
 // The arguments of UploadFile01, one picture into folder.
 ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString& nameMode, const QString& remoteName,
@@ -222,4 +242,5 @@ ImageServiceArguments UploadFile01Arguments(const QString& folder, const QString
 QString UploadPictureFile(const QString& path, const QString& folder, const QString& nameMode,
                           const QString& remoteName, const QString& description,
                           const std::function<void(qint64 sent, qint64 total)>& progress = {},
-                          Resend resend = Resend::Repeats);
+                          Resend resend = Resend::Repeats,
+                          const std::source_location& where = std::source_location::current());

@@ -13,6 +13,7 @@
 #include "platform/hookcheck.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/twips.h"
 #include "platform/vbdate.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
@@ -36,11 +37,14 @@ constexpr qint64 kLargestKb = 500;
 
 bool IsTurnablePicture(const QString& ext) { return ext == u".jpg" || ext == u".bmp"; }
 
+bool HasPictureEnding(const QString& ext) {
+    return ext == u".jpg" || ext == u".gif" || ext == u".bmp" || ext == u".png";
+}
+
 // A file with a picture's ending that no loader reads whole (empty, text, cut short) would replace
 // the hosted picture with a broken one: its refusal, or the empty text.
 QString NotAPictureRefusal(const QString& path, const QString& ext) {
-    const bool picture = ext == u".jpg" || ext == u".gif" || ext == u".bmp" || ext == u".png";
-    return picture && ReadWholePicture(path, kPreviewBoxTwips / 15).isNull() ? InvalidPictureMessage(path) : QString();
+    return HasPictureEnding(ext) && ReadPreviewCopy(path).isNull() ? InvalidPictureMessage(path) : QString();
 }
 
 // A refusal is shown under the picture refusal's one title when it is that refusal.
@@ -153,9 +157,11 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
             }
             v.selectInfo = kBigPictureNotice;
         }
-        if (const QString refusal = NotAPictureRefusal(p, ext); !refusal.isEmpty()) {
+        // Read once: the check that it is a whole picture is the preview's copy.
+        v.picture = ReadPreviewCopy(p);
+        if (v.picture.isNull()) {
             v.refused = true;
-            v.message = refusal;
+            v.message = InvalidPictureMessage(p);
             v.selectInfo.clear();
             return v;
         }
@@ -164,6 +170,8 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
     }
     return v;
 }
+
+QImage ReadPreviewCopy(const QString& path) { return ReadWholePicture(path, kPreviewBoxTwips / twips::kPerPixel); }
 
 TwipsRect PreviewFit(int w, int h) {
     constexpr int box = kPreviewBoxTwips;
@@ -325,15 +333,19 @@ void SingleFileUploadController::cmdSearch_Click() {
 void SingleFileUploadController::chooseFile() {
     const QString path = AskRequiredHook(view.pathText);
     const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked), frm上传单个文件Labels::labWebPath);
+    m_chosen = QImage();
+    m_chosenPath.clear();
     if (v.refused) {
         MsgBox(v.message, vbInformation, RefusalTitle(v.message, vb::Trim(path)));
         CALL_REQUIRED_HOOK(view.setPath, QString());
     } else {
         if (!v.selectInfo.isEmpty()) CALL_REQUIRED_HOOK(view.setSelectInfo, v.selectInfo);
         if (v.enableTurns) CALL_REQUIRED_HOOK(view.enableTurns, true);
-        if (v.show == ChosenShow::Preview)
-            CALL_REQUIRED_HOOK(view.fitPreview, vb::Trim(path));
-        else if (v.show != ChosenShow::Nothing)
+        if (v.show == ChosenShow::Preview) {
+            m_chosen = v.picture;
+            m_chosenPath = vb::Trim(path);
+            CALL_REQUIRED_HOOK(view.fitPreview, m_chosen);
+        } else if (v.show != ChosenShow::Nothing)
             CALL_REQUIRED_HOOK(view.showListPicture, v.show);
     }
     TurnCount = 0;
@@ -345,7 +357,11 @@ void SingleFileUploadController::Turn(int step) {
     // Every turn starts again from the chosen file: the picture shown is always the file turned
     // by TurnCount quarter turns.
     REQUIRE_HOOK(view.loadTurnSource);
-    if (view.loadTurnSource && view.loadTurnSource(AskRequiredHook(view.pathText))) {
+    if (const QString path = vb::Trim(AskRequiredHook(view.pathText)); path != m_chosenPath) {
+        m_chosen = ReadPreviewCopy(path);
+        m_chosenPath = path;
+    }
+    if (view.loadTurnSource && !m_chosen.isNull() && view.loadTurnSource(m_chosen)) {
         TurnCount = NextTurnCount(TurnCount, step);
         TurnAngle = float(TurnCount * 90);
         REQUIRE_HOOK(view.showTurned);
@@ -367,6 +383,8 @@ void SingleFileUploadController::cmdReSelect_Click() {
     CALL_REQUIRED_HOOK(view.enableTurns, false);
     CALL_REQUIRED_HOOK(view.showWait, false, QString());
     TurnCount = 0;
+    m_chosen = QImage();
+    m_chosenPath.clear();
 }
 
 void SingleFileUploadController::endWait() { CALL_REQUIRED_HOOK(view.showWait, false, kUploadingCaption); }

@@ -34,6 +34,9 @@ struct ChosenFileVerdict {
     QString selectInfo;       // the notice for labSelectInfo, empty to leave it as it is
     ChosenShow show = ChosenShow::Nothing;
     bool enableTurns = false;
+    // A jpg, gif or bmp picture read once, at the preview's size: the preview shows it and the
+    // quarter turns turn it, so the whole photo is never read to show a hundred pixels.
+    QImage picture;
 };
 // The rules for the chosen path (blanks around it removed) with chkPicZIP ticked or not, for the
 // hosted file at webPath: a missing file, one of another format (ReplacementFormatRefusal), and
@@ -50,6 +53,9 @@ QString ReplacementFormatRefusal(const QString& webPath, const QString& path);
 // ---- preview
 
 inline constexpr int kPreviewBoxTwips = 1500;  // picView, square
+// The chosen picture as the preview box shows it: upright, its longer side at most 100 pixels
+// (1500 twips), a larger photo decoded straight at that size. Null for a file that is no picture.
+QImage ReadPreviewCopy(const QString& path);
 // imgView's place in picView for a picture of natural size w × h twips: at its own size up to
 // 1500 twips a side, else its longer side 1500 with the proportions kept; centred.
 TwipsRect PreviewFit(int widthTwips, int heightTwips);
@@ -106,12 +112,13 @@ struct SingleFileUploadView {
     std::function<void(bool)> enableWindow;
     std::function<void()> doEvents;                        // lets pending window events run
     std::function<void(ChosenShow)> showListPicture;       // imgView shows "swf1" or "png1" in place
-    std::function<void(const QString& path)> fitPreview;   // imgView shows the file by PreviewFit
+    std::function<void(const QImage&)> fitPreview;         // imgView shows the picture by PreviewFit
     std::function<void()> clearPreview;                    // imgView's picture cleared
     std::function<void(bool)> enableTurns;                 // cmdLeft and cmdRight
     std::function<void(int step, bool)> enableTurnButton;  // cmdLeft (-1) or cmdRight (+1)
-    // SourceDib loaded anew from the file and its preview built; false when it cannot be.
-    std::function<bool(const QString& path)> loadTurnSource;
+    // SourceDib made anew from the chosen picture's preview copy and its preview built; false
+    // when it cannot be.
+    std::function<bool(const QImage& copy)> loadTurnSource;
     // The preview turned by the angle drawn and shown by PreviewFit.
     std::function<bool(float angle)> showTurned;
     std::function<void(const QString&)> setSelectInfo;     // labSelectInfo
@@ -203,4 +210,8 @@ private:
     // window closed.
     bool sendReplacement(const QString& send);
     ChangeCall m_replacement;
+    // The chosen picture's preview copy and the path it was read from: every turn starts again
+    // from it (a path typed since is read anew, at the same size).
+    QImage m_chosen;
+    QString m_chosenPath;
 };

@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -47,24 +49,45 @@ QString pixelText(double twipsValue) { return QString::number(twipsValue / twips
 
 }  // namespace
 
+int CropCopySide(QSize natural, QSize frame) {
+    const int longer = std::max(natural.width(), natural.height());
+    if (longer <= 0 || frame.width() <= 0 || frame.height() <= 0) return std::max(longer, 1);
+    // The first fit's scale (Form_Load's: it only shrinks).
+    const double w = natural.width(), h = natural.height();
+    double scale = 1;
+    if (frame.height() > frame.width() && h > 2.0 * frame.height())
+        scale = 2.0 * frame.height() / h;
+    else if (w > 2.0 * frame.width())
+        scale = 2.0 * frame.width() / w;
+    return std::clamp(int(std::ceil(2 * scale * longer)), 1, longer);
+}
+
 CropSource CropSourceOfMode(qint16 mode) {
     CropSource s;
     switch (mode) {
     case CropTarget::Background:
-    case CropTarget::Foreground:
+    case CropTarget::Foreground: {
         s.picture = EditorKind == 1 ? PrefaceEditorWindowLabels::imgSize : CellEditorWindowLabels::imgSize;
+        const QSize natural = EditorKind == 1 ? PrefaceEditorWindowLabels::imgSizeNatural : CellEditorWindowLabels::imgSizeNatural;
+        s.natural = natural.isValid() ? natural : s.picture.size();
         s.frameWidth = cellTwips(1);
         s.frameHeight = cellTwips(2);
         s.output = CellScratchPicturePath(mode == CropTarget::Foreground);
         break;
-    case CropTarget::UploadSlot:
-        // Through the whole-picture check, as every picked picture: a file cut short gives no
-        // picture to cut from, never one padded with grey.
-        s.picture = ReadWholePicture(vb::Trim(SiteWindowLabels::labCutPicPath), std::numeric_limits<int>::max());
+    }
+    case CropTarget::UploadSlot: {
         s.frameWidth = wholeOrNone(SiteWindowLabels::labWidth);
         s.frameHeight = wholeOrNone(SiteWindowLabels::labHeight);
         s.output = SiteWindowLabels::labCutFileName;
+        // Through the whole-picture check, as every picked picture: a file cut short gives no
+        // picture to cut from, never one padded with grey. Read at the size the dialog shows it.
+        const QString path = vb::Trim(SiteWindowLabels::labCutPicPath);
+        s.natural = PictureSizeAsShown(path);
+        const QSize frame(int(std::lround(s.frameWidth / twips::kPerPixel)), int(std::lround(s.frameHeight / twips::kPerPixel)));
+        s.picture = ReadWholePicture(path, s.natural.isValid() ? CropCopySide(s.natural, frame) : std::numeric_limits<int>::max());
+        if (!s.natural.isValid() || s.picture.isNull()) s.natural = s.picture.size();
         break;
+    }
     default:
         break;
     }
@@ -99,11 +122,13 @@ void CropDialogController::load() {
     CropSource s = CropSourceOfMode(m_mode);
     m_unturned = s.picture;
     m_shown = s.picture;
+    m_natural = s.picture.isNull() ? QSize(0, 0) : s.natural;
     m_output = s.output;
     const double frameW = s.frameWidth >= 0 ? s.frameWidth : geometry.frame.width;
     const double frameH = s.frameHeight >= 0 ? s.frameHeight : geometry.frame.height;
-    // A missing picture leaves the canvas empty (nothing of its own size to place).
-    geometry.load(frameW, frameH, twips::FromPixels(m_shown.width()), twips::FromPixels(m_shown.height()));
+    // Placed by its own size, shown and cut from its copy. A missing picture leaves the canvas
+    // empty (nothing of its own size to place).
+    geometry.load(frameW, frameH, twips::FromPixels(m_natural.width()), twips::FromPixels(m_natural.height()));
     m_quarterTurns = 0;
     CALL_REQUIRED_HOOK(m_view.showPicture, m_shown);
     CALL_REQUIRED_HOOK(m_view.place, geometry);
@@ -121,7 +146,8 @@ bool CropDialogController::quarterTurn(int direction) {
         return false;
     m_shown = turned;
     CALL_REQUIRED_HOOK(m_view.showPicture, m_shown);
-    geometry.takePicture(twips::FromPixels(turned.width()), twips::FromPixels(turned.height()));
+    const QSize natural = m_quarterTurns % 2 ? m_natural.transposed() : m_natural;
+    geometry.takePicture(twips::FromPixels(natural.width()), twips::FromPixels(natural.height()));
     CALL_REQUIRED_HOOK(m_view.place, geometry);
     return true;
 }

@@ -31,11 +31,19 @@ struct CropDialogView {
     }
 };
 
+// The longer side of the copy of a picture of natural size (pixels) that the crop dialog works on,
+// for a frame of framePixels: twice what its first fit shows, so that zooming in keeps it sharp,
+// never more than the picture itself (all of it for a frame of no size).
+int CropCopySide(QSize natural, QSize framePixels);
+
 // The picture, the frame size in twips and the output file of the current CropTargetMode: the
 // open editor's imgSize (by EditorKind) and the cell's size for modes 0 and 1, the file of
-// labCutPicPath and labWidth × labHeight for mode 2. A size that is no number is left at -1.
+// labCutPicPath and labWidth × labHeight for mode 2. A size that is no number is left at -1. The
+// picture is a copy no larger than the dialog shows it; natural is the picture's own size, by
+// which the dialog places it.
 struct CropSource {
     QImage picture;
+    QSize natural;
     double frameWidth = -1;
     double frameHeight = -1;
     QString output;
@@ -79,5 +87,6 @@ private:
     qint16 m_quarterTurns = 0;
     QImage m_unturned;
     QImage m_shown;
+    QSize m_natural;  // the unturned picture's own size, which the copy stands for
     QString m_output;
 };

@@ -211,6 +211,7 @@ void DibSectionBase::swap(DibSectionBase& other) noexcept {
 // ---- cDIBSection1
 
 bool cDIBSection1::CreateFromFile(const QString& sFileName) {
+    AllowWholePictureReaders();
     QFile file(sFileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();

@@ -293,6 +293,7 @@ OverlayLabel DesignedLabel() {
 }
 
 QImage ReadOverlayPicture(const QString& path) {
+    AllowWholePictureReaders();
     if (!QFile::exists(path) || !ReadingWithinBound(path)) return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(false);
@@ -561,6 +562,7 @@ QImage LoadJpegPart(const QString& path, int scale, QRect part) {
 
 QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize)>& sizeFor) {
     if (path.isEmpty()) return QImage();
+    AllowWholePictureReaders();
     if (JpegFile jpeg; ReadJpegFile(path, jpeg))
         if (std::optional<QImage> picture = LoadJpegScaled(jpeg.bytes, sizeFor)) return *picture;
     QImageReader reader(path);

@@ -4,6 +4,7 @@
 #include "imaging/previewlayout.h"
 #include "platform/picturekind.h"
 #include "platform/prompts.h"
+#include "platform/workaside.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -420,7 +421,19 @@ QString UnreadPictureKind(const QString& path) {
     return UnreadPictureKindOfHead(file.peek(16));
 }
 
-QImage ReadWholePicture(const QString& path, int maxSide) {
+void AllowWholePictureReaders() {
+    // Once, before the first read: what a test or a caller sets afterwards stays its own.
+    static const bool allowed = [] {
+        const int limit = QImageReader::allocationLimit();
+        if (limit != 0 && limit < kPictureReaderLimitMb) QImageReader::setAllocationLimit(kPictureReaderLimitMb);
+        return true;
+    }();
+    (void)allowed;
+}
+
+namespace {
+
+QImage ReadWholePictureHere(const QString& path, int maxSide) {
     const auto fitted = [maxSide](QSize natural) {
         if (std::max(natural.width(), natural.height()) <= maxSide) return natural;
         // The preview box's own rounding, so the decoded copy is the preview's size exactly.
@@ -441,6 +454,14 @@ QImage ReadWholePicture(const QString& path, int maxSide) {
     if (!picture.isNull() && fitted(picture.size()) != picture.size())
         picture = picture.scaled(fitted(picture.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
+}
+
+}  // namespace
+
+QImage ReadWholePicture(const QString& path, int maxSide) {
+    AllowWholePictureReaders();
+    // A large photo takes seconds even read small: aside, while its window shows the wait cursor.
+    return ResultAside<QImage>([&] { return ReadWholePictureHere(path, maxSide); });
 }
 
 QString PictureRefusalText(const QString& path) {

@@ -27,6 +27,14 @@ inline constexpr qint64 kPictureWorkBytes = qint64(1) << 30;
 // for it then stays under 300 MB. Beyond it the bytes must be able to fill the picture.
 inline constexpr qint64 kUnfilledPictureMaxPixels = 32'000'000;
 
+// What Qt's picture readers may allocate for one picture, in MB: a picture of kPictureMaxPixels at
+// 64 bits a pixel (a 16-bit PNG) and room beside it. Qt's own limit (128 MB) refuses a 40 MP photo.
+inline constexpr int kPictureReaderLimitMb = 1024;
+// Raises Qt's reader limit to kPictureReaderLimitMb, once per process (never lowers it): the gate
+// reads what the program reads in any process, whatever that process set before. Every read of
+// the gate does it; a place that reads a picked picture with Qt's own readers calls it first.
+void AllowWholePictureReaders();
+
 // The CRC-32 a PNG chunk carries of its type and data, by which the gate finds a damaged chunk.
 quint32 Crc32(const char* data, qsizetype size);
 
@@ -55,7 +63,8 @@ QString TooLargePictureText(QSize size);
 // The picture read whole, its longer side at most maxSide pixels (a larger one decoded straight
 // at the fitted size). A JPEG goes through our own decoder, which refuses a file cut short; other
 // kinds through Qt's readers. Null for a missing or empty file, one that is no picture, one whose
-// picture data is cut short, or one past the bound (ReadingWithinBound).
+// picture data is cut short, or one past the bound (ReadingWithinBound). Asked on the windows'
+// thread, the reading runs aside while the windows show the wait cursor (RunAside).
 QImage ReadWholePicture(const QString& path, int maxSide);
 
 // A picture's size in pixels as it shows, from its header: a JPEG's turned upright by its Exif

@@ -105,7 +105,40 @@ bool UpdateRememberedLoginToken(const QString& member, const QString& newPasswor
         if (list(r, 1) != member) continue;
         if (list(r, 2).isEmpty() || list(r, 0) != code) return false;
         list(r, 2) = LoginToken(newPassword);
+        list(r, 4).clear();
         return writeList(list);
     }
     return false;
+}
+
+bool RememberUnansweredPasswords(const QString& member, const QStringList& newestFirst) {
+    Table list = ReadLoginList();
+    QString code;
+    try {
+        code = ThisMachineCode();
+    } catch (const VbError&) {
+        return false;
+    }
+    for (int r = 0; r < list.rows(); ++r) {
+        if (list(r, 1) != member) continue;
+        if (list(r, 2).isEmpty() || list(r, 0) != code) return false;
+        QStringList tokens;
+        for (const QString& password : newestFirst) tokens << LoginToken(password);
+        const QString kept = tokens.join(QLatin1Char(' '));
+        if (list(r, 4) == kept) return false;
+        list(r, 4) = kept;
+        return writeList(list);
+    }
+    return false;
+}
+
+QStringList RememberedTokensToTry(const QString& name) {
+    const QString token = RememberedToken(name);
+    if (token.isEmpty()) return {};
+    const Table list = ReadLoginList();
+    QStringList tries;
+    for (int r = 0; r < list.rows(); ++r)
+        if (list(r, 1) == name) tries = list(r, 4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    tries.removeAll(token);
+    return tries << token;
 }

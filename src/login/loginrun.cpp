@@ -86,12 +86,25 @@ Credentials MakeCredentials(const LoginInput& input) {
     return c;
 }
 
+// The parts the service holds, one row each (a lost domain claim with its label); none when the
+// table is absent.
+void ReadHeldParts(const Table& held) {
+    HeldParts.clear();
+    LostDomainClaim.clear();
+    for (int r = 0; r < held.rows(); ++r) {
+        const QString part = held.value(r, 0);
+        if (part == QLatin1String("DomainInfo")) LostDomainClaim = held.value(r, 1);
+        else if (!part.isEmpty() && part != QLatin1String("null")) HeldParts << part;
+    }
+    SiteSettingsHeld = HeldParts.contains(QStringLiteral("SiteInfo"));
+}
+
 // A refusal in the reply's tag: its message or the network-error window. False for a reply that
 // carries the login.
 bool ReplyRefused(const QString& reply) {
     switch (ClassifyLoginReply(reply)) {
     case LoginReplyKind::Ok: return false;
-    case LoginReplyKind::Held: TellReadHeld(kHeldAccountPart); return true;
+    case LoginReplyKind::Held: message(HeldLoginMessage()); return true;
     case LoginReplyKind::WrongPassword: message(kLoginWrongPassword); return true;
     case LoginReplyKind::DatabaseDown: message(kLoginDatabaseDown); return true;
     case LoginReplyKind::BadInput: message(kLoginBadInput); return true;
@@ -171,7 +184,20 @@ void RunLogin(const LoginInput& input, LoginView& view) {
 
     try {
         CALL_REQUIRED_HOOK(view.setProgress, 50);
-        const QString reply = CallLogin(rememberedPrefix, {CurrentUserName, sent.token, ip, sent.machineCode, ClientVersion});
+        // A remembered login whose password change got no answer tries the passwords that change
+        // sent, newest first, before its own token, and keeps the one the service answers to: the
+        // program changed that proof, so no try of it is told wrong.
+        QStringList tokens{sent.token};
+        if (const QStringList tries = RememberedTokensToTry(CurrentUserName);
+            !input.rememberedToken.isEmpty() && !tries.isEmpty() && tries.last() == input.rememberedToken)
+            tokens = tries;
+        QString reply;
+        QString token;
+        for (const QString& tried : std::as_const(tokens)) {
+            token = tried;
+            reply = CallLogin(rememberedPrefix, {CurrentUserName, token, ip, sent.machineCode, ClientVersion});
+            if (ClassifyLoginReply(reply) != LoginReplyKind::WrongPassword) break;
+        }
         CALL_REQUIRED_HOOK(view.setProgress, 80);
         if (ReplyRefused(reply)) {
             CALL_REQUIRED_HOOK(view.returnToInput, LoginBox::Password);
@@ -193,7 +219,7 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         }
         UserServerPrefix = LoginInfo(0, 6);
         LoadSiteSettings(ExtractTable(text, QStringLiteral("SiteInfo")).row(0));
-        SiteSettingsHeld = ExtractTable(text, QStringLiteral("HeldInfo")).row(0).contains(QStringLiteral("SiteInfo"));
+        ReadHeldParts(ExtractTable(text, QStringLiteral("HeldInfo")));
         // Every login keeps the member's prefix for the next login's host, so a damaged or stale
         // remembered prefix mends itself with the next login that works. A settings file that
         // cannot be written does not stop the login: the store keeps the value for this run and
@@ -207,7 +233,7 @@ void RunLogin(const LoginInput& input, LoginView& view) {
             return;
         }
         CALL_REQUIRED_HOOK(view.setProgress, 90);
-        SaveLoginEntry(CurrentUserName, UserServerPrefix, sent.token, input.keepPassword);
+        SaveLoginEntry(CurrentUserName, UserServerPrefix, token, input.keepPassword);
         SetGlobalSetting(GcsMachineCode, sent.machineCode);
         CALL_REQUIRED_HOOK(view.setProgress, 100);
         CALL_REQUIRED_HOOK(view.loadWaitingWindow);

@@ -77,6 +77,7 @@ void SettlePasswordProof(const QString& method, QList<SoapArgument>& args) {
             for (SoapArgument& a : args)
                 if (sendsProof(a)) a = taken;
         }
+        RememberUnansweredPasswords(CurrentUserName, {});
         pending = UnansweredPasswordChange();
         return;
     }
@@ -119,6 +120,10 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
             pending.digests.append(newDigest);
             pending.passwords.append(newPassword);
         }
+        // Kept past the run: the next start's remembered login settles it when this run does not.
+        QStringList newestFirst = pending.passwords;
+        std::reverse(newestFirst.begin(), newestFirst.end());
+        RememberUnansweredPasswords(CurrentUserName, newestFirst);
         if (!reply) return;
         if (*reply == kOK_0001) {
             SetLoginField(5, newDigest);

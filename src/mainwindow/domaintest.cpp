@@ -22,8 +22,9 @@ QString TestDomainReplyMessage(const QString& reply, const QString& label) {
     if (reply == kError_0001)
         return QStringLiteral("抱歉！域名“") + label + QStringLiteral("”中包含关键字，不能被注册。");
     if (reply == kError_0002) return QStringLiteral("抱歉！您不能注册域名“") + label + QStringLiteral("”。");
+    // The member's own claim that another member's came before: said as held, not as taken.
     if (reply == kError_0003)
-        return QStringLiteral("抱歉！域名“") + label + QStringLiteral("”已经被注册，您不能注册此域名。");
+        return TakenOrLostDomainMessage(label, LostDomainClaim, QStringLiteral("抱歉！域名“") + label + QStringLiteral("”已经被注册，您不能注册此域名。"));
     return QStringLiteral("抱歉！遇到意外错误，请您稍后再试。");
 }
 

@@ -3,7 +3,6 @@
 #include "platform/fontnames.h"
 
 #include <QByteArray>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QtGlobal>
 
@@ -34,7 +33,6 @@ void PrepareWindowsEnvironment() {
     DrawViewsInSoftware();
     UseChineseBrowserLanguage();
     UseFontAliases();
-    AllowLargePictures();
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
@@ -62,4 +60,3 @@ void QuietBrowserEngine() {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webengine*=false\njs=false"));
 }
 
-void AllowLargePictures() { QImageReader::setAllocationLimit(1024); }

@@ -9,8 +9,8 @@ void DrawViewsInSoftware();
 void UseChineseBrowserLanguage();
 // What every process that shows windows or pages needs (the program, the test programs, the
 // benchmarks, the slide maker): software-drawn views, the engine's language, the font aliases
-// (fontnames.h), large pictures, and Chromium's sandbox switched off when running as root (it
-// refuses to run).
+// (fontnames.h), and Chromium's sandbox switched off when running as root (it refuses to run).
+// Large pictures need nothing here: the picture gate allows its readers what they need itself.
 void PrepareWindowsEnvironment();
 // The program's: the renderer limit, then PrepareWindowsEnvironment.
 void PrepareBrowserEnvironment();
@@ -22,6 +22,3 @@ bool VerboseRunWanted(int argc, const char* const* argv);
 // Qt messages, which the program's handler keeps off (programmessages.h). Before the QApplication
 // exists. QT_LOGGING_RULES still wins.
 void QuietBrowserEngine();
-// Pictures decode up to 1 GiB (a 40-megapixel photo needs 160 MB; Qt's own limit is 128 MB);
-// larger ones are unreadable.
-void AllowLargePictures();

@@ -49,7 +49,7 @@ struct SoapClient::Transfer {
     bool transportFailed() const { return timedOut || tooLarge || isTransportError(error) || status == 0; }
 };
 
-SoapClient::SoapClient()
+SoapClient::SoapClient(Key)
     : m_manager(std::make_unique<QNetworkAccessManager>()),
       m_timeout(std::chrono::seconds(std::max(1, serviceconfig::current().timeoutSeconds))) {
     // The configured proxy lets the client reach the service (or its emulator) under its own host names.

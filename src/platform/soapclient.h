@@ -42,8 +42,19 @@ private:
 
 class SoapClient {
 public:
+    // What a client is made with. Only the service door has one (ServiceDoor, foundation/servicecall.cpp,
+    // whose calls each pass changedoor::Pass), and the tests' and benchmarks' outside party
+    // (OutsideParty, tests/support/outsideparty.h: another client of the service, below the program's
+    // door on purpose). Anywhere else a client does not compile, whatever its name is made of: a
+    // client made below the door would send a change with no look-up behind it.
+    class Key {
+        Key() = default;
+        friend class ServiceDoor;
+        friend class OutsideParty;
+    };
+
     // The time-out comes from serviceconfig::current().timeoutSeconds.
-    SoapClient();
+    explicit SoapClient(Key);
     ~SoapClient();
     SoapClient(const SoapClient&) = delete;
     SoapClient& operator=(const SoapClient&) = delete;

@@ -61,7 +61,7 @@ QString DomainTestMessage(const QString& reply, const QString& label) {
                QStringLiteral(" 还没有被注册，您可以注册此域名。");
     if (reply == kError_0001) return KeywordRefusal(label);
     if (reply == kError_0002) return LabelRefusal(label);
-    if (reply == kError_0003) return TakenRefusal(label);
+    if (reply == kError_0003) return TakenOrLostDomainMessage(label, LostDomainClaim, TakenRefusal(label));
     return QStringLiteral("抱歉！遇到意外错误，请您稍后再试。");
 }
 

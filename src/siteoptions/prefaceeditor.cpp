@@ -140,19 +140,21 @@ void PrefaceEditorController::cmdSearchBJ_Click() {
     }
     // The picture is read before anything is stored: one over the size rule empties the box, one
     // that is no whole picture (told by name) leaves the box and the background as they were.
-    const std::optional<QImage> read = ReadChosenPicture(path, kPrefaceTitle);
+    const std::optional<ChosenPicture> read = ReadChosenPicture(path, kPrefaceTitle, EditedCellSize());
     if (!read) {
         if (!OversizePictureMessage(path).isEmpty()) CALL_REQUIRED_HOOK(view.setBackgroundPath, QString());
         return;
     }
     CALL_REQUIRED_HOOK(view.setBackgroundPath, *chosen);
     const QString type = PictureFileType(path);
-    const QImage picture = type == QLatin1String(".jpg") || type == QLatin1String(".bmp") ? *read : QImage();
+    const ChosenPicture picture = type == QLatin1String(".jpg") || type == QLatin1String(".bmp") ? *read : ChosenPicture{};
     SetPrefaceEntry(3, *chosen);
     PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, *chosen);
-    if (!picture.isNull()) {
-        PrefaceEditorWindowLabels::imgSize = picture;
-        if (picture.width() > vb::Val(CellRecord.value(1)) || picture.height() > vb::Val(CellRecord.value(2))) {
+    if (!picture.copy.isNull()) {
+        PrefaceEditorWindowLabels::imgSize = picture.copy;
+        PrefaceEditorWindowLabels::imgSizeNatural = picture.natural;
+        const QSize size = picture.natural;
+        if (size.width() > vb::Val(CellRecord.value(1)) || size.height() > vb::Val(CellRecord.value(2))) {
             CropTargetMode = 0;
             DialogState = 1;
             CALL_REQUIRED_HOOK(view.offerCrop);

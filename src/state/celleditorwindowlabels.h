@@ -5,6 +5,7 @@
 #include "platform/statereset.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 struct CellEditorWindowLabels {
@@ -25,9 +26,11 @@ struct CellEditorWindowLabels {
     // photo scroller. The publish dialog writes the foreground and text rows only while it is
     // true. A flag of its own, never the widget's visibility.
     static inline bool picSetQJVisible;
-    // The chosen picture at its own size, which the editor fills to measure it; the crop dialog
-    // cuts from it.
+    // The chosen picture, which the editor fills to measure it and the crop dialog cuts from: a
+    // copy no larger than the crop shows it, standing for a picture of imgSizeNatural pixels (its
+    // own size when that is not given). Both go when the editor closes (releasePicture).
     static inline QImage imgSize;
+    static inline QSize imgSizeNatural;
 
     // The design values (every opening of the editor starts from them).
     static void resetLabels() {
@@ -38,7 +41,11 @@ struct CellEditorWindowLabels {
         labURLFlag.clear();
         labSCURL.clear();
         picSetQJVisible = true;
+        releasePicture();
+    }
+    static void releasePicture() {
         imgSize = QImage();
+        imgSizeNatural = QSize();
     }
 };
 inline const bool cellEditorWindowLabelsRegistered = RegisterStateReset(&CellEditorWindowLabels::resetLabels);

@@ -5,6 +5,7 @@
 #include "platform/statereset.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 struct PrefaceEditorWindowLabels {
@@ -15,16 +16,22 @@ struct PrefaceEditorWindowLabels {
     // Target of the materials library ("0" background) and the address of the page it shows.
     static inline QString labURLFlag;
     static inline QString labSCURL;
-    // The chosen background at its own size, which the editor fills to measure it; the crop
-    // dialog cuts from it.
+    // The chosen background, which the editor fills to measure it and the crop dialog cuts from: a
+    // copy no larger than the crop shows it, standing for a picture of imgSizeNatural pixels (its
+    // own size when that is not given). Both go when the editor closes (releasePicture).
     static inline QImage imgSize;
+    static inline QSize imgSizeNatural;
 
     // The design values (every opening of the editor starts from them).
     static void resetLabels() {
         labBJFlag = QStringLiteral("0");
         labURLFlag.clear();
         labSCURL.clear();
+        releasePicture();
+    }
+    static void releasePicture() {
         imgSize = QImage();
+        imgSizeNatural = QSize();
     }
 };
 inline const bool prefaceEditorWindowLabelsRegistered = RegisterStateReset(&PrefaceEditorWindowLabels::resetLabels);

@@ -66,6 +66,11 @@ inline SiteSettingsTable SiteSettings;
 // True when the login's settings are the service's older copy: it holds the site's page for now, so
 // the settings editors say so instead of showing settings older than the site.
 inline bool SiteSettingsHeld = false;
+// What the login's table HeldInfo named as held, by the tables' names ("SiteInfo", "DirInfo",
+// "BlogInfo"), and the domain the member's record names that another member registered first
+// (empty: none). The main window says them once; a test of that domain says it again.
+inline QStringList HeldParts;
+inline QString LostDomainClaim;
 
 // The parameter record of the open editor dialog; its opener erases it and sizes it (14 entries
 // for the cell and preface editors, 5 for the colour dialog, 15 for the music editor).
@@ -86,6 +91,8 @@ inline QString LayerCss;
 inline void ResetSiteState() {
     SiteSettings.destroy();
     SiteSettingsHeld = false;
+    HeldParts.clear();
+    LostDomainClaim.clear();
     CellRecord.clear();
     DialogState = 0;
     EditorKind = 0;

@@ -205,7 +205,8 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     // slot's number; the successes stay in their cells.
     const auto line = [&](int i) { return QString::number(i + 1) + QStringLiteral("：") + expected[i].status; };
     EXPECT_FALSE(w.labSlotStatus->isHidden());
-    EXPECT_EQ(w.labSlotStatus->text(), QStringList({line(1), line(2), line(3), line(4), line(5), line(7)}).join('\n'));
+    // Broken between words for the line's width: compared without its breaks.
+    EXPECT_EQ(QString(w.labSlotStatus->text()).remove(QLatin1Char('\n')), QStringList({line(1), line(2), line(3), line(4), line(5), line(7)}).join(QString()));
     EXPECT_EQ(w.labUploadFinish->text(), QStringLiteral("上传完成，成功：4 个，失败：6 个。"));
     EXPECT_FALSE(w.picWait->isHidden());
     EXPECT_FALSE(w.cmdUploadAgain->isHidden());
@@ -240,7 +241,7 @@ TEST_F(UploadRunTest, EachReplyHasItsTextAndTheCachesFollowTheLastSuccess) {
     w.cmdOperation[2]->click();
     EXPECT_TRUE(status(w, 2).isEmpty());
     EXPECT_TRUE(w.txtPath[2]->text().isEmpty());
-    EXPECT_FALSE(w.labSlotStatus->text().contains(line(2)));
+    EXPECT_FALSE(QString(w.labSlotStatus->text()).remove(QLatin1Char('\n')).contains(line(2)));
     w.cmdUploadFiles->click();
     EXPECT_TRUE(w.labSlotStatus->isHidden());
     EXPECT_EQ(w.logic.frame.labUpload, "1");
@@ -469,7 +470,7 @@ TEST_F(UploadRunTest, EmptyRunAndARunWithoutAnAlbum) {
     EXPECT_EQ(prompts.messages(), (QStringList{uploadrun::NoAlbumMessage()}));
     EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
     EXPECT_FALSE(w.hintBoxes[2].picOpeMsg->isHidden());
-    EXPECT_EQ(w.hintBoxes[2].labOpeMsg->text(), QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"));
+    EXPECT_EQ(w.hintBoxes[2].labOpeMsg->text().remove(QLatin1Char('\n')), QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"));
     EXPECT_TRUE(w.picWait->isHidden());
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(w.logic.frame.labUpload, "1");
@@ -921,7 +922,7 @@ TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
     w.logic.frame.view.showSlot(0);
     const QLabel* hint = w.hintBoxes[1].labOpeMsg;
     const auto names = [&](const QString& caption) {
-        return hint->text().contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
+        return hint->text().remove(QLatin1Char('\n')).contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
     };
     w.logic.ShowStartHint();
     ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
@@ -946,7 +947,7 @@ TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
         c.step();
         ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
         EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
-        EXPECT_EQ(hint->text(), uploadhints::StartHint(QStringLiteral("继续上传")));
+        EXPECT_EQ(hint->text().remove(QLatin1Char('\n')), uploadhints::StartHint(QStringLiteral("继续上传")));
     }
 }
 

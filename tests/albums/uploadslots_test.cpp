@@ -745,7 +745,7 @@ TEST_F(UploadSlotsWindowTest, HintTwentyEightUntilTickedAndTheBigViewHidesOverTh
     const QString a = MakePicture(UserFolder + QStringLiteral("/a.jpg"), 30, 30);
     choose(w, 0, {a});
     EXPECT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
-    EXPECT_EQ(w.hintBoxes[1].labOpeMsg->text(), QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"));
+    EXPECT_EQ(w.hintBoxes[1].labOpeMsg->text().remove(QLatin1Char('\n')), QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"));
     EXPECT_EQ(w.logic.labMsgSN, "28");
     EXPECT_FALSE(w.txtUploadInfo->isHidden());
     EXPECT_EQ(w.txtUploadInfo1->y(), 50);

@@ -386,7 +386,7 @@ TEST_F(UploadWindowTest, TutorialPanelPushesTheViewportDownAndClosingPutsItBack)
     EXPECT_EQ(w.vscPicBox->maximum(), twips::ToPixels(uploadframe::kFrameHeight - Twips(w.picBox->height())) + room);
     // A viewport below 7900 twips brings the scroll hint.
     EXPECT_TRUE(w.hintBoxes[0].picOpeMsg->isVisibleTo(&w));
-    EXPECT_EQ(w.hintBoxes[0].labOpeMsg->text(), uploadhints::ScrollHint());
+    EXPECT_EQ(w.hintBoxes[0].labOpeMsg->text().remove(QLatin1Char('\n')), uploadhints::ScrollHint());
 
     w.cmdCloseTeach_Click();
     EXPECT_FALSE(w.tutorialShown());

@@ -2,21 +2,27 @@
 // member's counts that do not parse hold that member alone while every other member is served;
 // which member holds a registered domain is kept outside the members' folders, so an older record
 // put back never gives the domain away, and of two records that name one domain the later claim is
-// held with both named; a hold is lifted by putting the newer file back or by accepting the older
-// copy (the control API, or the counts file removed while the service is stopped); and a stop
-// that changed nothing writes nothing, so a copy of a record never goes stale by a restart.
+// held with both named; so is how its home page is protected, so an older record put back never
+// opens it to a visitor, nor does accepting that record; every kind of hold (record, page, album
+// log, posts log, counts, domain claim) is lifted by putting the newer file back or by accepting
+// what stands (the control API), after which changes are taken and the next start is silent; a
+// held page is never one of a publish that no saved record named; and a stop that changed nothing
+// writes nothing, a login's time no count, so a copy of a record never goes stale by a restart
+// or a login.
 #include "emulator/emulator.h"
 #include "emulator/memberlog.h"
 #include "emulator/servicelogic.h"
 #include "foundation/md5.h"
 #include "login/logintoken.h"
 #include "platform/ansi.h"
+#include "site/publishcheck.h"
 #include "platform/serviceconfig.h"
 #include "support/fixtures.h"
 #include "support/servicecalls.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +61,38 @@ QString Site(Emulator& e, const QString& label) {
 }
 
 QString Publish(Emulator& e, const Member& m, const QString& text) { return testsupport::PublishText(e.logic(), m, text); }
+
+// What a visitor of the site at the label gets with the answer given (none: no answer).
+QString Visit(Emulator& e, const QString& label, const QString& answer = QString()) {
+    const HttpResponse r = testsupport::RequestPage(e, QStringLiteral("www.%1.%2").arg(label, e.hosts().domain), QStringLiteral("/"),
+                                                    answer.isNull() ? QString() : QStringLiteral("answer=") + answer);
+    // The service's own pages are UTF-8, the member's site GBK.
+    const bool utf8 = r.body.contains("charset=\"utf-8\"");
+    return QStringLiteral("%1 ").arg(r.status) + (utf8 ? QString::fromUtf8(r.body) : AnsiCodec::decode(r.body));
+}
+
+// The member's home page protected with the question and answer, published with the text.
+QString Protect(Emulator& e, const Member& m, const QString& text, const QString& question, const QString& answer) {
+    const QString page = QStringLiteral("&x_;p&d_;%1&x_;/p&d_;").arg(text);
+    return Send(e, QStringLiteral("WebsiteEncryption"),
+                {m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain, QStringLiteral("0a1b2c3d"),
+                 QStringLiteral("1"), QStringLiteral("x{/F}"), page, question, answer});
+}
+
+// The rows of the login's table HeldInfo, each row's fields joined by "|".
+QStringList HeldRows(const QString& login) {
+    const qsizetype at = login.indexOf(QStringLiteral("HeldInfo{///T}"));
+    if (at < 0) return {};
+    const QString before = login.left(at);
+    const QString rows = before.mid(before.lastIndexOf(QStringLiteral("{///T}")) + 6);
+    QStringList out;
+    for (const QString& row : rows.split(QStringLiteral("{//R}"), Qt::SkipEmptyParts)) {
+        QStringList fields = row.split(QStringLiteral("{/F}"));
+        fields.removeLast();
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out;
+}
 
 // Every file of the data folder with its bytes, the lock file aside.
 QMap<QString, QByteArray> Files(const QString& folder) {
@@ -331,7 +369,8 @@ TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
 
 // A stop that changed nothing writes nothing, the stop in the destructor and a second save
 // included: a copy of a record taken before is still the newest at the next start. A login
-// changes the record's last login: that stop writes the record once.
+// changes the record's last login: that stop writes the record once, counting no save, so the
+// copy from before the login is not held.
 TEST_F(Holds, AStopThatChangedNothingWritesNothing) {
     start();
     add(kFirst, QStringLiteral("pw111111"));
@@ -351,10 +390,10 @@ TEST_F(Holds, AStopThatChangedNothingWritesNothing) {
     const qint64 saves = member(kFirst).recordGeneration;
     EXPECT_TRUE(e.save());
     stop();
-    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(record(kFirst))).object()[QStringLiteral("recordGeneration")].toInteger(),
-              saves + 1);
-    // The copy from before: one save behind the record the login's stop wrote, so held; the copy
-    // taken now is the newest however often the service starts and stops.
+    const QJsonObject written = QJsonDocument::fromJson(testsupport::readFile(record(kFirst))).object();
+    EXPECT_EQ(written[QStringLiteral("recordGeneration")].toInteger(), saves);
+    EXPECT_FALSE(written[QStringLiteral("lastLogin")].toString().isEmpty());
+    // The copy taken now is the newest however often the service starts and stops.
     const QByteArray now = testsupport::readFile(record(kFirst));
     for (int round = 0; round < 2; ++round) {
         start();
@@ -363,8 +402,229 @@ TEST_F(Holds, AStopThatChangedNothingWritesNothing) {
     testsupport::writeFile(record(kFirst), now);
     EXPECT_FALSE(start().store().isHeld(member(kFirst))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
     stop();
+    // The copy from before the login differs by the login's time alone: not held, its changes taken.
     testsupport::writeFile(record(kFirst), copy);
-    EXPECT_TRUE(start().store().isHeld(member(kFirst)));
+    Emulator& back = start();
+    EXPECT_FALSE(back.store().isHeld(member(kFirst))) << back.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Login(back, kFirst, QStringLiteral("pw111111")).startsWith(QStringLiteral("__Login__OK__")));
+    EXPECT_TRUE(Send(back, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")).startsWith(QStringLiteral("OK_0001_")));
+}
+
+// The member protects its home page; an older record from before is put back. While it is held
+// the visitor meets the question (the protection is kept apart from the record) and the right
+// answer opens the newest page; the newer record put back or the older one accepted, the page is
+// protected as the member left it and the member's login says so.
+TEST_F(Holds, AHeldMembersProtectedSiteAsksItsQuestionAndAcceptingTheOlderRecordKeepsTheProtection) {
+    for (const bool acceptCall : {false, true}) {
+        SCOPED_TRACE(acceptCall ? "the older record accepted" : "the newer record put back");
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        Emulator& first = start();
+        Member& a = add(kFirst, QStringLiteral("pw111111"));
+        ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+        ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
+        const QByteArray older = testsupport::readFile(record(kFirst));
+        ASSERT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
+        stop();
+        const QByteArray newest = testsupport::readFile(record(kFirst));
+        testsupport::writeFile(record(kFirst), older);
+
+        Emulator& held = start();
+        ASSERT_TRUE(held.store().hold(member(kFirst)).record);
+        EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("暗号？"))) << Visit(held, kLabel).left(300).toStdString();
+        EXPECT_FALSE(Visit(held, kLabel).contains(QStringLiteral("的网站")));
+        EXPECT_FALSE(Visit(held, kLabel, QStringLiteral("错")).contains(QStringLiteral("的网站")));
+        EXPECT_TRUE(Visit(held, kLabel, QStringLiteral("芝麻")).contains(QStringLiteral("加密的网站")));
+        if (acceptCall) {
+            const HttpResponse accepted = Accept(held, kFirst);
+            EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+            EXPECT_EQ(QJsonDocument::fromJson(accepted.body).object()[QStringLiteral("held")].toArray(), QJsonArray()) << accepted.body.toStdString();
+        } else {
+            stop();
+            testsupport::writeFile(record(kFirst), newest);
+            start();
+        }
+        Emulator& e = *service;
+        EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("暗号？")));
+        EXPECT_TRUE(Visit(e, kLabel, QStringLiteral("芝麻")).contains(QStringLiteral("加密的网站")));
+        const QString login = Login(e, kFirst, QStringLiteral("pw111111"));
+        ASSERT_TRUE(login.startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_EQ(login.section(QStringLiteral("{/F}"), 15, 15), QStringLiteral("0a1b2c3d"));
+        EXPECT_TRUE(Send(e, QStringLiteral("WebsiteEncryptionInfo"), Who(member(kFirst))).contains(QStringLiteral("芝麻")));
+        // Taken from here on, and the next start is silent.
+        EXPECT_EQ(Send(e, QStringLiteral("WebsiteNotEncryption"), Who(member(kFirst))), QStringLiteral("OK_0001"));
+        EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("加密的网站")));
+        stop();
+        Emulator& again = start();
+        EXPECT_TRUE(said(kFirst).isEmpty()) << again.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Visit(again, kLabel).contains(QStringLiteral("加密的网站")));
+        stop();
+    }
+}
+
+// Every kind of hold, lifted both ways: the newer file put back while the service is stopped, or
+// what stands accepted with the control API. While held, a part hold lets the member log in with
+// the part named in HeldInfo (the record's hold refuses the login as held); after the lift the
+// member's changes are taken, nothing it stored is lost, and the next start is silent.
+TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
+    struct Kind {
+        const char* what;
+        bool Hold::*part;
+        const char* heldRow;  // the login's HeldInfo row; empty: the login is held
+        // Makes the member's fault while the service runs and returns the file to put back and
+        // its newer bytes (taken after the change; the older copy is written over it when stopped).
+        std::function<std::pair<QString, QByteArray>(Holds&)> fault;
+    };
+    const auto olderCopy = [](Holds& t, const QString& file, const std::function<void()>& change) {
+        const QByteArray older = testsupport::readFile(file);
+        change();
+        t.stop();
+        const QByteArray newer = testsupport::readFile(file);
+        testsupport::writeFile(file, older);
+        return std::pair{file, newer};
+    };
+    const Kind kinds[] = {
+        {"record: an older member.json across a password change", &Hold::record, "",
+         [&](Holds& t) {
+             return olderCopy(t, t.record(kFirst), [&] {
+                 Member& m = t.member(kFirst);
+                 ASSERT_EQ(t.service->logic().EditPsw({m.name, m.digest, Md5Hex(QStringLiteral("pw111111")), m.prefix}), QStringLiteral("OK_0001"));
+             });
+         }},
+        // (Its record is held too: the publish counted a save.)
+        {"page: an older member.json across a publish", &Hold::page, "",
+         [&](Holds& t) {
+             return olderCopy(t, t.record(kFirst), [&] { ASSERT_EQ(Publish(*t.service, t.member(kFirst), QStringLiteral("新的网站")), QStringLiteral("OK_0001")); });
+         }},
+        {"album log: an older albums.log across an upload", &Hold::albums, "DirInfo",
+         [&](Holds& t) {
+             return olderCopy(t, t.path(QStringLiteral("members/first1/albums.log")), [&] {
+                 Member& m = t.member(kFirst);
+                 t.service->store().storeFile(m, QStringLiteral("旅行"), QStringLiteral("新.jpg"), QByteArray("new bytes"), QString(), t.service->store().newStamp());
+             });
+         }},
+        {"posts log: an older posts.log across a post", &Hold::posts, "BlogInfo",
+         [&](Holds& t) {
+             return olderCopy(t, t.path(QStringLiteral("members/first1/posts.log")), [&] {
+                 t.service->store().storeBlog(t.member(kFirst), BlogPost{t.service->store().newStamp(), QStringLiteral("第二篇"), QString(), QStringLiteral("正文")});
+             });
+         }},
+        {"counts: counts that do not parse", &Hold::record, "",
+         [&](Holds& t) {
+             t.stop();
+             const QByteArray good = testsupport::readFile(t.counts(kFirst));
+             testsupport::writeFile(t.counts(kFirst), "{\"record\": 3, \"albu");
+             return std::pair{t.counts(kFirst), good};
+         }},
+        {"domain claim: its record names a domain another member registered first", &Hold::domain, "DomainInfo|sharedsite",
+         [&](Holds& t) {
+             EXPECT_EQ(t.service->logic().RegDomainNameV2(Who(t.member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
+             t.stop();
+             const QByteArray own = testsupport::readFile(t.record(kFirst));
+             QJsonObject o = QJsonDocument::fromJson(own).object();
+             o[QStringLiteral("domain")] = kLabel;
+             o[QStringLiteral("domainClaimed")] = QStringLiteral("2099-01-01 00:00:00");
+             testsupport::writeFile(t.record(kFirst), QJsonDocument(o).toJson());
+             return std::pair{t.record(kFirst), own};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool acceptCall : {false, true}) {
+            SCOPED_TRACE(std::string(kind.what) + (acceptCall ? ", accepted" : ", the newer file put back"));
+            QTemporaryDir fresh;
+            dir.swap(fresh);
+            start();
+            add(kFirst, QStringLiteral("pw111111"));
+            add(kSecond, QStringLiteral("pw222222"));
+            Member& m = member(kFirst);
+            service->store().setDomain(m, QStringLiteral("firstsite"));
+            service->store().storeFile(m, QStringLiteral("旅行"), QStringLiteral("旧.jpg"), QByteArray("old bytes"), QString(), service->store().newStamp());
+            service->store().storeBlog(m, BlogPost{service->store().newStamp(), QStringLiteral("第一篇"), QString(), QStringLiteral("正文")});
+            const auto [file, newer] = kind.fault(*this);
+            if (HasFatalFailure()) return;
+
+            Emulator& held = start();
+            ASSERT_TRUE(held.store().hold(member(kFirst)).*kind.part) << held.startNotices().join(QLatin1Char('\n')).toStdString();
+            ASSERT_EQ(said(kFirst).size(), 1);
+            EXPECT_TRUE(said(kFirst)[0].contains(QStringLiteral("accept?name=first1"))) << said(kFirst)[0].toStdString();
+            const QString login = Login(held, kFirst, QStringLiteral("pw111111"));
+            if (*kind.heldRow) {
+                ASSERT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(100).toStdString();
+                EXPECT_EQ(HeldRows(login), QStringList{QString::fromUtf8(kind.heldRow)});
+            } else {
+                EXPECT_EQ(login, QStringLiteral("__Login__Held__"));
+            }
+            EXPECT_EQ(Send(held, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+            if (acceptCall) {
+                const HttpResponse accepted = Accept(held, kFirst);
+                EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
+                EXPECT_EQ(QJsonDocument::fromJson(accepted.body).object()[QStringLiteral("held")].toArray(), QJsonArray())
+                    << accepted.body.toStdString();
+            } else {
+                stop();
+                testsupport::writeFile(file, newer);
+                start();
+            }
+            Emulator& e = *service;
+            EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(said(kFirst).isEmpty() || acceptCall) << said(kFirst).join(QLatin1Char('\n')).toStdString();
+            const QString back = Login(e, kFirst, QStringLiteral("pw111111"));
+            ASSERT_TRUE(back.startsWith(QStringLiteral("__Login__OK__"))) << back.left(100).toStdString();
+            EXPECT_EQ(HeldRows(back), QStringList());
+            // Nothing the member stored is lost: the file the older log did not name is listed
+            // when accepted, the newer log's when put back.
+            const Album* album = member(kFirst).album(QStringLiteral("旅行"));
+            ASSERT_NE(album, nullptr);
+            EXPECT_TRUE(album->file(QStringLiteral("旧.jpg")));
+            if (kind.part == &Hold::albums) {
+                EXPECT_TRUE(album->file(QStringLiteral("新.jpg")));
+            }
+            EXPECT_TRUE(Send(e, QStringLiteral("GetDirInfo"), Who(member(kFirst))).startsWith(QStringLiteral("OK_0001_")));
+            EXPECT_TRUE(Send(e, QStringLiteral("GetBlogList"), Who(member(kFirst)) << QStringLiteral("2000-01-01 00:00:00")
+                                                                                  << QStringLiteral("2100-01-01 00:00:00"))
+                            .contains(QStringLiteral("第一篇")));
+            EXPECT_TRUE(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")).startsWith(QStringLiteral("OK_0001_")));
+            EXPECT_TRUE(e.store().findByDomain(kLabel) == nullptr || e.store().findByDomain(kLabel)->name == kSecond);
+            stop();
+            Emulator& again = start();
+            EXPECT_TRUE(said(kFirst).isEmpty()) << again.startNotices().join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(again.store().isHeld(member(kFirst)));
+            EXPECT_TRUE(member(kFirst).album(QStringLiteral("新")));
+            stop();
+        }
+    }
+}
+
+// A publish whose record was never saved (killed in the save, its caller told it failed) leaves
+// its page pending; with an older record put back, the held member's site shows the newest page
+// that a saved record named, never the pending one, and accepting what stands takes that page.
+TEST_F(Holds, AHeldPageIsNeverOneOfAPublishThatWasNotAcknowledged) {
+    Emulator& first = start();
+    Member& a = add(kFirst, QStringLiteral("pw111111"));
+    ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+    ASSERT_EQ(Publish(first, a, QStringLiteral("第一版")), QStringLiteral("OK_0001"));
+    const QByteArray older = testsupport::readFile(record(kFirst));
+    ASSERT_EQ(Publish(first, a, QStringLiteral("第二版")), QStringLiteral("OK_0001"));
+    // What a publish killed in its record's save leaves: its page, pending, named by no record.
+    const QString pending = path(QStringLiteral("members/first1/site-%1-0.html.new").arg(QDateTime::currentMSecsSinceEpoch() + 100000));
+    testsupport::writeFile(pending, QStringLiteral("&x_;p&d_;未确认的版本&x_;/p&d_;").toUtf8());
+    stop();
+    testsupport::writeFile(record(kFirst), older);
+
+    Emulator& held = start();
+    ASSERT_TRUE(held.store().hold(member(kFirst)).page) << held.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("第二版"))) << Visit(held, kLabel).left(300).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pending));
+    ASSERT_EQ(Accept(held, kFirst).status, 200);
+    EXPECT_FALSE(held.store().isHeld(member(kFirst)));
+    EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("第二版")));
+    EXPECT_FALSE(QFileInfo::exists(pending));
+    ASSERT_EQ(Publish(held, member(kFirst), QStringLiteral("第三版")), QStringLiteral("OK_0001"));
+    stop();
+    Emulator& again = start();
+    EXPECT_TRUE(said(kFirst).isEmpty()) << again.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Visit(again, kLabel).contains(QStringLiteral("第三版")));
 }
 
 }  // namespace holds

@@ -13,6 +13,7 @@
 #include "platform/vberror.h"
 #include "site/publishcheck.h"
 #include "support/fixtures.h"
+#include "support/outsideparty.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ private:
 };
 
 QString Call(const QString& host, const QString& endpoint, const QString& method, const QList<SoapArgument>& args) {
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.MSSoapInit(QStringLiteral("http://%1.%2/services/%3.asmx?WSDL").arg(host, kDomain, endpoint));
     return client.call(method, args);
 }

@@ -11,6 +11,7 @@
 #include "site/publishcheck.h"
 #include "support/brokenpictures.h"
 #include "support/emulatorfixture.h"
+#include "support/outsideparty.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ void Spin(int ms) {
 class EmulatorServerTest : public EmulatorTest {
 protected:
     QString call(const QString& host, const QString& endpoint, const QString& method, const QList<SoapArgument>& args) {
-        SoapClient client;
+        SoapClient client(OutsideParty::key());
         client.MSSoapInit(emulator().wsdlUrl(host, endpoint));
         return client.call(method, args);
     }
@@ -130,7 +131,7 @@ TEST_F(EmulatorServerTest, EveryEndpointPublishesItsOperationsInAnyLetterCase) {
                                              {QStringLiteral("EditBlog"), 8},       {QStringLiteral("UploadTBlog"), 6},
                                              {QStringLiteral("EditPicMemo"), 6},    {QStringLiteral("DelFile"), 5}};
     for (const auto& [endpoint, methods] : expected) {
-        SoapClient client;
+        SoapClient client(OutsideParty::key());
         const QString url = QStringLiteral("http://www1.%1/SERVICES/%2.ASMX?wsdl").arg(emulator().domain(), endpoint.toUpper());
         ASSERT_NO_THROW(client.MSSoapInit(url)) << url.toStdString();
         EXPECT_EQ(client.wsdl().address, QStringLiteral("http://www1.%1/services/%2.asmx").arg(emulator().domain(), endpoint));
@@ -144,7 +145,7 @@ TEST_F(EmulatorServerTest, EveryEndpointPublishesItsOperationsInAnyLetterCase) {
         EXPECT_EQ(names, methods) << endpoint.toStdString();
     }
     // The file argument of an upload is a byte array.
-    SoapClient images;
+    SoapClient images(OutsideParty::key());
     images.MSSoapInit(emulator().wsdlUrl(QStringLiteral("img1"), QStringLiteral("imgser001")));
     EXPECT_EQ(images.wsdl().operation(QStringLiteral("UploadFile01"))->inputs.last().type, QStringLiteral("base64Binary"));
 }

@@ -8,6 +8,7 @@
 #include "platform/soapmessage.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/outsideparty.h"
 #include "support/waitsaid.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
         serviceconfig::set(c, false);
     }
     QString call(const QString& host, const QString& endpoint, const QString& method, const QList<SoapArgument>& args) {
-        SoapClient client;
+        SoapClient client(OutsideParty::key());
         client.MSSoapInit(QStringLiteral("http://%1.%2/services/%3.asmx?WSDL").arg(host, ServiceConfig::defaults().domain, endpoint));
         return client.call(method, args);
     }

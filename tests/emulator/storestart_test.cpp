@@ -421,7 +421,9 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                                            QStringLiteral("相册 %1 个，博客 %2 篇").arg(row.albums).arg(row.blogs)}}) {
                     const QString body = widget(w.path);
                     EXPECT_TRUE(body.contains(w.heldPart ? QString::fromUtf8(w.whenHeld) : w.otherwise)) << w.path << body.toStdString();
-                    if (w.heldPart) EXPECT_FALSE(body.contains(QStringLiteral("还没有"))) << w.path << body.toStdString();
+                    if (w.heldPart) {
+                        EXPECT_FALSE(body.contains(QStringLiteral("还没有"))) << w.path << body.toStdString();
+                    }
                 }
                 // Every change of a held member gets the one reply, and nothing changes.
                 if (held || putRight) {

@@ -1,5 +1,7 @@
 // The template gallery on the materials host: the page before a choice, and templates whose
 // colours, pictures and music the service really serves.
+#include "celleditor/celleditor.h"
+#include "celleditor/textlayer.h"
 #include "emulator/templategallery.h"
 #include "site/sitemodel.h"
 #include "support/emulatorfixture.h"
@@ -77,6 +79,46 @@ TEST_F(TemplateGallery, TemplatesCarryEveryRowWithRealColoursAndServedPictures) 
         }
     }
     EXPECT_NE(templates[0].fields[HomeBackColorRow], templates[1].fields[HomeBackColorRow]);
+}
+
+// The templates' cell texts are written as the cell editor writes them: sizes in pixels, the size
+// its style gives, the size the editor's box shows. A member who touches any text setting of a
+// template's cell (its underline, here) and applies gets the same size, not a quarter less.
+TEST_F(TemplateGallery, EveryCellTextIsWrittenInThePixelsItsStyleShowsAsTheEditorWritesIt) {
+    static const QRegularExpression size(QStringLiteral("font-size:\\s*([0-9.]+)\\s*([a-z]*)"), QRegularExpression::CaseInsensitiveOption);
+    const auto sizesIn = [](const QString& html) {
+        QStringList sizes;
+        for (auto it = size.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            sizes << m.captured(1) + m.captured(2).toLower();
+        }
+        return sizes;
+    };
+    int texts = 0;
+    for (const emu::GalleryTemplate& t : emu::GalleryTemplates(host())) {
+        for (int cell = 0; cell < CellCount; ++cell) {
+            const int R = GetCellBaseRow(static_cast<qint16>(cell));
+            const QString html = t.fields.value(R + CellBlock::CellTextHtml);
+            if (R == 0 || html.isEmpty()) continue;
+            SCOPED_TRACE((t.id + QStringLiteral(" cell ") + QString::number(cell)).toStdString());
+            ++texts;
+            // The size box's text, as the editor reads the style.
+            TextPanelState panel;
+            CellTextStyle fields = ReadCellTextStyle(t.fields.value(R + CellBlock::CellTextStyle), {QStringLiteral("黑体")}, panel);
+            EXPECT_EQ(sizesIn(html), QStringList{panel.fontSize + QStringLiteral("px")}) << html.toStdString();
+            // Touched and applied.
+            panel.underline = true;
+            CellEditorSnapshot editor;
+            editor.record = QStringList{QString::number(cell), QString::number(GetCellWidth(static_cast<qint16>(cell))),
+                                        QString::number(GetCellHeight(static_cast<qint16>(cell)))};
+            editor.text = QStringLiteral("文字");
+            editor.panel = panel;
+            const std::optional<QString> applied = CreateCutPicHtml(editor, fields);
+            ASSERT_TRUE(applied);
+            EXPECT_EQ(sizesIn(*applied), sizesIn(html)) << applied->toStdString();
+        }
+    }
+    EXPECT_GE(texts, 20);
 }
 
 }  // namespace

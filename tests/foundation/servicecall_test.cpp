@@ -9,6 +9,7 @@
 #include "foundation/ui/pleasewait.h"
 #include "foundation/settings.h"
 #include "state/loginstate.h"
+#include "platform/programmessages.h"
 #include "platform/serviceconfig.h"
 #include "support/fixtures.h"
 #include "support/sentaschange.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <source_location>
 
 using testsupport::SoapTestServer;
 
@@ -381,8 +383,9 @@ TEST_F(ServiceCallTest, AChangeSentAroundTheLookUpIsRefusedAtTheDoorHoweverItIsM
 
 // The door's gaps, each form with what reached the service: a method is one name from the caller to
 // the wire (the client sends only the WSDL's own spelling, and the door reads a changing method in
-// any letter case as itself), a send looked up for one method lets no other change out, and a
-// caller's word that a resend leaves the same is taken only for a method of kSameResultMethods.
+// any letter case as itself), a send looked up for one method lets no other change out and its own
+// method once only, and a caller's word that a resend leaves the same is taken only for a method of
+// kSameResultMethods.
 TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASaidSameResult) {
     serve(QStringLiteral("img7"), QStringLiteral("imgser001"),
           {{QStringLiteral("DelFile"), {QStringLiteral("UserName"), QStringLiteral("FileName")}},
@@ -421,6 +424,12 @@ TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASa
              return replacement();
          },
          QStringLiteral("DelFile"), Ends::RefusedAtTheDoor, QStringLiteral("UploadFile02"), {QStringLiteral("DelFile")}},
+        {"the same change sent twice inside one send",
+         [&] {
+             deletion();
+             return deletion();
+         },
+         QStringLiteral("DelFile"), Ends::RefusedAtTheDoor, QStringLiteral("DelFile"), {QStringLiteral("DelFile")}},
         {"a deletion said to leave the same when sent again",
          [jpg] {
              return CallImageService(jpg, QStringLiteral("DelFile"),
@@ -459,4 +468,95 @@ TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASa
         EXPECT_EQ(posted.join(QStringLiteral(", ")).toStdString(), row.posted.join(QStringLiteral(", ")).toStdString())
             << "the changes that reached the service";
     }
+}
+
+// Each refusal says what was wrong and where the call came from (its function, file and line, and
+// the send it ran in with that send's place), to the tests' main and on the program's own stderr
+// line, which a run shows without --verbose: a refusal at a place no test drives reaches the member
+// as a service error like any other, and that line is how anybody hears of it.
+TEST_F(ServiceCallTest, EachRefusalSaysWhatWasWrongAndWhereTheCallCameFromOnTheProgramsOwnLine) {
+    serve(QStringLiteral("img7"), QStringLiteral("imgser001"),
+          {{QStringLiteral("DelFile"), {QStringLiteral("UserName"), QStringLiteral("FileName")}}});
+    const QString jpg = picture(QStringLiteral("b.jpg"), "jpeg");
+    const QString endpoint = QStringLiteral("imgser001");
+    const QList<SoapArgument> args = {CurrentUserName, QStringLiteral("a.jpg")};
+    int callLine = 0;  // the line of the last call that reached the door
+    const auto deletion = [&](const QString& spelt) {
+        return [&, spelt] { callLine = __LINE__; return ServiceCall(endpoint, spelt, args); };
+    };
+    const auto saidSame = [&] {
+        const auto arguments = [&](const QString&, const QByteArray&) { return args; };
+        callLine = __LINE__; return CallImageService(jpg, QStringLiteral("DelFile"), arguments, {}, Resend::SameResult);
+    };
+    const auto nested = [&] {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            try {
+                deletion(QStringLiteral("DelFile"))();
+            } catch (const VbError&) {
+            }
+            loop.quit();
+        });
+        loop.exec();
+        return kOK_0001;
+    };
+    const auto twice = [&] {
+        deletion(QStringLiteral("DelFile"))();
+        return deletion(QStringLiteral("DelFile"))();
+    };
+    const struct {
+        const char* form;
+        std::function<QString()> call;
+        QString lookedUp;  // the method of the ChangeCall::send it runs in; none: straight
+        QString why;       // what the refusal says was wrong; %1 stands for the send's place
+    } rows[] = {
+        {"straight", deletion(QStringLiteral("DelFile")), QString(), QStringLiteral("a changing call outside ChangeCall::send")},
+        {"inside the send of another change", deletion(QStringLiteral("DelFile")), QStringLiteral("UploadFile02"),
+         QStringLiteral("a changing call inside the ChangeCall::send of UploadFile02 (sent from %1), which sends UploadFile02 only")},
+        {"the second call of the send's own method", twice, QStringLiteral("DelFile"),
+         QStringLiteral("a second call of DelFile inside one send, the ChangeCall::send of DelFile (sent from %1): a send makes one "
+                        "call")},
+        {"from a timer in an event loop nested inside the send", nested, QStringLiteral("DelFile"),
+         QStringLiteral("a changing call from an event loop nested inside the ChangeCall::send of DelFile (sent from %1): a timer's "
+                        "or a prompt's call is no part of that send")},
+        {"the send's method in another letter case", deletion(QStringLiteral("delfile")), QStringLiteral("DelFile"),
+         QStringLiteral("a changing call spelt otherwise than the ChangeCall::send of DelFile (sent from %1): a method goes out in "
+                        "one spelling")},
+        {"said to leave the same when sent again", saidSame, QString(),
+         QStringLiteral("Resend::SameResult said for a method that kSameResultMethods (UploadFile01) does not hold, and a "
+                        "changing call outside ChangeCall::send")},
+    };
+    static QStringList lines;  // the program's own lines written while a row ran
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (ProgramMessageShown(type, text, false)) lines.append(text);
+    });
+    const auto heard = changedoor::refused;
+    std::optional<changedoor::Refusal> refusal;
+    changedoor::refused = [&](const changedoor::Refusal& r) { refusal = r; };
+    const QString here = QStringLiteral(" at tests/foundation/servicecall_test.cpp:");
+    const std::source_location sendAt = std::source_location::current();
+    EXPECT_TRUE(changedoor::Place(sendAt).endsWith(here + QString::number(sendAt.line()))) << changedoor::Place(sendAt).toStdString();
+    EXPECT_TRUE(changedoor::Place(sendAt).contains(QLatin1String("::TestBody()"))) << changedoor::Place(sendAt).toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        lines.clear();
+        refusal.reset();
+        if (row.lookedUp.isEmpty()) {
+            try {
+                row.call();
+            } catch (const VbError&) {
+            }
+        } else {
+            ChangeCall change;
+            change.send(row.lookedUp, row.call, [](const QDateTime&) { return ChangeSeen::Absent; }, sendAt);
+        }
+        ASSERT_TRUE(refusal) << "no refusal";
+        EXPECT_EQ(refusal->why.toStdString(), QString(row.why).arg(changedoor::Place(sendAt)).toStdString());
+        EXPECT_TRUE(refusal->from.endsWith(here + QString::number(callLine))) << refusal->from.toStdString();
+        EXPECT_TRUE(refusal->from.contains(QLatin1String("TestBody()::<lambda"))) << refusal->from.toStdString();
+        EXPECT_EQ(lines.join(u'\n').toStdString(), ("tavolin: " + refusal->text()).toStdString());
+        EXPECT_TRUE(refusal->text().startsWith(QStringLiteral("the change door refused %1 from %2: ").arg(refusal->method, refusal->from)));
+    }
+    changedoor::refused = heard;
+    qInstallMessageHandler(previous);
 }

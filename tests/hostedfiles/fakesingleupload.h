@@ -3,7 +3,9 @@
 // logic without widgets.
 #include "hostedfiles/singlefileupload.h"
 
+#include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // Every hook of the view, recording what the logic asks of its window.
@@ -17,7 +19,9 @@ struct FakeReplacementWindow {
     QString zipCaption;
     QString selectInfo;
     QString shown;           // "preview:<path>", "swf1", "png1", "" after a clear
+    QSize previewSize;       // the size of the picture the preview was given
     bool loadWorks = true;
+    QList<QSize> turnSources;  // the copy each turn was given
     QList<float> turnedAngles;
     int watermarkDialogs = 0;
     bool searchEnabled = true;
@@ -29,11 +33,17 @@ struct FakeReplacementWindow {
         v.enableWindow = [this](bool on) { enabled = on; };
         v.doEvents = [] {};
         v.showListPicture = [this](ChosenShow k) { shown = k == ChosenShow::FlashPicture ? "swf1" : "png1"; };
-        v.fitPreview = [this](const QString& p) { shown = QStringLiteral("preview:") + p; };
+        v.fitPreview = [this](const QImage& p) {
+            shown = QStringLiteral("preview:") + path.trimmed();
+            previewSize = p.size();
+        };
         v.clearPreview = [this] { shown.clear(); };
         v.enableTurns = [this](bool on) { leftEnabled = rightEnabled = turnsEnabled = on; };
         v.enableTurnButton = [this](int step, bool on) { (step < 0 ? leftEnabled : rightEnabled) = on; };
-        v.loadTurnSource = [this](const QString&) { return loadWorks; };
+        v.loadTurnSource = [this](const QImage& copy) {
+            turnSources << copy.size();
+            return loadWorks;
+        };
         v.showTurned = [this](float a) {
             turnedAngles << a;
             return true;

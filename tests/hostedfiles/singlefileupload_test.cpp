@@ -15,6 +15,7 @@
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/fixtures.h"
+#include "support/workwatch.h"
 #include "fakesingleupload.h"
 
 #include <QBuffer>
@@ -241,6 +242,32 @@ TEST_F(SingleFileUploadControllerTest, TurnsCountQuarterTurnsAndChoosingStartsAg
     logic.Turn(+1);
     EXPECT_EQ(logic.TurnCount, 0);
     EXPECT_TRUE(fake.rightEnabled);
+}
+
+// The choice reads the picture once, at the preview's size; the turns turn that copy and read
+// nothing, whatever the photo's size. A path typed since the choice is read anew, at that size.
+TEST_F(SingleFileUploadControllerTest, TurnsTurnTheChoicesCopyAndReadNothing) {
+    QImage photo(3000, 2000, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString jpg = root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(photo.save(jpg, "JPG"));
+    const WorkWatch reads;
+    choose(jpg);
+    EXPECT_EQ(reads.works(), 1);
+    EXPECT_EQ(fake.previewSize, QSize(100, 67));
+    for (int i = 0; i < 3; ++i) logic.Turn(+1);
+    logic.Turn(-1);
+    EXPECT_EQ(reads.works(), 1) << "a turn read the picture";
+    EXPECT_EQ(fake.turnSources, QList<QSize>(4, QSize(100, 67)));
+    EXPECT_EQ(logic.TurnCount, 2);
+
+    const QString other = root() + QStringLiteral("/other.jpg");
+    ASSERT_TRUE(photo.copy(0, 0, 2000, 3000).save(other, "JPG"));
+    fake.path = other;
+    logic.Turn(+1);
+    logic.Turn(+1);
+    EXPECT_EQ(reads.works(), 2);
+    EXPECT_EQ(fake.turnSources.last(), QSize(67, 100));
 }
 
 TEST_F(SingleFileUploadControllerTest, TheWatermarkOptionLocksTheFitOptionTickedAndClearingLeavesItTicked) {

@@ -8,9 +8,13 @@
 #include "albums/ui/sizeduploadwindow.h"
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadslots.h"
+#include "celleditor/picturesources.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/picturedialogs.h"
 #include "foundation/settings.h"
+#include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "imageeditor/ui/imageeditorwindow.h"
+#include "imaging/cropdialog.h"
 #include "imaging/ui/cropwindow.h"
 #include "imaging/ui/overlaywidgets.h"
 #include "imaging/wholepicture.h"
@@ -19,15 +23,22 @@
 #include "site/sitemodel.h"
 #include "siteoptions/ui/prefaceeditorwindow.h"
 #include "state/celleditorstate.h"
+#include "state/imagingstate.h"
+#include "state/prefaceeditorwindowlabels.h"
+#include "state/singlefileuploadlabels.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/brokenpictures.h"
+#include "support/eventually.h"
 #include "support/largepictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/workwatch.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -35,9 +46,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace testsupport;
 
@@ -439,4 +453,124 @@ TEST_F(PickedPictures, TheNextPictureChosenIntoASlotIsJudgedOnItsOwn) {
     EXPECT_TRUE(slotList[2].picViewVisible);
     EXPECT_FALSE(w.picView[2]->isHidden());
     EXPECT_EQ(slotList[2].natural, QSize(6000 * 15, 4000 * 15));
+}
+
+// Wherever a member picks or turns a picture, a picture read runs aside (the windows keep
+// painting) with the wait cursor shown from its start, given back once what it led to has been
+// painted; a quarter turn works on the copy the pick read and reads nothing. One row per place.
+TEST_F(PickedPictures, EveryPlaceShowsTheWaitCursorWhileItReadsAndATurnReadsNothing) {
+    struct Watched {
+        int works = 0;
+        int waiting = 0;
+    };
+    struct Row {
+        std::string name;
+        std::function<Watched()> run;
+        bool reads = true;
+    };
+    const auto seen = [](const WorkWatch& w) { return Watched{w.works(), w.waiting()}; };
+    std::vector<Row> rows;
+    for (const Place& place : Places()) {
+        const QString picture = good(place.endings.first());
+        rows.push_back({place.name, [this, &place, picture, seen] {
+                            const WorkWatch watch;
+                            place.run(*this, picture, picture);
+                            return seen(watch);
+                        }});
+    }
+    const QString jpg = good(QStringLiteral(".jpg"));
+    // The replacement window: its choice, then a quarter turn of what it chose.
+    const auto replacement = [this, jpg, seen](bool turn) {
+        frm上传单个文件Labels::labWebPath = QStringLiteral("http://img1.sitehost.test/space/f/旅行/p.jpg");
+        SingleFileUploadWindow w;
+        prompts.answerText(jpg);
+        std::optional<WorkWatch> watch;
+        if (!turn) watch.emplace();
+        w.cmdSearch->click();
+        if (turn) {
+            EXPECT_TRUE(w.cmdRight->isEnabled());
+            watch.emplace();
+            w.cmdRight->click();
+            EXPECT_EQ(w.logic.TurnCount, 1);
+        }
+        return seen(*watch);
+    };
+    rows.push_back({"replacement choice", [replacement] { return replacement(false); }});
+    rows.push_back({"replacement quarter turn", [replacement] { return replacement(true); }, false});
+    // The crop dialog turns the copy the cell editor read.
+    rows.push_back({"crop quarter turn",
+                    [seen] {
+                        CellRecord = QStringList(14);
+                        CellRecord[0] = QStringLiteral("3");
+                        CellRecord[1] = QStringLiteral("150");
+                        CellRecord[2] = QStringLiteral("100");
+                        EditorKind = 0;
+                        CropTargetMode = 0;
+                        CellEditorWindowLabels::imgSize = QImage(600, 400, QImage::Format_RGB32);
+                        CellEditorWindowLabels::imgSize.fill(Qt::gray);
+                        CellEditorWindowLabels::imgSizeNatural = QSize(6000, 4000);
+                        CropWindow crop;
+                        const WorkWatch watch;
+                        crop.cmdRight_Click();
+                        EXPECT_EQ(crop.logic().quarterTurns(), 1);
+                        return seen(watch);
+                    },
+                    false});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        prompts.clear();
+        const Watched watched = row.run();
+        if (row.reads) {
+            EXPECT_GE(watched.works, 1) << "no picture was read";
+            EXPECT_EQ(watched.waiting, watched.works) << "a picture was read without the wait cursor";
+        } else {
+            EXPECT_EQ(watched.works, 0) << "the turn read the picture again";
+        }
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(u'|').toStdString();
+        EXPECT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
+    }
+}
+
+// The cell and preface editors measure a picked photo by its own size and keep a copy no larger
+// than the crop shows it; what they read goes when they close.
+TEST_F(PickedPictures, TheEditorsKeepASmallCopyOfAPickedPhotoAndLetItGoWhenTheyClose) {
+    const QString photo = folder() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(photo, {6000, 4000, true, true, false, 92}));
+    // The size dialog closed by its own cancel: the picture stays the cell's, uncut.
+    const ModalWatcher<PictureSizeDialog> sizeDialog([](PictureSizeDialog* d) { d->cmdCancel_Click(); });
+    {
+        CellRecord = QStringList(14);
+        CellRecord[0] = QStringLiteral("3");
+        CellRecord[1] = QStringLiteral("150");
+        CellRecord[2] = QStringLiteral("150");
+        WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+        CellEditorWindow w;
+        prompts.answerText(photo);
+        w.cmdSearchBJ->click();
+        EXPECT_EQ(w.txtBJ->text(), photo);
+        EXPECT_EQ(CellEditorWindowLabels::imgSizeNatural, QSize(6000, 4000));
+        EXPECT_EQ(CellEditorWindowLabels::imgSize.size(), QSize(600, 400));
+        // Closed as the member closes it, the change not applied.
+        prompts.answer(vbNo);
+        w.reject();
+        EXPECT_TRUE(prompts.messages().contains(QStringLiteral("是否要把刚才所做的修改应用到您的网站中?")))
+            << prompts.messages().join(u'|').toStdString();
+        EXPECT_TRUE(CellEditorWindowLabels::imgSize.isNull());
+        EXPECT_FALSE(CellEditorWindowLabels::imgSizeNatural.isValid());
+    }
+    {
+        openCell(10);
+        WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+        const QSize cell = EditedCellSize();
+        auto w = std::make_unique<PrefaceEditorWindow>();
+        prompts.answerText(photo);
+        w->cmdSearchBJ->click();
+        EXPECT_EQ(PrefaceEditorWindowLabels::imgSizeNatural, QSize(6000, 4000));
+        const int side = CropCopySide(QSize(6000, 4000), cell);
+        EXPECT_EQ(std::max(PrefaceEditorWindowLabels::imgSize.width(), PrefaceEditorWindowLabels::imgSize.height()), side);
+        EXPECT_LT(side, 6000);
+        w.reset();
+        EXPECT_TRUE(PrefaceEditorWindowLabels::imgSize.isNull());
+    }
+    EXPECT_EQ(sizeDialog.seen(), 2);
 }

@@ -8,11 +8,19 @@
 #include "support/brokenpictures.h"
 #include "support/fixtures.h"
 #include "support/largepictures.h"
+#include "support/waitsaid.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace testsupport;
 
@@ -105,5 +113,52 @@ TEST_F(PictureGate, ReadsEveryWholePictureUpToTheBoundAndTellsTooLargeFromBroken
         }
         std::printf("%-52s %6d×%-6d %s\n", row.kind, row.size.width(), row.size.height(), got.toUtf8().constData());
         QFile::remove(path);
+    }
+}
+
+// The gate is whole by itself: a process that set nothing before it reads (Qt's reader limit at its
+// own 128 MB, which a 100 MP picture of 32 bits a pixel passes three times over) reads a 100 MP
+// PNG, BMP and GIF in colour as the program reads them. The test runs itself again in a fresh
+// process for each kind, side by side (in this one, earlier tests have read through the gate).
+TEST(PictureGateAlone, ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing) {
+    const struct {
+        const char* kind;
+        std::function<bool(const QString&)> make;
+    } kinds[] = {
+        {"PNG", [](const QString& p) { return WriteLargePng(p, 12247, 8165, true, true); }},
+        {"BMP", [](const QString& p) { return WriteLargeBmp(p, 12247, 8165); }},
+        {"GIF", [](const QString& p) { return WriteLargeGif(p, 12247, 8165); }},
+    };
+    const QString alone = qEnvironmentVariable("TAVOLIN_GATE_ALONE");
+    if (alone.isEmpty()) {
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const auto& k : kinds) {
+            auto& p = processes.emplace_back(std::make_unique<QProcess>());
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TAVOLIN_GATE_ALONE"), QString::fromLatin1(k.kind));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=PictureGateAlone.ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing")});
+        }
+        for (size_t n = 0; n < processes.size(); ++n) {
+            SCOPED_TRACE(kinds[n].kind);
+            QProcess& p = *processes[n];
+            ASSERT_TRUE(p.waitForFinished(100'000)) << DeviceSeen(&p);
+            const QByteArray said = p.readAll();
+            EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+            EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.toStdString();
+        }
+        return;
+    }
+    ASSERT_EQ(QImageReader::allocationLimit(), 128) << "the process set Qt's reader limit before the gate read";
+    QTemporaryDir folder;
+    for (const auto& k : kinds) {
+        if (alone != QLatin1String(k.kind)) continue;
+        const QString path = folder.filePath(QStringLiteral("large.") + QString::fromLatin1(k.kind).toLower());
+        ASSERT_TRUE(k.make(path));
+        const QImage read = ReadWholePicture(path, 600);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_EQ(read.size(), QSize(600, 400));
     }
 }

@@ -2,8 +2,11 @@
 # - a service reply code ("OK_0001", "Error_0003", "{OK_0001}"…) spelt as a literal outside
 #   foundation/servicecall.*, which names each one once;
 # - a path joined onto UserFolder outside foundation/folders.cpp, where the member paths are made;
-# - a SOAP client named (made, kept, aliased) outside foundation/servicecall.cpp, whose clients pass
-#   the change door: one made elsewhere would send a change below it;
+# - a class named as one the SOAP client's key befriends outside its own file: ServiceDoor, the
+#   door's side (foundation/servicecall.cpp, whose clients pass the change door), or OutsideParty,
+#   the tests' own client (tests/support/outsideparty.h), anywhere in src/. A client made without the
+#   key does not compile (tests/layercheck/doorbad, compilecheck.py); a class of either name defined
+#   elsewhere would make the key, and a client that sends a change below the door, compile;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
@@ -114,9 +117,10 @@ foreach(f ${sources})
         if(f MATCHES "^src/" AND NOT f STREQUAL "src/foundation/folders.cpp" AND line MATCHES "UserFolder[ \t]*\\+")
             report("${f}:${first}" "${line}" "a path joined onto UserFolder outside the member paths of foundation/folders")
         endif()
-        if(f MATCHES "^src/" AND NOT f MATCHES "^src/(platform/soapclient|foundation/servicecall)\\.(h|cpp)$"
-           AND line MATCHES "(^|[^A-Za-z0-9_])SoapClient([^:A-Za-z0-9_]|$)")
-            report("${f}:${first}" "${line}" "a SOAP client made below the change door of foundation/servicecall")
+        if(f MATCHES "^src/" AND NOT f STREQUAL "src/platform/soapclient.h"
+           AND (line MATCHES "(^|[^A-Za-z0-9_])OutsideParty([^A-Za-z0-9_]|$)"
+                OR (NOT f STREQUAL "src/foundation/servicecall.cpp" AND line MATCHES "(^|[^A-Za-z0-9_])ServiceDoor([^A-Za-z0-9_]|$)")))
+            report("${f}:${first}" "${line}" "a SOAP client's key made below the change door of foundation/servicecall")
         endif()
         if(f MATCHES "^tests/" AND line MATCHES "(^|[^A-Za-z0-9_])Q(VERIFY|VERIFY2|COMPARE|TRY_[A-Z_]+|FAIL|SKIP|EXPECT_FAIL|VERIFY_THROWS_[A-Z_]+|VERIFY_EXCEPTION_THROWN|COMPARE_[A-Z]+)[ \t]*(\\(|$)")
             report("${f}:${first}" "${line}" "a QtTest check, which fails no GoogleTest test")

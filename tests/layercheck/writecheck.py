@@ -4,7 +4,7 @@
 Every call that an object makes of a function that writes a file (a descriptor or C stream opened,
 a stream made on a descriptor, bytes written to a descriptor, a file mapped, renamed, linked, cut
 or copied, a saving, temporary or lock file, a picture or document saved to a name, a settings file
-changed, a C++ file stream) is named by the file and line of the call, from the object's debug
+changed, a C++ file stream or file buffer) is named by the file and line of the call, from the object's debug
 information, and the function that holds it, from its symbols: however the call is spelt, whatever
 the types that lead to it, through a helper or a deduced type. Only the functions of ALLOWED, each
 in its own file, may make the calls listed beside them.
@@ -13,7 +13,10 @@ A QFile opened (QFile::open, by name, by descriptor or by C stream) is a read or
 the objects name the call and its line, and the line's mode is read there. A mode that names a
 write (WriteOnly, ReadWrite, Append, Truncate, NewOnly), or one the line does not spell (a mode
 kept in a variable, or chosen by a condition), counts as a write; only a mode spelt of ReadOnly and
-the flags that go with a read is a read.
+the flags that go with a read is a read. A C++ file buffer opened (std::basic_filebuf::open, which
+every file stream calls, a stream the compiler inlined included) is read the same way: a read when
+its line makes an input stream (ifstream) or spells the mode of in and binary alone, with no out,
+app or trunc; else a write.
 
     writecheck.py SOURCE_ROOT 'OBJECT|OBJECT|...' [REPORT_FILE]
 
@@ -66,6 +69,13 @@ QFILE_READ = re.compile(r'\bReadOnly\b')
 QFILE_READ_FLAG = re.compile(r'((QIODevice|QIODeviceBase|QFile|QFileDevice)::)?(ReadOnly|Text|Unbuffered|ExistingOnly)')
 QFILE_WRITE = re.compile(r'\b(WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b')
 
+# A C++ file buffer opened (by a stream or by itself, by name or on a descriptor): a write unless its
+# line spells a read.
+FILEBUF_OPEN = re.compile(r'_ZNSt(13basic_filebuf|12__basic_file)I.*E(4open|8sys_open)E.*')
+FILEBUF_OPENED = 'std::basic_filebuf opened to write'
+FILEBUF_WRITE = re.compile(r'\b(out|app|trunc|ofstream|fstream)\b')
+FILEBUF_READ = re.compile(r'\b(ifstream\b|ios(_base)?::in\b)')
+
 # The functions that may write, each by its file and its symbol as the objects hold it (demangled),
 # with the writing calls it may make and why: a function of that name in another file may not. None else writes: every file under the data folder goes through
 # the safe writer (or the cache writer on it, which makes no call of its own), so its full-disk seam
@@ -107,6 +117,8 @@ def run(*command):
 def writing_name(symbol):
     if QFILE_OPEN.match(symbol):
         return QFILE_OPENED
+    if FILEBUF_OPEN.match(symbol):
+        return FILEBUF_OPENED
     match = WRITING_SYMBOL.match(symbol)
     if not match:
         return None
@@ -156,13 +168,26 @@ def calls(root, obj):
     return found
 
 
-def opened_to_read(root, place):
-    """Whether every QFile::open on the call's line (and the lines its arguments run on) reads."""
+def call_lines(root, place):
+    """The call's line and the few after it, where its arguments may run on; none when unknown."""
     path, _, line = place.rpartition(':')
     if not line.isdigit() or not (root / path).is_file():
+        return None
+    return ' '.join((root / path).read_text(errors='replace').splitlines()[int(line) - 1:int(line) + 3])
+
+
+def buffer_opened_to_read(root, place):
+    """Whether a file buffer's open on the call's line reads: an input stream made there, or a mode
+    of in spelt there, and nothing that writes."""
+    text = call_lines(root, place)
+    return text is not None and not FILEBUF_WRITE.search(text) and bool(FILEBUF_READ.search(text))
+
+
+def opened_to_read(root, place):
+    """Whether every QFile::open on the call's line (and the lines its arguments run on) reads."""
+    text = call_lines(root, place)
+    if text is None:
         return False
-    lines = (root / path).read_text(errors='replace').splitlines()[int(line) - 1:int(line) + 3]
-    text = ' '.join(lines)
     modes = []
     for call in re.finditer(r'\bopen\s*\(', text):
         depth, end = 1, call.end()
@@ -203,6 +228,8 @@ def main():
         if name in ALLOWED.get((place.rpartition(':')[0], function), ()):
             continue
         if name == QFILE_OPENED and opened_to_read(root, place):
+            continue
+        if name == FILEBUF_OPENED and buffer_opened_to_read(root, place):
             continue
         reports.add((place, f'{place}: a file written outside the safe writer of platform/safefile: '
                             f'{shown[symbol]} ({name}) in {function}'))

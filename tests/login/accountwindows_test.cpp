@@ -28,7 +28,6 @@
 #include "login/ui/webwindows.h"
 #include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/hookcheck.h"
-#include "platform/soapclient.h"
 #include "platform/twips.h"
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
@@ -66,11 +65,10 @@ protected:
         demo = emulator().demoMember();
         // The demo member logged in: LoginInfo from a real login reply.
         loginAs(demo.name);
-        SoapClient client;
-        client.MSSoapInit(ServiceWsdlUrl(QStringLiteral("webser001"), QStringLiteral("LoginSoftV2")));
-        QString reply = client.call(QStringLiteral("LoginSoftV2"), {demo.name, LoginToken(demo.password),
-                                                                    QStringLiteral("127.0.0.1"), QStringLiteral("mc"),
-                                                                    QStringLiteral("2.0")});
+        QString reply = ServiceCallAt({ServiceWsdlUrl(QStringLiteral("webser001"), QStringLiteral("LoginSoftV2"))},
+                                      QStringLiteral("LoginSoftV2"),
+                                      {demo.name, LoginToken(demo.password), QStringLiteral("127.0.0.1"), QStringLiteral("mc"),
+                                       QStringLiteral("2.0")});
         ASSERT_TRUE(reply.startsWith(kLoginOk)) << reply.toStdString();
         LoginInfo = ParseTableText(QStringLiteral("LoginBackInfo"), UnescapeTableSeparators(reply.remove(kLoginOk)));
         ASSERT_EQ(LoginField(5), Md5Hex(demo.password));

@@ -28,6 +28,8 @@
 #include "platform/ui/listnote.h"
 #include "login/ui/waitingwindow.h"
 #include "mainwindow/commands.h"
+#include "mainwindow/ui/sitewindow.h"
+#include "support/eventually.h"
 #include "platform/ansi.h"
 #include "platform/programend.h"
 #include "platform/serviceconfig.h"
@@ -42,6 +44,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -65,7 +68,8 @@ const QString kOther = QStringLiteral("other22");
 const QString kLabel = QStringLiteral("keepsite");
 const QString kOldPassword = QStringLiteral("oldpass1");
 const QString kNewPassword = QStringLiteral("newpass1");
-const QString kHeldLogin = QStringLiteral("服务器暂时不能读取您的帐户信息（这不是您的操作有误），请您稍后再试。");
+const QString kHeldLogin = QStringLiteral(
+    "服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
 
 class HeldMember : public testsupport::DataRootTest {
 protected:
@@ -149,7 +153,7 @@ protected:
         frmLogin* w = logInThroughTheWindow(name, password);
         ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(prompts.records()[0].text, kHeldLogin);
-        EXPECT_EQ(prompts.records()[0].text, HeldReadMessage(kHeldAccountPart));
+        EXPECT_EQ(prompts.records()[0].text, HeldLoginMessage());
         EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
         EXPECT_EQ(prompts.records()[0].style, int(vbInformation));
         EXPECT_FALSE(w->busy());
@@ -327,6 +331,128 @@ TEST_F(HeldMember, AHeldMembersDomainIsToldTakenAndRefusedToAnotherMember) {
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }
 
+// The main window after a login of a member held part by part, as the real login window opens
+// it: its first tick says once what is held, a later tick nothing more.
+QStringList FirstTicksTell(testsupport::ScriptedPrompts& prompts) {
+    SiteWindow* w = SiteWindow::loaded();
+    EXPECT_NE(w, nullptr);
+    if (!w) return {};
+    for (int tick = 0; tick < 3; ++tick) w->Timer1_Timer();
+    return prompts.messages();
+}
+
+void CloseMainWindow() {
+    if (SiteWindow* w = SiteWindow::loaded()) {
+        w->hide();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A member whose page only is held (an older record put back across a publish, from a folder
+// without counts) and one whose record names a domain another member registered first: each logs
+// in through the login window, and the main window says once what is held and whom to ask; the
+// page's member reads its albums as ever while its settings editors say the settings are held, and
+// the visitor sees its newest page; the lost claim's member is told it again at 检测域名 of that
+// domain. Accepted, each logs in with nothing said, and the next start is silent.
+TEST_F(HeldMember, APartHeldMemberLogsInAndTheMainWindowSaysOnceWhatIsHeld) {
+    struct Case {
+        const char* what;
+        bool emu::Hold::*part;
+        std::function<void()> fault;  // while the service runs; leaves it stopped
+        QString told;
+    };
+    const Case cases[] = {
+        {"the page", &emu::Hold::page,
+         [this] {
+             emu::Member& m = member(kHeld);
+             ASSERT_EQ(service->logic().RegDomainNameV2({m.name, m.digest, m.prefix, kLabel, QStringLiteral("2.0")}), QStringLiteral("OK_0001"));
+             ASSERT_EQ(testsupport::PublishText(service->logic(), m, QStringLiteral("第一版")), QStringLiteral("OK_0001"));
+             const QByteArray older = testsupport::readFile(record(kHeld));
+             ASSERT_EQ(testsupport::PublishText(service->logic(), m, QStringLiteral("第二版")), QStringLiteral("OK_0001"));
+             stop();
+             testsupport::writeFile(record(kHeld), older);
+             QFile::remove(counts(kHeld));
+         },
+         HeldPartsMessage({QStringLiteral("SiteInfo")}, QString())},
+        {"the domain claim", &emu::Hold::domain,
+         [this] {
+             emu::Member& other = member(kOther);
+             ASSERT_EQ(service->logic().RegDomainNameV2({other.name, other.digest, other.prefix, kLabel, QStringLiteral("2.0")}),
+                       QStringLiteral("OK_0001"));
+             stop();
+             QJsonObject o = QJsonDocument::fromJson(testsupport::readFile(record(kHeld))).object();
+             o[QStringLiteral("domain")] = kLabel;
+             o[QStringLiteral("domainClaimed")] = QStringLiteral("2099-01-01 00:00:00");
+             testsupport::writeFile(record(kHeld), QJsonDocument(o).toJson());
+         },
+         LostDomainMessage(kLabel)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir fresh;
+        data.swap(fresh);
+        start();
+        // Members whose space runs a year yet, so the first tick has nothing else to say.
+        for (const auto& [name, password] : {std::pair{kHeld, kOldPassword}, std::pair{kOther, QStringLiteral("pw222222")}}) {
+            emu::Member& m = add(name, password);
+            m.expiry = QDate::currentDate().addYears(1).toString(Qt::ISODate);
+            service->store().save(m);
+        }
+        c.fault();
+        if (HasFatalFailure()) return;
+        start();
+        ASSERT_TRUE(service->store().hold(member(kHeld)).*c.part);
+        ASSERT_FALSE(service->store().hold(member(kHeld)).record);
+
+        ResetAllState();
+        prompts.clear();
+        logInThroughTheWindow(kHeld, kOldPassword);
+        ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(FirstTicksTell(prompts), QStringList{c.told});
+        for (const QString& text : prompts.messages()) EXPECT_FALSE(text.contains(QStringLiteral("稍后"))) << text.toStdString();
+        prompts.clear();
+        MainWindowCommands commands;
+        commands.view.showWait = [] {};
+        commands.view.hideWait = [] {};
+        if (c.part == &emu::Hold::page) {
+            // Reads are served; the settings, older than the page, are said to be held.
+            frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+            EXPECT_TRUE(LoadAlbumList());
+            bool opened = false;
+            commands.windows.musicEditor = [&opened](QWidget*) { opened = true; };
+            commands.cmdSetMusic_Click();
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(QStringLiteral("网站设置"))});
+            const emu::HttpResponse site =
+                testsupport::RequestPage(*service, QStringLiteral("www.%1.%2").arg(kLabel, service->hosts().domain), QStringLiteral("/"));
+            EXPECT_TRUE(AnsiCodec::decode(site.body).contains(QStringLiteral("第二版")));
+        } else {
+            QString box = kLabel;
+            commands.view.domainBoxText = [&box] { return box; };
+            commands.view.setDomainBoxText = [&box](const QString& t) { box = t; };
+            commands.cmdTestDomain_Click();
+            EXPECT_EQ(prompts.messages(), QStringList{LostDomainMessage(kLabel)});
+            EXPECT_TRUE(LoginField(12).isEmpty());
+            EXPECT_EQ(service->store().findByDomain(kLabel)->name, kOther);
+        }
+        CloseMainWindow();
+
+        ASSERT_EQ(accept(kHeld).status, 200);
+        EXPECT_FALSE(service->store().isHeld(member(kHeld)));
+        ResetAllState();
+        prompts.clear();
+        logInThroughTheWindow(kHeld, kOldPassword);
+        ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(FirstTicksTell(prompts), QStringList());
+        EXPECT_FALSE(SiteSettingsHeld);
+        CloseMainWindow();
+        stop();
+        start();
+        EXPECT_FALSE(service->store().isHeld(member(kHeld))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // A session open on the newest password when the service starts again on the older record: every
 // window of the session that proves the member by that password is told held in the held wording,
 // naming what cannot be read (the album list, an album's file list, the protection record, the post
@@ -352,7 +478,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
     start();
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
 
-    const QString held = QStringLiteral("服务器暂时不能读取您的");
+    const QString held = QStringLiteral("服务器上您的");
     const struct {
         const char* window;
         std::function<void()> act;
@@ -441,7 +567,9 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
     }
     // Every call that proved the member was refused as held, and nothing else answered.
     for (const emu::CallRecord& c : service->control().calls)
-        if (c.method != QLatin1String("LoginSoftV2")) EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
+        if (c.method != QLatin1String("LoginSoftV2")) {
+            EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
+        }
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
 }

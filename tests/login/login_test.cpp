@@ -7,6 +7,11 @@
 #include "foundation/settings.h"
 #include "foundation/tabletext.h"
 #include "login/ui/loginwindow.h"
+#include "platform/statereset.h"
+#include "foundation/md5.h"
+#include "foundation/changecall.h"
+#include "login/loginrun.h"
+#include "login/ui/passwordchangewindow.h"
 #include "login/ui/noticewindow.h"
 #include "login/ui/waitingwindow.h"
 #include "login/loginflow.h"
@@ -316,6 +321,90 @@ TEST_F(LoginWindowTest, KeptPasswordIsOfferedAsItsTokenAndSentUnchanged) {
     w->cmdLogin_Click();
     ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
     EXPECT_EQ(emulator().calls("LoginSoftV2").last().args.value(1), token);
+}
+
+// 保存密码 kept, 修改密码 ends unknown (the service made the change or did not), the member quits
+// before any call settles it: the next start's remembered login tries the newest password sent
+// first, then the remembered one, logs in with the one the service answers to and keeps it, and
+// is never told a wrong password; through the login window and at a 1024x768 screen.
+TEST_F(LoginWindowTest, TheRememberedLoginAfterAnUnknownPasswordChangeLogsInWithThePasswordTheServiceTook) {
+    const QString next = QStringLiteral("newpass1");
+    const QString oldToken = LoginToken(demo.password), newToken = LoginToken(next);
+    const struct {
+        const char* name;
+        std::function<void()> lose;
+        QStringList tokensSent;  // the logins of the next start, in order
+        QString taken;
+    } cases[] = {
+        {"made by the service", [this] { emulator().endServiceDuring(QStringLiteral("EditPsw")); }, {newToken}, newToken},
+        {"not made",
+         [this] {
+             emulator().dropConnection(QStringLiteral("EditPsw"));
+             emulator().failHttp(500, QStringLiteral("LoginSoftV2"));
+         },
+         {newToken, oldToken}, oldToken},
+    };
+    for (const auto& c : cases) {
+        for (const bool smallScreen : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (smallScreen ? ", 1024x768" : ", the login window"));
+            emulator().server().store().find(demo.name)->digest = Md5Hex(demo.password);
+            login(demo.name, demo.password, true);
+            ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
+            prompts.clear();
+            {
+                frm修改密码 change;
+                change.show();
+                change.txtOldPsw->setText(demo.password);
+                change.txtNewPsw1->setText(next);
+                change.txtNewPsw2->setText(next);
+                c.lose();
+                change.cmdOK->click();
+                emulator().serviceBack();
+            }
+            ASSERT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("EditPsw"))});
+
+            // The member quits; the next start is a new run with the remembered login.
+            closeWindows();
+            ResetAllState();
+            prompts.clear();
+            emulator().clearCalls();
+            if (smallScreen) {
+                bool shown = false;
+                LoginView view;
+                view.showBusy = [] {};
+                view.setProgress = [](int) {};
+                view.setStateText = [](const QString&) {};
+                view.focusBox = [](LoginBox, bool) {};
+                view.returnToInput = [](LoginBox) {};
+                view.showNoticePage = [](const QString&) {};
+                view.loadWaitingWindow = [] {};
+                view.showMainWindow = [&shown] { shown = true; };
+                LoginInput in;
+                in.memberText = demo.name;
+                in.password = kMask;
+                in.rememberedToken = RememberedToken(demo.name);
+                in.keepPassword = true;
+                in.screenPixels = QSize(1024, 768);
+                RunLogin(in, view);
+                EXPECT_TRUE(shown);
+                EXPECT_TRUE(SmallScreen);
+            } else {
+                frmLogin* w = open();
+                ASSERT_EQ(w->cobUser->currentText(), demo.name);
+                EXPECT_EQ(frmLogin::labSavePaw, oldToken);
+                w->cmdLogin_Click();
+                ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
+            }
+            EXPECT_FALSE(prompts.messages().contains(QStringLiteral("用户名或密码错误！"))) << prompts.messages().join("|").toStdString();
+            QStringList sent;
+            for (const auto& call : emulator().calls(QStringLiteral("LoginSoftV2"))) sent << call.args.value(1);
+            EXPECT_EQ(sent, c.tokensSent);
+            // Kept: the next start tries the taken one alone.
+            EXPECT_EQ(RememberedToken(demo.name), c.taken);
+            EXPECT_EQ(RememberedTokensToTry(demo.name), QStringList{c.taken});
+            closeWindows();
+        }
+    }
 }
 
 TEST_F(LoginWindowTest, TypingDropsTheTokenAndATypedNameFillsNothing) {

@@ -346,8 +346,8 @@ TEST(RefreshHintWindow, FixedTexts) {
     QStringList texts;
     for (QLabel* l : w.findChildren<QLabel*>()) texts.append(l->text());
     EXPECT_EQ(texts, (QStringList{"提示：1、若无法查看到刚才所修改的效果，请点击“刷新”按钮。",
-                                  "2、点击“刷新”按钮后仍无法查看到修改后的效果，则请",
-                                  "点击“在系统浏览器中查看”按钮。",
+                                  "2、点击“刷新”按钮后仍无法查看到修改后的效果，",
+                                  "则请点击“在系统浏览器中查看”按钮。",
                                   "（在更新swf(flash)格式的图片后可能会出现上述现象）"}));
     EXPECT_EQ(w.chkIKnow->text(), "我知道了，请不要再提示我了。");
     EXPECT_EQ(w.cmdYes->text(), "&Y.确 定");

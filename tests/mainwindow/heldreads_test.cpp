@@ -225,7 +225,7 @@ TEST_F(HeldReads, OnlyThePartAtFaultIsToldHeldAndEveryOtherPartIsShown) {
             }
             // Nothing else is told: no numbered error, no failure that asks for a new login.
             for (const QString& text : told)
-                EXPECT_TRUE(text.startsWith(QStringLiteral("服务器暂时不能读取您的")) && p.part) << text.toStdString();
+                EXPECT_TRUE(text.startsWith(QStringLiteral("服务器上您的")) && text.endsWith(kHeldByOperator) && p.part) << text.toStdString();
         }
     }
     hold(nullptr);
@@ -254,10 +254,26 @@ TEST_F(HeldReads, AHeldAlbumListWithNoneInHandOpensNoAlbumWindow) {
     EXPECT_TRUE(ListsHomeAlbum(AlbumList));
 }
 
-// The one wording of a held read, with the list it names.
-TEST(HeldReadWording, NamesTheListItCouldNotRead) {
+// The held wordings, each naming what is held, that the service's operator is putting it right
+// (waiting does not) and whom to ask; never telling the member to try again later.
+TEST(HeldReadWording, NamesWhatIsHeldAndWhomToAsk) {
+    const QString tail = QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
     EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表")),
-              QStringLiteral("服务器暂时不能读取您的微博列表（这不是您的操作有误），请您稍后再试。"));
+              QStringLiteral("服务器上您的微博列表需要管理员核对（这不是您的操作有误），核对完成前不能读取。") + tail);
+    EXPECT_EQ(HeldLoginMessage(), QStringLiteral("服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。") + tail);
+    EXPECT_EQ(kChangesHeldMessage,
+              QStringLiteral("服务器上您帐户的资料需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + tail);
+    EXPECT_EQ(LostDomainMessage(QStringLiteral("mysite")),
+              QStringLiteral("您帐户记录的域名“mysite”已由另一位会员先行注册，现在不属于您（这不是您的操作有误），核对完成前不能保存您的更改。") + tail);
+    EXPECT_EQ(HeldPartsMessage({QStringLiteral("DirInfo"), QStringLiteral("BlogInfo")}, QString()),
+              QStringLiteral("服务器上您的相册、博客和微博需要管理员核对（这不是您的操作有误），核对完成前您可以照常查看，但不能保存更改。") + tail);
+    EXPECT_EQ(HeldPartsMessage({QStringLiteral("SiteInfo")}, QStringLiteral("mysite")),
+              QStringLiteral("服务器上您的网站设置需要管理员核对（这不是您的操作有误），核对完成前您可以照常查看，但不能保存更改。") + tail +
+                  QStringLiteral("\r\r您的网站上显示的是您最近发布的网页，比这里显示的网站设置新。\r\r") + LostDomainMessage(QStringLiteral("mysite")));
+    EXPECT_EQ(HeldPartsMessage({}, QStringLiteral("mysite")), LostDomainMessage(QStringLiteral("mysite")));
+    EXPECT_EQ(HeldPartsMessage({}, QString()), QString());
+    for (const QString& text : {HeldReadMessage(QStringLiteral("相册列表")), HeldLoginMessage(), kChangesHeldMessage})
+        EXPECT_FALSE(text.contains(QStringLiteral("稍后"))) << text.toStdString();
     EXPECT_TRUE(ReadHeld(kError_0030));
     EXPECT_FALSE(ReadHeld(kError_0003));
 }

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -160,8 +161,9 @@ TEST_F(MainWindowTest, MemberWithADomain) {
                                            QStringLiteral("/softmainad2.html?k1=u7788&k2=www12&k3=2.0"));
     ASSERT_EVENTUALLY(w.webAD->hasDocument() && !w.webAD->isLoading(), 30000) << testsupport::PageSeen(w.webAD);
     const QString strip = w.webAD->documentTextSync();
-    EXPECT_TRUE(strip.contains(QStringLiteral("1/10"))) << strip.toStdString();
-    EXPECT_TRUE(strip.contains(QStringLiteral("10/10")));
+    // Ten pages, none numbered again beside the strip's own page number.
+    EXPECT_EQ(w.webAD->runScriptSync(QStringLiteral("document.querySelectorAll('.page').length")).toInt(), 10);
+    EXPECT_FALSE(strip.contains(QStringLiteral("/10"))) << strip.toStdString();
     // The keys reach the page, which keeps them out of its text.
     EXPECT_EQ(w.webAD->runScriptSync(QStringLiteral("document.body.dataset.k1")).toString(), QStringLiteral("u7788"));
     EXPECT_FALSE(strip.contains(QStringLiteral("u7788"))) << strip.toStdString();
@@ -764,6 +766,14 @@ TEST(MainWindowPages, EmulatorServesTheStripTheInformationLineAndTheTerms) {
     EXPECT_EQ(strip.count(QStringLiteral("class=\"page\"")), 10);  // ten pages of 70 pixels
     EXPECT_TRUE(strip.contains(QStringLiteral(".page{height:70px")));
     EXPECT_TRUE(strip.contains(QStringLiteral("data-k1=\"key1\"")));
+    // The window shows the strip's page number beside it: the pages show none of their own.
+    EXPECT_FALSE(strip.contains(QRegularExpression(QStringLiteral(">\\s*\\d+\\s*(/\\s*10)?\\s*<")))) << strip.toStdString();
+    // Nor do the image editor's, whose window shows its own beside each strip.
+    for (const char* editorStrip : {"picedit1.html", "picedit2.html"}) {
+        const QString editorPage = QString::fromUtf8(e.get(ad + QLatin1String(editorStrip) + QStringLiteral("?k1=key1&k2=www7&k3=2.0")).body);
+        EXPECT_TRUE(editorPage.contains(QStringLiteral("class=\"page\""))) << editorStrip;
+        EXPECT_FALSE(editorPage.contains(QRegularExpression(QStringLiteral(">\\s*\\d+\\s*<")))) << editorStrip;
+    }
     page = e.get(ad + QStringLiteral("softmainad2.html?k1=key1&k2=www7&k3=2.0"));
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(QString::fromUtf8(page.body).contains(QStringLiteral("2419")));

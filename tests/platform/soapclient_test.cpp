@@ -5,6 +5,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/soapclient.h"
 #include "support/eventually.h"
+#include "support/outsideparty.h"
 #include "support/soaptestserver.h"
 #include "support/waitsaid.h"
 
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(SoapClientTest, PostsADocumentLiteralEnvelopeAndReturnsTheChineseResult) {
     server.result = QStringLiteral("OK_0001_{/F}相册一{//R}");
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.MSSoapInit(wsdlUrl());
     const QByteArray file = QByteArray("\xff\xd8\x00图片", 7) + '\0';
     EXPECT_EQ(client.call(QStringLiteral("UploadFile01"), {QStringLiteral("张三"), QStringLiteral(".jpg"), file}),
@@ -102,19 +103,19 @@ TEST_F(SoapClientTest, WsdlLoadFailuresAreWsdlReaderErrors) {
     };
     for (const auto& [name, answer] : cases) {
         server.getAnswers = {answer};
-        SoapClient client;
+        SoapClient client(OutsideParty::key());
         const QString d = errorOf([&] { client.MSSoapInit(wsdlUrl()); });
         EXPECT_TRUE(d.contains(QLatin1String("WSDLReader"))) << name << ": " << d.toStdString();
         EXPECT_FALSE(client.initialised()) << name;
     }
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     EXPECT_TRUE(errorOf([&] { client.MSSoapInit(QStringLiteral("http://127.0.0.1:%1/x?WSDL").arg(closedPort())); })
                     .contains(QLatin1String("WSDLReader")));
     EXPECT_TRUE(errorOf([&] { client.MSSoapInit(QStringLiteral("not a url")); }).contains(QLatin1String("WSDLReader")));
 }
 
 TEST_F(SoapClientTest, WsdlTimeoutIsAWsdlReaderErrorAndCallTimeoutIsNot) {
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     // Short only where the time-out is the point: a busy machine may be slow to answer the others.
     const std::chrono::milliseconds usual = client.timeout();
     client.setTimeout(300ms);
@@ -152,7 +153,7 @@ TEST_F(SoapClientTest, CallFailuresAreOrdinaryErrors) {
         {"empty", {200, ""}, QStringLiteral("XML")},
         {"dropped halfway", {200, good, "text/xml", 0, A::DropHalfway}, QString()},
     };
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.MSSoapInit(wsdlUrl());
     for (const Case& c : cases) {
         server.postAnswers = {c.answer};
@@ -168,7 +169,7 @@ TEST_F(SoapClientTest, CallFailuresAreOrdinaryErrors) {
 
     // The service address refuses connections although its WSDL loaded.
     server.wsdl.address = QStringLiteral("http://127.0.0.1:%1/soap").arg(closedPort());
-    SoapClient other;
+    SoapClient other(OutsideParty::key());
     other.MSSoapInit(wsdlUrl());
     EXPECT_FALSE(errorOf([&] { other.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")}); })
                      .contains(QLatin1String("WSDLReader")));
@@ -196,7 +197,7 @@ TEST_F(SoapClientTest, NoAnswerIsToldFromARefusal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoapClient client;
+        SoapClient client(OutsideParty::key());
         client.MSSoapInit(wsdlUrl());
         // Short only where the time-out is the point: a busy machine may be slow to answer.
         if (c.timedOut) client.setTimeout(300ms);
@@ -212,7 +213,7 @@ TEST_F(SoapClientTest, NoAnswerIsToldFromARefusal) {
     }
     // A connection refused: nothing went out.
     server.wsdl.address = QStringLiteral("http://127.0.0.1:%1/soap").arg(closedPort());
-    SoapClient other;
+    SoapClient other(OutsideParty::key());
     other.MSSoapInit(wsdlUrl());
     try {
         other.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")});
@@ -223,7 +224,7 @@ TEST_F(SoapClientTest, NoAnswerIsToldFromARefusal) {
 }
 
 TEST_F(SoapClientTest, HugeRepliesAreRefused) {
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.setMaxReplyBytes(64 * 1024);
     client.MSSoapInit(wsdlUrl());
     const QByteArray huge = soap::BuildResponse(QStringLiteral("http://tempuri.org/"), QStringLiteral("GetDirInfo"),
@@ -243,7 +244,7 @@ TEST_F(SoapClientTest, InputDuringACallIsDiscardedAndASecondCallRefused) {
     int clicks = 0;
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
 
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.MSSoapInit(wsdlUrl());
     server.postAnswers = {SoapTestServer::Answer{200, soap::BuildResponse(QStringLiteral("http://tempuri.org/"),
                                                                           QStringLiteral("GetDirInfo"), QStringLiteral("完成")),
@@ -254,7 +255,7 @@ TEST_F(SoapClientTest, InputDuringACallIsDiscardedAndASecondCallRefused) {
         timerRan = true;
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::keyClick(&button, Qt::Key_Space);
-        SoapClient second;
+        SoapClient second(OutsideParty::key());
         secondCall = errorOf([&] { second.MSSoapInit(wsdlUrl()); });
     });
     EXPECT_EQ(client.call(QStringLiteral("GetDirInfo"), {QStringLiteral("a")}), QStringLiteral("完成"));
@@ -321,7 +322,7 @@ TEST_F(SoapClientTest, ReadsEveryFramingOfTheAnswerAndSendsTheRequestWhole) {
         });
     });
     server.wsdl.address = QStringLiteral("http://127.0.0.1:%1/soap").arg(raw.serverPort());
-    SoapClient client;
+    SoapClient client(OutsideParty::key());
     client.MSSoapInit(wsdlUrl());
     for (current = 0; current < cases.size(); ++current) {
         const Case& c = cases[current];

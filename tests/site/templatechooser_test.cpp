@@ -362,7 +362,7 @@ TEST_F(TemplateChooser, GalleryHandsBackTheClickedTemplate) {
         pick(*w, t.id);
         const PageSelection s = PageSelectionText(w->webMB);
         EXPECT_EQ(s.kind, PageSelection::Selected);
-        EXPECT_EQ(s.text, emu::TemplateSelectionText(t));
+        EXPECT_EQ(s.text.toStdString(), emu::TemplateSelectionText(t).toStdString());
     }
 }
 

@@ -96,32 +96,141 @@ QByteArray RunsBmpHead(qint32 width, qint32 height, quint32 dataSize, quint32 co
     return head;
 }
 
-bool WriteLargePng(const QString& path, int width, int height, bool interlaced) {
+namespace {
+
+// A zlib stream of count zero bytes, made without them: one block of fixed codes, a literal zero,
+// then copies of 258 bytes from one byte back, the rest as literals.
+QByteArray ZerosZlib(qint64 count) {
+    QByteArray out("\x78\x01", 2);
+    quint64 bits = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) {  // least significant bit first
+        bits |= quint64(value) << used;
+        used += n;
+        for (; used >= 8; used -= 8, bits >>= 8) out.append(char(bits & 0xFF));
+    };
+    const auto putCode = [&](quint32 code, int n) {  // a code goes most significant bit first
+        quint32 reversed = 0;
+        for (int k = 0; k < n; ++k) reversed |= ((code >> k) & 1) << (n - 1 - k);
+        put(reversed, n);
+    };
+    put(1, 1);  // the last block
+    put(1, 2);  // of fixed codes
+    qint64 left = count;
+    if (left > 0) {
+        putCode(0x30, 8);  // the literal 0
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        putCode(0xC5, 8);  // length 258
+        putCode(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) putCode(0x30, 8);
+    putCode(0, 7);  // the block's end
+    if (used > 0) put(0, 8 - used);
+    PutBig32(out, quint32(count % 65521) << 16 | 1);  // Adler-32 of zeros
+    return out;
+}
+
+}  // namespace
+
+bool WriteLargePng(const QString& path, int width, int height, bool interlaced, bool rgb) {
     QByteArray header;
     PutBig32(header, quint32(width));
     PutBig32(header, quint32(height));
-    header.append(char(1)).append('\0').append('\0').append('\0').append(char(interlaced ? 1 : 0));
+    header.append(char(rgb ? 8 : 1)).append(char(rgb ? 2 : 0)).append('\0').append('\0').append(char(interlaced ? 1 : 0));
     // Every row (of every pass, when interlaced) is its filter byte and zero bits.
-    QByteArray raw;
+    const auto rowBytes = [rgb](qint64 w) { return 1 + (rgb ? 3 * w : (w + 7) / 8); };
+    qint64 raw = 0;
     if (interlaced) {
         // The seven passes' rows, each of its own width.
         const int starts[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& p : starts) {
             const qint64 w = (qint64(width) - p[0] + p[2] - 1) / p[2], h = (qint64(height) - p[1] + p[3] - 1) / p[3];
             if (w <= 0 || h <= 0) continue;
-            raw += QByteArray(qsizetype(h * (1 + (w + 7) / 8)), '\0');
+            raw += h * rowBytes(w);
         }
     } else {
-        raw = QByteArray(qsizetype(height * (1 + (qint64(width) + 7) / 8)), '\0');
+        raw = height * rowBytes(width);
     }
-    const QByteArray data = qCompress(raw, 9).mid(4);  // the zlib stream alone
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QByteArray("\x89PNG\r\n\x1a\n", 8));
     file.write(PngChunk("IHDR", header));
-    file.write(PngChunk("IDAT", data));
+    file.write(PngChunk("IDAT", ZerosZlib(raw)));
     file.write(PngChunk("IEND", QByteArray()));
     return file.error() == QFile::NoError;
+}
+
+bool WriteLargeBmp(const QString& path, int width, int height) {
+    const quint32 row = quint32((qint64(width) * 24 + 31) / 32 * 4);
+    const quint32 data = row * quint32(height);
+    QByteArray head("BM");
+    PutLittle(head, 54 + data, 4);
+    PutLittle(head, 0, 4);
+    PutLittle(head, 54, 4);
+    PutLittle(head, 40, 4);
+    PutLittle(head, quint32(width), 4);
+    PutLittle(head, quint32(height), 4);
+    PutLittle(head, 1, 2);
+    PutLittle(head, 24, 2);
+    PutLittle(head, 0, 4);  // uncompressed
+    PutLittle(head, data, 4);
+    PutLittle(head, 2835, 4);
+    PutLittle(head, 2835, 4);
+    PutLittle(head, 0, 4);
+    PutLittle(head, 0, 4);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()) return false;
+    return file.resize(54 + qint64(data));
+}
+
+bool WriteLargeGif(const QString& path, int width, int height) {
+    QByteArray gif("GIF89a");
+    PutLittle(gif, quint32(width), 2);
+    PutLittle(gif, quint32(height), 2);
+    gif.append(char(0x80)).append('\0').append('\0');  // a colour table of two
+    gif.append(QByteArray::fromHex("3060c0ffffff"));
+    gif.append(char(0x2C));
+    PutLittle(gif, 0, 4);
+    PutLittle(gif, quint32(width), 2);
+    PutLittle(gif, quint32(height), 2);
+    gif.append('\0');
+    gif.append(char(2));  // the smallest code size
+    // Every pixel is colour 0, so the table's codes from 6 on stand for runs of 2, 3, 4 ... pixels:
+    // each code sent is the longest run the table holds, and adds the run one longer.
+    constexpr int kClear = 4, kEnd = 5, kFirst = 6, kFull = 4096;
+    QByteArray codes;
+    quint32 bits = 0;
+    int used = 0, codeWidth = 3, next = kFirst;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << used;
+        used += codeWidth;
+        for (; used >= 8; used -= 8, bits >>= 8) codes.append(char(bits & 0xFF));
+    };
+    put(kClear);
+    for (qint64 left = qint64(width) * height; left > 0;) {
+        const qint64 longest = next == kFirst ? 1 : next - kFirst + 1;
+        const qint64 run = std::min(left, longest);
+        put(run == 1 ? 0 : int(run) + kFirst - 2);
+        left -= run;
+        if (left == 0) break;
+        if (++next > (1 << codeWidth) && codeWidth < 12) ++codeWidth;
+        if (next == kFull) {
+            put(kClear);
+            next = kFirst;
+            codeWidth = 3;
+        }
+    }
+    put(kEnd);
+    if (used > 0) codes.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size())).append(block);
+    }
+    gif.append('\0').append(char(0x3B));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(gif) == gif.size();
 }
 
 bool WriteLargeRunsBmp(const QString& path, int width, int height) {

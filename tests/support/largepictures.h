@@ -18,8 +18,16 @@ struct LargeJpeg {
 // Writes a JPEG of soft gradients with a fine texture (a photo's kind of content) to path.
 bool WriteLargeJpeg(const QString& path, const LargeJpeg& made);
 
-// Writes a PNG of width × height pixels of one colour, one bit a pixel, interlaced or not.
-bool WriteLargePng(const QString& path, int width, int height, bool interlaced = false);
+// Writes a PNG of width × height pixels of one colour, one bit a pixel (black, 8 bits of each of
+// red, green and blue when rgb: a reader makes 32 bits a pixel of it), interlaced or not.
+bool WriteLargePng(const QString& path, int width, int height, bool interlaced = false, bool rgb = false);
+
+// Writes an uncompressed 24-bit BMP of width × height black pixels; the rows are left as a hole in
+// the file (a sparse file, no disk taken).
+bool WriteLargeBmp(const QString& path, int width, int height);
+
+// Writes a GIF of width × height pixels of one colour, its LZW codes made for that colour.
+bool WriteLargeGif(const QString& path, int width, int height);
 
 // Writes an 8-bit run-length BMP of width × height pixels of one colour: runs of 255 pixels, each
 // row closed by its end mark.

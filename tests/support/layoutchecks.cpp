@@ -481,6 +481,7 @@ QStringList LayoutProblems(const QWidget* window) {
     out << TextsUnderControls(window, texts) << BaselineProblems(texts);
     out << MoreProblems(window);
     if (auto* box = qobject_cast<const QMessageBox*>(window)) out << MessageBoxProblems(box);
+    else out << WordBreakProblems(window);
     const int titleBar = windowgeometry::TitleBarWidth(window);
     if (window->isWindow() && !window->windowTitle().isEmpty() && window->width() < titleBar)
         out << QStringLiteral("%1: the title bar shows its title cut (needs %2 px, has %3)")
@@ -638,20 +639,13 @@ QStringList MessageBoxProblems(const QMessageBox* box) {
     return out;
 }
 
-QStringList WordBreakProblems(const QLabel* label) {
-    // The lines as the label shows them: its own line ends, and where it wraps, as it lays out.
-    QStringList lines;
-    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
-        if (!label->wordWrap()) {
-            lines << paragraph;
-            continue;
-        }
-        for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), label->contentsRect().width()))
-            lines << paragraph.mid(lineStart, length);
-    }
+namespace {
+
+// A line that ends between two Chinese characters, where it held a place between words to end
+// at, broke inside what may be a word: one line for each such break of lines (as shown, in order),
+// in what's words.
+QStringList BrokenWords(const QString& what, const QStringList& lines) {
     QStringList out;
-    // A line that ends between two Chinese characters, where it held a place between words to end
-    // at, broke inside what may be a word.
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         const QString next = lines[i + 1].trimmed();
@@ -660,9 +654,63 @@ QStringList WordBreakProblems(const QLabel* label) {
         if (linebreaking::BreakRank(joined, line.size()) < 3) continue;
         bool betterPlace = false;
         for (qsizetype at = 1; at < line.size(); ++at) betterPlace = betterPlace || linebreaking::BreakRank(joined, at) == 1;
-        if (betterPlace)
-            out << QStringLiteral("%1: breaks a word across lines: \"%2 / %3\"").arg(Describe(label), line.right(5), next.left(5));
+        if (betterPlace) out << QStringLiteral("%1: breaks a word across lines: \"%2 / %3\"").arg(what, line.right(5), next.left(5));
     }
+    return out;
+}
+
+// The text a label shows, its markup left out and its line ends kept.
+QString ShownLabelText(const QLabel* label) {
+    if (label->textFormat() == Qt::PlainText || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text())))
+        return label->text();
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// A plain label of one line with text, a line of a panel's text.
+const QLabel* OneLineLabel(const QWidget* w, const QWidget* window) {
+    auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || !Shown(l, window) || l->wordWrap() || !l->pixmap().isNull() || l->width() <= 0) return nullptr;
+    const QString text = ShownLabelText(l);
+    return text.trimmed().isEmpty() || text.contains(QLatin1Char('\n')) ? nullptr : l;
+}
+
+}  // namespace
+
+QStringList WordBreakProblems(const QLabel* label) {
+    // The lines as the label shows them: its own line ends, and where it wraps, as it lays out.
+    QStringList lines;
+    for (const QString& paragraph : ShownLabelText(label).split(QLatin1Char('\n'))) {
+        if (!label->wordWrap()) {
+            lines << paragraph;
+            continue;
+        }
+        for (const auto& [lineStart, length] : WrappedLines(paragraph, label->font(), label->contentsRect().width()))
+            lines << paragraph.mid(lineStart, length);
+    }
+    return BrokenWords(Describe(label), lines);
+}
+
+QStringList WordBreakProblems(const QWidget* window) {
+    QStringList out;
+    QList<const QLabel*> oneLine;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!Shown(w, window) || w->width() <= 0 || w->height() <= 0) continue;
+        if (auto* l = qobject_cast<const QLabel*>(w); l && l->pixmap().isNull()) out << WordBreakProblems(l);
+        // A button's caption of several lines it was given.
+        if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->text().contains(QLatin1Char('\n')))
+            out << BrokenWords(Describe(b), ShownText(b->text()).split(QLatin1Char('\n')));
+        if (const QLabel* l = OneLineLabel(w, window)) oneLine << l;
+    }
+    // A text laid out as one label a line (a help panel's): a label's line goes on in the label of
+    // the same parent, left edge, font and colour that starts where it ends.
+    for (const QLabel* l : oneLine)
+        for (const QLabel* next : oneLine)
+            if (next != l && next->parentWidget() == l->parentWidget() && next->x() == l->x() && next->font() == l->font() &&
+                next->palette().color(QPalette::WindowText) == l->palette().color(QPalette::WindowText) &&
+                std::abs(next->y() - l->geometry().bottom() - 1) <= l->fontMetrics().height() / 2)
+                out << BrokenWords(Describe(l), {ShownLabelText(l), ShownLabelText(next)});
     return out;
 }
 

@@ -47,6 +47,10 @@ QStringList MessageBoxProblems(const QMessageBox* box);
 // A label of several lines that ends a line between two Chinese characters (inside what may be a
 // word, such as 更新) where that line held a place between words.
 QStringList WordBreakProblems(const QLabel* label);
+// The same over every text window shows: its labels (plain or marked up, wrapped or of lines it
+// was given), its buttons' captions of several lines, and a text set as one label a line, a
+// label's line going on in the label under it. LayoutProblems runs it on every window.
+QStringList WordBreakProblems(const QWidget* window);
 // One line for each text drawn on picture (a label or button among its children) whose characters
 // meet keepClear or reach outside room, both in picture's coordinates: the texts laid over a
 // picture keep off what it prints (a seal) and within its frame.

@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     InstallTutorialPlayers();
     ::testing::InitGoogleTest(&argc, argv);
     // A change sent around the change look-up fails the test that sent it, whatever it asserts.
-    changedoor::refused = [](const QString& method) {
-        ADD_FAILURE() << "a changing call outside ChangeCall::send, refused at the door: " << method.toStdString();
+    changedoor::refused = [](const changedoor::Refusal& refusal) {
+        ADD_FAILURE() << "refused at the door: " << refusal.method.toStdString() << ": " << refusal.why.toStdString()
+                      << "; the call came from " << refusal.from.toStdString();
     };
     ::testing::AddGlobalTestEnvironment(new testsupport::ProcessEnvironment);
     const int result = RUN_ALL_TESTS();

@@ -296,6 +296,60 @@ TEST_F(HostWindowsTutorial, TheFirstLoadPlaysTheMovieFromItsFirstPage) {
     EXPECT_TRUE(player->teachTimer2->isActive());
 }
 
+// The captions that blink take the member's clicks in both phases: 下一页 at a chapter's end and
+// 播 放 while the movie is paused, each clicked eight times, each click one blink later than the
+// one before (four shown, four blank), all taken.
+TEST_F(HostWindowsTutorial, TheBlinkingCaptionsTakeClicksInBothPhases) {
+    TeachPlayer* player = open("0");
+    ASSERT_NE(player, nullptr);
+    ASSERT_EVENTUALLY_EQ(player->teachlabPofPS->text(), QStringLiteral("1/16(页)"), 30000);
+    TeachPlayerController& logic = player->logic();
+    FlashPlayback& flash = player->teachSF1->playback();
+    const struct {
+        const char* name;
+        ClickableLabel* caption;
+        std::function<const TeachCaptionState&()> state;
+        std::function<void()> blink;        // brings the caption to blinking
+        std::function<bool()> clicked;      // what a click taken did
+    } blinkers[] = {
+        {"下一页 at a chapter's end", player->teachlabN, [&]() -> const TeachCaptionState& { return logic.controls().teachlabN; },
+         [&] {
+             // The movie at the end of its chapter, as the follow timer finds it.
+             flash.setFrameNum(logic.TeachChapterStarts.value(logic.TeachChapter + 1) + 4);
+             logic.teachTimer1_Timer();
+         },
+         [&, chapter = std::make_shared<int>(-1)] {
+             const bool moved = *chapter >= 0 && logic.TeachChapter == *chapter + 1;
+             *chapter = logic.TeachChapter;
+             return moved;
+         }},
+        {"播 放 while paused", player->teachlabP, [&]() -> const TeachCaptionState& { return logic.controls().teachlabP; },
+         [&] {
+             if (flash.IsPlaying()) logic.teachcmdPause_Click();
+         },
+         [&] { return flash.IsPlaying(); }},
+    };
+    for (const auto& b : blinkers) {
+        SCOPED_TRACE(b.name);
+        QMap<bool, int> taken;  // by the phase clicked in: shown or blank
+        for (int click = 0; click < 8; ++click) {
+            b.blink();
+            b.clicked();
+            ASSERT_TRUE(player->teachTimer2->isActive());
+            for (int tick = 0; tick <= click; ++tick) logic.teachTimer2_Timer();
+            // The blink stands still while the click is made.
+            player->teachTimer1->stop();
+            player->teachTimer2->stop();
+            const bool shown = b.state().visible;
+            EXPECT_TRUE(b.caption->isVisible()) << (shown ? "shown" : "blank");
+            QTest::mouseClick(b.caption, Qt::LeftButton);
+            if (b.clicked()) ++taken[shown];
+        }
+        EXPECT_EQ(taken.value(true), 4);
+        EXPECT_EQ(taken.value(false), 4);
+    }
+}
+
 // Records, per tick of the player's timer, the events that make a web view throw away its frame and
 // draw again at a new place or size: a view touched on every tick never settles while the movie plays.
 class ViewTouches : public QObject {

@@ -524,6 +524,66 @@ TEST(LayoutChecks, ALabelThatBreaksAWordIsFound) {
     EXPECT_EQ(Joined(layoutchecks::WordBreakProblems(broken)).toStdString(), "") << broken->text().toStdString();
 }
 
+// The word-break check over a whole window, as every window's layout check runs it, on planted
+// texts of each kind a window shows: a hint's marked-up text wrapped by Qt, a status line of lines
+// it was given, a button's caption of two lines, and a help text set as one label a line; each
+// breaking inside a word is found, and the same texts broken between words pass.
+TEST(LayoutChecks, EveryKindOfTextThatBreaksAWordIsFoundInItsWindow) {
+    const QString hint = QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。");
+    const struct {
+        const char* name;
+        std::function<void(QWidget* window, bool broken)> plant;
+    } cases[] = {
+        {"a hint's marked-up text",
+         [&](QWidget* window, bool broken) {
+             auto* l = new QLabel(window);
+             // As wide as the hint up to 开始上: Qt wraps the rest, 传文件。, to the next line.
+             l->setGeometry(10, 10, l->fontMetrics().horizontalAdvance(QStringLiteral("提示：请点击此处的“上传”按钮开始上")) + 4, 90);
+             if (broken) {
+                 l->setTextFormat(Qt::RichText);
+                 l->setWordWrap(true);
+                 l->setText(QStringLiteral("<span>") + hint + QStringLiteral("</span>"));
+             } else {
+                 labeltext::ShowBroken(l, hint);
+             }
+         }},
+        {"a status line of lines it was given",
+         [](QWidget* window, bool broken) {
+             auto* l = new QLabel(broken ? QStringLiteral("已选择文件，请点“上\n传”按钮上传。") : QStringLiteral("已选择文件，\n请点“上传”按钮上传。"),
+                                  window);
+             l->setGeometry(10, 10, 200, 60);
+         }},
+        {"a button's caption of two lines",
+         [](QWidget* window, bool broken) {
+             auto* b = new QPushButton(broken ? QStringLiteral("加入水印、边\n框") : QStringLiteral("加入水印、\n边框"), window);
+             b->setGeometry(10, 10, 160, 60);
+         }},
+        {"a help text set as one label a line",
+         [](QWidget* window, bool broken) {
+             const QStringList lines =
+                 broken ? QStringList{QStringLiteral("说明：您可以点击左侧的“缩小”、“放大”按钮对图"), QStringLiteral("像进行缩放操作。")}
+                        : QStringList{QStringLiteral("说明：您可以点击左侧的“缩小”、“放大”"), QStringLiteral("按钮对图像进行缩放操作。")};
+             for (int i = 0; i < 2; ++i) new QLabel(lines[i], window);
+             const QList<QLabel*> labels = window->findChildren<QLabel*>();
+             for (int i = 0; i < labels.size(); ++i) labels[i]->setGeometry(10, 10 + 18 * i, 380, 18);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool broken : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (broken ? ", broken in a word" : ", broken between words"));
+            QWidget window;
+            window.resize(400, 200);
+            c.plant(&window, broken);
+            window.show();
+            const QString found = Joined(layoutchecks::LayoutProblems(&window));
+            if (broken)
+                EXPECT_TRUE(found.contains(QStringLiteral("breaks a word across lines"))) << found.toStdString();
+            else
+                EXPECT_FALSE(found.contains(QStringLiteral("breaks a word across lines"))) << found.toStdString();
+        }
+    }
+}
+
 // Qt's own box wraps a long line anywhere in a room of its choosing: a run of Chinese without a
 // stop is broken between two of its characters, inside what may be a word. The program's boxes
 // keep a sentence of up to thirty characters on one line and break longer ones between words:

@@ -20,6 +20,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/windowgeometry.h"
 #include "support/layoutchecks.h"
 #include "support/emulatorfixture.h"
@@ -632,7 +633,9 @@ TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
             ASSERT_TRUE(WindowActive(&other));
             EXPECT_EVENTUALLY(band() == 0);
         }
-        if (t.goes != Goes::LaidOut) EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
+        if (t.goes != Goes::LaidOut) {
+            EXPECT_EQ(main->picFrame->y() + main->picFrame->height(), main->height());
+        }
     }
     main->cmdCloseTeach->click();
     EXPECT_EQ(band(), 0);

@@ -632,6 +632,43 @@ protected:
             else ++boxesPicked;
         }
         if (anyCanChange && kinds.isEmpty()) boxProblems << window->windowTitle() + QStringLiteral(": no box to click found");
+        notchFromShown(window, views);
+    }
+
+    // Each editable list of window showing a text other than its entry's, as a value the program
+    // or the member typed in leaves it (where it does not already): the member clicks it and a
+    // notch moves to the entry next to the shown one, not to the one after its entry.
+    void notchFromShown(QWidget* window, const QList<View>& views = {}) {
+        for (QWidget* box : ValueBoxes(window)) {
+            auto* list = qobject_cast<QComboBox*>(box);
+            if (!list || !list->isEditable() || list->count() < 3) continue;
+            const QString row = window->windowTitle() + QStringLiteral(", a notch over ") + layoutchecks::Describe(box) +
+                                QStringLiteral(" showing a text other than its entry's");
+            const std::optional<QPoint> spot = bringIntoView(window, box, views);
+            if (!spot) {
+                boxProblems << row + QStringLiteral(": never in sight");
+                continue;
+            }
+            QWidget* under = window->childAt(*spot);
+            QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, *spot));
+            list->hidePopup();
+            WaitUntil([] { return !QApplication::activePopupWidget(); }, 5000);
+            if (!window->isActiveWindow()) window->activateWindow();
+            WaitUntil([window] { return window->isActiveWindow(); }, 5000);
+            int shownAt = list->findText(list->currentText().trimmed(), Qt::MatchFixedString);
+            if (shownAt < 0 || shownAt == list->currentIndex()) {
+                // Two entries on from the list's own, or back where the list ends.
+                shownAt = list->currentIndex() + 2 < list->count() - 1 ? list->currentIndex() + 2 : 1;
+                list->setEditText(list->itemText(shownAt));
+            }
+            const QString shown = list->currentText();
+            TurnWheel(window, *spot);
+            boxRows << row;
+            const QString expected = list->itemText(shownAt + 1);
+            if (list->currentText() != expected)
+                boxProblems << row + QStringLiteral(": showed %1 (its entry %2), a notch gave %3, the next entry is %4")
+                                         .arg(shown, QString::number(list->currentIndex()), list->currentText(), expected);
+        }
     }
 
     // The member clicks box, holds the pointer a step above it over the view that holds it and
@@ -1047,6 +1084,62 @@ TEST_F(WheelStep, ABoxTakesTheWheelOnlyWithTheFocusTheMemberGaveIt) {
     EXPECT_EQ(boxesPicked, 4) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxesScrolled, 8) << boxRows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Planted: an editable list showing 15 while its entries stand on the first (8), as the watermark
+// settings opened; the member clicks it and one notch shows 16. The step from the entry whatever
+// the list shows (9, as the watermark's size box took it) is found.
+TEST_F(WheelStep, ANotchOverAListShowingATypedValueMovesFromTheShownValue) {
+    // The step as lists took it before: from the entry, whatever the list shows; ahead of the
+    // program's rule (the filter installed last sees the notch first).
+    struct FromEntry : QObject {
+        QComboBox* list = nullptr;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() != QEvent::Wheel || (watched != list && !list->isAncestorOf(qobject_cast<QWidget*>(watched)))) return false;
+            list->setCurrentIndex(list->currentIndex() + 1);
+            return true;
+        }
+    } fromEntry;
+    for (const bool wrong : {false, true}) {
+        SCOPED_TRACE(wrong ? "a list that steps from its entry" : "a list");
+        boxProblems.clear();
+        boxRows.clear();
+        QDialog window(main);
+        window.setWindowTitle(QStringLiteral("滚轮与所示的值"));
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new QComboBox(&window);
+        fromEntry.list = list;
+        if (wrong) qApp->installEventFilter(&fromEntry);
+        list->setEditable(true);
+        list->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("16"),
+                        QStringLiteral("18")});
+        list->setEditText(QStringLiteral("15"));
+        layout->addWidget(list);
+        window.resize(240, 120);
+        window.show();
+        WaitForFramedWindow(&window);
+        ASSERT_EQ(list->currentIndex(), 0);
+        notchFromShown(&window);
+        qApp->removeEventFilter(&fromEntry);
+        EXPECT_EQ(boxRows.size(), 1);
+        if (wrong) {
+            EXPECT_TRUE(boxProblems.join(QLatin1Char('\n')).contains(QStringLiteral("a notch gave 9, the next entry is 16")))
+                << boxProblems.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_EQ(boxProblems.join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(list->currentText(), QStringLiteral("16"));
+        }
+        // A number the entries do not hold: the nearest entry beyond it.
+        if (!wrong) {
+            list->setEditText(QStringLiteral("12"));
+            TurnWheel(&window, list->mapTo(&window, list->rect().center()));
+            EXPECT_EQ(list->currentText(), QStringLiteral("15"));
+            list->setEditText(QStringLiteral("12"));
+            TurnWheel(&window, list->mapTo(&window, list->rect().center()), -1);
+            EXPECT_EQ(list->currentText(), QStringLiteral("10"));
+        }
+    }
+    boxProblems.clear();
 }
 
 // Planted: a box of each kind in a body that scrolls, three steps apart. The member

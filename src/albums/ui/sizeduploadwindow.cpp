@@ -3,6 +3,7 @@
 #include "imaging/ui/imaging_entry.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/ui/labeltext.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,10 +22,10 @@ SizedUploadWindow::SizedUploadWindow(QWidget* parent) : UploadFrame(parent) {
     imgTitle->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(twips::ToPixels(720)));
     imgTitle->setAlignment(Qt::AlignCenter);
     place(imgTitle, 120, 120, 810, 810);
-    labUploadInfoCaption = new QLabel(QString(labUploadInfo).replace(QLatin1Char('\r'), QLatin1Char('\n')), picAD);
-    labUploadInfoCaption->setWordWrap(true);
+    labUploadInfoCaption = new QLabel(picAD);
     labUploadInfoCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     place(labUploadInfoCaption, 1050, 30, 14160, 990);
+    showUploadInfo();
 
     // The album the opener fixed, named where the upload window has its chooser.
     picAlbum = new QFrame(frmUpload);
@@ -90,6 +91,12 @@ void SizedUploadWindow::Form_Resize() {
     const int band = std::min(twips::ToPixels(kBandWidth), width());
     labUploadInfoCaption->resize(std::min(twips::ToPixels(14160), band - labUploadInfoCaption->x()),
                                  labUploadInfoCaption->height());
+    showUploadInfo();
+}
+
+// The explanation broken between words for the room the band leaves it.
+void SizedUploadWindow::showUploadInfo() {
+    labeltext::ShowBroken(labUploadInfoCaption, QString(labUploadInfo).replace(QLatin1Char('\r'), QLatin1Char('\n')));
 }
 
 void SizedUploadWindow::done(int result) {

@@ -37,6 +37,7 @@ protected:
     void relayOut() override { Form_Resize(); }
 
 private:
+    void showUploadInfo();
     // Sets the frame's hooks and the window's own.
     void wireView();
     void numberSlots();

@@ -13,6 +13,7 @@
 #include "platform/twips.h"
 #include "platform/ui/statuspictures.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/wheeltoscrollbar.h"
 
 #include <QApplication>
@@ -145,7 +146,8 @@ UploadFrame::UploadFrame(QWidget* parent) : QDialog(parent) {
     grdUpLoad->viewport()->installEventFilter(this);
     // Status lines in the command column: the first shows while a slot holds a path and moves the
     // second up.
-    txtUploadInfo = label(frmUpload, QStringLiteral("已选择文件，请点“上传”按钮上传。"), kStatusLeft, 240, kStatusWidth, 480);
+    txtUploadInfo = label(frmUpload, QString(), kStatusLeft, 240, kStatusWidth, 480);
+    labeltext::ShowBroken(txtUploadInfo, QStringLiteral("已选择文件，请点“上传”按钮上传。"));
     txtUploadInfo->hide();
     txtUploadInfo1 = label(frmUpload, QStringLiteral("每组最多10个文件。"), kStatusLeft, 900, kStatusWidth, 300);
     previewBox = new PreviewBox(frmUpload, uploadslots::kPreviewPixels);
@@ -517,7 +519,7 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
     QFont f = b.labOpeMsg->font();
     f.setPointSize(11);
     b.labOpeMsg->setFont(f);
-    b.labOpeMsg->setText(text);
+    labeltext::ShowBroken(b.labOpeMsg, text);
     b.chkIKnowOpe->setChecked(false);
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
@@ -823,17 +825,19 @@ void UploadFrame::showSlot(int i) {
 void UploadFrame::showLongStatuses() {
     const QString lines =
         uploadslots::LongStatusLines(m_slots->slot, [this](const QString& status) { return FitsStatusCell(grdUpLoad, status); });
-    if (lines == labSlotStatus->text() && lines.isEmpty() == labSlotStatus->isHidden()) return;
-    labSlotStatus->setText(lines);
+    if (lines == m_statusLines && lines.isEmpty() == labSlotStatus->isHidden()) return;
+    m_statusLines = lines;
+    // Broken between words, as every status line, never inside one.
+    labeltext::ShowBroken(labSlotStatus, lines);
     int room = 0;
     if (!lines.isEmpty()) {
         // As high as the longest status of one slot needs, so that the table's foot stays put
         // from one status to the next; higher for more lines.
-        const QFontMetrics fm = labSlotStatus->fontMetrics();
-        const QRect area(0, 0, labSlotStatus->width(), 1 << 20);
-        int height = labSlotStatus->heightForWidth(labSlotStatus->width());
+        const QFont font = labSlotStatus->font();
+        const double width = std::max(1, labSlotStatus->width() - 2);
+        int height = labeltext::LinesHeight(font, labSlotStatus->text());
         for (const QString& status : uploadrun::SlotStatusTexts())
-            height = std::max(height, fm.boundingRect(area, Qt::TextWordWrap, QStringLiteral("10：") + status.trimmed()).height());
+            height = std::max(height, labeltext::LinesHeight(font, labeltext::Break(font, QStringLiteral("10：") + status.trimmed(), width)));
         labSlotStatus->resize(labSlotStatus->width(), height);
         room = height + kStatusGap;
     }

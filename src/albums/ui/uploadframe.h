@@ -232,6 +232,7 @@ private:
     int m_keptRoom = 0;
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
+    QString m_statusLines;         // the line's text before it was broken for its width
     int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
     int m_frameDesignHeight = 0;   // frmUpload without that line
     HintBandRows m_tableRows;      // what lies under the slot table and the run's commands beside its foot

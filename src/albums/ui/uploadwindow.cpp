@@ -5,6 +5,7 @@
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/statuspictures.h"
 #include "platform/ui/webbrowser.h"
 
@@ -63,8 +64,8 @@ UploadWindow::UploadWindow(QWidget* parent) : UploadFrame(parent) {
     chkPicZIP = new QCheckBox(picPicZip);
     chkPicZIP->setChecked(true);
     place(chkPicZIP, 0, 0, 300, 300);
-    chkPicZIPCaption = new QLabel(QStringLiteral("jpg、bmp图像大于500k时转换成600×600(像素)以内的图像。"), picPicZip);
-    chkPicZIPCaption->setWordWrap(true);
+    // Broken between words as the room narrows, never inside one such as 图像.
+    chkPicZIPCaption = new BrokenLabel(QStringLiteral("jpg、bmp图像大于500k时转换成600×600(像素)以内的图像。"), picPicZip);
     chkPicZIPCaption->setObjectName(QStringLiteral("chkPicZIPCaption"));
     place(chkPicZIPCaption, 300, 0, 1950, 1200);
     imgLock = new QLabel(frmUpload);
@@ -166,7 +167,7 @@ void UploadWindow::lockPicZip(bool locked, const QString& caption) {
     m_picZipLocked = locked;
     greyForRun();
     imgLock->setVisible(locked);
-    chkPicZIPCaption->setText(caption);
+    chkPicZIPCaption->setWholeText(caption);
 }
 
 bool UploadWindow::picZipTicked() const { return chkPicZIP->isChecked(); }

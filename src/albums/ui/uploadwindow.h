@@ -9,6 +9,7 @@
 #include "platform/defaultinstance.h"
 #include "state/uploadwindowlabels.h"
 
+class BrokenLabel;
 class QComboBox;
 class TeachPanel;
 class WebBrowser;
@@ -29,7 +30,7 @@ public:
     QLabel* labUploadToAlbumCaption = nullptr;  // labUploadToAlbum
     QFrame* picPicZip = nullptr;
     QCheckBox* chkPicZIP = nullptr;
-    QLabel* chkPicZIPCaption = nullptr;  // chkPicZIP's caption, which the watermark option changes
+    BrokenLabel* chkPicZIPCaption = nullptr;  // chkPicZIP's caption, which the watermark option changes
     QLabel* imgLock = nullptr;
     QPushButton* cmdUploadFolder = nullptr;
     QPushButton* cmdUploadNextPage = nullptr;

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/workaside.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
@@ -290,7 +291,11 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     windowgeometry::FitToRoom(this);
 }
 
-CellEditorWindow::~CellEditorWindow() = default;
+CellEditorWindow::~CellEditorWindow() {
+    // However it went (a test deletes it unclosed), nothing it held stays.
+    previewShown();
+    releasePicture();
+}
 
 // The controls call the logic's handlers straight, each from the signal that only the member's own
 // action emits (clicked, activated, textEdited), so that every set from code is quiet by itself and
@@ -340,8 +345,8 @@ void CellEditorWindow::connectPictureHandlers() {
     txtQJH->installEventFilter(this);
     connect(txtBJ, &QLineEdit::textChanged, this, [this](const QString& t) { txtBJ->setToolTip(t); });
     connect(txtQJ, &QLineEdit::textChanged, this, [this](const QString& t) { txtQJ->setToolTip(t); });
-    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { logic.cmdSearchBJ_Click(); });
-    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { logic.cmdSearchQJ_Click(); });
+    connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { pickPicture([this] { logic.cmdSearchBJ_Click(); }); });
+    connect(cmdSearchQJ, &QPushButton::clicked, this, [this] { pickPicture([this] { logic.cmdSearchQJ_Click(); }); });
     // The materials library, and text written on the picture, for the background or the foreground.
     connect(CmdBJSC, &QPushButton::clicked, this, [this] { logic.openMaterials(false); });
     connect(cmdQJSC, &QPushButton::clicked, this, [this] { logic.openMaterials(true); });
@@ -674,8 +679,27 @@ void CellEditorWindow::cmdCloseTeach_Click() {
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachPicture);
 }
 
+void CellEditorWindow::pickPicture(const std::function<void()>& pick) {
+    pick();
+    // The preview shows a large photo only once its page has loaded it: the wait cursor of the
+    // picture's read lasts until then.
+    if (m_previewWait || !webView->isLoading()) return;
+    ShowWaitCursor();
+    m_previewWait = true;
+    connect(webView, &WebBrowser::documentComplete, this, &CellEditorWindow::previewShown, Qt::SingleShotConnection);
+}
+
+void CellEditorWindow::previewShown() {
+    if (!m_previewWait) return;
+    m_previewWait = false;
+    EndWaitCursorAfterPaints();
+}
+
 void CellEditorWindow::Form_Unload() {
+    previewShown();
     MaterialsWindow::unload();
+    // What the window read of a picture goes with it.
+    releasePicture();
     teachpicTeach->teachTimer1->stop();
     teachpicTeach->teachTimer2->stop();
 }

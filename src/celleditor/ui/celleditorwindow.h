@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 class QCheckBox;
@@ -113,6 +114,9 @@ public:
     CellEditorController logic;
 
     void Form_Unload();
+    // A picture picked by pick(), its preview's load waited for under the wait cursor.
+    void pickPicture(const std::function<void()>& pick);
+    void previewShown();
     void hscPic_Change(int value);
     void vscPic_Change(int value);
     void cmdOpenTeach_Click();
@@ -179,5 +183,6 @@ private:
     // The hint box beside the text box it explains.
     void placeHint();
     bool m_closing = false;
+    bool m_previewWait = false;  // the wait cursor held until the preview's page has loaded
 };
 using frm图片设置 = CellEditorWindow;  // 图片设置 cell editor

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/listnote.h"
 #include "platform/ui/webbrowser.h"
@@ -589,7 +590,7 @@ void FileManagerWindow::hideInsertButtons() {
 }
 
 void FileManagerWindow::showHintBox(int box, int hint, const QString& text, int left, int top) {
-    labOpeMsg[box]->setText(text);
+    labeltext::ShowBroken(labOpeMsg[box], text);
     // Beside the control the hint names, off every other control and the other box that shows:
     // the delete hint and the insert hint show together, each by its own control.
     m_placeHint[size_t(box)] = [this, box, hint, left, top] { placeHintBox(box, hint, left, top); };

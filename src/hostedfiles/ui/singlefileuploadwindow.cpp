@@ -52,10 +52,6 @@ QImage KindPicture(const QString& kind, const QColor& colour) {
     return image;
 }
 
-// A picture read by its content (a ".bmp" may hold a JPEG), upright, no larger than the preview
-// box shows it: a large photo is decoded straight at that size.
-QImage ReadPicture(const QString& path) { return ReadWholePicture(path, kPreviewBoxTwips / twips::kPerPixel); }
-
 }  // namespace
 
 SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent) {
@@ -168,7 +164,7 @@ void SingleFileUploadWindow::setPreviewPicture(const QImage& picture, const QRec
     imgView->setGeometry(where);
 }
 
-bool SingleFileUploadWindow::fitPreview(const QString& path) { return fitPicture(ReadPicture(path)); }
+void SingleFileUploadWindow::fitPreview(const QImage& picture) { fitPicture(picture); }
 
 bool SingleFileUploadWindow::fitPicture(const QImage& picture) {
     if (picture.isNull()) return false;
@@ -179,7 +175,8 @@ bool SingleFileUploadWindow::fitPicture(const QImage& picture) {
 }
 
 bool SingleFileUploadWindow::renderThumbnail(const QString& path, const QString& jpegPath) {
-    if (!fitPreview(path)) return false;
+    // Read by its content (a ".bmp" may hold a JPEG), upright, at the preview box's size.
+    if (!fitPicture(ReadPreviewCopy(path))) return false;
     QApplication::processEvents();
     const QRect r = imgView->geometry();
     // The grab is turned into the JPEG as it is, with no picture file between.
@@ -246,9 +243,9 @@ void SingleFileUploadWindow::enableTurns(bool on) {
 
 void SingleFileUploadWindow::enableTurnButton(int step, bool on) { (step < 0 ? cmdLeft : cmdRight)->setEnabled(on); }
 
-bool SingleFileUploadWindow::loadTurnSource(const QString& path) {
+bool SingleFileUploadWindow::loadTurnSource(const QImage& copy) {
     preview->SourceDib = std::make_shared<cDIBSection1>();
-    if (!preview->SourceDib->CreateFromFile(path)) return false;
+    if (!preview->SourceDib->CreateFromHandle(copy, 0, 0, -1, -1)) return false;
     preview->ShowPreviewImage();
     return true;
 }

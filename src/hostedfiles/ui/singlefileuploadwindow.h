@@ -75,13 +75,13 @@ private:
     void enableWindow(bool on);
     static void doEvents();
     void showListPicture(ChosenShow kind);
-    // imgView shows the picture file by PreviewFit; false when it does not read.
-    bool fitPreview(const QString& path);
+    // imgView shows the picture by PreviewFit.
+    void fitPreview(const QImage& picture);
     bool fitPicture(const QImage& picture);
     void clearPreview();
     void enableTurns(bool on);
     void enableTurnButton(int step, bool on);
-    bool loadTurnSource(const QString& path);
+    bool loadTurnSource(const QImage& copy);
     bool showTurned(float angle);
     void clearTurnPreview();
     void setSelectInfo(const QString& text);

@@ -3,6 +3,7 @@
 #include "state/loginstate.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/workaside.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/webbrowser.h"
@@ -558,10 +559,11 @@ double ImageEditorWindow::measureImg500p() const { return 500.0 * twips::kPerPix
 
 void ImageEditorWindow::showWorking(bool working) {
     if (!working) {
-        QApplication::restoreOverrideCursor();
+        // Until the picture is painted: its paint decodes it at the size it shows.
+        EndWaitCursorAfterPaints();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowWaitCursor();
     // The cursor reaches the display before the read holds the event loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -277,8 +277,8 @@ RefreshHintWindow::RefreshHintWindow(QWidget* parent) : QDialog(parent) {
     setFixedSize(481, 174);
     auto* layout = new QVBoxLayout(this);
     for (const char* text : {"提示：1、若无法查看到刚才所修改的效果，请点击“刷新”按钮。",
-                             "2、点击“刷新”按钮后仍无法查看到修改后的效果，则请",
-                             "点击“在系统浏览器中查看”按钮。",
+                             "2、点击“刷新”按钮后仍无法查看到修改后的效果，",
+                             "则请点击“在系统浏览器中查看”按钮。",
                              "（在更新swf(flash)格式的图片后可能会出现上述现象）"})
         layout->addWidget(new QLabel(QString::fromUtf8(text), this));
     layout->addStretch(1);

@@ -52,8 +52,8 @@ HomeAlbumPanel::HomeAlbumPanel(QWidget* canvas, MainWindowCommands& commands) : 
     SetPanelTwips(cmdSaveHomeAlbum, 4320, 1440, 1200, 390);
     cmdCloseMainAlbum = new QPushButton(QStringLiteral("&C.关闭"), this);
     SetPanelTwips(cmdCloseMainAlbum, 5640, 1440, 1200, 390);
-    NewLabel(this, QStringLiteral("若左边的框中没有可选的相册，则请点击下面"), 3240, 2280, 3900);
-    NewLabel(this, QStringLiteral("的按钮："), 3240, 2580, 3900);
+    NewLabel(this, QStringLiteral("若左边的框中没有可选的相册，"), 3240, 2280, 3900);
+    NewLabel(this, QStringLiteral("则请点击下面的按钮："), 3240, 2580, 3900);
     cmdSetAlbum = new QPushButton(QStringLiteral("相册设置"), this);
     cmdSetAlbum->setCursor(Qt::PointingHandCursor);
     SetPanelTwips(cmdSetAlbum, 3240, 2940, 1500, 390);

@@ -5,6 +5,8 @@
 #include "foundation/htmltext.h"
 #include "foundation/settings.h"
 #include "state/loginstate.h"
+#include "state/sitestate.h"
+#include "foundation/servicecall.h"
 #include "login/ui/login_entry.h"
 #include "mainwindow/ui/commandwiring.h"
 #include "mainwindow/ui/mainwindow_entry.h"
@@ -848,6 +850,9 @@ void SiteWindow::Timer1_Timer() {
         m_firstTick = true;
         Timer1->setInterval(1000);
         placeBrowsersInBoxes();
+        // What the service holds of the member, said once, before anything else is asked of it.
+        if (const QString held = HeldPartsMessage(HeldParts, LostDomainClaim); !held.isEmpty())
+            MsgBox(held, vbInformation, QStringLiteral("提示"));
         const ExpiryNotice notice = CheckSpaceExpiry(CurrentUserName, LoginField(20), LoginField(3),
                                                      serviceconfig::current().hostName(ServiceHost::Main));
         if (notice.kind == ExpiryNoticeKind::None) return;

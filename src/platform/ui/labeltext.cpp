@@ -40,6 +40,14 @@ void ShowElided(QLabel* label, const QString& text) {
     label->setToolTip(shown == text ? QString() : text);
 }
 
+void ShowBroken(QLabel* label, const QString& text) {
+    const QMargins m = label->contentsMargins();
+    // Two pixels of air: the lines are measured in fractions, a label lays out whole pixels.
+    const double room = std::max(1, label->width() - m.left() - m.right() - 2 * label->margin() - 2);
+    label->setWordWrap(false);
+    label->setText(Break(label->font(), text, room));
+}
+
 }  // namespace labeltext
 
 BrokenLabel::BrokenLabel(const QString& text, QWidget* parent) : QLabel(parent), m_whole(text) {

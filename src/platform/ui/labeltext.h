@@ -23,6 +23,10 @@ int LinesHeight(const QFont& font, const QString& text);
 // Shows text on one line of label: whole where it fits, else cut at its right end with an ellipsis,
 // and then whole in the label's tool tip.
 void ShowElided(QLabel* label, const QString& text);
+// Shows text in a label placed at its size (a hint box's, a status line's) broken into lines as
+// a message box breaks it, for the label's width: between words, never inside one such as 上传.
+// The label wraps no more by itself; set its size first.
+void ShowBroken(QLabel* label, const QString& text);
 
 }  // namespace labeltext
 

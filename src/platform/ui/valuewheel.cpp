@@ -24,6 +24,49 @@ QWidget* BoxOf(QObject* o) {
     return nullptr;
 }
 
+// A notch over an editable list moves from the value it shows, which the program or the member
+// may have typed in while its entries still stand on another: to the entry after (or before) the
+// shown one, or, for a number the entries do not hold, to the nearest entry beyond it. True when
+// the notch was taken here; a list whose shown text is its entry's steps as Qt steps it.
+bool StepFromShown(QComboBox* list, QWheelEvent* notch) {
+    if (!list->isEditable() || list->count() == 0) return false;
+    const QString shown = list->currentText().trimmed();
+    if (list->currentIndex() >= 0 && list->itemText(list->currentIndex()).trimmed() == shown) return false;
+    const int delta = notch->angleDelta().y() != 0 ? notch->angleDelta().y() : notch->angleDelta().x();
+    if (delta == 0) return false;
+    // Down the list (larger) for a turn towards the member, as Qt steps a list.
+    const int way = delta < 0 ? 1 : -1;
+    int target = -1;
+    if (const int at = list->findText(shown, Qt::MatchFixedString); at >= 0) {
+        target = at + way;
+    } else {
+        bool isNumber = false;
+        const double value = shown.toDouble(&isNumber);
+        if (!isNumber) return false;
+        for (int i = 0; i < list->count(); ++i) {
+            bool ok = false;
+            const double entry = list->itemText(i).trimmed().toDouble(&ok);
+            if (!ok) continue;
+            const bool beyond = way > 0 ? entry > value : entry < value;
+            const bool nearer = target < 0 || (way > 0 ? entry < list->itemText(target).trimmed().toDouble()
+                                                        : entry > list->itemText(target).trimmed().toDouble());
+            if (beyond && nearer) target = i;
+        }
+    }
+    notch->accept();
+    if (target < 0 || target >= list->count()) return true;  // at the end of its entries
+    if (target == list->currentIndex()) {
+        // Qt moves nothing to the entry it stands on: the shown text comes back to it.
+        list->setEditText(list->itemText(target));
+    } else {
+        list->setCurrentIndex(target);
+    }
+    // As the member's choice of the entry, as Qt tells a notch it takes.
+    emit list->activated(target);
+    emit list->textActivated(list->itemText(target));
+    return true;
+}
+
 // A turn of the wheel goes on while its notches come less than this apart (window system
 // milliseconds) with the pointer standing still.
 constexpr qint64 kTurnPauseMs = 600;
@@ -78,6 +121,7 @@ public:
                 e->ignore();
                 return true;
             }
+            if (auto* list = qobject_cast<QComboBox*>(w)) return StepFromShown(list, static_cast<QWheelEvent*>(e));
             break;
         }
         default:
@@ -121,14 +165,14 @@ private:
     // True when it was handed there.
     bool keepTurning(QWidget* under, QWheelEvent* notch) {
         const QPointF at = notch->globalPosition();
-        const qint64 pause = notch->timestamp() - m_turn.lastNotch;
+        const qint64 pause = qint64(notch->timestamp()) - m_turn.lastNotch;
         const bool goesOn = m_turn.on && pause >= 0 && pause <= kTurnPauseMs &&
                             (at - m_turn.at).manhattanLength() <= kStillPixels && under->window() == m_turn.window;
         if (!goesOn) {
-            m_turn = {true, at, notch->timestamp(), under->window(), nullptr};
+            m_turn = {true, at, qint64(notch->timestamp()), under->window(), nullptr};
             return false;
         }
-        m_turn.lastNotch = notch->timestamp();
+        m_turn.lastNotch = qint64(notch->timestamp());
         // The last receiver of the turn's first notch took it (the notch stops there); a window
         // that ignored it took none.
         if (!m_turn.view && m_lastReceiver && !m_lastReceiver->isWindow()) m_turn.view = m_lastReceiver;

@@ -2,6 +2,7 @@
 
 #include "platform/twips.h"
 #include "platform/hookcheck.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/webbrowser.h"
 
 #include <QFontMetricsF>
@@ -30,22 +31,21 @@ MobileSiteWindow::MobileSiteWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(13200), ToPixels(9300));
 
-    // The explanation: seven labels forming one sentence, right of the phone.
-    int top = 2025;
-    for (const char* line : {"由于手机屏幕的分辩率与计算机", "显示器分辩率的差异，您在此处查看", "到的网页效果可能会很模糊，有条件",
-                             "使用3G手机上网的用户可以在手机中", "打开您的手机网站来查看效果，或者",
-                             "点击下面的按钮按计算机显示器的分", "辩率来查看效果："}) {
-        Place(new QLabel(QString::fromUtf8(line), this), 8900, top, 4200, 300);
-        top += 300;
-    }
+    // The explanation, right of the phone, broken between words for its width.
+    auto* explanation = new QLabel(this);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(explanation, 8900, 2025, 4200, 2400);
+    labeltext::ShowBroken(explanation, QStringLiteral("由于手机屏幕的分辩率与计算机显示器分辩率的差异，您在此处查看到的网页效果可能会很模糊，"
+                                                      "有条件使用3G手机上网的用户可以在手机中打开您的手机网站来查看效果，"
+                                                      "或者点击下面的按钮按计算机显示器的分辩率来查看效果："));
     txtURL = new QLineEdit(this);
     txtURL->setReadOnly(true);
     Place(txtURL, 8900, 1500, 4100, 330);
     cmdViewBy53 = new QPushButton(QStringLiteral("按手机屏幕分辩率查看"), this);
     cmdViewBy100 = new QPushButton(QStringLiteral("按计算机显示器分辩率查看"), this);
     cmdClose = new QPushButton(QStringLiteral("&C.关 闭"), this);
-    Place(cmdViewBy53, 8900, 4350, 3000, 420);
-    Place(cmdViewBy100, 8900, 4350, 3000, 420);
+    Place(cmdViewBy53, 8900, 4500, 3000, 420);
+    Place(cmdViewBy100, 8900, 4500, 3000, 420);
     Place(cmdClose, 8900, 8400, 1500, 420);
     cmdViewBy53->hide();
 

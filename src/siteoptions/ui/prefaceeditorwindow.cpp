@@ -132,7 +132,11 @@ PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
 }
 
 // The materials library found open belongs to this editor's target; it goes with the editor.
-PrefaceEditorWindow::~PrefaceEditorWindow() { MaterialsWindow::unload(); }
+PrefaceEditorWindow::~PrefaceEditorWindow() {
+    MaterialsWindow::unload();
+    // What the window read of a picture goes with it.
+    releasePicture();
+}
 
 void PrefaceEditorWindow::Form_Load() { logic.Form_Load(); }
 

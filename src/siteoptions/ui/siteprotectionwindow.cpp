@@ -17,10 +17,10 @@ SiteProtectionWindow::SiteProtectionWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* layout = new QVBoxLayout(this);
-    // The description: three labels forming one sentence.
-    for (const char* line : {"网站首页加密可以使访客在访问您的网站域名时先打开验证网页，让其输入您",
-                             "设置的问题的答案，答对才能够打开您的网站首页，从而尽可能地阻止与您无",
-                             "相关的人员通过您的域名访问您的网站。"})
+    // The description: three labels forming one sentence, each line ending between words.
+    for (const char* line : {"网站首页加密可以使访客在访问您的网站域名时先打开验证网页，",
+                             "让其输入您设置的问题的答案，答对才能够打开您的网站首页，",
+                             "从而尽可能地阻止与您无相关的人员通过您的域名访问您的网站。"})
         layout->addWidget(new QLabel(QString::fromUtf8(line), this));
 
     labEncryption = new QLabel(this);

@@ -172,9 +172,16 @@ void TeachPlayer::showControls() {
         w->setEnabled(s.enabled);
         w->setFrameShape(s.border ? QFrame::Box : QFrame::NoFrame);
     };
+    // A caption blinks its characters, not itself: it stays on the bar and takes the member's
+    // clicks in both phases (a hidden widget takes none).
     auto caption = [](ClickableLabel* w, const TeachCaptionState& s) {
         w->setText(s.caption);
-        w->setVisible(s.visible);
+        QPalette blank;
+        if (!s.visible) {
+            blank = w->parentWidget()->palette();
+            blank.setColor(QPalette::WindowText, Qt::transparent);
+        }
+        w->setPalette(blank);
         w->setEnabled(s.enabled);
     };
     button(teachcmdBack, c.teachcmdBack);
