@@ -110,12 +110,17 @@ QString Describe(const QImage& picture) {
                             : QStringLiteral("%1x%2:%3").arg(picture.width()).arg(picture.height()).arg(picture.cacheKey());
 }
 
-Held CellEditorPick(PickedPictures& t, const QString& good, const QString& broken, bool foreground) {
+// Cell 3 (150 x 150) chosen for the cell editor, its page written.
+void OpenCellThree() {
     CellRecord = QStringList(14);
     CellRecord[0] = QStringLiteral("3");
     CellRecord[1] = QStringLiteral("150");
     CellRecord[2] = QStringLiteral("150");
     WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+}
+
+Held CellEditorPick(PickedPictures& t, const QString& good, const QString& broken, bool foreground) {
+    OpenCellThree();
     CellEditorWindow w;
     const auto pick = [&](const QString& path) {
         t.scripted().answerText(path);
@@ -539,11 +544,7 @@ TEST_F(PickedPictures, TheEditorsKeepASmallCopyOfAPickedPhotoAndLetItGoWhenTheyC
     // The size dialog closed by its own cancel: the picture stays the cell's, uncut.
     const ModalWatcher<PictureSizeDialog> sizeDialog([](PictureSizeDialog* d) { d->cmdCancel_Click(); });
     {
-        CellRecord = QStringList(14);
-        CellRecord[0] = QStringLiteral("3");
-        CellRecord[1] = QStringLiteral("150");
-        CellRecord[2] = QStringLiteral("150");
-        WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
+        OpenCellThree();
         CellEditorWindow w;
         prompts.answerText(photo);
         w.cmdSearchBJ->click();

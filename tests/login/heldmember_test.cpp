@@ -29,6 +29,7 @@
 #include "login/ui/waitingwindow.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/sitewindow.h"
+#include "support/quietloginview.h"
 #include "support/eventually.h"
 #include "platform/ansi.h"
 #include "platform/programend.h"
@@ -131,15 +132,7 @@ protected:
     bool logIn(const QString& name, const QString& password) {
         ResetAllState();
         bool main = false;
-        LoginView view;
-        view.showBusy = [] {};
-        view.setProgress = [](int) {};
-        view.setStateText = [](const QString&) {};
-        view.focusBox = [](LoginBox, bool) {};
-        view.returnToInput = [](LoginBox) {};
-        view.showNoticePage = [](const QString&) {};
-        view.loadWaitingWindow = [] {};
-        view.showMainWindow = [&main] { main = true; };
+        LoginView view = testsupport::QuietLoginView(&main);
         LoginInput in;
         in.memberText = name;
         in.password = password;

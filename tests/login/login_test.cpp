@@ -25,6 +25,7 @@
 #include "platform/ui/webbrowser.h"
 #include "state/sitestate.h"
 #include "login/loginchecks.h"
+#include "support/quietloginview.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 
@@ -370,15 +371,7 @@ TEST_F(LoginWindowTest, TheRememberedLoginAfterAnUnknownPasswordChangeLogsInWith
             emulator().clearCalls();
             if (smallScreen) {
                 bool shown = false;
-                LoginView view;
-                view.showBusy = [] {};
-                view.setProgress = [](int) {};
-                view.setStateText = [](const QString&) {};
-                view.focusBox = [](LoginBox, bool) {};
-                view.returnToInput = [](LoginBox) {};
-                view.showNoticePage = [](const QString&) {};
-                view.loadWaitingWindow = [] {};
-                view.showMainWindow = [&shown] { shown = true; };
+                LoginView view = testsupport::QuietLoginView(&shown);
                 LoginInput in;
                 in.memberText = demo.name;
                 in.password = kMask;

@@ -20,6 +20,7 @@
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
+#include "support/quietloginview.h"
 #include "support/emulatorfixture.h"
 
 #include <QDate>
@@ -75,15 +76,8 @@ protected:
     void logIn() {
         ResetAllState();
         QDir(paths::InRoot(QStringLiteral("UserData"))).removeRecursively();
-        LoginView view;
-        view.showBusy = [] {};
-        view.setProgress = [](int) {};
-        view.setStateText = [](const QString&) {};
-        view.focusBox = [](LoginBox, bool) {};
+        LoginView view = testsupport::QuietLoginView(nullptr);
         view.returnToInput = [](LoginBox) { ADD_FAILURE() << "the login of a held member did not go through"; };
-        view.showNoticePage = [](const QString&) {};
-        view.loadWaitingWindow = [] {};
-        view.showMainWindow = [] {};
         LoginInput in;
         in.memberText = demo.name;
         in.password = demo.password;

@@ -1,5 +1,6 @@
 #include "support/windowtour.h"
 
+#include "celleditor/ui/writetextwindow.h"
 #include "login/ui/loginwindow.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
@@ -49,6 +50,16 @@ void SayGaveUp(const QString& what) { std::cerr << "gave up waiting: " << what.t
 }  // namespace
 
 #ifdef TAVOLIN_HAVE_EMULATOR
+bool PrepareWriteTextWindow(const QString& folder) {
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    const QString path = folder + QStringLiteral("/write.bmp");
+    if (!picture.save(path)) return false;
+    WriteTextWindow::labXZFlag = QStringLiteral("0");
+    WriteTextWindow::labXZPic = path;
+    return true;
+}
+
 bool LogInDemoMember() {
     const emu::DemoMember demo = Emulator::instance().demoMember();
     frmLogin* login = ShowLoginWindow();

@@ -19,6 +19,9 @@ namespace testsupport {
 // Logs the emulator's demo member in through the login window; the main window is open after it.
 // False when it did not open.
 bool LogInDemoMember();
+// Sets the text-on-a-picture window up as the cell editor opens it, on a picture it captured
+// (written in folder): false when the picture could not be written.
+bool PrepareWriteTextWindow(const QString& folder);
 // Waits until the main window is done with its own steps after a login: its 37 pages in and,
 // maximised (always on a small screen), its client area filling the screen's room under its title
 // bar. On failure, says what it saw: the pages in, the window's state and geometries.

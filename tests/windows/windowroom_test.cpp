@@ -927,12 +927,7 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
     // The text-on-a-picture dialog made low: over its form with the tutorial open, and over its
     // advertisement strip.
     {
-        QImage picture(120, 90, QImage::Format_RGB32);
-        picture.fill(Qt::darkYellow);
-        const QString path = root() + QStringLiteral("/write.bmp");
-        ASSERT_TRUE(picture.save(path));
-        WriteTextWindow::labXZFlag = QStringLiteral("0");
-        WriteTextWindow::labXZPic = path;
+        ASSERT_TRUE(PrepareWriteTextWindow(root()));
         WriteTextWindow d(QString(), QString(), main);
         d.show();
         WaitForFramedWindow(&d);

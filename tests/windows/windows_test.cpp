@@ -611,12 +611,7 @@ TEST_F(WindowTour, EveryTipStripNamesOnlyCommandsItsWindowShows) {
             captions = captionsOf(main);
         } else if (QLatin1String(row.window) == QLatin1String("在图片上写字")) {
             // As the cell editor opens it on a captured picture.
-            QImage picture(120, 90, QImage::Format_RGB32);
-            picture.fill(Qt::darkYellow);
-            const QString path = root() + QStringLiteral("/write.bmp");
-            ASSERT_TRUE(picture.save(path));
-            WriteTextWindow::labXZFlag = QStringLiteral("0");
-            WriteTextWindow::labXZPic = path;
+            ASSERT_TRUE(PrepareWriteTextWindow(root()));
             WriteTextWindow d(QString(), QString(), main);
             d.show();
             WaitForFramedWindow(&d);
