@@ -93,10 +93,13 @@ QMargins FrameEstimate(const QWidget* window) {
     if (IsDrawnFrame(own)) return own;
     // A window just moved reads as unframed until the manager has followed.
     const FrameKind kind = FrameKindOf(window);
-    for (FrameKind k : {kind, kind == FrameKind::FixedSize ? FrameKind::Resizable : FrameKind::FixedSize})
-        if (IsDrawnFrame(LastDrawnFrame(k))) return LastDrawnFrame(k);
-    // Or a thinner one than the usual, as before a window manager framed it.
     const QMargins& usual = kOpenboxFrame.margins;
+    if (IsDrawnFrame(LastDrawnFrame(kind))) return LastDrawnFrame(kind);
+    // The other kind's frame has the same title bar and sides; its foot may lack the handle this
+    // kind gets, so it is reckoned no thinner than the usual one.
+    if (const QMargins other = LastDrawnFrame(kind == FrameKind::FixedSize ? FrameKind::Resizable : FrameKind::FixedSize); IsDrawnFrame(other))
+        return {other.left(), other.top(), other.right(), std::max(other.bottom(), usual.bottom())};
+    // Or a thinner one than the usual, as before a window manager framed it.
     return {std::max(own.left(), usual.left()), std::max(own.top(), usual.top()), std::max(own.right(), usual.right()),
             std::max(own.bottom(), usual.bottom())};
 }
@@ -215,6 +218,11 @@ void Placement::learnFrame() {
     const QMargins drawn = DrawnFrameOf(m_window);
     if (!IsDrawnFrame(drawn)) return;
     LastDrawnFrame(FrameKindOf(m_window)) = drawn;
+    // Sized by a frame thinner than the one drawn, it would reach past the room's foot.
+    if (HeldScreen(m_window)) {
+        const QSize bound = RoomFor(m_window);
+        if (m_window->width() > bound.width() || m_window->height() > bound.height()) m_window->resize(m_window->size().boundedTo(bound));
+    }
     if (m_opening && m_placedBy != drawn) placeByKind();
 }
 
