@@ -125,6 +125,38 @@ QComboBox* dropDownList(QWidget* parent, int width) {
 
 }  // namespace
 
+// The form's rows: a caption before each field (a box or a row of them) and a hint beside it.
+struct RegistrationWindow::FormRows {
+    QGridLayout* grid = nullptr;
+    QWidget* panel = nullptr;
+    int row = 0;
+
+    // hintRows: how many rows down the hint reaches (the two passwords share one).
+    void add(const QString& text, bool required, QWidget* field, const QString& hintText = {}, int hintRows = 1) {
+        grid->addWidget(caption(text, required, panel), row, 0);
+        grid->addWidget(field, row, 1);
+        addHint(hintText, hintRows);
+        ++row;
+    }
+    // fieldColumns 2: the row of boxes takes the hint's column too.
+    void add(const QString& text, bool required, QLayout* field, const QString& hintText = {}, int fieldColumns = 1) {
+        grid->addWidget(caption(text, required, panel), row, 0);
+        grid->addLayout(field, row, 1, 1, fieldColumns);
+        addHint(hintText, 1);
+        ++row;
+    }
+    // A row of its own under a field, as wide as the field and its hint.
+    void addNote(const QString& text) {
+        grid->addWidget(hint(text, panel), row, 1, 1, 2);
+        ++row;
+    }
+
+private:
+    void addHint(const QString& text, int rows) {
+        if (!text.isEmpty()) grid->addWidget(hint(text, panel), row, 2, rows, 1);
+    }
+};
+
 RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_login(login) {
     setWindowTitle(QStringLiteral("用户注册"));
     setModal(true);
@@ -132,8 +164,28 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     outer->addLayout(left, 1);
+    QVBoxLayout* panel = buildFormScroll(left);
+    buildTerms(panel);
+    auto* form = new QGridLayout;
+    form->setColumnStretch(2, 1);
+    panel->addLayout(form);
+    FormRows rows{form, picRegInfo};
+    buildAccountRows(rows);
+    buildPersonalRows(rows);
+    buildCaptchaRow(rows);
+    buildNotes(panel);
+    buildCommands(left);
+    buildAdvert(outer);
+    buildWaitPanel();
+    connectHandlers();
 
-    // The form scrolls when the screen is too low for it; the buttons below it stay in view.
+    fitToScreen();
+    Form_Load();
+}
+
+// The form scrolls when the screen is too low for it; the buttons below it stay in view. Returns
+// the form's column.
+QVBoxLayout* RegistrationWindow::buildFormScroll(QVBoxLayout* left) {
     formScroll = new QScrollArea(this);
     formScroll->setWidgetResizable(true);
     formScroll->setFrameShape(QFrame::NoFrame);
@@ -141,7 +193,11 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     picRegInfo = new QWidget;
     auto* panel = new QVBoxLayout(picRegInfo);
     panel->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
 
+// The service terms and the choice to accept them.
+void RegistrationWindow::buildTerms(QVBoxLayout* panel) {
     Text15 = new QPlainTextEdit(picRegInfo);
     Text15->setReadOnly(true);
     Text15->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -163,63 +219,44 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     agreeRow->addWidget(Option1);
     agreeRow->addStretch(1);
     panel->addLayout(agreeRow);
+}
 
-    auto* form = new QGridLayout;
-    form->setColumnStretch(2, 1);
-    panel->addLayout(form);
-    int row = 0;
-
+// The member name, the password twice, the question and answer that recover it, the mail address.
+void RegistrationWindow::buildAccountRows(FormRows& rows) {
     txtUserName = new QLineEdit(picRegInfo);
     txtUserName->setMaxLength(20);
-    form->addWidget(caption(QStringLiteral("会员名"), true, picRegInfo), row, 0);
-    form->addWidget(txtUserName, row, 1);
-    form->addWidget(hint(QStringLiteral("推荐使用中文名"), picRegInfo), row, 2);
-    ++row;
-    form->addWidget(hint(QStringLiteral("5-20个字节(包括小写字母、数字、下划线、中文)，一个汉字占两个字节，会员名的第一个字符"
-                                        "必须为字母或汉字，推荐使用中文会员名。一旦注册成功会员名不能修改。"),
-                         picRegInfo),
-                    row, 1, 1, 2);
-    ++row;
+    rows.add(QStringLiteral("会员名"), true, txtUserName, QStringLiteral("推荐使用中文名"));
+    rows.addNote(QStringLiteral("5-20个字节(包括小写字母、数字、下划线、中文)，一个汉字占两个字节，会员名的第一个字符"
+                                "必须为字母或汉字，推荐使用中文会员名。一旦注册成功会员名不能修改。"));
 
     txtPassword1 = new QLineEdit(picRegInfo);
     txtPassword1->setMaxLength(16);
     ShowTypedAsAsterisks(txtPassword1);
-    form->addWidget(caption(QStringLiteral("密  码"), true, picRegInfo), row, 0);
-    form->addWidget(txtPassword1, row, 1);
-    form->addWidget(hint(QStringLiteral("密码由6-16个字符组成，请使用英文字母(区分大小写)加数字或符号的组合密码，不能单独使用"
-                                        "英文字母、数字或符号作为您的密码。例如：Tv@2024x"),
-                         picRegInfo),
-                    row, 2, 2, 1);
-    ++row;
+    rows.add(QStringLiteral("密  码"), true, txtPassword1,
+             QStringLiteral("密码由6-16个字符组成，请使用英文字母(区分大小写)加数字或符号的组合密码，不能单独使用"
+                            "英文字母、数字或符号作为您的密码。例如：Tv@2024x"),
+             2);
     txtPassword2 = new QLineEdit(picRegInfo);
     txtPassword2->setMaxLength(16);
     ShowTypedAsAsterisks(txtPassword2);
-    form->addWidget(caption(QStringLiteral("重复密码"), true, picRegInfo), row, 0);
-    form->addWidget(txtPassword2, row, 1);
-    ++row;
+    rows.add(QStringLiteral("重复密码"), true, txtPassword2);
 
     cobQuestion = dropDownList(picRegInfo, 220);
     cobQuestion->addItems(PasswordQuestions());
     cobQuestion->setCurrentIndex(-1);
-    form->addWidget(caption(QStringLiteral("问  题"), true, picRegInfo), row, 0);
-    form->addWidget(cobQuestion, row, 1);
-    form->addWidget(hint(QStringLiteral("→忘记密码的提示问题。"), picRegInfo), row, 2);
-    ++row;
+    rows.add(QStringLiteral("问  题"), true, cobQuestion, QStringLiteral("→忘记密码的提示问题。"));
 
     txtAnswer = new QLineEdit(picRegInfo);
     txtAnswer->setMaxLength(50);
-    form->addWidget(caption(QStringLiteral("答  案"), true, picRegInfo), row, 0);
-    form->addWidget(txtAnswer, row, 1);
-    form->addWidget(hint(QStringLiteral("→忘记密码的问题答案(必须不小于2个字符)。"), picRegInfo), row, 2);
-    ++row;
+    rows.add(QStringLiteral("答  案"), true, txtAnswer, QStringLiteral("→忘记密码的问题答案(必须不小于2个字符)。"));
 
     txtEmail = new QLineEdit(picRegInfo);
     txtEmail->setMaxLength(50);
-    form->addWidget(caption(QStringLiteral("Email"), true, picRegInfo), row, 0);
-    form->addWidget(txtEmail, row, 1);
-    form->addWidget(hint(QStringLiteral("→如果您以后忘记密码，我们会把密码发至该信箱。"), picRegInfo), row, 2);
-    ++row;
+    rows.add(QStringLiteral("Email"), true, txtEmail, QStringLiteral("→如果您以后忘记密码，我们会把密码发至该信箱。"));
+}
 
+// The birthday, the province and city, the sex and the occupation.
+void RegistrationWindow::buildPersonalRows(FormRows& rows) {
     auto* birth = new QHBoxLayout;
     txtYear = new QLineEdit(picRegInfo);
     txtYear->setFixedWidth(56);
@@ -234,10 +271,7 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     birth->addWidget(cobDay);
     birth->addWidget(new QLabel(QStringLiteral("日"), picRegInfo));
     birth->addStretch(1);
-    form->addWidget(caption(QStringLiteral("出生日期"), true, picRegInfo), row, 0);
-    form->addLayout(birth, row, 1);
-    form->addWidget(hint(QStringLiteral("→如果您忘记密码，将要求提供在此填写的生日,请慎填。"), picRegInfo), row, 2);
-    ++row;
+    rows.add(QStringLiteral("出生日期"), true, birth, QStringLiteral("→如果您忘记密码，将要求提供在此填写的生日,请慎填。"));
 
     auto* place = new QHBoxLayout;
     cobShe = dropDownList(picRegInfo, 150);
@@ -247,11 +281,7 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     place->addWidget(cobShe);
     place->addWidget(new QLabel(QStringLiteral("城市"), picRegInfo));
     place->addWidget(cobCity);
-    form->addWidget(caption(QStringLiteral("省份"), false, picRegInfo), row, 0);
-    form->addLayout(place, row, 1);
-    form->addWidget(hint(QStringLiteral("* →请务必正确选择以便将来能够使用离您最近的镜像服务器，注册成功后将不能修改。"), picRegInfo),
-                    row, 2);
-    ++row;
+    rows.add(QStringLiteral("省份"), false, place, QStringLiteral("* →请务必正确选择以便将来能够使用离您最近的镜像服务器，注册成功后将不能修改。"));
 
     auto* sexRow = new QHBoxLayout;
     optSex[0] = new QRadioButton(QStringLiteral("男"), picRegInfo);
@@ -263,17 +293,16 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     sexRow->addWidget(optSex[0]);
     sexRow->addWidget(optSex[1]);
     sexRow->addStretch(1);
-    form->addWidget(caption(QStringLiteral("性别"), false, picRegInfo), row, 0);
-    form->addLayout(sexRow, row, 1);
-    ++row;
+    rows.add(QStringLiteral("性别"), false, sexRow);
 
     cobWork = dropDownList(picRegInfo, 150);
     cobWork->setMaxVisibleItems(20);
-    form->addWidget(caption(QStringLiteral("职业"), true, picRegInfo), row, 0);
-    form->addWidget(cobWork, row, 1);
-    ++row;
+    rows.add(QStringLiteral("职业"), true, cobWork);
+}
 
-    // The captcha: a fixed panel with the noise picture and four labels inside.
+// The captcha: a fixed panel with the noise picture and four labels inside, the box its
+// characters are typed in and the marks of the live check.
+void RegistrationWindow::buildCaptchaRow(FormRows& rows) {
     picCode = new QFrame(picRegInfo);
     picCode->setFixedSize(158, 48);
     picCode->setAutoFillBackground(true);
@@ -307,10 +336,11 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     auto* codeRow = new QHBoxLayout;
     codeRow->addLayout(codeColumn);
     codeRow->addLayout(keyRow, 1);
-    form->addWidget(caption(QStringLiteral("验证字符："), true, picRegInfo), row, 0);
-    form->addLayout(codeRow, row, 1, 1, 2);
-    ++row;
+    rows.add(QStringLiteral("验证字符："), true, codeRow, QString(), 2);
+}
 
+// The notes under the form; then the form takes its place in the scroll area.
+void RegistrationWindow::buildNotes(QVBoxLayout* panel) {
     panel->addWidget(hint(QStringLiteral("注：非网络空间用户若连续60天不登录软件或网站，其会员名将被注销并释放给别人注册，网络空间"
                                          "用户在空间有效期内不受此限制。"),
                           picRegInfo));
@@ -321,7 +351,9 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     // Never squeezed below its natural size (wrapped hints would overlap the rows): scrolled instead.
     picRegInfo->setMinimumSize(picRegInfo->sizeHint());
     formScroll->setWidget(picRegInfo);
+}
 
+void RegistrationWindow::buildCommands(QVBoxLayout* left) {
     auto* buttons = new QHBoxLayout;
     cmdRegister = new QPushButton(QStringLiteral("注册成为会员"), this);
     cmdBack = new QPushButton(QStringLiteral("返回登录界面"), this);
@@ -330,12 +362,17 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     buttons->addWidget(cmdBack);
     buttons->addStretch(1);
     left->addLayout(buttons);
+}
 
+// The advertisement beside the form.
+void RegistrationWindow::buildAdvert(QHBoxLayout* outer) {
     webAD = new WebBrowser(this);
     webAD->setSilent(true);
     webAD->setFixedWidth(220);
     outer->addWidget(webAD);
+}
 
+void RegistrationWindow::buildWaitPanel() {
     picWaiting = new QFrame(this);
     picWaiting->setFrameShape(QFrame::Box);
     picWaiting->setAutoFillBackground(true);
@@ -345,7 +382,9 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     waitLabel->setAlignment(Qt::AlignCenter);
     waitLayout->addWidget(waitLabel);
     picWaiting->hide();
+}
 
+void RegistrationWindow::connectHandlers() {
     connect(cobShe, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) cobShe_Click();
     });
@@ -354,9 +393,6 @@ RegistrationWindow::RegistrationWindow(frmLogin* login) : QDialog(login), m_logi
     connect(txtYear, &QLineEdit::textChanged, this, [this] { txtYear_Change(); });
     connect(cmdRegister, &QPushButton::clicked, this, [this] { cmdRegister_Click(); });
     connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-
-    fitToScreen();
-    Form_Load();
 }
 
 RegistrationWindow::~RegistrationWindow() = default;

@@ -13,12 +13,14 @@
 
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QVBoxLayout;
 class QKeyEvent;
 class QCloseEvent;
 class WebBrowser;
@@ -88,6 +90,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct FormRows;
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    QVBoxLayout* buildFormScroll(QVBoxLayout* left);
+    void buildTerms(QVBoxLayout* panel);
+    void buildAccountRows(FormRows& rows);
+    void buildPersonalRows(FormRows& rows);
+    void buildCaptchaRow(FormRows& rows);
+    void buildNotes(QVBoxLayout* panel);
+    void buildCommands(QVBoxLayout* left);
+    void buildAdvert(QHBoxLayout* outer);
+    void buildWaitPanel();
+    void connectHandlers();
     // As large as the form wants, within the screen's free area.
     void fitToScreen();
     bool somethingTyped() const;
