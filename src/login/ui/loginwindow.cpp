@@ -54,6 +54,33 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("请您登录 Tavolin"));
     setFixedSize(520, 440);
 
+    buildBanner();
+    buildLoginRows();
+    cmdLogin = new QPushButton(QStringLiteral("&L.登 录"), this);
+    cmdLogin->setGeometry(150, 372, 100, 30);
+    cmdEnd = new QPushButton(QStringLiteral("&Q.退 出"), this);
+    cmdEnd->setGeometry(270, 372, 100, 30);
+    buildProgress();
+    labVer = new QLabel(this);
+    labVer->setGeometry(10, 414, 200, 20);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(300);
+
+    // Hidden until the load animation ends.
+    picLogin->setEnabled(false);
+    cheSavePsw->hide();
+    labSavePsw->hide();
+    cmdLogin->hide();
+    cmdEnd->hide();
+
+    connectHandlers();
+    Form_Load();
+}
+
+// The artwork over the window and the advertisement banner, with its still picture for a banner
+// that does not load.
+void LoginWindow::buildBanner() {
     Image1 = new QLabel(this);
     Image1->setGeometry(0, 0, 520, 64);
     Image1->setPixmap(LoginArtwork(QSize(520, 64), QStringLiteral("Tavolin 个人网站")));
@@ -67,7 +94,10 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     picBannerStill->setGeometry(Web1->geometry());
     picBannerStill->setPixmap(LoginBannerStill(Web1->size()));
     picBannerStill->hide();
+}
 
+// The member's name and password, each with its link beside it, and the saved password's choice.
+void LoginWindow::buildLoginRows() {
     picLogin = new QWidget(this);
     picLogin->setGeometry(10, 250, 500, 110);
     Lab[0] = new QLabel(QStringLiteral("用户名"), picLogin);
@@ -97,15 +127,13 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     cheSavePsw->setGeometry(130, 76, 20, 24);
     labSavePsw = new ClickableLabel(QStringLiteral("保存密码"), picLogin);
     labSavePsw->setGeometry(152, 76, 80, 24);
+}
 
-    cmdLogin = new QPushButton(QStringLiteral("&L.登 录"), this);
-    cmdLogin->setGeometry(150, 372, 100, 30);
-    cmdEnd = new QPushButton(QStringLiteral("&Q.退 出"), this);
-    cmdEnd->setGeometry(270, 372, 100, 30);
-
+// The login's progress and state, drawn over the login and exit buttons while a login runs.
+void LoginWindow::buildProgress() {
     picLoadInfo = new QWidget(this);
     picLoadInfo->setGeometry(10, 368, 500, 40);
-    // Drawn over the login and exit buttons while a login runs: opaque, so they do not show through.
+    // Opaque, so the buttons do not show through.
     picLoadInfo->setAutoFillBackground(true);
     proLogin = new QProgressBar(picLoadInfo);
     proLogin->setRange(0, 300);
@@ -114,20 +142,9 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     labState = new QLabel(picLoadInfo);
     labState->setGeometry(0, 18, 500, 20);
     picLoadInfo->raise();
+}
 
-    labVer = new QLabel(this);
-    labVer->setGeometry(10, 414, 200, 20);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(300);
-
-    // Hidden until the load animation ends.
-    picLogin->setEnabled(false);
-    cheSavePsw->hide();
-    labSavePsw->hide();
-    cmdLogin->hide();
-    cmdEnd->hide();
-
+void LoginWindow::connectHandlers() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     // A page answered with an HTTP error counts as not loaded, as one the engine could not reach.
     connect(Web1->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -149,8 +166,6 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     labForgetPsw->onClick = [this] { labForgetPsw_Click(); };
     connect(cmdLogin, &QPushButton::clicked, this, [this] { cmdLogin_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
-
-    Form_Load();
 }
 
 LoginWindow::~LoginWindow() = default;

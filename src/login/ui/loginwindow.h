@@ -75,6 +75,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildBanner();
+    void buildLoginRows();
+    void buildProgress();
+    void connectHandlers();
     // The login's view hooks.
     void showBusy();
     void setProgressPercent(int percent);
