@@ -5,6 +5,7 @@
 #include "platform/hookcheck.h"
 #include "platform/serviceconfig.h"
 #include "platform/twips.h"
+#include "platform/ui/borderlessbrowser.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/webbrowser.h"
 #include "siteoptions/ui/colorswatch.h"
@@ -29,10 +30,9 @@
 namespace {
 
 constexpr int kMaxLyricsChars = 6000;
-// The preview frame is cell 4's size; the browser sits 30 twips up and left so its frame lies outside.
+// The preview frame is cell 4's size.
 constexpr int kMusicViewWidth = 280;
 constexpr int kMusicViewHeight = 210;
-constexpr int kMusicBrowserInset = 30;
 
 QComboBox* NewList(QWidget* parent, const QStringList& entries) {
     auto* list = new QComboBox(parent);  // drop-down lists: no typing
@@ -84,11 +84,33 @@ QString WithLF(const QString& text) { return QString(text).replace(QStringLitera
 }  // namespace
 
 MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
-    using twips::ToPixels;
     setWindowTitle(QStringLiteral("背景音乐设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    // ---- the music
+    buildMusicRows();
+    buildPlayerGroup();
+    buildLyrics();
+    buildPreview();
+    buildCommands();
+    QFrame* notes = buildNotes();
+    // The picture buttons as wide as the text button beside them, as the window's rows are laid out for.
+    for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) b->setMinimumWidth(cmdClear->sizeHint().width());
+    layOut(notes);
+    buildHintBalloon();
+
+    picNetToService = NewWaitPanel(this, QStringLiteral("正在提交数据，请您稍候..."));
+    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{cmdView, cmdCloseSound});
+
+    wireView();
+    connectHandlers();
+
+    adjustSize();
+    CentreWaitPanel(picNetToService);
+    Form_Load();
+}
+
+// The music's address, its paste and clear commands, and how often it plays.
+void MusicSettingsWindow::buildMusicRows() {
     Label6 = new QLabel(QStringLiteral("请输入音乐的网址：(注：必须来自网络上的音乐，而不是您的电脑硬盘上的音乐。)"), this);
     txtMusicURL = new QPlainTextEdit(this);
     txtMusicURL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -103,8 +125,10 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     optMusic[1] = new QRadioButton(QStringLiteral("播放       次后停止"), this);
     optMusic[0]->setChecked(true);
     cobMusicTimes = NewList(this, MusicPlayTimesList());
+}
 
-    // ---- the player
+// The player shown or hidden, with the mark of the current setting, its opacity and fade.
+void MusicSettingsWindow::buildPlayerGroup() {
     Frame1 = new QGroupBox(QStringLiteral("播放器设置"), this);
     optHidePlayer = new QRadioButton(QStringLiteral("隐藏播放器"), Frame1);
     optShowPlayer = new QRadioButton(QStringLiteral("显示播放器"), Frame1);
@@ -127,8 +151,10 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     player->addWidget(cobTM, 2, 2);
     player->addWidget(new QLabel(QStringLiteral("雾化方式"), Frame1), 3, 1);
     player->addWidget(cobWH, 3, 2);
+}
 
-    // ---- the lyrics
+// The lyrics with their counter and options, and the text style they show in.
+void MusicSettingsWindow::buildLyrics() {
     txtLyrics = new QPlainTextEdit(this);
     txtLyrics->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     cmdPastLyrics = NewPasteButton(this);
@@ -139,26 +165,32 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     cobRow = NewList(this, MusicIntervalList());
     cobFontType = NewList(this, MusicFontTypeList());
     createTextStyle(this, QStringLiteral("字体背景色"));
+}
 
-    // ---- preview and commands
+// Cell 4's preview and the commands over it.
+void MusicSettingsWindow::buildPreview() {
     cmdView = new QPushButton(QStringLiteral("&V.预览->"), this);
     chkTest = new QCheckBox(QStringLiteral("试听"), this);
     chkTest->setChecked(true);
     picView = new QFrame(this);
     picView->setFixedSize(kMusicViewWidth, kMusicViewHeight);
-    webView = new WebBrowser(picView);
-    webView->setGeometry(ToPixels(-kMusicBrowserInset), ToPixels(-kMusicBrowserInset), kMusicViewWidth + 2 * ToPixels(kMusicBrowserInset),
-                         kMusicViewHeight + 2 * ToPixels(kMusicBrowserInset));
+    webView = NewBorderlessBrowser(picView);
     // The member asked to hear the music: the player may start without a click in the preview.
     webView->page()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+}
+
+void MusicSettingsWindow::buildCommands() {
     cmdOK = new QPushButton(QStringLiteral("&U.应用到网站中"), this);
     cmdCloseSound = new QPushButton(QStringLiteral("&C.关 闭"), this);
     auto* help = new ClickableLabel(QStringLiteral("如何获取音乐的网址及歌词？<-请点击查看..."), this);
     help->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
     help->setCursor(Qt::PointingHandCursor);
     labHowToGetMusicURL = help;
+}
 
-    auto* notes = new QFrame(this);  // Picture1
+// The notes at the window's foot (Picture1).
+QFrame* MusicSettingsWindow::buildNotes() {
+    auto* notes = new QFrame(this);
     notes->setFrameShape(QFrame::Box);
     auto* notesLayout = new QVBoxLayout(notes);
     for (const char* line :
@@ -170,11 +202,12 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
         label->setWordWrap(true);
         notesLayout->addWidget(label);
     }
+    return notes;
+}
 
-    // The picture buttons as wide as the text button beside them, as the window's rows are laid out for.
-    for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) b->setMinimumWidth(cmdClear->sizeHint().width());
-
-    // ---- layout
+// The rows of the window: the music, the player beside the preview, the lyrics, the notes and
+// the commands.
+void MusicSettingsWindow::layOut(QFrame* notes) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label6, 0, 0, 1, 4);
     grid->addWidget(txtMusicURL, 1, 0, 1, 3);
@@ -198,6 +231,18 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     previewColumn->addLayout(previewButtons);
     previewColumn->addWidget(picView);
     grid->addLayout(previewColumn, 4, 2, 3, 2);
+    layOutLyrics(grid);
+    grid->addWidget(notes, 8, 0, 1, 4);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(labHowToGetMusicURL);
+    commands->addStretch(1);
+    commands->addWidget(cmdOK);
+    commands->addWidget(cmdCloseSound);
+    grid->addLayout(commands, 9, 0, 1, 4);
+}
+
+// The lyrics' head, box and options, with their captions.
+void MusicSettingsWindow::layOutLyrics(QGridLayout* grid) {
     auto* lyricsHead = new QHBoxLayout;
     lyricsHead->addWidget(new QLabel(QStringLiteral("歌词："), this));
     lyricsHead->addWidget(cmdPastLyrics);
@@ -216,15 +261,11 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     addColorsToGrid(lyricsOptions, 2, 0);
     lyricsOptions->addWidget(new QLabel(QStringLiteral("注：显示的歌词将会替换4区的文字信息"), this), 3, 0, 1, 6);
     grid->addLayout(lyricsOptions, 7, 0, 1, 4);
-    grid->addWidget(notes, 8, 0, 1, 4);
-    auto* commands = new QHBoxLayout;
-    commands->addWidget(labHowToGetMusicURL);
-    commands->addStretch(1);
-    commands->addWidget(cmdOK);
-    commands->addWidget(cmdCloseSound);
-    grid->addLayout(commands, 9, 0, 1, 4);
+}
 
-    // ---- the hint balloon, over the dialog
+// The hint balloon, over the dialog.
+void MusicSettingsWindow::buildHintBalloon() {
+    using twips::ToPixels;
     picOpeMsg = new QFrame(this);
     picOpeMsg->setFrameShape(QFrame::Box);
     picOpeMsg->setAutoFillBackground(true);
@@ -243,12 +284,9 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     closeOpe->onClick = [this] { imgCloseOpe_Click(); };
     imgCloseOpe = closeOpe;
     picOpeMsg->hide();
+}
 
-    picNetToService = NewWaitPanel(this, QStringLiteral("正在提交数据，请您稍候..."));
-    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{cmdView, cmdCloseSound});
-
-    wireView();
-
+void MusicSettingsWindow::connectHandlers() {
     connect(txtMusicURL, &QPlainTextEdit::textChanged, this,
             [this] { logic.txtMusicURL_Change(txtMusicURL->toPlainText()); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
@@ -279,11 +317,7 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { logic.cmdOK_Click(); });
     connect(cmdCloseSound, &QPushButton::clicked, this, [this] { cmdCloseSound_Click(); });
     connect(cmdClosOpeMsg, &QPushButton::clicked, this, [this] { cmdClosOpeMsg_Click(); });
-    help->onClick = [this] { logic.labHowToGetMusicURL_Click(); };
-
-    adjustSize();
-    CentreWaitPanel(picNetToService);
-    Form_Load();
+    static_cast<ClickableLabel*>(labHowToGetMusicURL)->onClick = [this] { logic.labHowToGetMusicURL_Click(); };
 }
 
 MusicSettingsWindow::~MusicSettingsWindow() = default;

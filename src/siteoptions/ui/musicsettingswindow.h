@@ -13,6 +13,7 @@ class PleaseWait;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -79,6 +80,17 @@ public:
     void reject() override;
 
 private:
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildMusicRows();
+    void buildPlayerGroup();
+    void buildLyrics();
+    void buildPreview();
+    void buildCommands();
+    QFrame* buildNotes();
+    void layOut(QFrame* notes);
+    void layOutLyrics(QGridLayout* grid);
+    void buildHintBalloon();
+    void connectHandlers();
     // The logic's view: each hook served by the member of its name (close by closeDone), the
     // style's by the panel.
     void wireView();
