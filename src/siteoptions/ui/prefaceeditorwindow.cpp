@@ -5,7 +5,7 @@
 #include "celleditor/ui/picturedialogs.h"
 #include "foundation/folders.h"
 #include "platform/prompts.h"
-#include "platform/twips.h"
+#include "platform/ui/borderlessbrowser.h"
 #include "platform/ui/webbrowser.h"
 #include "site/ui/site_entry.h"
 
@@ -22,10 +22,9 @@
 
 namespace {
 
-// The preview frame is the cell's size; the browser sits 30 twips up and left so its frame lies outside.
+// The preview frame is the cell's size.
 constexpr int kViewWidth = 340;
 constexpr int kViewHeight = 215;
-constexpr int kPrefaceBrowserInset = 30;
 
 // Enter in a line moves to the next line; it must press no button.
 QPushButton* OffEnter(QPushButton* button) {
@@ -39,24 +38,45 @@ QPushButton* NewButton(const QString& caption, QWidget* parent) { return OffEnte
 }  // namespace
 
 PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
-    using twips::ToPixels;
     setWindowTitle(QStringLiteral("卷着语设置"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resetLabels();
 
+    buildPreview();
+    buildBackgroundCommands();
+    buildLetterGroup();
+    createTextStyle(this, QStringLiteral("字体背景颜色"));
+    OffEnter(cmdSetFontColor);
+    OffEnter(cmdSetFontBackColor);
+    buildCommands();
+    layOut();
+
+    wireView();
+    connectHandlers();
+
+    adjustSize();
+    Form_Load();
+}
+
+// The cell's preview and its size.
+void PrefaceEditorWindow::buildPreview() {
     picView = new QFrame(this);
     picView->setFixedSize(kViewWidth, kViewHeight);
-    webView = new WebBrowser(picView);
-    webView->setGeometry(ToPixels(-kPrefaceBrowserInset), ToPixels(-kPrefaceBrowserInset), kViewWidth + 2 * ToPixels(kPrefaceBrowserInset),
-                         kViewHeight + 2 * ToPixels(kPrefaceBrowserInset));
+    webView = NewBorderlessBrowser(picView);
     labSize = new QLabel(QStringLiteral("[区域大小：340×215(像素)]"), this);
+}
 
+// The background picture's path and where it comes from.
+void PrefaceEditorWindow::buildBackgroundCommands() {
     txtBJ = new QLineEdit(this);
     txtBJ->setReadOnly(true);
     cmdSearchBJ = NewButton(QStringLiteral("浏览"), this);
     CmdBJSC = NewButton(QStringLiteral("从素材库中选择"), this);
     cmdDelBJ = NewButton(QStringLiteral("删除背景"), this);
+}
 
+// The letter's lines, its note and its clear command.
+void PrefaceEditorWindow::buildLetterGroup() {
     fraSetLetter = new QGroupBox(QStringLiteral("编写卷首语(给访客的一封信)"), this);
     auto* letter = new QVBoxLayout(fraSetLetter);
     QFont lineFont(QStringLiteral("宋体"));
@@ -74,19 +94,19 @@ PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
     letterFoot->addStretch(1);
     letterFoot->addWidget(cmdClearLetter);
     letter->addLayout(letterFoot);
+}
 
-    createTextStyle(this, QStringLiteral("字体背景颜色"));
-    OffEnter(cmdSetFontColor);
-    OffEnter(cmdSetFontBackColor);
-
+void PrefaceEditorWindow::buildCommands() {
     cmdView = NewButton(QStringLiteral("&V.预览->"), this);
     cmdOK = NewButton(QStringLiteral("&U.应用到网站中"), this);
     cmdReSet = NewButton(QStringLiteral("&R.重新设置"), this);
     cmdQuit = NewButton(QStringLiteral("&B.返 回"), this);
     cmdOK->setEnabled(false);
     cmdReSet->setEnabled(false);
+}
 
-    // ---- layout
+// The background row over the letter beside the preview, the text style and the commands.
+void PrefaceEditorWindow::layOut() {
     auto* grid = new QGridLayout(this);
     auto* background = new QHBoxLayout;
     background->addWidget(new QLabel(QStringLiteral("背景图片："), this));
@@ -112,9 +132,9 @@ PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
     commands->addWidget(cmdReSet);
     commands->addWidget(cmdQuit);
     grid->addLayout(commands, 3, 0, 1, 2);
+}
 
-    wireView();
-
+void PrefaceEditorWindow::connectHandlers() {
     for (int i = 0; i < kLetterLines; ++i)
         connect(txtLetter[i], &QLineEdit::textChanged, this, [this, i] { logic.txtLetter_Change(i); });
     connect(cmdSearchBJ, &QPushButton::clicked, this, [this] { logic.cmdSearchBJ_Click(); });
@@ -126,9 +146,6 @@ PrefaceEditorWindow::PrefaceEditorWindow(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdReSet, &QPushButton::clicked, this, [this] { logic.cmdReSet_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
-
-    adjustSize();
-    Form_Load();
 }
 
 // The materials library found open belongs to this editor's target; it goes with the editor.

@@ -51,6 +51,13 @@ private:
     void cmdOK_Click();
     void cmdQuit_Click() { reject(); }
 
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildPreview();
+    void buildBackgroundCommands();
+    void buildLetterGroup();
+    void buildCommands();
+    void layOut();
+    void connectHandlers();
     // The logic's view: each hook served by the member of its name, the style's by the panel.
     void wireView();
     QStringList lines() const;
