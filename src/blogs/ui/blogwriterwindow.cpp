@@ -73,13 +73,36 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(ToPixels(kWidthTwips), ToPixels(kHeightTwips));
 
+    buildTitleRow();
+    buildToolBar();
+    buildInsertCommands();
+    webBlog = new WebBrowser(this);
+    webBlog->setSilent(true);
+    buildCommands();
+    layOut();
+    buildAlbumChooser();
+
+    picNetToService = blogwindows::MakeWaitPicture(this, QStringLiteral("正在处理数据，请您稍候..."));
+    m_wait = std::make_unique<PleaseWait>(
+        picNetToService, QList<QWidget*>{cmdUpload, cmdView, cmdQuit, fraWebTools, frmAlbum});
+
+    wireView();
+    connectHandlers();
+
+    Form_Load();
+}
+
+void BlogWriterWindow::buildTitleRow() {
     Label1 = new QLabel(QStringLiteral("标题"), this);
     txtTitle = new QLineEdit(this);
     Label2 = new QLabel(QStringLiteral("类别"), this);
     cobType = new QComboBox(this);
     cobType->setEditable(true);
     cobType->addItems(blogwriter::Categories());
+}
 
+// The editor's tools and its font boxes.
+void BlogWriterWindow::buildToolBar() {
     fraWebTools = new QWidget(this);
     tooWebTools = new QToolBar(fraWebTools);
     tooWebTools->setIconSize(QSize(kIconSize, kIconSize));
@@ -108,14 +131,17 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     fontRow->addStretch();
     tools->addLayout(toolsRow);
     tools->addLayout(fontRow);
+}
 
+// What the post may take in from the service: an album, a picture, a picture uploaded now.
+void BlogWriterWindow::buildInsertCommands() {
     picInputAlbum = NewCaptionButton(this, QStringLiteral("插入相册"), QStringLiteral("把上传到网络服务器中的图片相册插入到模板中。"));
     picInputPicture = NewCaptionButton(this, QStringLiteral("插入图片"), QStringLiteral("把上传到网络服务器中的图片插入到模板中。"));
     picUpLoadPicture = NewCaptionButton(this, QStringLiteral("上传图片"), QStringLiteral("把图片上传到网络服务器中"));
+}
 
-    webBlog = new WebBrowser(this);
-    webBlog->setSilent(true);
-
+// The draft's commands (Frame1), the publish (Frame2), the preview and the way out.
+void BlogWriterWindow::buildCommands() {
     Frame1 = new QWidget(this);
     cmdOpenTemp = new QPushButton(QStringLiteral("&O.打开"), Frame1);
     cmdSaveTemp = new QPushButton(QStringLiteral("&S.暂存在我的电脑中"), Frame1);
@@ -131,7 +157,10 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     cmdView = new QPushButton(QStringLiteral("预览"), this);
     cmdView->setToolTip(QStringLiteral("在IE浏览器中预览当前编辑的网页"));
     cmdQuit = new QPushButton(QStringLiteral("&Q.退 出"), this);
+}
 
+// The title row, the tools, the insert commands, the editor and the commands, top to bottom.
+void BlogWriterWindow::layOut() {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(Label1);
     titleRow->addWidget(txtTitle, 3);
@@ -154,8 +183,11 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     column->addLayout(insertRow);
     column->addWidget(webBlog, 1);
     column->addLayout(buttonRow);
+}
 
-    // The album chooser lies over the editor, hidden until opened.
+// The album chooser lies over the editor, hidden until opened.
+void BlogWriterWindow::buildAlbumChooser() {
+    using twips::ToPixels;
     frmAlbum = new QGroupBox(QStringLiteral("请您选择相册"), this);
     lisAlbum = new QListWidget(frmAlbum);
     chkCenter = new QCheckBox(QStringLiteral("居中"), frmAlbum);
@@ -176,13 +208,9 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     frmAlbum->setAutoFillBackground(true);
     frmAlbum->setFixedSize(ToPixels(3600), ToPixels(4200));
     frmAlbum->hide();
+}
 
-    picNetToService = blogwindows::MakeWaitPicture(this, QStringLiteral("正在处理数据，请您稍候..."));
-    m_wait = std::make_unique<PleaseWait>(
-        picNetToService, QList<QWidget*>{cmdUpload, cmdView, cmdQuit, fraWebTools, frmAlbum});
-
-    wireView();
-
+void BlogWriterWindow::connectHandlers() {
     connect(webBlog, &WebBrowser::documentComplete, this, [this](bool ok) { logic.documentLoaded(ok); });
     connect(cmbFont, &QComboBox::activated, this, [this] { cmbFont_Click(); });
     connect(cmbFontSize, &QComboBox::activated, this, [this] { cmbFontSize_Click(); });
@@ -200,8 +228,6 @@ BlogWriterWindow::BlogWriterWindow(QWidget* parent) : QDialog(parent) {
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
     connect(cmdUpload, &QPushButton::clicked, this, [this] { cmdUpload_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
-
-    Form_Load();
 }
 
 BlogWriterWindow::~BlogWriterWindow() = default;

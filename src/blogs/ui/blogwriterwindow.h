@@ -84,6 +84,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildTitleRow();
+    void buildToolBar();
+    void buildInsertCommands();
+    void buildCommands();
+    void layOut();
+    void buildAlbumChooser();
+    void connectHandlers();
     // The logic's view: each hook served by the member of its name.
     void wireView();
     void execCommand(const QString& command, const QString& value);
