@@ -47,7 +47,23 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(ToPixels(kWidth), ToPixels(kHeight));
 
-    // New album.
+    buildNewAlbumGroup();
+    buildAlbumsGroup();
+    buildHomeAlbumsGroup();
+    cmdQuit = new QPushButton(QStringLiteral("&Q.退 出"), this);
+    Place(cmdQuit, 12000, 8220, 1320, 420);
+
+    picNetToService = NewWaitPanel(this, QStringLiteral("正在处理数据，请您稍候..."));
+    CentreWaitPanel(picNetToService);
+    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{fraAddAlbum, fraAlbums, fraHomeAlbums, cmdQuit});
+
+    wireView();
+    connectHandlers();
+
+    Form_Load();
+}
+
+void AlbumSettingsWindow::buildNewAlbumGroup() {
     fraAddAlbum = new QGroupBox(QStringLiteral("新建相册                "), this);
     Place(fraAddAlbum, 120, 60, 7320, 1260);
     Label(fraAddAlbum, QStringLiteral("相册名称"), 120, 360, 900, 300);
@@ -60,8 +76,11 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     chkAdd->setChecked(true);
     Place(chkAdd, 5460, 330, 1800, 330);
     Label(fraAddAlbum, QStringLiteral("[注：相册名称最长为20字节(10个汉字)]"), 120, 810, 7000, 300);
+}
 
-    // The albums.
+// The member's albums in a grid.
+void AlbumSettingsWindow::buildAlbumsGroup() {
+    using twips::ToPixels;
     fraAlbums = new QGroupBox(QStringLiteral("相册管理"), this);
     Place(fraAlbums, 120, 1380, 7320, 6900);
     Label(fraAlbums, QStringLiteral("[全部相册]"), 120, 270, 2000, 300);
@@ -74,41 +93,17 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     Label(fraAlbums, QStringLiteral("[提示：点击下面相册表格中的“上传”可给相册上传图片，点击“删除”可删除相册]"), 120, 6510, 7080,
           300)
         ->setWordWrap(true);
+}
 
-    // The home-page frame.
+// The home-page frame: its column heads, its slots and the save under them.
+void AlbumSettingsWindow::buildHomeAlbumsGroup() {
     fraHomeAlbums = new QGroupBox(QStringLiteral("首页相册框                "), this);
     Place(fraHomeAlbums, 7560, 60, 5880, 7680);
     Label(fraHomeAlbums, QStringLiteral("上移"), 3000, 300, 420, 270);
     Label(fraHomeAlbums, QStringLiteral("下移"), 3390, 300, 420, 270);
     Label(fraHomeAlbums, QStringLiteral("上传照片"), 3810, 300, 840, 270);
     QLabel* moveOutHeader = Label(fraHomeAlbums, QStringLiteral("移出首页相册框"), 4650, 300, 1200, 270);
-    for (int k = 0; k < HomeAlbumFrame::kSlots; ++k) {
-        const int top = kSlotTop + k * kSlotPitch;
-        labSN[size_t(k)] = Label(fraHomeAlbums, QString::number(k + 1) + QStringLiteral("、"), 120, top + 30, 450, 300);
-        labAlbum[size_t(k)] = Label(fraHomeAlbums, QString(), 570, top, 2370, 330);
-        labAlbum[size_t(k)]->setAutoFillBackground(true);
-        labAlbum[size_t(k)]->setFrameShape(QFrame::Panel);
-        labAlbum[size_t(k)]->setFrameShadow(QFrame::Sunken);
-        auto arrow = [&](const QString& text, int left) {
-            auto* a = new ClickableLabel(text, fraHomeAlbums);
-            a->setAlignment(Qt::AlignCenter);
-            a->setCursor(Qt::PointingHandCursor);
-            Place(a, left, top, 330, 330);
-            return a;
-        };
-        imgMoveUp[size_t(k)] = arrow(QStringLiteral("▲"), 3030);
-        imgMoveDown[size_t(k)] = arrow(QStringLiteral("▼"), 3420);
-        // The first slot has nothing above it, the last nothing below.
-        imgMoveUp[size_t(k)]->setVisible(k != 0);
-        imgMoveDown[size_t(k)]->setVisible(k != HomeAlbumFrame::kSlots - 1);
-        cmdUpload[size_t(k)] = new QPushButton(QStringLiteral("上 传"), fraHomeAlbums);
-        cmdUpload[size_t(k)]->setToolTip(QStringLiteral("上传图像到相册中"));
-        Place(cmdUpload[size_t(k)], 3840, top, 780, 330);
-        cmdMoveOut[size_t(k)] = new QPushButton(QStringLiteral("移出 ->"), fraHomeAlbums);
-        cmdMoveOut[size_t(k)]->setToolTip(QStringLiteral("把相册移出首页相册框，但不删除相册(今后仍可移入首页相册框)。"));
-        cmdMoveOut[size_t(k)]->setCursor(Qt::PointingHandCursor);
-        Place(cmdMoveOut[size_t(k)], 4680, top, 1020, 330);
-    }
+    for (int k = 0; k < HomeAlbumFrame::kSlots; ++k) buildHomeSlot(k);
     {
         // The last header is as wide as its text, centred over its buttons and inside the frame, so
         // a font wider than the design's does not cut it at the frame's edge.
@@ -117,6 +112,41 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
         const int left = std::min(column.center().x() + 1 - width / 2, fraHomeAlbums->width() - 2 - width);
         moveOutHeader->setGeometry(left, moveOutHeader->y(), width, moveOutHeader->height());
     }
+    buildSaveRow();
+}
+
+// Slot k of the home-page frame: its number, its album, its arrows and its commands.
+void AlbumSettingsWindow::buildHomeSlot(int k) {
+    const int top = kSlotTop + k * kSlotPitch;
+    labSN[size_t(k)] = Label(fraHomeAlbums, QString::number(k + 1) + QStringLiteral("、"), 120, top + 30, 450, 300);
+    labAlbum[size_t(k)] = Label(fraHomeAlbums, QString(), 570, top, 2370, 330);
+    labAlbum[size_t(k)]->setAutoFillBackground(true);
+    labAlbum[size_t(k)]->setFrameShape(QFrame::Panel);
+    labAlbum[size_t(k)]->setFrameShadow(QFrame::Sunken);
+    auto arrow = [&](const QString& text, int left) {
+        auto* a = new ClickableLabel(text, fraHomeAlbums);
+        a->setAlignment(Qt::AlignCenter);
+        a->setCursor(Qt::PointingHandCursor);
+        Place(a, left, top, 330, 330);
+        return a;
+    };
+    imgMoveUp[size_t(k)] = arrow(QStringLiteral("▲"), 3030);
+    imgMoveDown[size_t(k)] = arrow(QStringLiteral("▼"), 3420);
+    // The first slot has nothing above it, the last nothing below.
+    imgMoveUp[size_t(k)]->setVisible(k != 0);
+    imgMoveDown[size_t(k)]->setVisible(k != HomeAlbumFrame::kSlots - 1);
+    cmdUpload[size_t(k)] = new QPushButton(QStringLiteral("上 传"), fraHomeAlbums);
+    cmdUpload[size_t(k)]->setToolTip(QStringLiteral("上传图像到相册中"));
+    Place(cmdUpload[size_t(k)], 3840, top, 780, 330);
+    cmdMoveOut[size_t(k)] = new QPushButton(QStringLiteral("移出 ->"), fraHomeAlbums);
+    cmdMoveOut[size_t(k)]->setToolTip(QStringLiteral("把相册移出首页相册框，但不删除相册(今后仍可移入首页相册框)。"));
+    cmdMoveOut[size_t(k)]->setCursor(Qt::PointingHandCursor);
+    Place(cmdMoveOut[size_t(k)], 4680, top, 1020, 330);
+}
+
+// The frame's note, its save command and the red note that asks for it, under the slots.
+void AlbumSettingsWindow::buildSaveRow() {
+    using twips::ToPixels;
     const int below = kSlotTop + HomeAlbumFrame::kSlots * kSlotPitch;
     Label(fraHomeAlbums, QStringLiteral("[注：首页相册框最多能放15个相册]"), 120, below + 60, 5600, 300);
     cmdSave = new QPushButton(QStringLiteral("&S.保存首页相册框设置"), fraHomeAlbums);
@@ -134,15 +164,9 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     }
     cmdSave->hide();
     labSave->hide();
+}
 
-    cmdQuit = new QPushButton(QStringLiteral("&Q.退 出"), this);
-    Place(cmdQuit, 12000, 8220, 1320, 420);
-
-    picNetToService = NewWaitPanel(this, QStringLiteral("正在处理数据，请您稍候..."));
-    CentreWaitPanel(picNetToService);
-    m_wait = std::make_unique<PleaseWait>(picNetToService, QList<QWidget*>{fraAddAlbum, fraAlbums, fraHomeAlbums, cmdQuit});
-
-    wireView();
+void AlbumSettingsWindow::connectHandlers() {
     connect(cmdAddAlbum, &QPushButton::clicked, this, [this] { cmdAddAlbum_Click(); });
     connect(txtAddAlbum, &QLineEdit::textChanged, this, [this] { txtAddAlbum_Change(); });
     grdAlbum->onCellClick = [this](int row, int col) { grdAlbum_Click(row, col); };
@@ -155,8 +179,6 @@ AlbumSettingsWindow::AlbumSettingsWindow(QWidget* parent) : QDialog(parent) {
     }
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdQuit, &QPushButton::clicked, this, [this] { cmdQuit_Click(); });
-
-    Form_Load();
 }
 
 AlbumSettingsWindow::~AlbumSettingsWindow() = default;

@@ -64,6 +64,13 @@ public:
     void done(int result) override;
 
 private:
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildNewAlbumGroup();
+    void buildAlbumsGroup();
+    void buildHomeAlbumsGroup();
+    void buildHomeSlot(int k);
+    void buildSaveRow();
+    void connectHandlers();
     void wireView();
     void showGrid(const AlbumGrid& grid);
     void showFrame(const HomeAlbumFrame& frame);
