@@ -66,12 +66,24 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     imgView = new QLabel(picView);
     imgView->setScaledContents(true);
     placeUpload(imgView, 0, 0, kPreviewBoxTwips, kPreviewBoxTwips);
-
     txtPath = new QLineEdit(this);
     placeUpload(txtPath, 1740, 120, 5355, 315);
     cmdSearch = new QPushButton(QStringLiteral("浏览..."), this);
     placeUpload(cmdSearch, 7155, 105, 1440, 345);
+    buildTurnRow();
+    buildOptions();
+    buildCommands();
+    buildTurnedPreview();
+    buildWaitPanel();
 
+    windowgeometry::OpenOverScreen(this);
+    connectHandlers();
+    wireView();
+    logic.Form_Load();
+}
+
+// The turns of a picture, a quarter each way; enabled once a picture is chosen.
+void SingleFileUploadWindow::buildTurnRow() {
     Label1 = new QLabel(QStringLiteral("逆时针旋转90度："), this);
     placeUpload(Label1, 1740, 600, 1560, 255);
     cmdLeft = new QPushButton(QStringLiteral("↶"), this);
@@ -84,7 +96,10 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     placeUpload(cmdRight, 5760, 540, 600, 345);
     cmdLeft->setEnabled(false);
     cmdRight->setEnabled(false);
+}
 
+// The watermark and border, and the shrinking of a large picture with its lock.
+void SingleFileUploadWindow::buildOptions() {
     cheWatermarkAndBorder = new QCheckBox(QStringLiteral("加入水印、边框"), this);
     placeUpload(cheWatermarkAndBorder, 1740, 1020, 2400, 300);
     cmdSetWaterMark = new QPushButton(QStringLiteral("水印设置"), this);
@@ -99,7 +114,10 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     placeUpload(imgLock, 8325, 1380, 270, 315);
     imgLock->setPixmap(PadlockPicture(imgLock->width(), imgLock->height()));
     imgLock->hide();
+}
 
+// What was chosen, the choice again, the note on the file's kind, the upload and the close.
+void SingleFileUploadWindow::buildCommands() {
     labSelectInfo = new QLabel(this);
     placeUpload(labSelectInfo, 1740, 1740, 6855, 285);
     QPalette red = labSelectInfo->palette();
@@ -114,8 +132,10 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     placeUpload(cmdUploadFiles, 5640, 2070, 1440, 360);
     cmdCloseUpload = new QPushButton(QStringLiteral("关闭"), this);
     placeUpload(cmdCloseUpload, 7155, 2070, 1440, 360);
+}
 
-    // The turned preview draws out of sight: what the member sees is imgView.
+// The turned preview draws out of sight: what the member sees is imgView.
+void SingleFileUploadWindow::buildTurnedPreview() {
     preview = new PreviewBox(this, 100);
     preview->setGeometry(0, 0, 1, 1);
     preview->hide();
@@ -125,7 +145,10 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     picBackColor->setBackColor(0x000000);
     imglPic.insert(QStringLiteral("swf1"), KindPicture(QStringLiteral("SWF"), QColor(0xC0, 0x40, 0x40)));
     imglPic.insert(QStringLiteral("png1"), KindPicture(QStringLiteral("PNG"), QColor(0x40, 0x70, 0xC0)));
+}
 
+// The panel over the path and turns while the upload runs.
+void SingleFileUploadWindow::buildWaitPanel() {
     picWait = new QFrame(this);
     placeUpload(picWait, 1740, 135, 5745, 1035);
     picWait->setFrameShape(QFrame::Box);
@@ -139,9 +162,9 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     imgWait->setTextVisible(false);
     placeUpload(imgWait, 3840, 480, 1700, 240);
     picWait->hide();
+}
 
-    windowgeometry::OpenOverScreen(this);
-
+void SingleFileUploadWindow::connectHandlers() {
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdLeft, &QPushButton::clicked, this, [this] { cmdLeft_Click(); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { cmdRight_Click(); });
@@ -150,9 +173,6 @@ SingleFileUploadWindow::SingleFileUploadWindow(QWidget* parent) : QDialog(parent
     connect(cmdReSelect, &QPushButton::clicked, this, [this] { cmdReSelect_Click(); });
     connect(cmdUploadFiles, &QPushButton::clicked, this, [this] { cmdUploadFiles_Click(); });
     connect(cmdCloseUpload, &QPushButton::clicked, this, [this] { cmdCloseUpload_Click(); });
-
-    wireView();
-    logic.Form_Load();
 }
 
 void SingleFileUploadWindow::cheWatermarkAndBorder_Click() {

@@ -67,6 +67,13 @@ public:
     void cmdCloseUpload_Click() { reject(); }
 
 private:
+    // The window's parts, in the order they are made (it is the order of the Tab key).
+    void buildTurnRow();
+    void buildOptions();
+    void buildCommands();
+    void buildTurnedPreview();
+    void buildWaitPanel();
+    void connectHandlers();
     void wireView();
 
     // ---- the view's hooks
