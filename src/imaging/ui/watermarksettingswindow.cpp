@@ -29,6 +29,8 @@ const QStringList kFontStyles = {QStringLiteral("常规"), QStringLiteral("斜�
                                  QStringLiteral("粗斜体")};
 const QStringList kLevels = {QStringLiteral("左对齐"), QStringLiteral("居中对齐"), QStringLiteral("右对齐")};
 const QStringList kVerticals = {QStringLiteral("顶端对齐"), QStringLiteral("居中对齐"), QStringLiteral("底端对齐")};
+// The left of the column of controls beside the panel, in pixels.
+constexpr int kWatermarkControlsLeft = 622;
 
 // The largest size the old runtime's fonts took, in points.
 constexpr double kMaxFontPoints = 2160;
@@ -79,7 +81,27 @@ WatermarkSettingsWindow::WatermarkSettingsWindow(QWidget* parent) : QDialog(pare
 
 void WatermarkSettingsWindow::buildControls() {
     setFixedSize(960, 530);
+    buildPreviewPanel();
 
+    Label2 = new QLabel(QStringLiteral("说明："), this);
+    Label2->move(8, 468);
+    Label3 = new QLabel(QStringLiteral("在上传图片时选择\"加入水印、边框\" 功能，则在上传时图片将被转换成600×600(像素) 以内的图片。"), this);
+    Label3->move(50, 468);
+    Label3->adjustSize();
+
+    buildTextControls();
+    buildPictureAndBorderControls();
+
+    labPicWatermark = HiddenLabel(this);
+    labPicWatermark->setText(QStringLiteral("0"));
+    labPicWaterPath = HiddenLabel(this);
+    labBorder = HiddenLabel(this);
+    labBorder->setText(QStringLiteral("0"));
+    labBorderPath = HiddenLabel(this);
+}
+
+// The grey panel that shows the watermark and border on a picture, with the designed text.
+void WatermarkSettingsWindow::buildPreviewPanel() {
     picSetWaterMark = new QWidget(this);
     picSetWaterMark->setGeometry(8, 8, twips::ToPixels(kPanelWidthTwips), twips::ToPixels(kPanelHeightTwips));
     picSetWaterMark->setAutoFillBackground(true);
@@ -102,16 +124,13 @@ void WatermarkSettingsWindow::buildControls() {
     designed.backColor = ColorFromNumber(m_backColor);
     designed.transparent = true;
     labWaterMark->setLabel(designed);
+}
 
-    Label2 = new QLabel(QStringLiteral("说明："), this);
-    Label2->move(8, 468);
-    Label3 = new QLabel(QStringLiteral("在上传图片时选择\"加入水印、边框\" 功能，则在上传时图片将被转换成600×600(像素) 以内的图片。"), this);
-    Label3->move(50, 468);
-    Label3->adjustSize();
-
-    const int x = 622;
+// The column of the text watermark: its text, font, colours, style and alignment.
+void WatermarkSettingsWindow::buildTextControls() {
+    const int x = kWatermarkControlsLeft;
     Caption(this, QStringLiteral("水印文字"), x, 8);
-    txtWaterMark = new QLineEdit(designed.text, this);
+    txtWaterMark = new QLineEdit(labWaterMark->label().text, this);
     txtWaterMark->setGeometry(x, 32, 260, 24);
     cmdClearText = Button(this, QStringLiteral("清除"), QRect(x + 266, 32, 60, 24));
     cmdClearText->setToolTip(QStringLiteral("清空文本框中的水印文字"));
@@ -137,7 +156,11 @@ void WatermarkSettingsWindow::buildControls() {
     cobLevel = Combo(this, kLevels, false, QRect(x + 76, 192, 96, 24));
     Caption(this, QStringLiteral("垂直"), x + 180, 192);
     cobVertical = Combo(this, kVerticals, false, QRect(x + 214, 192, 96, 24));
+}
 
+// Under it: the picture watermark with its border and alignment, the border, save and quit.
+void WatermarkSettingsWindow::buildPictureAndBorderControls() {
+    const int x = kWatermarkControlsLeft;
     cmdInputWaterPic = Button(this, QStringLiteral("插入图片水印"), QRect(x, 240, 130, 26));
     cmdCancelWaterPic = Button(this, QStringLiteral("取消图片水印"), QRect(x + 140, 240, 130, 26));
     chePicBorder = Check(this, QStringLiteral("边框"), x, 274);
@@ -153,13 +176,6 @@ void WatermarkSettingsWindow::buildControls() {
 
     cmdSave = Button(this, QStringLiteral("&S.保存设置"), QRect(x, 430, 130, 30));
     cmdQuit = Button(this, QStringLiteral("&Q.退 出"), QRect(x + 140, 430, 130, 30));
-
-    labPicWatermark = HiddenLabel(this);
-    labPicWatermark->setText(QStringLiteral("0"));
-    labPicWaterPath = HiddenLabel(this);
-    labBorder = HiddenLabel(this);
-    labBorder->setText(QStringLiteral("0"));
-    labBorderPath = HiddenLabel(this);
 }
 
 // The old runtime ran a control's Change handler when code set its text, and its Click handler

@@ -101,6 +101,9 @@ public:
 private:
     bool Form_QueryUnload();
     void buildControls();
+    void buildPreviewPanel();
+    void buildTextControls();
+    void buildPictureAndBorderControls();
     void connectHandlers();
     WatermarkDialogView makeView();
     // The view's hooks.
