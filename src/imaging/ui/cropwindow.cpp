@@ -20,6 +20,9 @@
 
 namespace {
 
+// The left of the column of controls beside the picture, in pixels.
+constexpr int kCropControlsLeft = 760;
+
 // Widgets hold whole pixels within Qt's size limit; a picture zoomed past it is shown clipped.
 QRect pixelRect(const CropBox& b) {
     const auto px = [](double t) { return twips::ToPixels(qBound(-1.5e8, t, 1.5e8)); };
@@ -95,6 +98,33 @@ CropWindow::CropWindow(QWidget* parent) : QDialog(parent), m_logic(makeView()) {
 
 void CropWindow::buildControls() {
     setFixedSize(1000, 640);
+    buildPictureView();
+    buildZoomAndMoveControls();
+    buildTurnsAndConfirm();
+
+    const int vw = twips::ToPixels(CropGeometry::kViewportWidth);
+    const int vh = twips::ToPixels(CropGeometry::kViewportHeight);
+    labInstruction = new QLabel(
+        QStringLiteral("操作说明：请您点击“缩小、放大、向(左、右、上、下)移”等按钮，把图像中您需要上传的部份移动到红色虚框"
+                       "内，然后点击右下角的“确定”按钮，红色虚框内的图像将被上传到相关的功能设置相册中。"),
+        this);
+    labInstruction->setWordWrap(true);
+    labInstruction->setGeometry(10, 40 + vh, vw, 60);
+
+    picWaiting = new QWidget(this);
+    picWaiting->setAutoFillBackground(true);
+    picWaiting->setGeometry(10 + vw / 2 - 150, 10 + vh / 2 - 30, 300, 60);
+    auto* waitText = new QLabel(QStringLiteral("正在处理图像数据，请您稍候..."), picWaiting);
+    waitText->setGeometry(0, 0, 300, 60);
+    waitText->setAlignment(Qt::AlignCenter);
+    picWaiting->hide();
+
+    previewBox = new PreviewBox(this);
+    previewBox->hide();
+}
+
+// The picture in its viewport, the cut's frame over it and the viewport's scroll bars.
+void CropWindow::buildPictureView() {
     const int vw = twips::ToPixels(CropGeometry::kViewportWidth);
     const int vh = twips::ToPixels(CropGeometry::kViewportHeight);
     picFrame = new QWidget(this);
@@ -120,8 +150,12 @@ void CropWindow::buildControls() {
     }
     // The wheel over the picture moves it up and down as the bar does.
     new WheelToScrollBar(scrH, {picFrame, picPic}, twips::kPerPixel);
+}
 
-    const int x = 760;
+// The column beside the picture: the zoom with its step, the moves with theirs, the slider and
+// the fit and preview toggles.
+void CropWindow::buildZoomAndMoveControls() {
+    const int x = kCropControlsLeft;
     auto* stepLabel = new QLabel(QStringLiteral("每次缩放倍数"), this);
     stepLabel->setGeometry(x, 10, 100, 22);
     cobStep = stepList(this, {"1.1", "1.2", "1.3", "1.5", "2", "2.5"}, QStringLiteral("1.1"), QRect(x + 105, 10, 80, 22));
@@ -146,6 +180,11 @@ void CropWindow::buildControls() {
     imgView = clickPicture(this, QStringLiteral("预览"), QRect(x + 105, 265, 95, 28));
     imgCancelView = clickPicture(this, QStringLiteral("取消预览"), QRect(x + 105, 265, 95, 28));
     imgCancelView->hide();
+}
+
+// The quarter turns under that column, and the confirm at the window's foot.
+void CropWindow::buildTurnsAndConfirm() {
+    const int x = kCropControlsLeft;
     cmdLeft = new QPushButton(QStringLiteral("↶"), this);
     cmdLeft->setToolTip(QStringLiteral("逆时针旋转90度"));
     cmdLeft->setGeometry(x, 310, 40, 30);
@@ -156,24 +195,6 @@ void CropWindow::buildControls() {
     (new QLabel(QStringLiteral("右旋 90度"), this))->setGeometry(x + 155, 310, 60, 30);
     cmdOK = new QPushButton(QStringLiteral("&Y.确 定"), this);
     cmdOK->setGeometry(x + 100, 590, 110, 32);
-
-    labInstruction = new QLabel(
-        QStringLiteral("操作说明：请您点击“缩小、放大、向(左、右、上、下)移”等按钮，把图像中您需要上传的部份移动到红色虚框"
-                       "内，然后点击右下角的“确定”按钮，红色虚框内的图像将被上传到相关的功能设置相册中。"),
-        this);
-    labInstruction->setWordWrap(true);
-    labInstruction->setGeometry(10, 40 + vh, vw, 60);
-
-    picWaiting = new QWidget(this);
-    picWaiting->setAutoFillBackground(true);
-    picWaiting->setGeometry(10 + vw / 2 - 150, 10 + vh / 2 - 30, 300, 60);
-    auto* waitText = new QLabel(QStringLiteral("正在处理图像数据，请您稍候..."), picWaiting);
-    waitText->setGeometry(0, 0, 300, 60);
-    waitText->setAlignment(Qt::AlignCenter);
-    picWaiting->hide();
-
-    previewBox = new PreviewBox(this);
-    previewBox->hide();
 }
 
 void CropWindow::connectHandlers() {

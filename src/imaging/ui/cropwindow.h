@@ -104,6 +104,9 @@ public:
 
 private:
     void buildControls();
+    void buildPictureView();
+    void buildZoomAndMoveControls();
+    void buildTurnsAndConfirm();
     void connectHandlers();
     CropDialogView makeView();
     // The view's hooks.
