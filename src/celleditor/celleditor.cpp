@@ -7,27 +7,39 @@
 #include "site/sitemodel.h"
 #include "state/loginstate.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
-CanvasLayout LayOutCanvas(int widthPx, int heightPx) {
+CanvasLayout LayOutCanvas(int widthPx, int heightPx, QSize room) {
     using namespace CellCanvas;
     CanvasLayout c;
     const int w = widthPx * kTwipsPerPixel;
     const int h = heightPx * kTwipsPerPixel;
+    // The bar runs a pixel past the part of the frame in sight; above the cell the settings, under
+    // it a margin.
+    const int neededWidth = w + kHScrollWidth - kFrameWidth;
+    const int needed = kViewTop + h + 400;
+    c.viewportWidth = std::clamp(neededWidth, kHScrollWidth, std::max(kHScrollWidth, room.width()));
+    c.viewportHeight = std::clamp(needed, kVScrollHeight, std::max(kVScrollHeight, room.height()));
     int top = kViewTop;
-    if (w > kHScrollWidth) {
+    if (neededWidth > c.viewportWidth) {
         c.frameWidth = w;
         c.hscEnabled = true;
-        c.hscMax = w - kHScrollWidth;
-    }
-    if (top + h + 400 > kVScrollHeight) {
-        c.frameHeight = top + h + 400;
-        c.vscEnabled = true;
-        c.vscMax = c.frameHeight - kVScrollHeight;
+        c.hscMax = std::max(kTwipsPerPixel, w - c.viewportWidth);
     } else {
+        c.frameWidth = std::max(kFrameWidth, w);
+    }
+    if (needed > c.viewportHeight) {
+        c.frameHeight = needed;
+        c.vscEnabled = true;
+        c.vscMax = c.frameHeight - c.viewportHeight;
+        // The settings scroll out of sight only where that brings the whole cell into it.
+        if (h <= c.viewportHeight - (kVScrollHeight - kFrameHeight)) c.vscOpening = std::min(c.vscMax, kViewTop);
+    } else {
+        c.frameHeight = kFrameHeight + c.viewportHeight - kVScrollHeight;
         // Centred in the part of the viewport below the settings area.
-        top = (kVScrollHeight - kInfoHeight - h) / 2 + kInfoHeight;
+        top = (c.viewportHeight - kInfoHeight - h) / 2 + kInfoHeight;
     }
     c.view = QRect((c.frameWidth - w) / 2, top, w, h);
     return c;

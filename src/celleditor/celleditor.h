@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -31,13 +32,23 @@ struct CanvasLayout {
     QRect view;                  // picView inside picFrame
     int frameWidth = CellCanvas::kFrameWidth;
     int frameHeight = CellCanvas::kFrameHeight;
+    // The part of picFrame in sight, as long as its bars: the design's, or larger for a cell that
+    // needs it where the window has the room.
+    int viewportWidth = CellCanvas::kHScrollWidth;
+    int viewportHeight = CellCanvas::kVScrollHeight;
     bool hscEnabled = false;
     int hscMax = 0;
     bool vscEnabled = false;
     int vscMax = 0;
+    // Where the vertical bar stands as the canvas opens: down as far as brings the cell's foot in
+    // sight where the cell fits the viewport, else at the top.
+    int vscOpening = 0;
 };
-// The canvas for a cell of the given size in pixels.
-CanvasLayout LayOutCanvas(int widthPx, int heightPx);
+// The canvas for a cell of the given size in pixels. room: the largest viewport the window can
+// give the canvas (never less than the design's); the viewport grows within it as far as the
+// cell needs to show whole, and scrolls beyond.
+CanvasLayout LayOutCanvas(int widthPx, int heightPx,
+                          QSize room = QSize(CellCanvas::kHScrollWidth, CellCanvas::kVScrollHeight));
 
 // Guide lines of the text margins over picView: the top and bottom lines' tops, the left and
 // right lines' lefts.

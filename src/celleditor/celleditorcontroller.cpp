@@ -61,7 +61,7 @@ void CellEditorController::Form_Load() {
 
     CALL_REQUIRED_HOOK(view.showPreviewPage, MemberTempPath(QStringLiteral("setpic.html")));
 
-    canvas = LayOutCanvas(width.toInt(), height.toInt());
+    canvas = LayOutCanvas(width.toInt(), height.toInt(), canvasRoom);
     CALL_REQUIRED_HOOK(view.layOutCanvas, canvas);
     guides = EdgeGuideLines(canvas.view);
     CALL_REQUIRED_HOOK(view.placeGuideLines, canvas.view, guides);

@@ -24,6 +24,9 @@ public:
     bool EditorReady = false;   // the opening is over: the handlers mark changes and preview
     CellTextStyle TextStyleFields;
     CanvasLayout canvas;
+    // The largest canvas viewport the window can give a cell (twips), set before the load: the
+    // design's unless the screen leaves the window more room.
+    QSize canvasRoom{CellCanvas::kHScrollWidth, CellCanvas::kVScrollHeight};
     GuideLines guides;
     bool ForeWidthChanged = false;   // the size box accepted a change not yet previewed
     bool ForeHeightChanged = false;

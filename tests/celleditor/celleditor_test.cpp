@@ -2,6 +2,8 @@
 // into the text panel and written back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "celleditor/celleditor.h"
 #include "foundation/htmltext.h"
 #include "foundation/settings.h"
@@ -30,6 +32,74 @@ TEST(CellEditorCanvas, WideCellScrollsAndSmallCellIsCentred) {
     EXPECT_EQ(tall.frameHeight, 4395 + 4500 + 400);
     EXPECT_EQ(tall.vscMax, 4395 + 4500 + 400 - 6960);
     EXPECT_EQ(tall.view.top(), 4395);
+}
+
+// Where the window has more room than its design, the canvas grows as far as the cell needs to
+// show whole (no further), and a cell that still needs the bar opens scrolled so that it stands
+// whole in sight where it can: for every cell of the page, in rooms from the design's to a large
+// screen's.
+TEST(CellEditorCanvas, EveryCellOpensWholeInSightWhereTheRoomHoldsIt) {
+    using namespace CellCanvas;
+    const struct {
+        const char* name;
+        QSize room;
+    } rooms[] = {
+        {"the design's", QSize(kHScrollWidth, kVScrollHeight)},
+        {"140 px more each way", QSize(kHScrollWidth + 2100, kVScrollHeight + 2100)},
+        {"a large screen's", QSize(30000, 20000)},
+        {"less than the design's", QSize(9000, 5000)},
+    };
+    for (const auto& r : rooms) {
+        for (qint16 cell = 0; cell < CellCount; ++cell) {
+            const int w = GetCellWidth(cell), h = GetCellHeight(cell);
+            SCOPED_TRACE(testing::Message() << r.name << ", cell " << cell << " " << w << "x" << h);
+            const CanvasLayout c = LayOutCanvas(w, h, r.room);
+            // Never smaller than the design, never larger than the room beyond it.
+            EXPECT_GE(c.viewportWidth, kHScrollWidth);
+            EXPECT_GE(c.viewportHeight, kVScrollHeight);
+            EXPECT_LE(c.viewportWidth, std::max(kHScrollWidth, r.room.width()));
+            EXPECT_LE(c.viewportHeight, std::max(kVScrollHeight, r.room.height()));
+            // The part of the frame in sight, the bar standing where the canvas opens.
+            const QRect seen(0, c.vscOpening, c.viewportWidth - (kHScrollWidth - kFrameWidth),
+                             c.viewportHeight - (kVScrollHeight - kFrameHeight));
+            EXPECT_TRUE(QRect(0, 0, c.frameWidth, c.frameHeight).contains(c.view));
+            EXPECT_GE(c.view.top(), kInfoHeight) << "under the settings";
+            EXPECT_EQ(c.hscEnabled, c.hscMax > 0);
+            EXPECT_EQ(c.vscEnabled, c.vscMax > 0);
+            EXPECT_GE(c.vscOpening, 0);
+            EXPECT_LE(c.vscOpening, c.vscMax);
+            if (c.view.height() <= seen.height()) {
+                EXPECT_GE(c.view.top(), seen.top());
+                EXPECT_LE(c.view.bottom(), seen.bottom());
+            } else {
+                EXPECT_EQ(c.vscOpening, 0) << "a cell that cannot stand whole leaves the settings in sight";
+            }
+            if (c.view.width() <= seen.width()) {
+                EXPECT_FALSE(c.hscEnabled);
+                EXPECT_LE(c.view.right(), seen.right());
+            }
+            // Grown only as far as the cell needs.
+            if (c.viewportHeight > kVScrollHeight) {
+                EXPECT_LE(c.viewportHeight, kViewTop + h * kTwipsPerPixel + 400);
+            }
+            if (c.viewportWidth > kHScrollWidth) {
+                EXPECT_LE(c.viewportWidth, w * kTwipsPerPixel + kHScrollWidth - kFrameWidth);
+            }
+        }
+    }
+    // 留言板 (320x210) at the design's size: 985 twips under the viewport, opened at its foot; with
+    // 140 px more room, whole without the bar, centred under the settings.
+    const CanvasLayout designed = LayOutCanvas(320, 210);
+    EXPECT_EQ(designed.vscMax, 985);
+    EXPECT_EQ(designed.vscOpening, 985);
+    const CanvasLayout grown = LayOutCanvas(320, 210, QSize(kHScrollWidth + 2100, kVScrollHeight + 2100));
+    EXPECT_FALSE(grown.vscEnabled);
+    EXPECT_EQ(grown.viewportHeight, 4395 + 3150 + 400);
+    EXPECT_EQ(grown.view.top(), (7945 - 3810 - 3150) / 2 + 3810);
+    // A 950 px wide cell takes the room beside the design's width; a 1002 px one, in 140 px more,
+    // scrolls what it lacks.
+    EXPECT_FALSE(LayOutCanvas(950, 50, QSize(kHScrollWidth + 2100, kVScrollHeight)).hscEnabled);
+    EXPECT_EQ(LayOutCanvas(1002, 25, QSize(kHScrollWidth + 2100, kVScrollHeight)).hscMax, 15030 - 12435 - 2100);
 }
 
 TEST(CellEditorCanvas, MarginsMoveGuideLinesInward) {

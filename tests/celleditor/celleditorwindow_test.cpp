@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QWebEngineView>
 #include <QWheelEvent>
+#include <QScreen>
+#include <QGuiApplication>
 
 namespace {
 
@@ -111,19 +113,23 @@ TEST_F(CellEditorWindowTest, CanvasForAWideAndASmallCell) {
 
 // A cell higher than the room under the settings: the frame grows and the bar reaches the cell's
 // bottom; an arrow or a wheel notch moves it by pixels, not by twips, and the wheel works over the
-// settings, around the cell and over the cell's page, which cannot scroll itself.
+// settings, around the cell and over the cell's page, which cannot scroll itself. The cell is as
+// high as the screen, since the canvas grows into the screen's spare room for a lower one.
 TEST_F(CellEditorWindowTest, AHighCellIsReachedWholeByTheBarAndTheWheel) {
-    record(QStringLiteral("4"), 280, 210);
+    const int high = QGuiApplication::primaryScreen()->availableGeometry().height();
+    record(QStringLiteral("4"), 280, high);
     testsupport::writeFile(UserFolder + QStringLiteral("/temp/setpic.html"),
-                           "<html><body style=\"margin:0\"><div style=\"width:280px;height:210px;background:#8af\">"
-                           "</div></body></html>");
+                           QStringLiteral("<html><body style=\"margin:0\"><div style=\"width:280px;height:%1px;background:#8af\">"
+                                          "</div></body></html>")
+                               .arg(high)
+                               .toUtf8());
     CellEditorWindow w;
     w.show();
     ASSERT_TRUE(w.vscPic->isEnabled());
     const QWidget* viewport = w.picFrame->parentWidget();
     w.vscPic->setValue(w.vscPic->maximum());
     const QRect cell(w.picView->mapTo(viewport, QPoint(0, 0)), w.picView->size());
-    EXPECT_TRUE(viewport->rect().contains(cell)) << cell.y() << "+" << cell.height() << " in " << viewport->height();
+    EXPECT_EQ(cell.bottom(), std::min(cell.bottom(), viewport->rect().bottom())) << cell.y() << "+" << cell.height() << " in " << viewport->height();
     w.vscPic->setValue(0);
     w.vscPic->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_GE(w.vscPic->value(), 15 * 10);
@@ -141,10 +147,10 @@ TEST_F(CellEditorWindowTest, AHighCellIsReachedWholeByTheBarAndTheWheel) {
         w.vscPic->setValue(0);
         turn(over, 1);
         EXPECT_GE(w.vscPic->value(), 15 * 30);
-        turn(over, 1);
+        turn(over, 40);
         EXPECT_EQ(w.vscPic->value(), w.vscPic->maximum());
         EXPECT_EQ(w.picFrame->y(), -twips::ToPixels(w.vscPic->maximum()));
-        turn(over, -2);
+        turn(over, -41);
         EXPECT_EQ(w.vscPic->value(), 0);
     }
 }

@@ -818,9 +818,11 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     SiteSettings.create();
     SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
     CellRecord = QStringList(14);
+    // Taller than the canvas the screen's room gives it, so that its settings scroll on both
+    // screens (one 200 px high now shows whole without the bar).
     CellRecord[0] = QStringLiteral("3");
     CellRecord[1] = QStringLiteral("300");
-    CellRecord[2] = QStringLiteral("200");
+    CellRecord[2] = QStringLiteral("400");
     CellRecord[5] = QStringLiteral("40");
     CellRecord[6] = QStringLiteral("30");
     CellRecord[9] = QStringLiteral("文字");

@@ -316,8 +316,8 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
 
 // Where windows open, on planted owners: a dialog and a message box (which sizes itself as it
 // shows) centred over their owner, also when shown again after the owner moved; one without an
-// owner over the screen's room; one too near the screen's corner moved only as far as the room
-// makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
+// owner over the screen's room; one higher than the room held to it and centred all the same; one
+// too near the screen's corner moved only as far as the room makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
 // a dialog left away from its owner's centre.
 TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window opens where a window manager frames it";
@@ -370,6 +370,9 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              return out;
          }},
         {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
+        // Held to the room's height as it opens: still centred over its owner, not left where the
+        // hold moved it.
+        {"a dialog asking for more than the room's height", [&] { return opened(dialog(&owner, {300, room.height() * 2})); }},
         {"a dialog larger than the room its owner's corner leaves",
          [&] {
              moveOwner(room.topLeft());

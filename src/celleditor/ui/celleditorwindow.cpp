@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -243,7 +244,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : {cmdOpenTeach, cmdCloseTeach, cmdReSet, cmdOK, cmdQuit}) bottom->addWidget(w);
     // The strip or tutorial and the canvas scroll where the screen has not the room for both; the
     // command row stays in sight under them.
-    auto* body = new windowgeometry::ScrolledBody(this);
+    auto* body = m_body = new windowgeometry::ScrolledBody(this);
     auto* content = new QWidget(body);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -254,6 +255,10 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     body->setWidget(content);
     // A turn over the strip's page scrolls the body as over the rest.
     (new WheelToScrollBar(body->verticalScrollBar(), {}, 1))->watchStrip(webAD);
+    // A tutorial opened where the window has no room for it moves the canvas down under the
+    // body's foot: the body follows, once laid out, so that the cell stays in sight.
+    connect(body->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { keepPreviewInSight(); }); });
     auto* main = new QVBoxLayout(this);
     main->addWidget(body, 1);
     main->addLayout(bottom);
@@ -287,6 +292,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     connectCommandHandlers();
     wireView();
 
+    logic.canvasRoom = canvasRoom();
     logic.Form_Load();
     windowgeometry::FitToRoom(this);
 }
@@ -426,11 +432,21 @@ void CellEditorWindow::refreshPreview() { webView->refresh(); }
 void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
     using namespace CellCanvas;
     using twips::ToPixels;
+    // The viewport, its bars and their box grow with it beyond the design's size.
+    const int wider = ToPixels(canvas.viewportWidth) - ToPixels(kHScrollWidth);
+    const int taller = ToPixels(canvas.viewportHeight) - ToPixels(kVScrollHeight);
+    picSet->setFixedSize(ToPixels(kHScrollWidth + 255) + wider, ToPixels(kVScrollHeight + 255) + taller);
+    picFrame->parentWidget()->resize(ToPixels(kFrameWidth) + wider, ToPixels(kFrameHeight) + taller);
+    hscPic->setGeometry(0, ToPixels(kFrameHeight) + taller, ToPixels(kHScrollWidth) + wider, ToPixels(255));
+    vscPic->setGeometry(ToPixels(kFrameWidth) + wider, 0, ToPixels(255), ToPixels(kVScrollHeight) + taller);
+    hscPic->setPageStep(canvas.viewportWidth);
+    vscPic->setPageStep(canvas.viewportHeight);
     picFrame->resize(ToPixels(canvas.frameWidth), ToPixels(canvas.frameHeight));
     hscPic->setEnabled(canvas.hscEnabled);
     hscPic->setMaximum(canvas.hscMax);
     vscPic->setEnabled(canvas.vscEnabled);
     vscPic->setMaximum(canvas.vscMax);
+    vscPic->setValue(canvas.vscOpening);
     const QRect v = canvas.view;
     picView->setGeometry(ToPixels(v.left()), ToPixels(v.top()), ToPixels(v.width()), ToPixels(v.height()));
     webView->setGeometry(0, 0, ToPixels(v.width() + kBrowserExtra), ToPixels(v.height() + kBrowserExtra));
@@ -651,6 +667,30 @@ void CellEditorWindow::placeHint() {
     picFrame->move(picFrame->x(), 0);
     hintplacement::PlaceHint({picOpeMsg, txtTxt, {teachpicTeach}, {}});
     picFrame->move(picFrame->x(), top);
+}
+
+QSize CellEditorWindow::canvasRoom() {
+    using namespace CellCanvas;
+    // Measured at the design's canvas with the strip shown, as every load starts: one cell, one size.
+    if (QLayout* l = layout()) l->activate();
+    // Beside the canvas, the width of the body's bar, which a tutorial opened without room brings.
+    const QSize bar(style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    const QSize spare = (windowgeometry::RoomFor(this) - sizeHint() - bar).expandedTo(QSize(0, 0));
+    return {kHScrollWidth + twips::FromPixels(spare.width()), kVScrollHeight + twips::FromPixels(spare.height())};
+}
+
+void CellEditorWindow::keepPreviewInSight() {
+    QWidget* viewport = picFrame->parentWidget();
+    QRect part = QRect(picView->mapTo(viewport, QPoint(0, 0)), picView->size()) & viewport->rect();
+    if (part.isEmpty()) return;
+    part.translate(viewport->mapTo(m_body->widget(), QPoint(0, 0)));
+    QScrollBar* bar = m_body->verticalScrollBar();
+    const int seen = m_body->viewport()->height();
+    int value = bar->value();
+    // Its foot brought up into sight, but never its top out of it.
+    if (part.bottom() + 1 > value + seen) value = part.bottom() + 1 - seen;
+    if (part.top() < value) value = part.top();
+    bar->setValue(value);
 }
 
 bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {

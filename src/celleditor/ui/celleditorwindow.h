@@ -6,10 +6,15 @@
 #include "state/celleditorwindowlabels.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <array>
 #include <functional>
 #include <utility>
+
+namespace windowgeometry {
+class ScrolledBody;
+}
 
 class QCheckBox;
 class QComboBox;
@@ -182,6 +187,12 @@ private:
     QLineEdit* pathBox(bool foreground) const { return foreground ? txtQJ : txtBJ; }
     // The hint box beside the text box it explains.
     void placeHint();
+    // The canvas the screen's room allows the window beyond its design size (twips).
+    QSize canvasRoom();
+    // The body scrolled, where the window cannot show it all, so that the canvas's part of the
+    // preview stands in sight.
+    void keepPreviewInSight();
+    windowgeometry::ScrolledBody* m_body = nullptr;
     bool m_closing = false;
     bool m_previewWait = false;  // the wait cursor held until the preview's page has loaded
 };

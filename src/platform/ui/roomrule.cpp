@@ -233,12 +233,16 @@ void Placement::learnFrame() {
 void Placement::hold(bool place) {
     // A window the manager sizes to the screen takes what it is given.
     if (!HeldScreen(m_window) || SizedByManager(m_window)) return;
+    const bool fills = fitRoom();
+    // A window not shown yet is placed as it shows (a dialog over its parent).
+    if ((place || fills) && m_window->isVisible()) moveIntoRoom();
+}
+
+bool Placement::fitRoom() {
     learnFrame();
     const QSize bound = RoomFor(m_window);
     if (m_window->width() > bound.width() || m_window->height() > bound.height()) m_window->resize(m_window->size().boundedTo(bound));
-    // A window not shown yet is placed as it shows (a dialog over its parent).
-    const bool fills = m_window->width() >= bound.width() || m_window->height() >= bound.height();
-    if ((place || fills) && m_window->isVisible()) moveIntoRoom();
+    return m_window->width() >= bound.width() || m_window->height() >= bound.height();
 }
 
 // Before it is mapped: it never shows larger than its room, and shows where it belongs.
@@ -247,8 +251,10 @@ void Placement::opened() {
         hold(true);
         return;
     }
-    hold(false);
     if (!HeldScreen(m_window)) return;
+    // Sized only: placed by its kind next, within the room. Moved here, a window that fills its
+    // room would pass for one its code placed and keep the corner it was moved to.
+    fitRoom();
     placeByKind();
     m_opening = true;
     // The frame drawn by the time it is on the screen.

@@ -87,6 +87,8 @@ public:
 
 private:
     explicit Placement(QWidget* window);
+    // No larger than its room, not moved; whether it fills the room one way.
+    bool fitRoom();
     void placeByKind();
     void placeCentred(bool overOwner);
     void moveIntoRoom();
