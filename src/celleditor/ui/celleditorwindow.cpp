@@ -288,7 +288,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     wireView();
 
     logic.Form_Load();
-    windowgeometry::FitToRoom(this);
+    teachpicTeach->fitWindowAtOneSize();
 }
 
 CellEditorWindow::~CellEditorWindow() {
