@@ -377,9 +377,10 @@ TEST_F(UploadWindowTest, TutorialPanelPushesTheViewportDownAndClosingPutsItBack)
     EXPECT_TRUE(w.tutorialShown());
     EXPECT_EQ(w.teachpicTeach->teachlabPlayFlag, QStringLiteral("1"));
     EXPECT_TRUE(w.teachpicTeach->teachTimer1->isActive());
-    const int band = Twips(w.teachpicTeach->height());
-    EXPECT_EQ(Twips(w.picBox->y()), band);
-    EXPECT_EQ(Twips(w.picBox->height()), Twips(w.height()) - band);
+    // The tutorial stands at the window's foot, under the viewport; the band over it keeps its height.
+    EXPECT_EQ(Twips(w.picBox->y()), uploadframe::kBandHeight);
+    EXPECT_EQ(w.teachpicTeach->y(), w.height() - w.teachpicTeach->height());
+    EXPECT_EQ(Twips(w.picBox->height()), Twips(w.height() - w.teachpicTeach->height()) - uploadframe::kBandHeight);
     EXPECT_TRUE(w.vscPicBox->isVisibleTo(&w));
     // The canvas, and the room it made for the scroll hint where no place beside the bar was free.
     const int room = w.picFrame->height() - twips::ToPixels(uploadframe::kFrameHeight);

@@ -233,27 +233,31 @@ TEST_F(MainWindowTest, MemberWithoutADomainOnAFirstLoad) {
     }
     // No domain, no template hint.
     EXPECT_TRUE(w.picOpeMsg->isHidden());
-    // The empty counter opens the tutorial panel in place of the strip, and counts.
+    // The empty counter opens the tutorial panel under the command row, in place of the fee line
+    // (the strip and the tools bar stay where they stand), and counts.
     EXPECT_EQ(GetUserSetting(UcsTeachMain), QStringLiteral("1"));
     EXPECT_FALSE(w.teachpicTeach->isHidden());
     EXPECT_EQ(w.teachpicTeach->teachlabPlayFlag, QStringLiteral("1"));
     EXPECT_TRUE(w.teachpicTeach->teachTimer1->isActive());
-    EXPECT_TRUE(w.picAD->isHidden());
+    EXPECT_FALSE(w.picAD->isHidden());
+    EXPECT_TRUE(w.labSpaceInfo->isHidden());
     EXPECT_TRUE(w.cmdOpenTeach->isHidden());
     EXPECT_FALSE(w.cmdCloseTeach->isHidden());
-    EXPECT_EQ(Twips(w.picTools->y()), 3180);
+    EXPECT_EQ(Twips(w.picTools->y()), 1035);
+    EXPECT_EQ(w.teachpicTeach->y(), twips::ToPixels(1035 + 930));
     // No hint shows, so no band is kept for those that may open later (after a domain
     // registration, after the upload window): the tools bar and the viewport as designed.
     EXPECT_EQ(w.picTools->height(), twips::ToPixels(1275));
-    EXPECT_EQ(w.picFrame->y(), twips::ToPixels(4440));
+    EXPECT_EQ(w.picFrame->y(), w.teachpicTeach->y() + w.teachpicTeach->height());
     // The viewport ends at the window's bottom.
     EXPECT_EQ(w.picFrame->y() + w.picFrame->height(), w.height());
 
-    // Closing the panel brings the strip back and stops the counting.
+    // Closing the panel brings the fee line back and stops the counting.
     w.cmdCloseTeach_Click();
     EXPECT_TRUE(w.teachpicTeach->isHidden());
     EXPECT_FALSE(w.teachpicTeach->teachTimer1->isActive());
     EXPECT_FALSE(w.picAD->isHidden());
+    EXPECT_FALSE(w.labSpaceInfo->isHidden());
     EXPECT_FALSE(w.cmdOpenTeach->isHidden());
     EXPECT_EQ(Twips(w.picTools->y()), 1035);
     EXPECT_EQ(w.picFrame->y(), twips::ToPixels(2295));
@@ -273,7 +277,9 @@ TEST_F(MainWindowTest, TutorialCounterOpensThePanelThreeTimes) {
         frm个人网站& w = open();
         EXPECT_EQ(GetUserSetting(UcsTeachMain), QString::fromLatin1(c.after));
         EXPECT_EQ(w.teachpicTeach->isHidden(), !c.opens);
-        EXPECT_EQ(w.picAD->isHidden(), c.opens);
+        // The tutorial stands in for the fee line under the command row; the strip stays.
+        EXPECT_FALSE(w.picAD->isHidden());
+        EXPECT_EQ(w.labSpaceInfo->isHidden(), c.opens);
         window.reset();
     }
 }

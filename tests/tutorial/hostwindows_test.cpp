@@ -201,17 +201,15 @@ TEST_F(HostWindowsTutorial, OpenCloseOpenKeepsTheLoadedMovieAndItsChapter) {
         logic.teachcmdNext_Click();
         player->teachSF1->playback().StopPlay();
         const int frame = player->teachSF1->playback().FrameNum();
-        // A second load would put the panel back where loading puts it (the main window's layout
-        // centres it across the window again, so only its top tells).
-        const QPoint moved = h.teachpicTeach->pos() + QPoint(0, 5);
-        h.teachpicTeach->move(moved);
+        // The panel stands where its window's layout places it, opened again as the first time.
+        const int placed = h.teachpicTeach->y();
 
         h.close();
         EXPECT_EQ(GetUserSetting(c.setting), QStringLiteral("3"));
         h.open();
         EXPECT_TRUE(h.shown());
         EXPECT_TRUE(h.teachpicTeach->teachTimer1->isActive());
-        EXPECT_EQ(h.teachpicTeach->y(), moved.y());
+        EXPECT_EQ(h.teachpicTeach->y(), placed);
         EXPECT_EQ(player->teachSF1->playback().FrameNum(), frame);
         logic.teachTimer1_Timer();
         EXPECT_EQ(logic.TeachChapter, 2);
@@ -249,8 +247,8 @@ TEST_F(HostWindowsTutorial, TheCellEditorOpenedAgainStartsAtTheFirstChapter) {
     EXPECT_EQ(player->teachlabPofPS->text(), QStringLiteral("1/9(页)"));
 }
 
-// The upload window at a small height: the panel pushes the slots' viewport down by its own
-// height and the scroll bar takes the rest; the load leaves the focus alone, a later opening
+// The upload window at a small height: the panel takes its own height from the slots' viewport's
+// foot and the scroll bar takes the rest; the load leaves the focus alone, a later opening
 // hands it to the scroll bar.
 TEST_F(HostWindowsTutorial, TheUploadWindowMakesRoomForThePanel) {
     SetUserSetting(UcsTeachUpload, QString());
@@ -258,7 +256,9 @@ TEST_F(HostWindowsTutorial, TheUploadWindowMakesRoomForThePanel) {
     ASSERT_TRUE(w.tutorialShown());
     const int panelHeight = twips::ToPixels(TeachPanel::kHeight);
     EXPECT_EQ(w.teachpicTeach->height(), panelHeight);
-    EXPECT_EQ(w.picBox->y(), panelHeight);
+    // At the window's foot, under the viewport: the band over the canvas keeps its height.
+    EXPECT_EQ(w.picBox->y(), w.picAD->height());
+    EXPECT_EQ(w.teachpicTeach->y(), w.height() - panelHeight);
     ASSERT_TRUE(w.vscPicBox->isVisibleTo(&w));
     // The canvas, and the room it made for the scroll hint where no place beside the bar was free.
     const int room = w.picFrame->height() - twips::ToPixels(uploadframe::kFrameHeight);
@@ -272,7 +272,8 @@ TEST_F(HostWindowsTutorial, TheUploadWindowMakesRoomForThePanel) {
     EXPECT_EQ(twips::FromPixels(w.picBox->y()), uploadframe::kBandHeight);
     EXPECT_EQ(w.picBox->y(), w.picAD->height());
     w.cmdOpenTeach_Click();
-    EXPECT_EQ(w.picBox->y(), panelHeight);
+    EXPECT_EQ(w.picBox->y(), w.picAD->height());
+    EXPECT_EQ(w.picBox->y() + w.picBox->height(), w.teachpicTeach->y());
     EXPECT_EQ(QApplication::focusWidget(), w.vscPicBox);
     w.reject();
 }

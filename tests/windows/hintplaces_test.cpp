@@ -263,8 +263,8 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
 // With its tutorial and every hint closed and the pointer off the viewport, the upload window
 // leaves no band empty: the frame stands right under the feature lines, the canvas as high as
 // designed. Its content spans the window's width: the feature band, the frame, the slot table
-// and the command column reach the viewport's right edge (the scroll bar's left while it shows)
-// at either screen size.
+// and the command column reach the scroll bar's place (its left edge, shown or not) at either
+// screen size.
 TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
     onUploadWindow([](UploadWindow* w) {
         // The compression option's caption wraps before the canvas's bar, also while the room
@@ -289,7 +289,9 @@ TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) 
         EXPECT_EVENTUALLY(w->picFrame->height() == twips::ToPixels(uploadframe::kFrameHeight)) << w->picFrame->height();
         captionBeforeBar("the room given back");
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
-        const int right = w->vscPicBox->isVisible() ? w->vscPicBox->x() : w->picBox->width();
+        // The bar's place, whether it shows or not: the bar comes and goes with the tutorial, and
+        // the command column beside it stays where the member clicked.
+        const int right = twips::ToPixels(twips::FromPixels(w->width()) - uploadframe::kScrollWidth);
         const auto reaches = [right](const QWidget* part, int within) {
             const int end = part->mapTo(part->window(), QPoint(part->width(), 0)).x();
             EXPECT_GE(end, right - within) << layoutchecks::Describe(part).toStdString() << " ends " << right - end << " px before "

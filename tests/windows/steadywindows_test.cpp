@@ -4,7 +4,9 @@
 // the test runs on (ctest: offscreen and on the member's display, 1366x768 and 1024x768).
 #include "albums/ui/uploadwindow.h"
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/writetextwindow.h"
 #include "mainwindow/ui/sitewindow.h"
+#include "platform/ui/hintplacement.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
@@ -12,11 +14,16 @@
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QWindow>
 
 #include <cstdlib>
@@ -74,7 +81,151 @@ void Click(QAbstractButton* b) {
     b->click();
 }
 
+// A command that toggles, as the member uses it: the pointer put on its middle and pressed there,
+// on whatever stands under the pointer. Once the window has followed, the command that came in its
+// place stands under the pointer, its middle within a pixel or two of where the clicked one's
+// was; the pointer then moved off what room given back would move (onto the window's top edge),
+// nothing moves once the room waiting for that moment is given back. Clicked `clicks` times, each
+// way in turn; row names the window and the state it is in. The rows say what went wrong.
+constexpr int kStandPx = 2;
+
+QString At(QPoint p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); }
+
+QPoint MiddleOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+QStringList ToggleProblems(QWidget* window, const QString& row, QAbstractButton* open, QAbstractButton* close, int clicks) {
+    QStringList problems;
+    for (int click = 1; click <= clicks; ++click) {
+        Settled(window);
+        QAbstractButton* clicked = close->isVisible() ? close : open;
+        QAbstractButton* comes = clicked == close ? open : close;
+        const QString what = row + QStringLiteral(", click %1 on %2").arg(click).arg(clicked->text());
+        const QPoint at = MiddleOf(clicked);
+        if (!PointerAt(window, window->mapFromGlobal(at))) return problems << what + QStringLiteral(": the pointer not put on it");
+        QWidget* under = QApplication::widgetAt(at);
+        if (under != clicked)
+            return problems << what + QStringLiteral(": at %1 the pointer is over %2").arg(At(at), under ? under->metaObject()->className() : QStringLiteral("nothing"));
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
+        if (!WaitUntil([comes] { return comes->isVisible(); }, 5000)) return problems << what + QStringLiteral(": ") + comes->text() + QStringLiteral(" never showed");
+        Settled(window);
+        KeepScreenshot(window);
+        const auto stands = [&](const QString& when) {
+            const QPoint now = MiddleOf(comes);
+            if ((now - at).manhattanLength() > kStandPx || QApplication::widgetAt(at) != comes)
+                problems << what + when + QStringLiteral(": clicked at %1, %2 stands at %3").arg(At(at), comes->text(), At(now));
+        };
+        stands(QString());
+        // The pointer off the window's body: room waiting for that moment goes, moving nothing.
+        if (!PointerAt(window, QPoint(window->width() / 2, 1))) return problems << what + QStringLiteral(": the pointer not moved off");
+        if (!WaitUntil([window] { return !hintplacement::GiveBackPending(window); }, 5000))
+            problems << what + QStringLiteral(": room still waits with the pointer off the window's body");
+        Settled(window);
+        stands(QStringLiteral(", the pointer moved off"));
+    }
+    return problems;
+}
+
+// A window whose tutorial, as a strip over its command, pushes the command down as it opens: the
+// planted case the check must report.
+class PushedCommandWindow : public QDialog {
+public:
+    PushedCommandWindow() {
+        auto* column = new QVBoxLayout(this);
+        panel = new QWidget(this);
+        panel->setFixedHeight(120);
+        panel->hide();
+        open = new QPushButton(QStringLiteral("打开教程"), this);
+        close = new QPushButton(QStringLiteral("关闭教程"), this);
+        close->hide();
+        column->addWidget(panel);
+        column->addWidget(open);
+        column->addWidget(close);
+        connect(open, &QPushButton::clicked, this, [this] { toggle(true); });
+        connect(close, &QPushButton::clicked, this, [this] { toggle(false); });
+    }
+    QWidget* panel;
+    QPushButton* open;
+    QPushButton* close;
+
+private:
+    void toggle(bool shown) {
+        panel->setVisible(shown);
+        open->setVisible(!shown);
+        close->setVisible(shown);
+        adjustSize();
+    }
+};
+
 }  // namespace
+
+// Every command that toggles, in every window that has one, clicked as the member does: each
+// stands where it was clicked, click after click, and nothing moves once the pointer has left.
+TEST_F(SteadyWindows, EveryToggledCommandStandsWhereItWasClicked) {
+    constexpr int kClicks = 3;
+    QStringList rows, problems;
+    const auto row = [&](QWidget* window, const QString& name, QAbstractButton* open, QAbstractButton* close) {
+        rows << name;
+        problems << ToggleProblems(window, name, open, close, kClicks);
+    };
+    struct Case {
+        const char* window;
+        std::function<void()> run;
+    } cases[] = {
+        {"main window", [&] { row(main, QStringLiteral("main window"), main->cmdOpenTeach, main->cmdCloseTeach); }},
+        {"upload window",
+         [&] {
+             EXPECT_EQ(VisitWindows([this] { main->cmdUploadPic->click(); }, [&](QWidget* w) {
+                           auto* u = dynamic_cast<UploadWindow*>(w);
+                           ASSERT_TRUE(u);
+                           // The feature lines over the frame end where it starts, not under it.
+                           const QLabel* last = u->labCoolUpload[2];
+                           EXPECT_LE(last->mapTo(u->picFrame, QPoint(0, last->height())).y(), u->frmUpload->y()) << last->text().toStdString();
+                           row(u, QStringLiteral("upload window, the canvas at its top"), u->cmdOpenTeach, u->cmdCloseTeach);
+                           // Scrolled down where the canvas scrolls (with the tutorial open, its bar
+                           // shows), as far as the command stays in sight.
+                           for (int k = 0; k < 2; ++k) {
+                               Settled(u);
+                               QWidget* shown = u->cmdCloseTeach->isVisible() ? u->cmdCloseTeach : u->cmdOpenTeach;
+                               const int top = shown->mapTo(u->picFrame, QPoint(0, 0)).y();
+                               if (u->vscPicBox->isVisible()) u->vscPicBox->setValue(std::min(u->vscPicBox->maximum(), top - 4));
+                               row(u, QStringLiteral("upload window, the canvas scrolled down (%1)").arg(k + 1), u->cmdOpenTeach, u->cmdCloseTeach);
+                           }
+                       }),
+                       1);
+         }},
+        {"cell editor and its text-on-a-picture window",
+         [&] {
+             EXPECT_EQ(VisitWindows([this] { main->cmdEdit.value(4)->click(); }, [&](QWidget* w) {
+                           auto* editor = dynamic_cast<CellEditorWindow*>(w);
+                           ASSERT_TRUE(editor);
+                           row(editor, QStringLiteral("cell editor"), editor->cmdOpenTeach, editor->cmdCloseTeach);
+                       }),
+                       1);
+             ASSERT_TRUE(PrepareWriteTextWindow(root()));
+             WriteTextWindow d(QString(), QString(), main);
+             d.show();
+             ASSERT_TRUE(WaitForFramedWindow(&d));
+             row(&d, QStringLiteral("在图片上写字"), d.cmdOpenTeach, d.cmdCloseTeach);
+             d.reject();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        c.run();
+    }
+    EXPECT_EQ(rows.size(), 6);
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The check on a planted window whose command moves as its strip opens: it reports the click.
+TEST_F(SteadyWindows, TheToggleCheckReportsACommandThatMoves) {
+    PushedCommandWindow w;
+    w.show();
+    ASSERT_TRUE(WaitForFramedWindow(&w));
+    const QStringList problems = ToggleProblems(&w, QStringLiteral("planted"), w.open, w.close, 2);
+    ASSERT_FALSE(problems.isEmpty());
+    EXPECT_TRUE(problems.first().startsWith(QStringLiteral("planted, click 1 on 打开教程: clicked at"))) << problems.first().toStdString();
+}
 
 // The cell editor opened twice on one cell: each time at one size with its tutorial closed (the
 // scroll bar a tall tutorial needed counts no more), and across its tutorial's clicks its centre

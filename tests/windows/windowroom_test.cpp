@@ -850,7 +850,7 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
                   u->cmdSearch[0]->click();
                   ASSERT_EVENTUALLY(u->vscPicBox->isVisible() && u->vscPicBox->maximum() > 0);
                   turnOver(u, QStringLiteral("the slot table"), centre(u, u->grdUpLoad->viewport()), u->picFrame, u->vscPicBox);
-                  turnOver(u, QStringLiteral("the command column"), centre(u, u->picPicZip), u->picFrame, u->vscPicBox);
+                  turnOver(u, QStringLiteral("the command column"), centre(u, u->cmdUploadFolder), u->picFrame, u->vscPicBox);
                   turnOver(u, QStringLiteral("the grey ground"), bare(u, u->picBox, {u->picFrame, u->frmUpload, u->picBox}),
                            u->picFrame, u->vscPicBox);
                   notchOverBoxes(u, {{u->vscPicBox, u->picFrame}});

@@ -176,6 +176,8 @@ void UploadFrame::buildCanvas() {
     connect(vscPicBox, &QScrollBar::valueChanged, this, [this](int v) {
         picFrame->move(0, -v);
         keepPanelsInView();
+        // Room kept under the content goes as the member scrolls up over it, never moving the canvas.
+        trimFootRoom();
     });
     // The wheel anywhere over the canvas (its table, its command column, its grey ground) and over
     // the window around it moves the canvas as its bar does: nothing else hands the turns on.
@@ -195,7 +197,9 @@ void UploadFrame::buildFeatureBand() {
         "1、支持数码相机拍照直接上传，上传时将自动把大于500K的照片压缩成600×600(像素)以内的适合互联网快速打开的图像。",
         "2、支持批量上传：点击任意一个“浏览”按钮，在弹出文件选择框后，按住“Ctrl”键，然后用鼠标点选多个图像文件。",
         "3、对上传的图片可批量加水印、边框，还可以根据需要旋转图像。"};
-    for (int k = 0; k < 3; ++k) labCoolUpload[size_t(k)] = label(Picture3, QString::fromUtf8(features[k]), 240, 30 + 250 * k, 14800, 240);
+    // Line under line, the last ending where the frame starts (it lies over the band's foot).
+    for (int k = 0; k < 3; ++k)
+        labCoolUpload[size_t(k)] = label(Picture3, QString::fromUtf8(features[k]), 240, kFrameTop - 240 * (3 - k), 14800, 240);
 }
 
 // The frame of the slots: the slot table, its column titles and notes, and each slot's controls.
@@ -373,7 +377,7 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     m_layoutTop = top;
     m_layout = layout;
     // Room made for a hint box makes the canvas higher; the viewport scrolls over it.
-    const int room = m_roomAbove + m_roomBelow + m_statusRoom + m_tableRoom;
+    const int room = m_roomAbove + m_roomBelow + m_statusRoom + m_tableRoom + m_footRoom;
     const UploadLayout l = room == 0 ? layout
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
@@ -384,8 +388,9 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
     frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
-    // Left of the bar where the canvas scrolls (the room made for a hint may be what makes it).
-    const int rightEdge = l.scrollVisible ? twips::ToPixels(l.scrollLeft) : picFrame->width();
+    // Left of the bar's place, whether the canvas scrolls or not: the bar that comes and goes with
+    // the tutorial or a hint's room moves no command of the column sideways.
+    const int rightEdge = twips::ToPixels(twips::FromPixels(width()) - kScrollWidth);
     spreadFrame(rightEdge);
     fitCommandColumn(rightEdge);
     fitToRightEdge(rightEdge);
@@ -400,7 +405,9 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     if (m_placing) return;
     // The scroll hint explains a scroll bar the canvas needs; once the window shows the canvas
     // whole it goes (and comes again with a lower viewport).
-    if (!layout.scrollVisible && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
+    // A command that toggles keeps it: its going would give back its room, moving the canvas
+    // under the pointer that clicked.
+    if (!layout.scrollVisible && !m_keepingInPlace && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
     placeShownHints();
 }
 
@@ -543,7 +550,11 @@ void UploadFrame::giveBackRoomWhenStill() {
         // Room kept for a hint still to come goes too, for good: the hint, when it comes, stands
         // at the nearest free place.
         m_keepPendingRoom = false;
+        const int before = frmUpload->mapTo(this, QPoint(0, 0)).y();
         layOutAgain();
+        // The canvas scrolled by what the room's going moved the frame, as far as its bar goes.
+        const int moved = frmUpload->mapTo(this, QPoint(0, 0)).y() - before;
+        if (moved != 0 && !vscPicBox->isHidden()) vscPicBox->setValue(std::clamp(vscPicBox->value() + moved, 0, vscPicBox->maximum()));
     });
 }
 
@@ -565,22 +576,33 @@ void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, cons
         return;
     }
     const int before = clicked->mapTo(this, QPoint(0, 0)).y();
+    const QScopedValueRollback keeping(m_keepingInPlace, true);
     change();
-    int moved = comes->mapTo(this, QPoint(0, 0)).y() - before;
-    if (moved != 0 && vscPicBox->isVisible()) {
-        const int from = vscPicBox->value();
-        vscPicBox->setValue(std::clamp(from + moved, 0, vscPicBox->maximum()));
-        moved -= vscPicBox->value() - from;
-    }
-    if (moved < 0) {
-        m_keptRoom = -moved;
-        setHintRoom(m_roomAbove + m_keptRoom, m_roomBelow);
-        giveBackRoomWhenStill();
+    // Twice at most: the room's pixels are reckoned in twips.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int moved = comes->mapTo(this, QPoint(0, 0)).y() - before;
+        if (moved == 0) break;
+        const int wanted = vscPicBox->value() + moved;
+        if (const int missing = wanted - vscPicBox->maximum(); missing > 0) {
+            // The viewport grew at its foot past the canvas's end, where the member had it
+            // scrolled: the canvas keeps room under its content for the place the bar stood at.
+            m_footRoom += missing;
+            layOutViewport(m_layoutTop, m_layout);
+        }
+        vscPicBox->setValue(std::clamp(wanted, 0, vscPicBox->maximum()));
     }
 }
 
+void UploadFrame::trimFootRoom() {
+    if (m_footRoom == 0 || m_placing) return;
+    // What the canvas's place asks for now: the room under the content still in the viewport's reach.
+    const int unneeded = vscPicBox->isHidden() ? m_footRoom : std::min(m_footRoom, vscPicBox->maximum() - vscPicBox->value());
+    if (unneeded <= 0) return;
+    m_footRoom -= unneeded;
+    layOutViewport(m_layoutTop, m_layout);
+}
+
 void UploadFrame::layOutAgain() {
-    m_keptRoom = 0;
     const hintplacement::LayingOut layingOut(this);
     // Room kept after its box closed goes now, without placing the boxes at the old layout (which
     // would make it again for a box the new one hides); the shown boxes, and the start hint while
@@ -591,6 +613,7 @@ void UploadFrame::layOutAgain() {
         setTableRoom(0);
     }
     relayOut();  // which places the shown hint boxes again
+    trimFootRoom();
     // Room made with no box showing (for one still to come) is a band without a hint.
     const bool shown = std::any_of(hintBoxes.begin(), hintBoxes.end(), [](const UploadHintBox& b) { return !b.picOpeMsg->isHidden(); });
     if (!shown && m_roomAbove + m_roomBelow + m_tableRoom > 0) giveBackRoomWhenStill();

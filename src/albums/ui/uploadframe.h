@@ -158,11 +158,13 @@ protected:
     // Lays the window out again after a change of its size or of its parts (the tutorial opened or
     // closed): the one time a hint box may make room.
     void layOutAgain();
-    // Runs change (a click that changes the band above the canvas) and keeps the command that
-    // comes in the clicked one's place on the screen: the canvas scrolls as far as its bar goes,
-    // and the room still missing stays above the frame until the member's pointer has left the
-    // canvas (or the window is inactive), when nothing can move under it.
+    // Runs change (a click that changes the viewport's height under the canvas) and keeps the
+    // command that comes in the clicked one's place on the screen: where the viewport grew past the
+    // canvas's end, the canvas keeps room under its content so that it stays scrolled as it was.
     void keepInPlace(const QWidget* clicked, const QWidget* comes, const std::function<void()>& change);
+    // The room kept under the content that the viewport no longer reaches goes: as the member
+    // scrolls up over it, it goes without moving the canvas.
+    void trimFootRoom();
     // The room made for hint boxes goes back (a laying out) at the first moment nothing can move
     // under the member's pointer.
     void giveBackRoomWhenStill();
@@ -228,8 +230,9 @@ private:
     std::array<int, 3> m_hintInBox{};  // the id of the hint each box shows
     bool m_placing = false;
     int m_roomAbove = 0;
-    // Room kept above the frame so that a clicked command stayed in place (keepInPlace).
-    int m_keptRoom = 0;
+    // Room kept under the canvas's content so that a clicked command stayed in place (keepInPlace).
+    int m_footRoom = 0;
+    bool m_keepingInPlace = false;  // a command that toggles is being kept in place
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
     QString m_statusLines;         // the line's text before it was broken for its width

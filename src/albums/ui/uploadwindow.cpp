@@ -184,19 +184,19 @@ void UploadWindow::addChosenAlbum(const QString& album) {
     cobAlbum->setCurrentIndex(cobAlbum->count() - 1);
 }
 
-int UploadWindow::bandTwips() const {
-    return m_teachShown ? twips::FromPixels(teachpicTeach->height()) : twips::FromPixels(picAD->height());
-}
+int UploadWindow::bandTwips() const { return twips::FromPixels(picAD->height()); }
 
 void UploadWindow::Form_Resize() {
-    logic.Form_Resize(twips::FromPixels(height()), bandTwips(), twips::FromPixels(width()));
+    // The tutorial stands at the window's foot, under the canvas: it takes the canvas's foot, and
+    // what the member sees above it, the tutorial's own command among it, stays where it was.
+    const int teach = m_teachShown ? teachpicTeach->height() : 0;
+    logic.Form_Resize(twips::FromPixels(height() - teach), bandTwips(), twips::FromPixels(width()));
     // The tutorial keeps its design width; on a wider screen it stands in the middle of its band,
-    // as the frame under it spreads, not at the left with the rest of the band empty.
-    teachpicTeach->move(std::max(twips::ToPixels(-15), (width() - teachpicTeach->width()) / 2), teachpicTeach->y());
+    // as the frame over it spreads, not at the left with the rest of the band empty.
+    teachpicTeach->move(std::max(twips::ToPixels(-15), (width() - teachpicTeach->width()) / 2), height() - teachpicTeach->height());
 }
 
 void UploadWindow::cmdOpenTeach_Click() {
-    // The band grows under the clicked command: 关闭教程 comes where 打开教程 stood.
     keepInPlace(cmdOpenTeach, cmdCloseTeach, [this] {
         m_teachShown = true;
         teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);

@@ -294,7 +294,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
 
     logic.canvasRoom = canvasRoom();
     logic.Form_Load();
-    windowgeometry::FitToRoom(this);
+    teachpicTeach->fitWindowAtOneSize();
 }
 
 CellEditorWindow::~CellEditorWindow() {

@@ -136,7 +136,7 @@ WriteTextWindow::WriteTextWindow(const QString& qjw, const QString& qjh, QWidget
     connectHandlers();
 
     Form_Load(qjw, qjh);
-    windowgeometry::FitToRoom(this);
+    teachpicTeach->fitWindowAtOneSize();
 }
 
 void WriteTextWindow::connectHandlers() {

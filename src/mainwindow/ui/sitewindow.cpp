@@ -65,8 +65,7 @@ const QChar CR = QLatin1Char('\r');
 // Tops (twips) of the tools bar and the viewport with the tutorial panel closed and open.
 constexpr int kToolsTop = 1035;
 constexpr int kFrameTop = 2295;
-constexpr int kToolsTopTeach = 3180;
-constexpr int kFrameTopTeach = 4440;
+constexpr int kFeeLineTop = 930;  // the fee line's top in the tools bar, where the tutorial opens
 
 int P(double twipsValue) { return twips::ToPixels(twipsValue); }
 
@@ -314,7 +313,8 @@ SiteWindow::SiteWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Tavolin【个人网站自助创建软件】 版本:"));
     resize(P(15360), P(10800));
 
-    // The tutorial panel lies under the strip and the tools bar while closed.
+    // The tutorial panel opens under the tools bar's command row, in place of the fee line, so that
+    // the commands over it, its own among them, stay where the member clicked them.
     teachpicTeach = teachpanel::CreateMainPanel(this);
     teachpicTeach->hide();
 
@@ -705,8 +705,8 @@ void SiteWindow::Form_Load() {
     const FeeLine fee = MemberFeeLine();
     labSpaceInfo->setText(fee.text);
     labSpaceInfo->setToolTip(fee.text);
-    imgMF->setVisible(fee.showMF);
-    imgXF->setVisible(fee.showXF);
+    m_feeLine = {fee.showMF, fee.showXF};
+    showFeeLine();
     // Once the window is laid out (the tutorial panel and the hint take room from the viewport).
     navigateSiteBrowsers();
     // The week's advertisement strip and information line.
@@ -813,7 +813,9 @@ void SiteWindow::Form_Resize() {
     setWidth(picFrame, Twips(picTools->width()));
     // The hint band moves it down and shortens it.
     applyHintBand();
-    setHeight(picFrame, (teachpicTeach->isHidden() ? H - 2805 : H - 4950) - Twips(m_hintBand));
+    // The tutorial, while it shows, takes its height from the viewport's top; the foot stays.
+    if (const int viewportTwips = H - 2805 - Twips(m_hintBand); viewportTwips >= 0)
+        picFrame->resize(picFrame->width(), std::max(0, P(kFrameTop) + m_hintBand + P(viewportTwips) - viewportTop()));
     // The scroll bar along the viewport's right edge.
     const int viewport = Twips(picFrame->height());
     setHeight(vscWeb, viewport - 60);
@@ -933,11 +935,15 @@ hintplacement::HintPlace SiteWindow::hintPlace(int hintId, QPoint designPlace) {
     const int top = Twips(picTools->y()) + designPlace.y();
     picOpeMsg->move(P(left), P(top));
     // The commands stay put while the site scrolls: the box keeps off the viewport (any scroll
-    // position would bring a cell's button under it), off the tutorial panel and its player, and
+    // position would bring a cell's button under it), off the tutorial panel and its player (see
+    // below), and
     // off the tools bar's texts. It stands in the band, under the domain row or over the command
     // row, beside its command: one band as high as the box, whatever room is asked, so that every
     // hint fits the band another made.
-    QList<const QWidget*> keepOff{teachpicTeach, labSpaceInfo, picFrame, webAD2};
+    QList<const QWidget*> keepOff{labSpaceInfo, picFrame, webAD2};
+    // Where no band stands and none can be made now, a box with no free place lies over the
+    // tutorial's picture under the command row rather than over a command.
+    if (m_hintBand > 0 || hintplacement::IsLayingOut(this)) keepOff << teachpicTeach;
     for (const QLabel* l : picToolsFrame->findChildren<QLabel*>()) keepOff << l;
     return {picOpeMsg, hintControl(hintId), keepOff, [this](int pixels) { setHintBand(pixels > 0 ? picOpeMsg->height() : 0); }};
 }
@@ -962,13 +968,34 @@ void SiteWindow::setHintBand(int pixels) {
 }
 
 void SiteWindow::applyHintBand() {
-    const bool teach = !teachpicTeach->isHidden();
     const int toolsHeight = P(1275) + m_hintBand;
     picTools->resize(picTools->width(), toolsHeight);
     picToolsFrame->resize(picToolsFrame->width(), toolsHeight);
     for (const auto& [w, top] : m_belowHintBand) w->move(w->x(), top + m_hintBand);
-    picTools->move(picTools->x(), P(teach ? kToolsTopTeach : kToolsTop));
-    picFrame->move(picFrame->x(), P(teach ? kFrameTopTeach : kFrameTop) + m_hintBand);
+    picTools->move(picTools->x(), P(kToolsTop));
+    teachpicTeach->move(teachpicTeach->x(), P(kToolsTop + kFeeLineTop) + m_hintBand);
+    picFrame->move(picFrame->x(), viewportTop());
+}
+
+int SiteWindow::viewportTop() const {
+    return teachpicTeach->isHidden() ? P(kFrameTop) + m_hintBand : teachpicTeach->y() + teachpicTeach->height();
+}
+
+void SiteWindow::showFeeLine() {
+    // The tutorial stands in for the fee line and the information strip under the command row.
+    const bool shown = teachpicTeach->isHidden();
+    labSpaceInfo->setVisible(shown);
+    webAD2->setVisible(shown);
+    imgMF->setVisible(shown && m_feeLine.showMF);
+    imgXF->setVisible(shown && m_feeLine.showXF);
+}
+
+void SiteWindow::keepSiteInPlace(int viewportTop) {
+    // The site under the viewport stays where the member sees it as far as its scroll bar goes:
+    // the tutorial's room taken from the viewport's top, or given back, is what the bar scrolls.
+    if (!isVisible()) return;
+    const int moved = picFrame->y() - viewportTop;
+    vscWeb->setValue(std::clamp(vscWeb->value() + Twips(moved), vscWeb->minimum(), vscWeb->maximum()));
 }
 
 void SiteWindow::showHint10() {
@@ -990,19 +1017,19 @@ void SiteWindow::cmdClosOpeMsg_Click() {
 }
 
 void SiteWindow::cmdOpenTeach_Click() {
+    const int viewportTop = picFrame->y();
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
-    picAD->hide();
-    picTools->move(picTools->x(), P(kToolsTopTeach));
-    picFrame->move(picFrame->x(), P(kFrameTopTeach));
+    showFeeLine();
     Form_Resize();
+    keepSiteInPlace(viewportTop);
 }
 
 void SiteWindow::cmdCloseTeach_Click() {
+    const int viewportTop = picFrame->y();
     teachpicTeach->closePanel(cmdOpenTeach, cmdCloseTeach, UcsTeachMain);
-    picAD->show();
-    picTools->move(picTools->x(), P(kToolsTop));
-    picFrame->move(picFrame->x(), P(kFrameTop));
+    showFeeLine();
     Form_Resize();
+    keepSiteInPlace(viewportTop);
 }
 
 void SiteWindow::imgMF_Click() {

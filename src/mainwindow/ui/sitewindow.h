@@ -200,8 +200,16 @@ private:
     // window that brings the hint still stands in front; kept after it closes (for the next hint
     // too) while the member's pointer stands on what its going would move, in the active window.
     void setHintBand(int pixels);
-    // The tools bar's lower rows and the viewport moved down by the band.
+    // The tools bar's lower rows, the tutorial panel under the bar and the viewport moved down by
+    // the band.
     void applyHintBand();
+    // The viewport's top (pixels): under the tools bar, or under the tutorial while it shows.
+    int viewportTop() const;
+    // The fee line and the information strip, hidden while the tutorial stands in their place.
+    void showFeeLine();
+    // After the tutorial opened or closed: the site scrolled by what the viewport's top (before, in
+    // pixels) moved, as far as its bar goes.
+    void keepSiteInPlace(int viewportTop);
     void placeBrowsersInBoxes();
     // Sends the site's browsers to their page files, those in sight first.
     void navigateSiteBrowsers();
@@ -215,6 +223,10 @@ private:
     SightFirstLoads* m_siteLoads = nullptr;  // from the window's load
     QPoint m_hintDesignPlace;  // the shown hint's place from the tools bar, in twips
     int m_hintBand = 0;        // pixels made for the hint boxes inside the tools bar
+    struct {
+        bool showMF = false;
+        bool showXF = false;
+    } m_feeLine;  // the fee line's pictures, as the load's fee line asks
     bool m_placingHint = false;  // placeHint runs: the layings out its band starts place none again
     // The tools bar's rows under its domain row, with their design tops (pixels); the band moves them.
     QList<std::pair<QWidget*, int>> m_belowHintBand;

@@ -7,8 +7,11 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TeachPanel::TeachPanel(QWidget* parent) : QFrame(parent) {
     setFrameShape(QFrame::StyledPanel);
@@ -67,18 +70,48 @@ void TeachPanel::dockInLayout(QBoxLayout* layout, int index, QWidget* replaced) 
     setVisible(shown);
 }
 
+void TeachPanel::fitWindowAtOneSize() {
+    QWidget* host = window();
+    if (host == this) return;
+    const bool shown = m_place && !m_place->isHidden();
+    if (shown) {
+        m_place->hide();
+        if (m_replaced) m_replaced->show();
+    }
+    windowgeometry::FitToRoom(host);
+    if (shown) {
+        m_place->show();
+        if (m_replaced) m_replaced->hide();
+    }
+    // As wide as the body's scroll bar the open panel brings takes beside the content, so that
+    // the bar's coming widens nothing.
+    for (QWidget* w = m_place ? m_place->parentWidget() : nullptr; w && w != host; w = w->parentWidget())
+        if (auto* body = dynamic_cast<windowgeometry::ScrolledBody*>(w)) {
+            if (host->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) break;
+            const int bar = body->verticalScrollBar()->sizeHint().width();
+            host->resize(std::min(host->width() + bar, windowgeometry::RoomFor(host).width()), host->height());
+            break;
+        }
+}
+
 bool TeachPanel::event(QEvent* e) {
     // Sent whenever the panel is shown or hidden, also while its window is hidden.
     if (m_place && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)) {
         const bool shown = e->type() == QEvent::ShowToParent;
         m_place->setVisible(shown);
         if (m_replaced) m_replaced->setVisible(!shown);
-        // The window takes the size its content now asks for, within the screen's room, once its
-        // layout has followed: as high as the tutorial needs where there is room, else scrolled.
-        QTimer::singleShot(0, this, [this] {
-            QWidget* host = window();
-            if (host != this && host->isVisible()) windowgeometry::FitToRoom(host);
-        });
+        // The window keeps its size: grown or moved, it would take the command row, and the
+        // command the member just clicked, from under the pointer. The body scrolls instead, and
+        // an opened panel is brought into its view once the layout has followed.
+        if (shown) {
+            QTimer::singleShot(0, this, [this] {
+                for (QWidget* w = m_place->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+                    if (auto* body = dynamic_cast<windowgeometry::ScrolledBody*>(w)) {
+                        body->ensureWidgetVisible(m_place, 0, 0);
+                        break;
+                    }
+            });
+        }
     }
     return QFrame::event(e);
 }

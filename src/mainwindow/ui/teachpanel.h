@@ -37,12 +37,16 @@ public:
     // The chapter the player stands at; the stand-in has none.
     virtual void setTeachChapter(int chapter);
     // Gives the panel its own place in a window laid out by a box layout, at index: shown, it
-    // moves the content below it down instead of lying over it (the window takes the size it then
-    // asks for, within its screen's room: a layout in a windowgeometry::ScrolledBody scrolls
-    // beyond), and a window narrower than the panel cuts off the panel's right edge (no window
-    // wider than its screen for it);
+    // moves the content below it down instead of lying over it, in a windowgeometry::ScrolledBody
+    // that scrolls; the window keeps its size, so its command row under the body (the tutorial's
+    // own commands among them) stays where the member clicked it. A window narrower than the
+    // panel cuts off the panel's right edge (no window wider than its screen for it);
     // `replaced`, when given, is hidden while the panel shows (the strip it stands in for).
     void dockInLayout(QBoxLayout* layout, int index, QWidget* replaced = nullptr);
+    // Gives the window of a docked panel its one size: the size its layout asks for with the
+    // panel closed, within its screen's room (windowgeometry::FitToRoom), whether the panel shows
+    // now or not. The window opens so whatever its tutorial's state at its load.
+    void fitWindowAtOneSize();
 
     QTimer* teachTimer1 = nullptr;            // follows the movie, 200 ms, off at design
     QTimer* teachTimer2 = nullptr;            // blinks a button, 500 ms, off at design

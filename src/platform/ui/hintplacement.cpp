@@ -246,6 +246,10 @@ void GiveBackWhenStill(QWidget* window, std::function<QRect()> moving, std::func
     if (window) new StillWaiter(window, std::move(moving), std::move(giveBack));
 }
 
+bool GiveBackPending(const QWidget* window) {
+    return window && window->property(kGiveBack).value<QObject*>() != nullptr;
+}
+
 Placed PlacedAs(const QWidget* box) {
     const QVariant placed = box ? box->property(kPlaced) : QVariant();
     return placed.isValid() ? Placed(placed.toInt()) : Placed::Unplaced;

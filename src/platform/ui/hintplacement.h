@@ -102,6 +102,8 @@ void FollowControl(QWidget* box, std::function<void()> place, const QList<QWidge
 // now, else at the first move of the pointer, its leaving the window or the window's deactivation
 // that makes it. A later call for the same window takes the place of one still waiting.
 void GiveBackWhenStill(QWidget* window, std::function<QRect()> moving, std::function<void()> giveBack);
+// Whether room of window still waits for that moment (or for the turn of the event loop it runs in).
+bool GiveBackPending(const QWidget* window);
 
 // Runs a followed box's placing now, when it shows: for a change of its window that moves none of
 // what it follows (another page shown, controls that came under it).
