@@ -190,6 +190,7 @@ void Placement::placeCentred(bool overOwner) {
     const QPoint client = at + QPoint(f.left(), f.top());
     m_window->move(m_window->pos() + (client - m_window->geometry().topLeft()));
     m_placedBy = f;
+    m_placedAt = client;
 }
 
 void Placement::placeByKind() {
@@ -202,6 +203,7 @@ void Placement::placeByKind() {
         m_window->move(m_at);
         moveIntoRoom();
         m_placedBy = frame();
+        m_placedAt = m_window->geometry().topLeft();
         break;
     case PlaceKind::WhereItStands:
         moveIntoRoom();
@@ -257,8 +259,14 @@ void Placement::opened() {
     fitRoom();
     placeByKind();
     m_opening = true;
-    // The frame drawn by the time it is on the screen.
-    WhenOnScreen(m_window, [this] { learnFrame(); });
+    // The frame drawn by the time it is on the screen; and where the window manager mapped it,
+    // which may be its own place for a window as large as the room (openbox's corner), put back.
+    WhenOnScreen(m_window, [this] {
+        learnFrame();
+        if (m_opening && m_placedAt && m_window->isVisible() && !SizedByManager(m_window) &&
+            m_window->geometry().topLeft() != *m_placedAt)
+            placeByKind();
+    });
 }
 
 void Placement::restored() { hold(true); }

@@ -98,6 +98,8 @@ private:
     QPoint m_at;
     // The frame its last opening place reckoned with; none while the rule has not placed it.
     std::optional<QMargins> m_placedBy;
+    // Where its last opening place put its client area.
+    std::optional<QPoint> m_placedAt;
     bool m_opening = false;
     // A hold waiting for the next turn of the event loop: whether it places too.
     std::optional<bool> m_holdPending;
