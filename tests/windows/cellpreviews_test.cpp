@@ -13,6 +13,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
+#include "support/settledmainwindow.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -29,16 +30,7 @@ namespace {
 
 [[maybe_unused]] const bool kPreviewsRendererLimit = LimitRendererProcesses();
 
-class CellPreviews : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_TRUE(LogInDemoMember());
-        main = frm个人网站::loaded();
-        ASSERT_TRUE(main && WaitForSettledMainWindow(main));
-    }
-    frm个人网站* main = nullptr;
-};
+class CellPreviews : public SettledMainWindowTest {};
 
 // One edit button for each size of cell the cell editor opens on (the preface editor's cell and
 // the colour buttons open other windows), smallest cell number first.

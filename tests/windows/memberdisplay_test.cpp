@@ -227,9 +227,14 @@ TEST_F(LoginToMain, TheRegistrationWindowOpensCentredOverTheLoginWindowWhollyOnT
     const std::optional<QPoint> places[] = {std::nullopt, room.topLeft(), QPoint(room.right() + 1 - loginWidth, room.top() + 40)};
     for (const std::optional<QPoint>& at : places) {
         if (at) {
-            login->move(*at);
-            WaitForFramedWindow(login.data());
-            EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(login.data()).topLeft(), *at);
+            // Moved by what its frame lacks of the place: a move made before Qt has heard of the
+            // frame places the client area there instead, and is made again by the difference.
+            for (int tries = 0; tries < 3 && windowgeometry::FrameGeometry(login.data()).topLeft() != *at; ++tries) {
+                login->move(login->pos() + (*at - windowgeometry::FrameGeometry(login.data()).topLeft()));
+                WaitForFramedWindow(login.data());
+                WaitUntil([&] { return windowgeometry::FrameGeometry(login.data()).topLeft() == *at; }, 5000);
+            }
+            ASSERT_EQ(windowgeometry::FrameGeometry(login.data()).topLeft(), *at);
         }
         frmRegister registration(login.data());
         registration.show();

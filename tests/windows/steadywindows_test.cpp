@@ -10,6 +10,7 @@
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
+#include "support/settledmainwindow.h"
 #include "support/waitsaid.h"
 #include "support/windowtour.h"
 
@@ -34,17 +35,7 @@ namespace {
 
 [[maybe_unused]] const bool kSteadyRendererLimit = LimitRendererProcesses();
 
-// Logged in, the main window settled; MainWindowTest closes it after the test.
-class SteadyWindows : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ASSERT_TRUE(LogInDemoMember());
-        main = frm个人网站::loaded();
-        ASSERT_TRUE(main && WaitForSettledMainWindow(main));
-    }
-    frm个人网站* main = nullptr;
-};
+class SteadyWindows : public SettledMainWindowTest {};
 
 // Where a window stands as the window system has it, once it has followed the last step: its
 // frame's centre and its size.
