@@ -479,6 +479,20 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
         w->cmdCloseTeach->click();
         choose();
         row("after a choice, its tutorial closed", {start});
+
+        // More files than the slots hold: the run of the first group ends offering the next, with
+        // no start hint; the next group, loaded into the slots, brings it beside 上传 again.
+        w->cmdReSelect->click();
+        prompts.answerText(QStringList(11, picture).join(QLatin1Char('\n')));
+        w->cmdSearch[0]->click();
+        ASSERT_EQ(w->txtPath[9]->text(), picture);
+        row("after a choice of two groups", {start});
+        run("上传完成，成功：10 个");
+        ASSERT_TRUE(w->cmdUploadNextPage->isVisible());
+        row("after the first group's run", {});
+        w->cmdUploadNextPage->click();
+        ASSERT_EQ(w->txtPath[0]->text(), picture);
+        row("the next group loaded", {start});
     });
     EXPECT_EQ(seen, 1);
 }
