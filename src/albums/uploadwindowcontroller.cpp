@@ -58,9 +58,7 @@ void ScreenshotWarningConfirmed(bool ticked) {
 
 namespace uploadhints {
 QString ScrollHint() { return QStringLiteral("提示：用鼠标向下拽动此右侧的滚动滑块可查看到底部更多的操作按钮。"); }
-QString StartHint(const QString& buttonCaption) {
-    return QStringLiteral("提示：请点击此处的“") + QString(buttonCaption).remove(QLatin1Char(' ')) + QStringLiteral("”按钮开始上传文件。");
-}
+QString StartHint() { return QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"); }
 QString AlbumHint() { return QStringLiteral("提示：请点击此处的“新建相册”按钮可创建一个新的相册。"); }
 }  // namespace uploadhints
 
@@ -114,12 +112,22 @@ void UploadWindowController::ShowHint(int box, int hintId, const QString& text, 
 }
 
 void UploadWindowController::ShowStartHint() {
-    m_startHintCaption = uploadrun::UploadButtonCaption(run.panel);
-    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(m_startHintCaption), uploadframe::kStartHintTop, uploadframe::kStartHintLeft);
+    // It asks for the run 上传 starts; once a run has ended the button starts a new batch instead.
+    if (frame.labUpload != QLatin1String("1")) return;
+    ShowHint(1, UcsHintUploadStart, uploadhints::StartHint(), uploadframe::kStartHintTop, uploadframe::kStartHintLeft);
 }
 
 void UploadWindowController::RunPanelShown() {
-    if (m_hintIds[1] == UcsHintUploadStart && m_startHintCaption != uploadrun::UploadButtonCaption(run.panel)) ShowStartHint();
+    // A run that sends has done what the start hint asks, into an album chosen, which the album
+    // hint asks for: both are answered, their commands take no click while it sends, and after it
+    // 上传 starts a new batch. They come again with the next choice and the next run without an album.
+    if (!run.panel.running) return;
+    for (int box : {1, 2}) {
+        const int id = m_hintIds[size_t(box)];
+        if (id != UcsHintUploadStart && id != UcsHintNewAlbum) continue;
+        m_hintIds[size_t(box)] = 0;
+        CALL_REQUIRED_HOOK(view.hideHint, box);
+    }
 }
 
 void UploadWindowController::ShowAlbumHint() { ShowHint(2, UcsHintNewAlbum, uploadhints::AlbumHint(), 585, 6375); }

@@ -36,9 +36,8 @@ void ScreenshotWarningConfirmed(bool ticked);
 // The hint texts of the upload window's boxes.
 namespace uploadhints {
 QString ScrollHint();  // hint 27, in box 0
-// Hint 28, in box 1: it names the upload button by the caption the button shows (its spacing
-// left out).
-QString StartHint(const QString& buttonCaption = QStringLiteral("上 传"));
+// Hint 28, in box 1, while 上传 starts a run.
+QString StartHint();
 QString AlbumHint();   // hint 29, in box 2
 }  // namespace uploadhints
 
@@ -99,8 +98,8 @@ public:
 
     // Hint 28 in box 1, left of the upload button, after slots were filled.
     void ShowStartHint();
-    // The run panel shown again: a start hint that shows names the upload button by the caption it
-    // has now (继续上传 after a run).
+    // The run panel shown again: a run that sends closes the start hint and the album hint, which
+    // it answers.
     void RunPanelShown();
     // Hint 29 in box 2, by the album chooser, when a run finds no album chosen.
     void ShowAlbumHint();
@@ -112,6 +111,5 @@ public:
 private:
     void fillChooser();
     std::array<int, 3> m_hintIds{};
-    QString m_startHintCaption;  // the button's caption the start hint names
     ChangeCall m_newAlbum;  // the album creation, looked for after a lost answer
 };

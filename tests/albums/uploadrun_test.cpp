@@ -862,7 +862,8 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
         {"右转2", w.cmdRight[2]},          {"取 消2", w.cmdOperation[2]},
         {"C.关闭", w.hintBoxes[1].cmdClosOpeMsg}, {"我知道了", w.hintBoxes[1].chkIKnowOpe}, {"×", w.hintBoxes[1].imgCloseOpe},
     };
-    // The start hint shows through the run, as it does once a selection is made.
+    // The start hint, shown once a selection is made, goes as the run starts; its box's buttons
+    // are grey with the rest.
     w.logic.ShowStartHint();
     ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
     // The tutorial player's buttons and captions that take clicks.
@@ -914,41 +915,46 @@ TEST_F(UploadRunTest, EveryControlIsGreyWhileTheRunSendsAndReadyAfter) {
     EXPECT_EQ(enabled().join(QLatin1Char(' ')).toStdString(), after.join(QLatin1Char(' ')).toStdString());
 }
 
-// The start hint names the upload button by the caption it shows beside it: 上传 before a run,
-// 继续上传 after one, for a hint that stayed through the run and for one shown after it.
-TEST_F(UploadRunTest, TheStartHintNamesTheCaptionOfTheButtonItStandsBeside) {
+// The start hint asks for 上传 while the button starts a run: the run it asks for closes it (the
+// button takes no click while it sends and starts a new batch after it), and nothing brings it back
+// until a new batch; the album hint, which a run into a chosen album answers, goes with it.
+TEST_F(UploadRunTest, TheStartHintGoesOnceTheRunItAskedForStarts) {
     UploadWindow w;
     fill(w, {jpeg(QStringLiteral("a.jpg"))});
     w.logic.frame.view.showSlot(0);
-    const QLabel* hint = w.hintBoxes[1].labOpeMsg;
-    const auto names = [&](const QString& caption) {
-        return hint->text().remove(QLatin1Char('\n')).contains(QStringLiteral("“") + QString(caption).remove(QLatin1Char(' ')) + QStringLiteral("”"));
-    };
+    QFrame* start = w.hintBoxes[1].picOpeMsg;
+    QFrame* album = w.hintBoxes[2].picOpeMsg;
     w.logic.ShowStartHint();
-    ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
-    EXPECT_EQ(w.cmdUploadFiles->text(), QStringLiteral("上 传"));
-    EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
+    ASSERT_FALSE(start->isHidden());
+    EXPECT_EQ(w.hintBoxes[1].labOpeMsg->text().remove(QLatin1Char('\n')), QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"));
+    // The album hint answers the member's click on 上传 with no album: it shows at once.
+    w.logic.ShowAlbumHint();
+    ASSERT_FALSE(album->isHidden());
+    QStringList whileSending;
+    const auto showSlot = w.logic.frame.view.showSlot;
+    w.logic.frame.view.showSlot = [&, showSlot](int i) {
+        showSlot(i);
+        if (!w.logic.run.running()) return;
+        if (!start->isHidden()) whileSending << QStringLiteral("start hint");
+        if (!album->isHidden()) whileSending << QStringLiteral("album hint");
+    };
     w.cmdUploadFiles->click();
     ASSERT_EQ(status(w, 0), uploadrun::kSent);
-    EXPECT_EQ(w.cmdUploadFiles->text(), QStringLiteral("继续上传"));
-    struct Case {
-        const char* when;
-        std::function<void()> step;
-    } cases[] = {
-        {"stayed through the run", [] {}},
-        {"shown after the run", [&] {
-             w.logic.cmdClosOpeMsg_Click(1, false);
-             ASSERT_TRUE(w.hintBoxes[1].picOpeMsg->isHidden());
-             w.logic.ShowStartHint();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        c.step();
-        ASSERT_FALSE(w.hintBoxes[1].picOpeMsg->isHidden());
-        EXPECT_TRUE(names(w.cmdUploadFiles->text())) << hint->text().toStdString();
-        EXPECT_EQ(hint->text().remove(QLatin1Char('\n')), uploadhints::StartHint(QStringLiteral("继续上传")));
-    }
+    EXPECT_TRUE(whileSending.isEmpty()) << whileSending.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(start->isHidden());
+    EXPECT_TRUE(album->isHidden());
+    EXPECT_EQ(w.logic.hintShownIn(1), 0);
+    EXPECT_EQ(w.logic.hintShownIn(2), 0);
+    // Closed, not switched off: asked again after the run, while 上传 reads 继续上传, it stays away.
+    EXPECT_NE(GetUserSetting(UcsHintUploadStart), QStringLiteral("1"));
+    ASSERT_EQ(w.cmdUploadFiles->text(), QStringLiteral("继续上传"));
+    w.logic.ShowStartHint();
+    EXPECT_TRUE(start->isHidden());
+    // A new batch: the next choice brings it back.
+    w.cmdUploadAgain->click();
+    ASSERT_EQ(w.cmdUploadFiles->text(), QStringLiteral("上 传"));
+    w.logic.ShowStartHint();
+    EXPECT_FALSE(start->isHidden());
 }
 
 // The sized window's rows, on the logic with a recording view.

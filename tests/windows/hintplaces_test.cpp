@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
@@ -53,6 +54,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -306,6 +308,197 @@ TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) 
     });
 }
 
+// A hint's text on one line: the breaks a box made, or the text's own, taken out.
+QString OneLine(QString text) { return text.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')); }
+// What a hint box says as its window shows it.
+QString HintText(const QLabel* text) { return OneLine(text->text()); }
+
+// One hint as a state of its window should show it: the box, the text it says and the command
+// or field that text names.
+struct ShownHint {
+    const QWidget* box;
+    QString text;
+    const QWidget* names;
+};
+
+// One line for each way a shown hint is wrong in the state its window is in: the box hidden, a
+// wording of another state, a box standing at another control or far from the one it names,
+// nearer to another control, over a control, or naming a command the member cannot use now
+// (hidden or disabled); and one for each box that shows where the state shows none.
+QStringList HintStateProblems(QWidget* window, const QList<const QWidget*>& boxes, const QList<ShownHint>& shown,
+                              const std::function<QString(const QWidget* box)>& textOf) {
+    QStringList out;
+    for (const QWidget* box : boxes) {
+        const auto it = std::find_if(shown.begin(), shown.end(), [box](const ShownHint& h) { return h.box == box; });
+        if (it == shown.end()) {
+            if (box->isVisible()) out << QStringLiteral("shows \"%1\" where no hint belongs: %2").arg(textOf(box), layoutchecks::Describe(box));
+            continue;
+        }
+        const QString where = layoutchecks::Describe(box);
+        if (!box->isVisible()) {
+            out << QStringLiteral("\"%1\" does not show").arg(it->text);
+            continue;
+        }
+        if (OneLine(textOf(box)) != OneLine(it->text)) out << QStringLiteral("says \"%1\", not \"%2\"").arg(textOf(box), it->text);
+        if (hintplacement::NamedControl(box) != it->names)
+            out << QStringLiteral("stands at %1, not at %2").arg(layoutchecks::Describe(hintplacement::NamedControl(box)), layoutchecks::Describe(it->names));
+        if (!it->names->isVisibleTo(window) || !it->names->isEnabled())
+            out << QStringLiteral("names %1, which the member cannot use now").arg(layoutchecks::Describe(it->names));
+        if (!hintplacement::LiesNear(box, it->names))
+            out << QStringLiteral("%1 lies %2 px from %3").arg(where)
+                       .arg(windowgeometry::Gap(windowgeometry::RectInWindow(box), windowgeometry::RectInWindow(it->names)))
+                       .arg(layoutchecks::Describe(it->names));
+        out << layoutchecks::NearerControlProblems(window, {box}) << layoutchecks::Overlaps(window, {box});
+    }
+    return out;
+}
+
+// The upload window's hints in every state of the window, on the screen the test runs on: as it
+// opens (its tutorial open), after a choice (with the tutorial open, closed, and after the room
+// kept for the start hint went back), while a run sends, after a run, after a failed run, and when
+// a run finds no album chosen. Each hint that shows stands beside the command it names, nearer to
+// it than to any other, over none, and says what is true then: the start hint asks for 上传 while
+// it starts what the slots hold, and goes once the run it asked for has started (after it the
+// button starts a new batch); the album hint goes too once a run sends into a chosen album.
+TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEveryState) {
+    const QString album = StoreTwoPageAlbum();
+    ASSERT_FALSE(album.isEmpty());
+    const QString picture = SmallJpeg(root(), QStringLiteral("state.jpg"));
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
+    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+        auto* w = dynamic_cast<UploadWindow*>(window);
+        ASSERT_TRUE(w);
+        const QList<const QWidget*> boxes{w->hintBoxes[0].picOpeMsg, w->hintBoxes[1].picOpeMsg, w->hintBoxes[2].picOpeMsg};
+        const auto textOf = [w](const QWidget* box) {
+            for (const UploadHintBox& b : w->hintBoxes)
+                if (b.picOpeMsg == box) return HintText(b.labOpeMsg);
+            return QString();
+        };
+        const ShownHint start{w->hintBoxes[1].picOpeMsg, QStringLiteral("提示：请点击此处的“上传”按钮开始上传文件。"), w->cmdUploadFiles};
+        const ShownHint newAlbum{w->hintBoxes[2].picOpeMsg, uploadhints::AlbumHint(), w->cmdNewAlbum};
+        // The tutorial's scroll hint, while the canvas scrolls, waits behind the hint a state brings
+        // (one box shows at a time) and shows beside the canvas's bar where the state brings none.
+        const auto withScrollHint = [&](QList<ShownHint> hints) {
+            if (hints.isEmpty() && w->hintBoxes[0].picOpeMsg->isVisible())
+                hints << ShownHint{w->hintBoxes[0].picOpeMsg, uploadhints::ScrollHint(), w->vscPicBox};
+            return hints;
+        };
+        const auto row = [&](const char* state, const QList<ShownHint>& hints) {
+            SCOPED_TRACE(state);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(HintStateProblems(w, boxes, withScrollHint(hints), textOf).join(QLatin1Char('\n')).toStdString(), "");
+            KeepScreenshot(w);
+            // And as the member sees it scrolled to the canvas's foot, where 上传 stands.
+            if (hints.isEmpty() || !w->vscPicBox->isVisible()) return;
+            const int at = w->vscPicBox->value();
+            w->vscPicBox->setValue(w->vscPicBox->maximum());
+            KeepScreenshot(w);
+            w->vscPicBox->setValue(at);
+        };
+        const auto choose = [&] {
+            prompts.answerText(picture);
+            w->cmdSearch[0]->click();
+            ASSERT_EQ(w->txtPath[0]->text(), picture);
+        };
+        // While the run sends: the hints as the run panel shows its progress.
+        QStringList whileSending;
+        const auto showPanel = w->logic.run.view.showPanel;
+        w->logic.run.view.showPanel = [&, showPanel] {
+            showPanel();
+            if (w->logic.run.panel.running && whileSending.isEmpty())
+                whileSending << HintStateProblems(w, boxes, withScrollHint({}), textOf) << QString();
+        };
+        const auto run = [&](const char* ends) {
+            whileSending.clear();
+            w->cmdUploadFiles->click();
+            ASSERT_EVENTUALLY(w->picWait->isVisible() && w->labUploadFinish->text().startsWith(QString::fromUtf8(ends)))
+                << w->labUploadFinish->text().toStdString();
+            EXPECT_EQ(whileSending.join(QLatin1Char('\n')).trimmed().toStdString(), "") << "while the run sends";
+        };
+        const auto newBatch = [w] {
+            w->cmdUploadAgain->click();
+            ASSERT_FALSE(w->picWait->isVisible());
+        };
+        w->cobAlbum->setCurrentIndex(w->cobAlbum->findText(album));
+        ASSERT_EQ(w->cobAlbum->currentText(), album);
+
+        ASSERT_TRUE(w->teachpicTeach->isVisible());
+        row("fresh, its tutorial open", {});
+        choose();
+        row("after a choice, its tutorial open", {start});
+        // The member scrolls to the hint, closes it and moves the pointer off the canvas: the room
+        // kept for it goes back.
+        QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
+        const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
+        for (int v = 0; !inSight() && v <= w->vscPicBox->maximum(); v += std::max(1, w->vscPicBox->pageStep() / 4))
+            w->vscPicBox->setValue(v);
+        EXPECT_EQ(MovedByClosing(w, closer), "");
+        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
+        EXPECT_EVENTUALLY(w->frmUpload->height() == twips::ToPixels(8895)) << w->frmUpload->height();
+        // Back at the canvas's top it closes the tutorial, the pointer staying on the command where
+        // it was clicked (the room the band leaves is kept while it stands there), and chooses
+        // another file.
+        w->vscPicBox->setValue(0);
+        ASSERT_TRUE(PointerOn(w->cmdCloseTeach));
+        w->cmdCloseTeach->click();
+        row("its tutorial just closed", {});
+        prompts.answerText(picture);
+        w->cmdSearch[1]->click();
+        row("after a choice, the room given back, its tutorial just closed", {start});
+        w->cmdOpenTeach->click();
+        row("after a choice, its tutorial opened again", {start});
+        run("上传完成，成功：2 个");
+        row("after a run", {});
+        newBatch();
+        row("a new batch", {});
+        choose();
+        row("after a choice in the new batch", {start});
+        prompts.answerText(picture);
+        w->cmdSearch[1]->click();
+
+        // A run that fails.
+        emulator().scriptReply(QStringLiteral("UploadFile01"), QStringLiteral("Error_0001"), 2);
+        run("上传完成，成功：0 个");
+        row("after a failed run", {});
+        newBatch();
+
+        // A run with no album chosen sends nothing and brings the album hint at once (the start
+        // hint waits behind it); the next, into an album, sends and takes both away.
+        choose();
+        w->cobAlbum->setCurrentIndex(-1);
+        w->cmdUploadFiles->click();
+        row("a run found no album", {newAlbum});
+        w->cobAlbum->setCurrentIndex(w->cobAlbum->findText(album));
+        run("上传完成，成功：1 个");
+        row("after the run into the album", {});
+
+        // With its tutorial closed again.
+        newBatch();
+        w->cmdCloseTeach->click();
+        choose();
+        row("after a choice, its tutorial closed", {start});
+
+        // More files than the slots hold: the run of the first group ends offering the next, with
+        // no start hint; the next group, loaded into the slots, brings it beside 上传 again.
+        w->cmdReSelect->click();
+        prompts.answerText(QStringList(11, picture).join(QLatin1Char('\n')));
+        w->cmdSearch[0]->click();
+        ASSERT_EQ(w->txtPath[9]->text(), picture);
+        row("after a choice of two groups", {start});
+        run("上传完成，成功：10 个");
+        ASSERT_TRUE(w->cmdUploadNextPage->isVisible());
+        row("after the first group's run", {});
+        w->cmdUploadNextPage->click();
+        ASSERT_EQ(w->txtPath[0]->text(), picture);
+        row("the next group loaded", {start});
+    });
+    EXPECT_EQ(seen, 1);
+}
+
 // The main window's hint box beside the command its hint names, over no control of the laid-out
 // window, and again each time the window changes its size (from maximised to a window of the
 // small screen's size, smaller still, and back): the template hint that the login shows while the
@@ -351,12 +544,22 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         std::function<void()> show;  // null: shown by the load
         int hint;
         QWidget* command;
+        QString text;
     } hints[] = {
-        {"template hint", {}, UcsHintTemplateFirst, main->cmdTemplate},
+        {"template hint", {}, UcsHintTemplateFirst, main->cmdTemplate,
+         QStringLiteral("提示：    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。")},
         {"upload window's closing hint", [main] { VisitWindows([main] { main->cmdUploadPic->click(); }, [](QWidget*) {}); },
-         UcsHintUploadClose, main->cmdPicManage},
+         UcsHintUploadClose, main->cmdPicManage, uploadhints::CloseHint()},
         {"protection hint", [main] { VisitWindows([main] { main->cmdRegDomain->click(); }, [](QWidget*) {}); },
-         UcsHintProtection, main->cmdEncrypt},
+         UcsHintProtection, main->cmdEncrypt,
+         QStringLiteral("提示：点击“网站首页加密”按钮可以给您的网站首页加密，这样别人在通过您的域名访问您"
+                        "的网站时会先打一个验证网页，让其正确输入您设置的问题的答案后才能访问到您的网站。")},
+    };
+    // The hint as each size shows it: its own wording, beside a command the member can use.
+    const auto says = [main, box](const QWidget* command, const QString& text) {
+        return HintStateProblems(main, {box}, {ShownHint{box, text, command}}, [main](const QWidget*) { return HintText(main->labOpeMsg); })
+            .join(QLatin1Char('\n'))
+            .toStdString();
     };
     maximise();
     ASSERT_EVENTUALLY(main->firstTickDone() && maximised());
@@ -378,11 +581,13 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
             EXPECT_NE(HintScrollProblems(main), QStringList());
             box->move(place);
         }
+        EXPECT_EQ(says(h.command, h.text), "");
         for (const auto& s : sizes) {
             SCOPED_TRACE(s.name);
             s.ask();
             ASSERT_EVENTUALLY(s.has());
             checkPlace(h.command);
+            EXPECT_EQ(says(h.command, h.text), "");
         }
         main->chkIKnowOpe->setChecked(true);
         main->cmdClosOpeMsg->click();
@@ -661,9 +866,27 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
     const int seen = VisitWindows([main] { main->cmdPicManage->click(); }, [&](QWidget* window) {
         auto* w = dynamic_cast<FileManagerWindow*>(window);
         ASSERT_TRUE(w);
+        const QList<const QWidget*> boxes{w->picOpeMsg[0], w->picOpeMsg[1], w->picOpeMsg[2]};
+        const auto textOf = [w](const QWidget* box) {
+            for (int i = 0; i < 3; ++i)
+                if (w->picOpeMsg[i] == box) return HintText(w->labOpeMsg[i]);
+            return QString();
+        };
+        // The hint of a setting, in its box, as the state shows it: its own wording, beside the
+        // command it names, which the member can use then; no other box shows.
+        const auto says = [&](int setting, QWidget* control) {
+            const FileManagerHint& h = FileManagerHintFor(setting);
+            return HintStateProblems(w, boxes, {ShownHint{w->picOpeMsg[h.box], h.text, control}}, textOf).join(QLatin1Char('\n')).toStdString();
+        };
+        const auto settingOf = [w](const QFrame* box, const QWidget* control) {
+            if (control == w->tvwDir) return 13;
+            if (control == w->labPageDown) return 15;
+            return box == w->picOpeMsg[0] ? 16 : 14;
+        };
         const auto checkPlace = [&](QFrame* box, QWidget* control, const char* state) {
             SCOPED_TRACE(state);
             ASSERT_EVENTUALLY(box->isVisible());
+            EXPECT_EQ(says(settingOf(box, control), control), "");
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_LE(windowgeometry::Gap(r, windowgeometry::RectInWindow(control)), double(hintplacement::kNearPixels)) << layoutchecks::Describe(box).toStdString();
@@ -693,9 +916,15 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         checkPlace(box, w->cmdDelSelectFiles, "delete hint");
         // The thumbnails scrolled from top to bottom bring nothing under it.
         EXPECT_EQ(HintScrollProblems(w).join(QLatin1Char('\n')).toStdString(), "");
-        // The band made for it lies on its page only: the list keeps its place and height.
+        // The band made for it lies on its page only: the list keeps its place and height. On the
+        // list the hint stands beside its command while that shows, else it goes.
         w->tabFile->setCurrentIndex(1);
         EXPECT_EQ(w->grdFile->geometry(), list);
+        if (w->cmdDelSelectFiles->isVisibleTo(w)) {
+            EXPECT_EVENTUALLY(says(14, w->cmdDelSelectFiles).empty()) << says(14, w->cmdDelSelectFiles);
+        } else {
+            EXPECT_EQ(HintStateProblems(w, boxes, {}, textOf).join(QLatin1Char('\n')).toStdString(), "");
+        }
         w->tabFile->setCurrentIndex(0);
         checkPlace(box, w->cmdDelSelectFiles, "delete hint back on the thumbnails");
         // A planted box over the thumbnails is seen.
@@ -843,6 +1072,22 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
     for (const QScrollBar* bar : w.findChildren<QScrollBar*>())
         scrolls = scrolls || (bar->isVisible() && bar->maximum() > bar->minimum());
     ASSERT_TRUE(scrolls);
+    // With the tutorial opened and closed again it follows the text box and says the same.
+    const auto says = [&w] {
+        return HintStateProblems(&w, {w.picOpeMsg}, {ShownHint{w.picOpeMsg, kTextHint, w.txtTxt}},
+                                 [&w](const QWidget*) { return HintText(w.labOpeMsg); })
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    };
+    for (QPushButton* teach : {static_cast<QPushButton*>(nullptr), w.cmdOpenTeach, w.cmdCloseTeach}) {
+        SCOPED_TRACE(teach ? teach->text().toStdString() : "as it opened");
+        if (teach) {
+            ASSERT_TRUE(teach->isVisible());
+            teach->click();
+        }
+        EXPECT_EVENTUALLY(says().empty()) << says();
+        KeepScreenshot(&w);
+    }
     // Its closing moves nothing, scrolled or not.
     EXPECT_EQ(MovedBy(&w, [&w] { w.cmdClosOpeMsg->click(); }), "");
     EXPECT_FALSE(w.picOpeMsg->isVisible());

@@ -531,9 +531,11 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
     m_hintPlace[size_t(box)] = [this, box, top, left] { placeHintBox(box, top, left); };
-    // The start hint answers the member's selection and shows at once, the tutorial's scroll hint
-    // (shown at the window's load) waiting until it has closed.
-    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)], hintId == UcsHintUploadStart ? HintBoxQueue::First : HintBoxQueue::Queued);
+    // The start hint answers the member's selection, the album hint the member's 上传 with no
+    // album chosen: each shows at once, the tutorial's scroll hint (shown at the window's load)
+    // waiting until it has closed.
+    const bool answers = hintId == UcsHintUploadStart || hintId == UcsHintNewAlbum;
+    m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)], answers ? HintBoxQueue::First : HintBoxQueue::Queued);
 }
 
 void UploadFrame::hideHintBox(int box) {
@@ -721,9 +723,19 @@ void UploadFrame::setBusy(bool busy) {
     if (busy) picMsg->raise();
     keepPanelsInView();
     picMsg->repaint();
+    if (busy) return;
     // A hint placed while the frame was disabled (the line under the table came or went) took
     // its controls for free room.
-    if (!busy) placeShownHints();
+    placeShownHints();
+    // The member's choice changed the slots, a change of the window's parts: the start hint it
+    // brought, which found no place by 上传 in the room the window has (none was kept for it, or
+    // it went back once the pointer left), gets its room beside 上传 now, under the slot table.
+    const QFrame* start = hintBoxes[1].picOpeMsg;
+    const bool away = !hintplacement::LiesNear(start, cmdUploadFiles) || !windowgeometry::NearerControls(start, cmdUploadFiles).isEmpty();
+    if (!start->isHidden() && m_hintInBox[1] == UcsHintUploadStart && away) {
+        const hintplacement::LayingOut layingOut(this);
+        placeShownHints();
+    }
 }
 
 void UploadFrame::showUploadInfo(bool shown) {
