@@ -242,8 +242,11 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
         // to the box's closer.
         QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
         const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
-        for (int v = 0; !inSight() && v <= w->vscPicBox->maximum(); v += std::max(1, w->vscPicBox->pageStep() / 4))
+        // In quarter pages, down to the canvas's foot.
+        for (int v = 0; !inSight(); v = std::min(w->vscPicBox->maximum(), v + std::max(1, w->vscPicBox->pageStep() / 4))) {
             w->vscPicBox->setValue(v);
+            if (v == w->vscPicBox->maximum()) break;
+        }
         EXPECT_EQ(MovedByClosing(w, closer), "");
         ASSERT_FALSE(startHint->isVisible());
         // Its room, kept while the pointer stood on the closer, goes once it moves onto the band
@@ -434,8 +437,11 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
         // kept for it goes back.
         QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
         const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
-        for (int v = 0; !inSight() && v <= w->vscPicBox->maximum(); v += std::max(1, w->vscPicBox->pageStep() / 4))
+        // In quarter pages, down to the canvas's foot.
+        for (int v = 0; !inSight(); v = std::min(w->vscPicBox->maximum(), v + std::max(1, w->vscPicBox->pageStep() / 4))) {
             w->vscPicBox->setValue(v);
+            if (v == w->vscPicBox->maximum()) break;
+        }
         EXPECT_EQ(MovedByClosing(w, closer), "");
         ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
         EXPECT_EVENTUALLY(w->frmUpload->height() == twips::ToPixels(8895)) << w->frmUpload->height();

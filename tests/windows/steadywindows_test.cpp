@@ -260,7 +260,7 @@ TEST_F(SteadyWindows, TheCellEditorKeepsItsCentreAcrossTutorialClicksAndOpensAtO
 }
 
 // The upload window's tutorial command: 关闭教程 clicked, 打开教程 shows where it stood, and the
-// other way round, on the screen (the band above the canvas changes its height under it).
+// other way round, on the screen (the tutorial at the foot changes the viewport's height).
 TEST_F(SteadyWindows, TheUploadWindowsTutorialCommandStaysWhereItWasClicked) {
     QStringList problems;
     const int seen = VisitWindows([this] { main->cmdUploadPic->click(); }, [&](QWidget* w) {
@@ -271,9 +271,13 @@ TEST_F(SteadyWindows, TheUploadWindowsTutorialCommandStaysWhereItWasClicked) {
             Click(u->cmdOpenTeach);
             Settled(u);
         }
-        // The canvas at each end of its scroll bar: the command where the member finds it there.
+        // The canvas at its top and scrolled down as far as the command stays in sight (the member
+        // clicks only what shows): the command where the member finds it there.
         for (const bool scrolledDown : {false, true}) {
-            if (scrolledDown && u->vscPicBox->isVisible()) u->vscPicBox->setValue(u->vscPicBox->maximum());
+            if (scrolledDown && u->vscPicBox->isVisible()) {
+                const int top = u->cmdCloseTeach->mapTo(u->picFrame, QPoint(0, 0)).y();
+                u->vscPicBox->setValue(std::min(u->vscPicBox->maximum(), top - 4));
+            }
             Settled(u);
             struct Turn {
                 QAbstractButton* clicked;

@@ -45,6 +45,7 @@ constexpr int kGridLeft = 120;
 constexpr int kGridTop = 660;
 constexpr int kFrameTop = 795 - 60;  // frmUpload's design top, under the feature band
 constexpr int kHintRoomGap = 4;     // pixels between the room made for a hint box and the content
+constexpr int kScrollHintGap = 2;   // pixels between the scroll hint and the bar it names
 constexpr std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
 // The status lines of the command column start clear of the slot table's right edge, which the
 // column's design overlaps by a few pixels (its buttons cover the edge; a line of text shows it
@@ -325,10 +326,12 @@ void UploadFrame::buildStatusLine() {
 
 void UploadFrame::buildHintBoxes() {
     using namespace uploadframe;
-    // The hint boxes lie on the canvas, so that they scroll with the controls they stand beside.
+    // The start hint lies on the canvas, so that it scrolls with 上传; the scroll hint and the album
+    // hint, whose controls stand at the canvas's top, lie in the window over it (placeOverCanvasTop).
     for (int k = 0; k < 3; ++k) {
         UploadHintBox& b = hintBoxes[size_t(k)];
-        b.picOpeMsg = panel(picFrame, QString(), 0, 0, kHintWidth, kHintHeight);
+        const bool onCanvas = k == 1;
+        b.picOpeMsg = panel(onCanvas ? picFrame : static_cast<QWidget*>(this), QString(), 0, 0, kHintWidth, kHintHeight);
         b.picOpeMsg->setObjectName(QStringLiteral("hintBox"));
         b.labOpeMsg = label(b.picOpeMsg, QStringLiteral("提示："), 120, 120, kHintWidth - 480, 1080);
         b.chkIKnowOpe = new QCheckBox(QStringLiteral("我知道了，请不要再提示我了"), b.picOpeMsg);
@@ -338,9 +341,12 @@ void UploadFrame::buildHintBoxes() {
         b.imgCloseOpe->setFlat(true);
         // Placed again whenever its control, the canvas or the window moves (the screen's edge
         // may cut it elsewhere then).
-        hintplacement::FollowControl(b.picOpeMsg, [this, k] {
-            if (m_hintPlace[size_t(k)]) m_hintPlace[size_t(k)]();
-        });
+        hintplacement::FollowControl(
+            b.picOpeMsg,
+            [this, k] {
+                if (m_hintPlace[size_t(k)]) m_hintPlace[size_t(k)]();
+            },
+            onCanvas ? QList<QWidget*>{} : QList<QWidget*>{picFrame});
     }
 }
 
@@ -404,10 +410,9 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     keepPanelsInView();
     if (m_placing) return;
     // The scroll hint explains a scroll bar the canvas needs; once the window shows the canvas
-    // whole it goes (and comes again with a lower viewport).
-    // A command that toggles keeps it: its going would give back its room, moving the canvas
-    // under the pointer that clicked.
-    if (!layout.scrollVisible && !m_keepingInPlace && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
+    // whole it goes (and comes again with a lower viewport). It takes no room, so its going moves
+    // nothing, also under a command that toggles.
+    if (!l.scrollVisible && !hintBoxes[0].picOpeMsg->isHidden()) hideHintBox(0);
     placeShownHints();
 }
 
@@ -499,8 +504,7 @@ hintplacement::HintPlace UploadFrame::hintPlace(int box, int top, int left) {
     if (box != 0) msg->move(msg->pos() + frmUpload->pos());
     QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
     if (!target) return {msg, nullptr, {}, {}};
-    // The canvas makes room above the frame for a control in the canvas's upper half (or the
-    // scroll bar); for one in its lower half (上传 beside the slot table's foot) the frame makes it
+    // The canvas makes room above the frame for a control in the canvas's upper half; for one in its lower half (上传 beside the slot table's foot) the frame makes it
     // under the slot table, beside the command column, and what lies under the table moves down.
     // Only while the window is laid out, and the viewport stays where the member has it.
     const bool above = !picFrame->isAncestorOf(target) ||
@@ -515,8 +519,29 @@ hintplacement::HintPlace UploadFrame::hintPlace(int box, int top, int left) {
 void UploadFrame::placeHintBox(int box, int top, int left) {
     if (m_placing) return;
     const QScopedValueRollback guard(m_placing, true);
+    if (box != 1) {
+        placeOverCanvasTop(box, box == 0 ? (vscPicBox->isHidden() ? nullptr : vscPicBox) : hintTarget(m_hintInBox[size_t(box)]));
+        return;
+    }
     const hintplacement::HintPlace h = hintPlace(box, top, left);
     if (h.control) hintplacement::PlaceHint(h);
+}
+
+void UploadFrame::placeOverCanvasTop(int box, const QWidget* control) {
+    if (!control) return;
+    QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
+    // Its top at the window's top while the canvas stands at its top: over the band above the
+    // canvas and the feature lines' empty end, where no control lies, with its foot just above the
+    // frame's first row (新建相册), left of the bar's place, a gap from it narrower than that to
+    // the row. It needs no room, so nothing moves as it comes and goes. It goes up as the canvas
+    // does, over the same lines, and leaves the window once its foot stands farther from its
+    // control than a hint is read with it (the bar, which stays).
+    const int barLeft = twips::ToPixels(twips::FromPixels(width()) - uploadframe::kScrollWidth);
+    const int left = std::min(control->mapTo(this, QPoint(0, 0)).x(), barLeft - kScrollHintGap - msg->width());
+    const int controlTop = control->mapTo(this, QPoint(0, 0)).y();
+    int top = picFrame->y();
+    if (top + msg->height() < controlTop - hintplacement::kNearPixels) top = -msg->height();
+    hintplacement::PlaceHintAt({msg, control, {}, nullptr}, QPoint(left, top));
 }
 
 void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top, int left) {
@@ -543,7 +568,8 @@ void UploadFrame::hideHintBox(int box) {
     // The room made for it stays while the member's pointer stands on what its going would move
     // (the viewport), and a box shown meanwhile stands in it.
     m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
-    giveBackRoomWhenStill();
+    // The scroll hint took none.
+    if (box != 0) giveBackRoomWhenStill();
 }
 
 void UploadFrame::giveBackRoomWhenStill() {
@@ -561,7 +587,6 @@ void UploadFrame::giveBackRoomWhenStill() {
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
-    if (hintId == UcsHintUploadScroll) return vscPicBox->isHidden() ? nullptr : vscPicBox;
     if (hintId == UcsHintUploadStart) return cmdUploadFiles;
     return nullptr;
 }
@@ -578,7 +603,6 @@ void UploadFrame::keepInPlace(const QWidget* clicked, const QWidget* comes, cons
         return;
     }
     const int before = clicked->mapTo(this, QPoint(0, 0)).y();
-    const QScopedValueRollback keeping(m_keepingInPlace, true);
     change();
     // Twice at most: the room's pixels are reckoned in twips.
     for (int pass = 0; pass < 2; ++pass) {

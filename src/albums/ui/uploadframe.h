@@ -211,6 +211,9 @@ private:
     // no such place, the canvas makes room for the box above or below its content while the
     // window is laid out, else the box stands at the nearest free place in view.
     void placeHintBox(int box, int top, int left);
+    // The scroll hint and the album hint, beside controls at the canvas's top (its bar's upper end,
+    // 新建相册): over the band above the canvas, moving with the canvas's top.
+    void placeOverCanvasTop(int box, const QWidget* control);
     // Box (at its given place) as PlaceHint takes it: no control when its hint names none.
     hintplacement::HintPlace hintPlace(int box, int top, int left);
     void placeShownHints();
@@ -232,7 +235,6 @@ private:
     int m_roomAbove = 0;
     // Room kept under the canvas's content so that a clicked command stayed in place (keepInPlace).
     int m_footRoom = 0;
-    bool m_keepingInPlace = false;  // a command that toggles is being kept in place
     int m_roomBelow = 0;
     int m_statusRoom = 0;          // pixels the line under the slot table takes
     QString m_statusLines;         // the line's text before it was broken for its width

@@ -257,16 +257,21 @@ Placed PlacedAs(const QWidget* box) {
 
 namespace {
 
-Placed Place(const HintPlace& h) {
-    if (h.box) h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
+// Remembers the control h.box names; a box that names another control now follows that one.
+Follower* Named(const HintPlace& h) {
+    if (!h.box) return nullptr;
+    h.box->setProperty(kNamedControl, QVariant::fromValue(static_cast<QObject*>(const_cast<QWidget*>(h.control))));
     Follower* follower = nullptr;
-    if (h.box)
-        for (QObject* child : h.box->children())
-            if (auto* f = dynamic_cast<Follower*>(child)) follower = f;
+    for (QObject* child : h.box->children())
+        if (auto* f = dynamic_cast<Follower*>(child)) follower = f;
+    if (follower) follower->watch();
+    return follower;
+}
+
+Placed Place(const HintPlace& h) {
+    Follower* follower = Named(h);
     bool unfollowed = false;
     const QScopedValueRollback placing(follower ? follower->placing() : unfollowed, true);
-    // A box that names another control now follows that one.
-    if (follower) follower->watch();
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
     // Free and near, and nearest its control; or free and near only (a neighbour as near or
     // nearer), which is still its control's hint when nothing better comes.
@@ -316,6 +321,17 @@ Placed Place(const HintPlace& h) {
 Placed PlaceHint(const HintPlace& h) {
     const Placed placed = Place(h);
     if (h.box) h.box->setProperty(kPlaced, int(placed));
+    return placed;
+}
+
+Placed PlaceHintAt(const HintPlace& h, QPoint at) {
+    if (!h.box || !h.control) return Placed::Unplaced;
+    Follower* follower = Named(h);
+    bool unfollowed = false;
+    const QScopedValueRollback placing(follower ? follower->placing() : unfollowed, true);
+    h.box->move(at);
+    const Placed placed = LiesNear(h.box, h.control) ? Placed::Beside : Placed::Farther;
+    h.box->setProperty(kPlaced, int(placed));
     return placed;
 }
 

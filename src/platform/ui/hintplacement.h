@@ -13,6 +13,7 @@
 #include "platform/ui/hintgeometry.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -77,6 +78,10 @@ Placed PlacedAs(const QWidget* box);
 // (a site's view). A place that covers a control is said in the log, naming the box and its
 // control.
 Placed PlaceHint(const HintPlace& h);
+// Places h.box at `at`, in its parent, a place its window works out from the control itself (a
+// scroll bar's hint beside the bar's upper end, going up with the content the bar scrolls): the
+// box names and follows its control as PlaceHint's do. No room is made.
+Placed PlaceHintAt(const HintPlace& h, QPoint at);
 
 // Room for boxes that do not show now but may still open in this run (a hint that answers what the
 // member does later): while their window is laid out, each is tried as PlaceHint would place it,
