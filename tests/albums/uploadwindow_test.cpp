@@ -382,7 +382,7 @@ TEST_F(UploadWindowTest, TutorialPanelPushesTheViewportDownAndClosingPutsItBack)
     EXPECT_EQ(w.teachpicTeach->y(), w.height() - w.teachpicTeach->height());
     EXPECT_EQ(Twips(w.picBox->height()), Twips(w.height() - w.teachpicTeach->height()) - uploadframe::kBandHeight);
     EXPECT_TRUE(w.vscPicBox->isVisibleTo(&w));
-    // The canvas, and the room it made for the scroll hint where no place beside the bar was free.
+    // The canvas, and the room it keeps for a hint (beside 上传, for the start hint still to come).
     const int room = w.picFrame->height() - twips::ToPixels(uploadframe::kFrameHeight);
     EXPECT_EQ(w.vscPicBox->maximum(), twips::ToPixels(uploadframe::kFrameHeight - Twips(w.picBox->height())) + room);
     // A viewport below 7900 twips brings the scroll hint.

@@ -260,7 +260,7 @@ TEST_F(HostWindowsTutorial, TheUploadWindowMakesRoomForThePanel) {
     EXPECT_EQ(w.picBox->y(), w.picAD->height());
     EXPECT_EQ(w.teachpicTeach->y(), w.height() - panelHeight);
     ASSERT_TRUE(w.vscPicBox->isVisibleTo(&w));
-    // The canvas, and the room it made for the scroll hint where no place beside the bar was free.
+    // The canvas, and the room it keeps for a hint (beside 上传, for the start hint still to come).
     const int room = w.picFrame->height() - twips::ToPixels(uploadframe::kFrameHeight);
     EXPECT_EQ(w.vscPicBox->maximum(), twips::ToPixels(uploadframe::kFrameHeight - twips::FromPixels(w.picBox->height())) + room);
     w.show();

@@ -188,7 +188,7 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
         EXPECT_EQ(w->txtPath[9]->text(), last);
         EXPECT_TRUE(startHint->isVisible());
         EXPECT_FALSE(w->cmdCloseUpload->visibleRegion().isEmpty());
-        // Its closing brings the scroll hint back where the room was made for it.
+        // Its closing brings the scroll hint back beside the bar (it takes no room).
         EXPECT_EQ(MovedByClosing(w, w->hintBoxes[1].cmdClosOpeMsg), "");
         EXPECT_FALSE(startHint->isVisible());
         EXPECT_EQ(scrollHint->isVisible(), scrollHintShown);

@@ -122,6 +122,7 @@ struct Obstacle {
 
 struct Field {
     QRect allowed;
+    QRect shown;  // the part of allowed in view now
     QList<Obstacle> obstacles;
     QList<QRect> others;
     QRect control;
@@ -176,6 +177,7 @@ Field FieldFor(const QWidget* box, const QWidget* control, const QList<const QWi
     const QWidget* window = box->window();
     Field f;
     f.allowed = ShownRoom(box);
+    f.shown = f.allowed;
     f.control = RectInWindow(control);
     f.box = box->size();
     for (QWidget* w : ControlsUnder(window, f.allowed, box)) f.obstacles << Obstacle{ShownRect(w, window), kControlWeight};
@@ -220,11 +222,12 @@ QList<QPoint> PlacesBeside(const Field& f) {
     return out;
 }
 
-// Every place of the room on the step's grid that covers nothing.
+// Every place in view on the step's grid that covers nothing: one away from its control is read
+// only where the member sees it.
 QList<QPoint> FreePlaces(const Field& f) {
     QList<QPoint> out;
-    for (int y = f.allowed.top(); y + f.box.height() - 1 <= f.allowed.bottom(); y += kStep)
-        for (int x = f.allowed.left(); x + f.box.width() - 1 <= f.allowed.right(); x += kStep)
+    for (int y = f.shown.top(); y + f.box.height() - 1 <= f.shown.bottom(); y += kStep)
+        for (int x = f.shown.left(); x + f.box.width() - 1 <= f.shown.right(); x += kStep)
             if (f.covered(QRect(QPoint(x, y), f.box)) == 0) out << QPoint(x, y);
     return out;
 }
