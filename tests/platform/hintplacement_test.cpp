@@ -267,6 +267,29 @@ TEST(HintPlacement, OutsideALayingOutNothingMovesAndTheBoxTakesTheNearestFreePla
     EXPECT_FALSE(asked.isEmpty());
 }
 
+// In a scrolled canvas, with no free place beside its control, the nearest free place is one the
+// member sees: the pocket at the viewport's top, not the free canvas under the viewport's foot
+// (nearer to the control, but out of sight).
+TEST(HintPlacement, TheNearestFreePlaceInAScrolledCanvasIsOneInView) {
+    QDialog dialog;
+    dialog.resize(400, 300);
+    auto* viewport = new QWidget(&dialog);
+    viewport->setGeometry(0, 0, 400, 300);
+    auto* canvas = new QWidget(viewport);
+    canvas->setGeometry(0, 0, 400, 800);
+    auto* control = new QPushButton(QStringLiteral("目标"), canvas);
+    control->setGeometry(150, 230, 100, 40);
+    // Walled down to 80 px under the viewport's foot, but for a pocket at its top left, 100 by 50.
+    const QRect walls[] = {{100, 0, 300, 50}, {0, 50, 400, 180}, {0, 230, 150, 40}, {250, 230, 150, 40}, {0, 270, 400, 110}};
+    for (const QRect& r : walls) (new QPushButton(QStringLiteral("墙"), canvas))->setGeometry(r);
+    auto* box = new QFrame(canvas);
+    box->setGeometry(0, 500, 90, 36);
+    dialog.show();
+    EXPECT_EQ(hintplacement::PlaceHint({box, control, {}, {}}), Placed::Farther);
+    EXPECT_TRUE(QRect(0, 0, 100, 50).contains(box->geometry())) << layoutchecks::Describe(box).toStdString();
+    EXPECT_EQ(layoutchecks::Overlaps(&dialog, {box}), QStringList());
+}
+
 // A followed box: the window's resize lays it out (room may be made), a move of its control does not.
 TEST(HintPlacement, TheWindowsResizeIsALayingOutAndAControlsMoveIsNot) {
     QList<bool> layingOut;  // outlives the dialog, whose closing may place the box

@@ -203,6 +203,8 @@ Field FieldFor(const QWidget* box, const QWidget* control, const QList<const QWi
 std::optional<Score> ScoreOf(const Field& f, const QRect& r) {
     if (!f.allowed.contains(r)) return std::nullopt;
     const double d = Gap(r, f.control);
+    // Out of view only near its control, where the member scrolls to it with the control.
+    if (d > kNearPixels && !f.shown.contains(r)) return std::nullopt;
     const QPoint apart = r.center() - f.control.center();
     return Score{f.covered(r), d > kNearPixels, NearerCount(r, f.control, f.others), std::max(d, double(kGap + 1)),
                  std::hypot(double(apart.x()), double(apart.y()))};
