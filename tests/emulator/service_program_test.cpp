@@ -344,7 +344,13 @@ struct PacedBody {
         });
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { answer += socket.readAll(); });
     }
-    void start(quint16 port) { socket.connectToHost(QStringLiteral("127.0.0.1"), port); }
+    // Its head leaves as it connects, in this turn: left to a later turn of this busy loop (two
+    // hundred sockets, two paced bodies), a call could sit silent past the first second the
+    // service gives a new connection at its cap, and be rightly closed for a newer one.
+    void start(quint16 port) {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (socket.waitForConnected(10000)) socket.flush();
+    }
     void tick() {
         if (socket.state() != QAbstractSocket::ConnectedState || sent >= body.size()) return;
         const qsizetype due = qMin(body.size(), qsizetype(1 + bytesPerSecond * double(clock.elapsed()) / 1000));
