@@ -252,6 +252,9 @@ void MusicSettingsController::txtLyrics_Change(const QString& text) {
 
 void MusicSettingsController::chkNull_Click(bool ticked) {
     CALL_REQUIRED_HOOK(view.greyAddress, ticked);
+    // The tick taken off does what the no-music hint asks: it goes, to come again with the next
+    // opening of a cell without music (nothing is stored).
+    if (!ticked && m_hintId == UcsHintMusicOff) CALL_REQUIRED_HOOK(view.hideHint);
     changed();
 }
 

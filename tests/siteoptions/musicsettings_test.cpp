@@ -380,6 +380,12 @@ TEST_F(MusicEditor, NoMusicHintShowsUntilTicked) {
     EXPECT_TRUE(hint.isEmpty());
     open();
     EXPECT_FALSE(hint.isEmpty());
+    // Taking 取消背景音乐's tick off does what it asks: it goes, and comes again next time.
+    editor.chkNull_Click(false);
+    EXPECT_TRUE(hint.isEmpty());
+    EXPECT_NE(GetUserSetting(UcsHintMusicOff), QStringLiteral("1"));
+    open();
+    EXPECT_FALSE(hint.isEmpty());
     editor.cmdClosOpeMsg_Click(true);
     EXPECT_EQ(GetUserSetting(UcsHintMusicOff), QStringLiteral("1"));
     open();

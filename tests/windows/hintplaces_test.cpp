@@ -14,6 +14,7 @@
 #include "state/sitewindowlabels.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "mainwindow/ui/teachpanel.h"
+#include "siteoptions/ui/musicsettingswindow.h"
 #include "foundation/settings.h"
 #include "platform/eventwait.h"
 #include "platform/twips.h"
@@ -861,6 +862,53 @@ TEST_F(MainWindowHintPlaces, OneBandIsMadeForAHintAsTheWindowBringingItCloses) {
 // hint again after a page turn. The room for a box is made as a page is laid out (the load, an
 // album chosen, a page turned, the other tab): no box's closing, nor the page hint's opening
 // after it, moves anything.
+class MusicSettingsHintPlaces : public MainWindowTest {};
+
+// The music window's hint, which a cell set to no music brings as the window opens ("…若要恢复请
+// 把此处的勾去掉。"): beside 取消背景音乐, which it names, over no control the member can use (the
+// tick greys the address and its commands) and nearer to it than to any other, its words whole.
+// Taking the tick off does what it asks: it goes, and the address it stood over is free. It stood
+// at a fixed place over the player's settings and 预览, with "去掉" broken over two lines.
+TEST_F(MusicSettingsHintPlaces, TheNoMusicHintStandsBesideItsTickOverNone) {
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    SetUserSetting(UcsHintMusicOff, QStringLiteral("0"));
+    // The member ticks 取消背景音乐 and applies it.
+    EXPECT_EQ(VisitWindows([main] { main->cmdSetMusic->click(); }, [&](QWidget* window) {
+                  auto* w = dynamic_cast<MusicSettingsWindow*>(window);
+                  ASSERT_TRUE(w);
+                  ASSERT_FALSE(w->picOpeMsg->isVisible());
+                  w->chkNull->click();
+                  w->cmdOK->click();
+              }),
+              1);
+    ASSERT_TRUE(prompts.messages().contains(QStringLiteral("网站更新成功！"))) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    // Opened again, the cell set to no music: the hint.
+    EXPECT_EQ(VisitWindows([main] { main->cmdSetMusic->click(); }, [&](QWidget* window) {
+                  auto* w = dynamic_cast<MusicSettingsWindow*>(window);
+                  ASSERT_TRUE(w);
+                  ASSERT_TRUE(w->chkNull->isChecked());
+                  ASSERT_TRUE(w->picOpeMsg->isVisible());
+                  KeepScreenshot(w);
+                  EXPECT_EQ(w->labOpeMsg->text().remove(QLatin1Char('\n')),
+                            QStringLiteral("提示：    您设置了取消背景音乐，若要恢复请把此处的勾去掉。"));
+                  EXPECT_EQ(hintplacement::NamedControl(w->picOpeMsg), w->chkNull);
+                  EXPECT_TRUE(hintplacement::LiesNear(w->picOpeMsg, w->chkNull)) << layoutchecks::Describe(w->picOpeMsg).toStdString();
+                  EXPECT_EQ(layoutchecks::Overlaps(w, {w->picOpeMsg}).join(QLatin1Char('\n')).toStdString(), "");
+                  EXPECT_EQ(layoutchecks::NearerControlProblems(w, {w->picOpeMsg}).join(QLatin1Char('\n')).toStdString(), "");
+                  EXPECT_EQ(layoutchecks::WordBreakProblems(w).join(QLatin1Char('\n')).toStdString(), "");
+                  EXPECT_TRUE(w->rect().contains(windowgeometry::RectInWindow(w->picOpeMsg)));
+                  // The tick taken off: the hint goes, over nothing the member may now use.
+                  w->chkNull->click();
+                  EXPECT_TRUE(w->txtMusicURL->isEnabled());
+                  EXPECT_FALSE(w->picOpeMsg->isVisible());
+                  EXPECT_NE(GetUserSetting(UcsHintMusicOff), QStringLiteral("1"));
+                  KeepScreenshot(w);
+              }),
+              1);
+}
+
 class FileManagerHintPlaces : public MainWindowTest {};
 
 TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab) {

@@ -7,6 +7,8 @@
 #include "platform/twips.h"
 #include "platform/ui/borderlessbrowser.h"
 #include "platform/ui/clickablelabel.h"
+#include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/webbrowser.h"
 #include "siteoptions/ui/colorswatch.h"
 #include "siteoptions/ui/waitpanel.h"
@@ -284,7 +286,14 @@ void MusicSettingsWindow::buildHintBalloon() {
     closeOpe->onClick = [this] { imgCloseOpe_Click(); };
     imgCloseOpe = closeOpe;
     picOpeMsg->hide();
+    // Placed again as the window is sized and shown.
+    hintplacement::FollowControl(picOpeMsg, [this] { placeHint(); });
 }
+
+// Beside 取消背景音乐, which its text names, over no control the member can use and off the preview:
+// while the tick stands, the address and its commands are greyed, and the box may stand over them
+// (it goes as the tick is taken off).
+void MusicSettingsWindow::placeHint() { hintplacement::PlaceHint({picOpeMsg, chkNull, {picView}, {}}); }
 
 void MusicSettingsWindow::connectHandlers() {
     connect(txtMusicURL, &QPlainTextEdit::textChanged, this,
@@ -408,9 +417,9 @@ void MusicSettingsWindow::showPlayerChoice(bool shown) {
 void MusicSettingsWindow::setCounter(const QString& text) { labCodeNum->setText(text); }
 
 void MusicSettingsWindow::showHint(const QString& text) {
-    using twips::ToPixels;
-    labOpeMsg->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    picOpeMsg->move(ToPixels(810), ToPixels(1875));
+    // Broken between words for the box's width ("去掉" stays whole).
+    labeltext::ShowBroken(labOpeMsg, QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    placeHint();
     picOpeMsg->show();
     picOpeMsg->raise();
 }

@@ -101,6 +101,7 @@ private:
     void setCounter(const QString& text);
     void showHint(const QString& text);
     void hideHint();
+    void placeHint();
     void enableOK(bool on);
     void showWait();
     void hideWait();
