@@ -2,20 +2,27 @@
 // program expects.
 #include <gtest/gtest.h>
 
+#include "platform/defaultinstance.h"
 #include "platform/prompts.h"
+#include "support/eventually.h"
 #include "support/modalwatcher.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTreeView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
 
 // A button's text without its keyboard mark ("是(&Y)" reads "是").
 QString plain(QString text) { return text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))); }
+
+// A window reached by its name, as the login window is.
+class OwnerWindow : public QWidget, public DefaultInstance<OwnerWindow> {};
 
 }  // namespace
 
@@ -70,6 +77,37 @@ TEST(StandardPrompts, TheFolderChooserShowsItsTextOnTwoLinesAboveTheTree) {
     EXPECT_FALSE(title.contains(QLatin1Char('\r')) || title.contains(QLatin1Char('\n'))) << title.toStdString();
     EXPECT_EQ(caption, QStringLiteral("请选择要上传图片所在的文件夹：\n注：可上传的图片格式：.jpg;.gif;.png;.swf;.bmp"));
     EXPECT_TRUE(above);
+}
+
+// A window unloaded while a message box it owns is open, as the login window is when the main
+// window's first message opens over it before the main window is on the screen: the box stays
+// until it is answered (deleted with its owner it was freed from the stack it lives on), and the
+// window goes after it.
+TEST(StandardPrompts, AWindowUnloadedUnderItsOpenBoxGoesOnceTheBoxIsAnswered) {
+    prompts::install(nullptr);
+    QPointer<OwnerWindow> owner = new OwnerWindow;
+    owner->resize(300, 200);
+    owner->show();
+    owner->activateWindow();
+    ASSERT_EVENTUALLY(QApplication::activeWindow() == owner.data());
+    bool ownedByTheWindow = false;
+    bool openWithItsOwner = false;
+    testsupport::ModalWatcher<QMessageBox> watcher([&](QMessageBox* shown) {
+        const QPointer<QMessageBox> box = shown;
+        ownedByTheWindow = box->parentWidget() == owner.data();
+        OwnerWindow::unload();
+        // The deletions a later turn of the box's loop would run, run now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openWithItsOwner = box && box->isVisible() && owner;
+        if (box) box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("您帐户记录的域名已由另一位会员先行注册。"), vbInformation, QStringLiteral("提示")), vbOK);
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_TRUE(ownedByTheWindow);
+    EXPECT_TRUE(openWithItsOwner);
+    EXPECT_EQ(OwnerWindow::loaded(), nullptr);
+    EXPECT_EVENTUALLY(owner.isNull());
+    delete owner.data();
 }
 
 TEST(StandardWindows, EveryWindowShowsTheProgramIcon) {

@@ -27,6 +27,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QMessageBox>
 #include <QWidget>
@@ -49,7 +50,10 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 // The folder chooser: the caller's text (it may run over two lines) inside the dialog above the
 // folder tree, as the platform's folder browser shows it; a title bar shows one line only.
 QString chooseFolder(const QString& text, const QString& dir) {
-    QDialog dialog(parentWindow());
+    // On the heap, as the message box (an owner deleted while it is open takes it along).
+    const QPointer<QDialog> owned = new QDialog(parentWindow());
+    const auto release = qScopeGuard([&owned] { delete owned.data(); });
+    QDialog& dialog = *owned;
     dialog.setObjectName(QStringLiteral("folderChooser"));
     dialog.setWindowTitle(QStringLiteral("浏览文件夹"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -99,7 +103,11 @@ void setBrokenText(QMessageBox& box, const QString& text) {
 class QtPrompts final : public Prompts {
 public:
     int msgBox(const QString& text, int style, const QString& title) override {
-        QMessageBox box(parentWindow());
+        // On the heap: an owner deleted while the box is open takes the box with it, and the box
+        // must then not be freed again here (see DeleteWindowWhenFree).
+        const QPointer<QMessageBox> owned = new QMessageBox(parentWindow());
+        const auto release = qScopeGuard([&owned] { delete owned.data(); });
+        QMessageBox& box = *owned;
         // An empty title shows the program's name, as the old message boxes did.
         box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tavolin") : title);
         setBrokenText(box, forDisplay(text));
@@ -130,7 +138,9 @@ public:
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addItem(new QSpacerItem(windowgeometry::TitleBarWidth(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                           grid->rowCount(), 0, 1, grid->columnCount());
-        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        const int answer = box.exec();
+        // Gone with its owner: answered as a box closed from its title bar.
+        const auto clicked = owned ? static_cast<QMessageBox::StandardButton>(answer) : QMessageBox::NoButton;
         for (const B& b : buttons)
             if (b.qt == clicked) return b.vb;
         // Closed with Escape or the title bar: the runtime answered Cancel (or OK/No where there is none).
@@ -179,6 +189,22 @@ void DeleteAllWindows() {
         if (!w->parentWidget()) windows.append(w);
     for (const QPointer<QWidget>& w : windows) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DeleteWindowWhenFree(QWidget* window) {
+    // A modal box or dialog the window owns runs its own loop on the stack of whoever opened it:
+    // deleted with its owner under that loop, it would be freed although it lives on a stack. The
+    // window goes once the last such one is closed.
+    for (QDialog* open : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (open->isVisible() && open->isModal()) {
+            // Closed, or gone without being closed: either way the window is looked at again.
+            const auto again = [window] { DeleteWindowWhenFree(window); };
+            QObject::connect(open, &QDialog::finished, window, again, Qt::SingleShotConnection);
+            QObject::connect(open, &QObject::destroyed, window, again, Qt::SingleShotConnection);
+            return;
+        }
+    }
+    window->deleteLater();
 }
 
 void InstallWidgetPlatform() {
