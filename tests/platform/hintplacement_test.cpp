@@ -267,16 +267,25 @@ TEST(HintPlacement, OutsideALayingOutNothingMovesAndTheBoxTakesTheNearestFreePla
     EXPECT_FALSE(asked.isEmpty());
 }
 
+// A dialog whose 400 by 300 viewport shows the top of a canvas 800 high.
+struct ScrolledCanvas {
+    QDialog dialog;
+    QWidget* viewport = new QWidget(&dialog);
+    QWidget* canvas = new QWidget(viewport);
+    ScrolledCanvas() {
+        dialog.resize(400, 300);
+        viewport->setGeometry(0, 0, 400, 300);
+        canvas->setGeometry(0, 0, 400, 800);
+    }
+};
+
 // In a scrolled canvas, with no free place beside its control, the nearest free place is one the
 // member sees: the pocket at the viewport's top, not the free canvas under the viewport's foot
 // (nearer to the control, but out of sight).
 TEST(HintPlacement, TheNearestFreePlaceInAScrolledCanvasIsOneInView) {
-    QDialog dialog;
-    dialog.resize(400, 300);
-    auto* viewport = new QWidget(&dialog);
-    viewport->setGeometry(0, 0, 400, 300);
-    auto* canvas = new QWidget(viewport);
-    canvas->setGeometry(0, 0, 400, 800);
+    ScrolledCanvas scrolled;
+    QDialog& dialog = scrolled.dialog;
+    QWidget* canvas = scrolled.canvas;
     auto* control = new QPushButton(QStringLiteral("目标"), canvas);
     control->setGeometry(150, 230, 100, 40);
     // Walled down to 80 px under the viewport's foot, but for a pocket at its top left, 100 by 50.
@@ -322,12 +331,9 @@ TEST(HintPlacement, TheWindowsResizeIsALayingOutAndAControlsMoveIsNot) {
 // A box in a scrolled canvas beside its control: scrolling the canvas carries both and places
 // nothing again (the member's scrolling is not undone); the window's resize does.
 TEST(HintPlacement, ScrollingTheCanvasThatCarriesBoxAndControlPlacesNothingAgain) {
-    QDialog dialog;
-    dialog.resize(400, 300);
-    auto* viewport = new QWidget(&dialog);
-    viewport->setGeometry(0, 0, 400, 300);
-    auto* canvas = new QWidget(viewport);
-    canvas->setGeometry(0, 0, 400, 800);
+    ScrolledCanvas scrolled;
+    QDialog& dialog = scrolled.dialog;
+    QWidget* canvas = scrolled.canvas;
     auto* control = new QPushButton(QStringLiteral("目标"), canvas);
     control->setGeometry(20, 100, 100, 30);
     auto* box = new QFrame(canvas);

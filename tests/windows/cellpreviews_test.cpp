@@ -96,18 +96,6 @@ QString OffScreenProblem(const QWidget* window) {
         .arg(room.y());
 }
 
-// Whether the window has followed the last step: its size the same on two looks.
-void Settle(QWidget* window) {
-    QCoreApplication::processEvents();
-    WaitForFramedWindow(window);
-    QSize last;
-    WaitUntil([&] {
-        const QSize now = window->size();
-        const bool same = now == last;
-        last = now;
-        return same;
-    }, 3000);
-}
 
 }  // namespace
 
@@ -128,7 +116,7 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
             auto* editor = dynamic_cast<CellEditorWindow*>(w);
             ASSERT_TRUE(editor);
             const auto look = [&](const QString& when) {
-                Settle(editor);
+                testsupport::WaitForSteadySize(editor);
                 // The body follows the window's new size a turn of the event loop later.
                 WaitUntil([&] { return PreviewProblem(editor).isEmpty() && OffScreenProblem(editor).isEmpty(); }, 3000);
                 if (kept) {

@@ -47,17 +47,8 @@ struct Stand {
 QRect FrameOf(const QWidget* w) { return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry(); }
 
 Stand Settled(QWidget* window) {
-    QCoreApplication::processEvents();
-    WaitForFramedWindow(window);
-    // The window takes its new size a turn or two of the event loop after the click; it has
-    // followed once its size is what its layout asks for (or its room allows) and stays so.
-    QSize last;
-    WaitUntil([&] {
-        const QSize now = window->size();
-        const bool same = now == last;
-        last = now;
-        return same && FrameOf(window).size().width() >= now.width();
-    }, 3000);
+    // Followed once its size stays what its layout asks for (or its room allows), framed around it.
+    testsupport::WaitForSteadySize(window, [window] { return FrameOf(window).size().width() >= window->width(); });
     return {FrameOf(window).center(), window->size()};
 }
 
