@@ -4,6 +4,8 @@
 // deferred input would replay queued clicks after the request. Paint events and timers still run.
 // A modal window that opens while the guard lives (a timer's message, a page's script alert) still
 // takes input: nothing else could close it, and the waiting request could never return.
+#include "platform/localwait.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -33,4 +35,5 @@ protected:
 private:
     bool inModalOpenedSince(QObject* watched) const;
     QPointer<QObject> m_modalAtStart;
+    LocalWait m_wait;  // a window unloaded while the request waits goes after it
 };

@@ -31,8 +31,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 using testsupport::ModalWatcher;
 
@@ -259,6 +261,29 @@ TEST_F(Materials, NothingPickedAndAPageWithoutMarkers) {
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("调用失败！请您稍后再试...")});
     EXPECT_EQ(MaterialsWindow::loaded(), nullptr);
     EXPECT_EQ(CellRecord[3], before);
+}
+
+// The close box pressed while 确定 waits for the page's selection (a page script's wait): the window
+// goes once the click's handler has returned, not inside the wait under it, and the pick it waited
+// for is taken.
+TEST_F(Materials, ClosedWhileItsOKWaitsForThePageTheWindowGoesAfterTheClick) {
+    CellEditorWindowLabels::resetLabels();
+    CellEditorWindowLabels::labSCURL = materials(QStringLiteral("bj3.aspx"));
+    auto* m = new MaterialsWindow;
+    m->show();
+    Pick(m);
+    const QPointer<MaterialsWindow> alive = m;
+    bool clicking = false;
+    bool goneWhileClicking = false;
+    QObject::connect(m, &QObject::destroyed, [&] { goneWhileClicking = clicking; });
+    QTimer::singleShot(0, m, [m] { m->close(); });
+    clicking = true;
+    m->cmdOK_Click();
+    clicking = false;
+    EXPECT_FALSE(goneWhileClicking) << "deleted inside the page's wait, under 确定's handler";
+    EXPECT_EQ(MaterialsWindow::loaded(), nullptr);
+    EXPECT_EQ(CellEditorWindowLabels::labBJFlag, QStringLiteral("3"));
+    EXPECT_EVENTUALLY(alive.isNull()) << "the window goes once the click's handler has returned";
 }
 
 TEST_F(Materials, ThePrefaceEditorGetsItsBackground) {

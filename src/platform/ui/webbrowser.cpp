@@ -1,6 +1,7 @@
 #include "platform/ui/webbrowser.h"
 
 #include "platform/heldfiles.h"
+#include "platform/localwait.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/musicplayer.h"
 #include "platform/ui/steppedmarquee.h"
@@ -202,6 +203,7 @@ T WaitFor(QObject* guard, int timeoutMs, const std::function<void(std::function<
             if (auto s = weak.lock()) s->loop.quit();
         });
         QObject::connect(guard, &QObject::destroyed, &state->loop, &QEventLoop::quit);
+        const LocalWait wait;  // the window whose handler waits here is not deleted under it
         state->loop.exec();
     }
     return state->done ? state->value : T{};

@@ -1,6 +1,7 @@
 #include "platform/ui/widgetplatform.h"
 
 #include "platform/inputguard.h"
+#include "platform/localwait.h"
 #include "platform/paths.h"
 #include "platform/programend.h"
 #include "platform/prompts.h"
@@ -192,6 +193,14 @@ void DeleteAllWindows() {
 }
 
 void DeleteWindowWhenFree(QWidget* window) {
+    // A handler waiting in a local loop goes on with its window once the wait ends: the window goes
+    // after the last wait, looked at again then (gone meanwhile with an owner, it is not).
+    if (LocalWait::running()) {
+        LocalWait::whenNoneRuns([guarded = QPointer<QWidget>(window)] {
+            if (guarded) DeleteWindowWhenFree(guarded);
+        });
+        return;
+    }
     // A modal box or dialog the window owns runs its own loop on the stack of whoever opened it:
     // deleted with its owner under that loop, it would be freed although it lives on a stack. The
     // window goes once the last such one is closed.
