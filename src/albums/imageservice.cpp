@@ -13,7 +13,9 @@ bool NamedAlbum(const Table& albums, int row, const QString& name) {
     return albums.value(row, AlbumListField::Name) == name;
 }
 
-QString Call(const QString& method, const QStringList& args) {
+// A read by its method's name, or a change by its send's pass (ChangeSend).
+template <class Method>
+QString Call(const Method& method, const QStringList& args) {
     QList<SoapArgument> all{CurrentUserName, LoginField(5), LoginField(6)};
     for (const QString& a : args) all << a;
     return ServiceCall(QStringLiteral("imgser001"), method, all);
@@ -39,7 +41,7 @@ std::optional<QString> ChangeOnImageService(ChangeCall& change, const QString& m
                                             const ChangeCall::LookUp& look, const std::function<QString()>& found,
                                             const std::function<void()>& showWait, const std::function<void()>& hideWait) {
     const std::optional<QString> reply =
-        SendChange(change, method, [&] { return Call(method, args); }, look, found, showWait, hideWait);
+        SendChange(change, method, [&](const ChangeSend& sent) { return Call(sent, args); }, look, found, showWait, hideWait);
     // The albums may or may not be as sent: the next load reads them from the service.
     if (!reply && change.unconfirmed()) frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
     return reply;

@@ -310,7 +310,7 @@ bool UploadRunController::sendPrepared(int i, bool retry, const QString& sent) {
     UploadSlot& s = m_slots.slot[size_t(i)];
     const auto show = [&] { CALL_REQUIRED_HOOK(m_slots.view.showSlot, i); };
     const QString method = QStringLiteral("UploadFile01");
-    const auto send = [&]() -> QString {
+    const auto send = [&](const ChangeSend& change) -> QString {
         s.progress = SlotProgress::Uploading;
         const qint64 sentBytes = QFileInfo(sent).size();
         s.bytesTotal = sentBytes;
@@ -322,7 +322,7 @@ bool UploadRunController::sendPrepared(int i, bool retry, const QString& sent) {
             show();
         };
         return view.send ? view.send(sent, labWebDir(), s.txtMemo, progress)
-                         : CallImageService(sent, method,
+                         : CallImageService(sent, change,
                                             UploadFile01Arguments(labWebDir(), QStringLiteral("0"), QStringLiteral("www"),
                                                                   s.txtMemo),
                                             progress);

@@ -110,7 +110,9 @@ std::optional<QString> SearchRange(const DateSearchView& view, const QString& me
 }
 
 namespace {
-QString Call(const QString& method, const QStringList& args) {
+// A read by its method's name, or a change by its send's pass (ChangeSend).
+template <class Method>
+QString Call(const Method& method, const QStringList& args) {
     QList<SoapArgument> all{CurrentUserName, LoginField(5), LoginField(6)};
     for (const QString& a : args) all.append(a);
     return ServiceCall(kEndpoint, method, all);
@@ -140,8 +142,8 @@ std::optional<QString> DeletePostOnBlogService(const DateSearchView& view, Chang
         if (!time) return ChangeSeen::Unknown;
         return SeenInList(blogwriter::PostsSince(listMethod, table, *time), ChangeLeaves::NoRow, matches);
     };
-    return SendChange(deletion, method, [&] { return Call(method, args); }, look, [] { return kOK_0001; }, view.showWait,
-                      view.hideWait);
+    return SendChange(deletion, method, [&](const ChangeSend& sent) { return Call(sent, args); }, look,
+                      [] { return kOK_0001; }, view.showWait, view.hideWait);
 }
 
 void ReportUnreadableTime() { ReportServiceError(VbError(13, QStringLiteral("类型不匹配"))); }

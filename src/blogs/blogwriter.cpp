@@ -419,11 +419,10 @@ void BlogWriterController::cmdUpload_Click() {
     // and an edit must name the post by the title the service gives it now.
     const std::optional<QString> answer = SendChange(
         m_publication, m_editMode ? QStringLiteral("EditBlog") : QStringLiteral("UploadBlog"),
-        [&] {
+        [&](const ChangeSend& change) {
             if (!m_editMode)
-                return ServiceCall(kEndpoint, QStringLiteral("UploadBlog"),
-                                   {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
-            return ServiceCall(kEndpoint, QStringLiteral("EditBlog"),
+                return ServiceCall(kEndpoint, change, {CurrentUserName, LoginField(5), LoginField(6), sentTitle, category, body});
+            return ServiceCall(kEndpoint, change,
                                {CurrentUserName, LoginField(5), LoginField(6), m_oldTime, m_oldTitle, newTitle,
                                 category, body});
         },

@@ -111,8 +111,8 @@ void MicroBlogWriterController::cmdUpload_Click() {
     // Posted again after no answer, the post is looked for first: it must not go up twice.
     const std::optional<QString> answer = SendChange(
         m_post, QStringLiteral("UploadTBlog"),
-        [&] {
-            return ServiceCall(QStringLiteral("webser002"), QStringLiteral("UploadTBlog"),
+        [&](const ChangeSend& change) {
+            return ServiceCall(QStringLiteral("webser002"), change,
                                {CurrentUserName, LoginField(5), LoginField(6), sent, labImgURL,
                                 labImgURL.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")});
         },

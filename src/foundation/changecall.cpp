@@ -59,7 +59,8 @@ ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& ca
     try {
         {
             const changedoor::LookedUpSend lookedUp(method, where);
-            r.reply = call();
+            const ChangeSend pass(method);
+            r.reply = call(pass);
         }
         r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
         forget();

@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 #include <source_location>
+#include <type_traits>
+#include <utility>
 
 // What a look on the service made of a change.
 enum class ChangeSeen {
@@ -39,8 +41,21 @@ bool SameTextAsSent(const QString& listed, const QString& sent);
 
 class ChangeCall {
 public:
-    // Sends the change: its reply, or a VbError when the call failed.
-    using Send = std::function<QString()>;
+    // Sends the change: its reply, or a VbError when the call failed. Given the send's pass, the
+    // call names no method of its own: ServiceCall(endpoint, change, args).
+    class Send {
+    public:
+        template <class F>
+            requires std::is_invocable_r_v<QString, F&, const ChangeSend&>
+        Send(F call) : m_call(std::move(call)) {}  // NOLINT: implicit on purpose
+        template <class F>
+            requires(std::is_invocable_r_v<QString, F&> && !std::is_invocable_r_v<QString, F&, const ChangeSend&>)
+        Send(F call) : m_call([call = std::move(call)](const ChangeSend&) mutable { return call(); }) {}  // NOLINT
+        QString operator()(const ChangeSend& change) const { return m_call(change); }
+
+    private:
+        std::function<QString(const ChangeSend&)> m_call;
+    };
     // Looks on the service for the change, made at or after since.
     using LookUp = std::function<ChangeSeen(const QDateTime& since)>;
 

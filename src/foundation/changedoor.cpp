@@ -50,6 +50,16 @@ QString Place(const std::source_location& where) {
 
 QString Refusal::text() const { return QStringLiteral("the change door refused %1 from %2: %3").arg(method, from, why); }
 
+namespace {
+[[noreturn]] void Refuse(const Refusal& refusal) {
+    // A refusal no test drives reaches the member as a service error like any other: the line
+    // says what it was and where it came from.
+    qWarning("tavolin: %s", qUtf8Printable(refusal.text()));
+    if (refused) refused(refusal);
+    throw VbError(VbError::PermissionDenied, refusal.method + QStringLiteral(" 未经更改核对，不予发送"), ChangeDoorRefused);
+}
+}  // namespace
+
 void Pass(const QString& method, Resend resend, const std::source_location& where) {
     if (!kChangingMethods.contains(method, Qt::CaseInsensitive)) return;
     LookedUpSend::Mark& send = t_lookedUp;
@@ -58,15 +68,17 @@ void Pass(const QString& method, Resend resend, const std::source_location& wher
         return;
     }
     if (resend == Resend::SameResult && kSameResultMethods.contains(method)) return;
-    const Refusal refusal{method, WhyRefused(method, resend), Place(where)};
-    // A refusal no test drives reaches the member as a service error like any other: the line
-    // says what it was and where it came from.
-    qWarning("tavolin: %s", qUtf8Printable(refusal.text()));
-    if (refused) refused(refusal);
-    throw VbError(VbError::PermissionDenied, method + QStringLiteral(" 未经更改核对，不予发送"), ChangeDoorRefused);
+    Refuse({method, WhyRefused(method, resend), Place(where)});
 }
 
 LookedUpSend::LookedUpSend(const QString& method, const std::source_location& where) : m_outer(t_lookedUp) {
+    // One send runs at a time on a thread: a send begun inside another's, at any event-loop level,
+    // would put its mark over the other's and let its own change out under it.
+    if (m_outer.level != -1)
+        Refuse({method,
+                QStringLiteral("a ChangeCall::send inside the ChangeCall::send of %1 (sent from %2): one send runs at a time")
+                    .arg(m_outer.method, m_outer.from),
+                Place(where)});
     t_lookedUp = {LoopLevel(), method, Place(where), false};
 }
 

@@ -60,6 +60,21 @@ enum class Resend {
 // The source of the VbError a refused call throws; a refusal, not a call without an answer.
 inline const QString ChangeDoorRefused = QStringLiteral("ChangeDoor: a change sent outside the change look-up");
 
+// The one call a ChangeCall::send lets out, handed to that call: the send's method, named once
+// where the change is sent, which the service calls take in place of a name. Only the send makes
+// one and it is never copied, so a change call written with it compiles only inside a send's call.
+class ChangeSend {
+public:
+    const QString& method() const { return m_method; }
+    ChangeSend(const ChangeSend&) = delete;
+    ChangeSend& operator=(const ChangeSend&) = delete;
+
+private:
+    friend class ChangeCall;
+    explicit ChangeSend(const QString& method) : m_method(method) {}
+    QString m_method;
+};
+
 namespace changedoor {
 
 // Where a call came from: its function, file and line ("BlogWriter::publish()::<lambda()> at
@@ -87,7 +102,8 @@ void Pass(const QString& method, Resend resend = Resend::Repeats,
           const std::source_location& where = std::source_location::current());
 
 // Held by ChangeCall::send around its call: one call of method passes the door; where is the
-// place of the send.
+// place of the send. Made while another send's call runs on this thread (at any event-loop level),
+// it is refused as Pass refuses a call, naming both sends, and the inner send fails with that.
 class LookedUpSend {
 public:
     LookedUpSend(const QString& method, const std::source_location& where);

@@ -61,7 +61,8 @@ public:
 
 std::unique_ptr<SoapClient> ServiceDoor::NewClient(const QStringList& wsdlUrls) {
     for (qsizetype i = 0;; ++i) {
-        auto client = std::make_unique<SoapClient>(SoapClient::Key());
+        // Made in place: a key is neither copied nor moved, so make_unique cannot pass one on.
+        std::unique_ptr<SoapClient> client(new SoapClient(SoapClient::Key()));
         try {
             client->MSSoapInit(wsdlUrls.at(i), QString(), QString(), QString());
             return client;
@@ -96,6 +97,11 @@ QString ServiceCall(const QString& endpoint, const QString& method, const QList<
     changedoor::Pass(method, Resend::Repeats, where);
     const QList<SoapArgument> sent = WithSettledProof(method, args);
     return ServiceDoor::NewClient({ServiceWsdlUrl(endpoint, method)})->call(method, sent);
+}
+
+QString ServiceCall(const QString& endpoint, const ChangeSend& change, const QList<SoapArgument>& args,
+                    WaitIndicator* wait, const std::source_location& where) {
+    return ServiceCall(endpoint, change.method(), args, wait, where);
 }
 
 // The login's own calls carry the password being tried, so no proof is settled for them.
@@ -223,6 +229,11 @@ QString CallImageService(const QString& path, const QString& method, const Image
     } catch (const std::bad_alloc&) {
         return kError_0000;  // too large to send
     }
+}
+
+QString CallImageService(const QString& path, const ChangeSend& change, const ImageServiceArguments& arguments,
+                         const std::function<void(qint64, qint64)>& progress, const std::source_location& where) {
+    return CallImageService(path, change.method(), arguments, progress, Resend::Repeats, where);
 }
 
 QString SendFileToImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,

@@ -76,6 +76,9 @@ private:
 // the door.
 QString ServiceCall(const QString& endpoint, const QString& method, const QList<SoapArgument>& args,
                     WaitIndicator* wait = nullptr, const std::source_location& where = std::source_location::current());
+// ServiceCall of the change a ChangeCall::send sends, by its pass: the method is the send's.
+QString ServiceCall(const QString& endpoint, const ChangeSend& change, const QList<SoapArgument>& args,
+                    WaitIndicator* wait = nullptr, const std::source_location& where = std::source_location::current());
 
 // A session may not know which password's proof the service takes (a password change whose outcome
 // is unknown). The login installs a settler, called with every call's method and arguments before
@@ -227,6 +230,10 @@ using ImageServiceArguments = std::function<QList<SoapArgument>(const QString& e
 QString CallImageService(const QString& path, const QString& method, const ImageServiceArguments& arguments,
                          const std::function<void(qint64 sent, qint64 total)>& progress = {},
                          Resend resend = Resend::Repeats,
+                         const std::source_location& where = std::source_location::current());
+// CallImageService of the change a ChangeCall::send sends, by its pass: the method is the send's.
+QString CallImageService(const QString& path, const ChangeSend& change, const ImageServiceArguments& arguments,
+                         const std::function<void(qint64 sent, qint64 total)>& progress = {},
                          const std::source_location& where = std::source_location::current());
 // CallImageService with every failure of the call as "Error_0000", but kProofToldReply for a call
 // the proof settler kept back.

@@ -49,8 +49,8 @@ void DescriptionEditorController::cmdOK_Click() {
     };
     const std::optional<QString> answer = SendChange(
         m_edit, QStringLiteral("EditPicMemo"),
-        [&] {
-            return ServiceCall(QStringLiteral("webser002"), QStringLiteral("EditPicMemo"),
+        [&](const ChangeSend& change) {
+            return ServiceCall(QStringLiteral("webser002"), change,
                                {CurrentUserName, LoginField(5), LoginField(6), labWebDir,
                                 labFileName + labWebPath.right(4), description});
         },

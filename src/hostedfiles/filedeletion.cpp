@@ -105,8 +105,8 @@ void FileManagerController::cmdDelSelectFiles_Click() {
     QString stampFound;
     const std::optional<QString> answer = SendChange(
         m_deletion, QStringLiteral("DelFile"),
-        [&] {
-            return ServiceCall(QStringLiteral("imgser001"), QStringLiteral("DelFile"),
+        [&](const ChangeSend& change) {
+            return ServiceCall(QStringLiteral("imgser001"), change,
                                {CurrentUserName, LoginField(5), LoginField(6), album, names});
         },
         [&](const QDateTime&) { return FilesGone(album, addresses, &stampFound); },

@@ -462,7 +462,10 @@ bool SingleFileUploadController::sendReplacement(const QString& send) {
     Table found;
     const QString method = QStringLiteral("UploadFile02");
     const ChangeCall::Result r = m_replacement.send(
-        method, [&] { return CallImageService(send, method, UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address)); },
+        method,
+        [&](const ChangeSend& change) {
+            return CallImageService(send, change, UploadFile02Arguments(album, frm上传单个文件Labels::labFileName, address));
+        },
         [&](const QDateTime& since) { return ReplacementWentUp(album, address, kb, since, &found); });
     const QString reply = r.answered() ? r.reply : kError_0000;
     if (r.held()) {

@@ -107,8 +107,8 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
         if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}, false};
         const std::optional<QString> reply = SendChange(
             pending.call, QStringLiteral("EditPsw"),
-            [&] {
-                return ServiceCall(QStringLiteral("webser001"), QStringLiteral("EditPsw"),
+            [&](const ChangeSend& change) {
+                return ServiceCall(QStringLiteral("webser001"), change,
                                    {CurrentUserName, LoginField(5), newDigest, LoginField(6)});
             },
             [&](const QDateTime&) { return PasswordHeld(newDigest, pending.digests); }, [] { return kOK_0001; },

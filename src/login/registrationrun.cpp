@@ -89,7 +89,7 @@ void RunRegistration(const RegistrationInput& input, RegistrationView& view, Cha
     const QString method = QStringLiteral("Register");
     CALL_REQUIRED_HOOK(view.showWait);
     const ChangeCall::Result r = registration.send(
-        method, [&] { return ServiceCall(QStringLiteral("regser001"), method, args); },
+        method, [&](const ChangeSend& change) { return ServiceCall(QStringLiteral("regser001"), change, args); },
         [&](const QDateTime&) { return LookAtAccount(member, digest, true).seen; });
     CALL_REQUIRED_HOOK(view.hideWait);
     CALL_REQUIRED_HOOK(view.enableForm, true);

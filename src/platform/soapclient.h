@@ -47,10 +47,21 @@ public:
     // (OutsideParty, tests/support/outsideparty.h: another client of the service, below the program's
     // door on purpose). Anywhere else a client does not compile, whatever its name is made of: a
     // client made below the door would send a change with no look-up behind it.
-    class Key {
-        Key() = default;
+    // A key is never copied or moved, only made in place where a client is made, so no key can be
+    // had from bytes or memory of another (std::bit_cast asks for a trivially copyable type, a cast
+    // pointer or reference yields a key only to copy, and a derived class cannot reach the maker).
+    // Neither friend may be named or built in src/ (tests/layercheck: housecheck, layercheck).
+    class Key final {
+        Key() {}  // NOLINT: user-provided, with the destructor: a key is never trivial
         friend class ServiceDoor;
         friend class OutsideParty;
+
+    public:
+        ~Key() {}  // NOLINT: see above
+        Key(const Key&) = delete;
+        Key(Key&&) = delete;
+        Key& operator=(const Key&) = delete;
+        Key& operator=(Key&&) = delete;
     };
 
     // The time-out comes from serviceconfig::current().timeoutSeconds.

@@ -179,7 +179,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
     }
 
     const QString method = v.method.isEmpty() ? QStringLiteral("UploadWebsite2") : v.method;
-    const ChangeCall::Result r = change.send(method, [&] { return ServiceCall(v.endpoint, method, args); },
+    const ChangeCall::Result r = change.send(method, [&](const ChangeSend& sent) { return ServiceCall(v.endpoint, sent, args); },
                                              [&](const QDateTime&) { return LookForSentSite(v, sentRows); });
     if (v.hideWait) v.hideWait();
     if (r.held()) {

@@ -219,8 +219,8 @@ void DomainRegistrationController::cmdRegister_Click() {
     // registered, and not sent again, where the service would refuse it as the member's own.
     const std::optional<QString> reply = SendChange(
         m_registration, QStringLiteral("RegDomainNameV2"),
-        [&] {
-            return ServiceCall(kDomainEndpoint, QStringLiteral("RegDomainNameV2"),
+        [&](const ChangeSend& change) {
+            return ServiceCall(kDomainEndpoint, change,
                                {CurrentUserName, LoginField(5), LoginField(6), label, ClientVersion});
         },
         [&](const QDateTime&) { return DomainHeld(label); }, [] { return kOK_0001; }, view.showWait, view.hideWait);

@@ -170,8 +170,8 @@ void SiteProtectionController::cmdNotEncryption_Click() {
     CALL_REQUIRED_HOOK(view.enableNotEncryption, false);
     const std::optional<QString> reply = SendChange(
         m_decryption, QStringLiteral("WebsiteNotEncryption"),
-        [] {
-            return ServiceCall(kEndpoint, QStringLiteral("WebsiteNotEncryption"),
+        [](const ChangeSend& change) {
+            return ServiceCall(kEndpoint, change,
                                {CurrentUserName, LoginField(5), LoginField(6)});
         },
         [](const QDateTime&) {

@@ -430,6 +430,18 @@ TEST_F(ServiceCallTest, TheDoorLetsNoChangeThroughACaseVariantASecondChangeOrASa
              return deletion();
          },
          QStringLiteral("DelFile"), Ends::RefusedAtTheDoor, QStringLiteral("DelFile"), {QStringLiteral("DelFile")}},
+        // Its own send would have put its mark over the deletion's and let the edit out.
+        {"a change sent through its own ChangeCall inside the send of another",
+         [&] {
+             ChangeCall edit;
+             const ChangeCall::Result inner =
+                 edit.send(QStringLiteral("EditPicMemo"), call(QStringLiteral("EditPicMemo"), {CurrentUserName, QStringLiteral("a.jpg")}),
+                           [](const QDateTime&) { return ChangeSeen::Absent; });
+             const QString reply = deletion();
+             if (inner.error) throw *inner.error;
+             return reply;
+         },
+         QStringLiteral("DelFile"), Ends::RefusedAtTheDoor, QStringLiteral("EditPicMemo"), {QStringLiteral("DelFile")}},
         {"a deletion said to leave the same when sent again",
          [jpg] {
              return CallImageService(jpg, QStringLiteral("DelFile"),
@@ -519,6 +531,14 @@ TEST_F(ServiceCallTest, EachRefusalSaysWhatWasWrongAndWhereTheCallCameFromOnTheP
         {"from a timer in an event loop nested inside the send", nested, QStringLiteral("DelFile"),
          QStringLiteral("a changing call from an event loop nested inside the ChangeCall::send of DelFile (sent from %1): a timer's "
                         "or a prompt's call is no part of that send")},
+        {"a send inside the send of another change",
+         [&] {
+             ChangeCall edit;
+             callLine = __LINE__; edit.send(QStringLiteral("EditPicMemo"), deletion(QStringLiteral("EditPicMemo")), [](const QDateTime&) { return ChangeSeen::Absent; });
+             return kOK_0001;
+         },
+         QStringLiteral("DelFile"),
+         QStringLiteral("a ChangeCall::send inside the ChangeCall::send of DelFile (sent from %1): one send runs at a time")},
         {"the send's method in another letter case", deletion(QStringLiteral("delfile")), QStringLiteral("DelFile"),
          QStringLiteral("a changing call spelt otherwise than the ChangeCall::send of DelFile (sent from %1): a method goes out in "
                         "one spelling")},

@@ -7,6 +7,7 @@
 #   the tests' own client (tests/support/outsideparty.h), anywhere in src/. A client made without the
 #   key does not compile (tests/layercheck/doorbad, compilecheck.py); a class of either name defined
 #   elsewhere would make the key, and a client that sends a change below the door, compile;
+# - a name the preprocessor builds from pieces (##) in src/: it could spell either name unread;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
@@ -121,6 +122,9 @@ foreach(f ${sources})
            AND (line MATCHES "(^|[^A-Za-z0-9_])OutsideParty([^A-Za-z0-9_]|$)"
                 OR (NOT f STREQUAL "src/foundation/servicecall.cpp" AND line MATCHES "(^|[^A-Za-z0-9_])ServiceDoor([^A-Za-z0-9_]|$)")))
             report("${f}:${first}" "${line}" "a SOAP client's key made below the change door of foundation/servicecall")
+        endif()
+        if(f MATCHES "^src/" AND line MATCHES "##")
+            report("${f}:${first}" "${line}" "a name the preprocessor builds from pieces, which no check can read")
         endif()
         if(f MATCHES "^tests/" AND line MATCHES "(^|[^A-Za-z0-9_])Q(VERIFY|VERIFY2|COMPARE|TRY_[A-Z_]+|FAIL|SKIP|EXPECT_FAIL|VERIFY_THROWS_[A-Z_]+|VERIFY_EXCEPTION_THROWN|COMPARE_[A-Z]+)[ \t]*(\\(|$)")
             report("${f}:${first}" "${line}" "a QtTest check, which fails no GoogleTest test")

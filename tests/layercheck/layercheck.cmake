@@ -9,6 +9,9 @@
 # state comes through its own face, foundation/memberfacts.h, which state/ serves); platform/
 # reaches no other folder; app/ reaches all. An include counts however it is written: in quotes or
 # angle brackets, or through "..".
+# Fails too when a file of src/ includes one outside src/ (through "..", or by the tests' own
+# include roots, tests/ and support/): the tests' support, whose outside party makes SOAP clients
+# below the change door, is on the tests' include path only.
 # Fails too when files of the floors everything stands on (platform/, foundation/, state/) include
 # each other, a header and its source counting as one file, as
 # foundation/tabletext and foundation/cachefiles once did: two of them, or a ring of any length,
@@ -43,6 +46,7 @@ file(GLOB_RECURSE sources RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/src/*.h ${SOURC
 set(edges)
 set(problems 0)
 set(upward 0)
+set(outside 0)
 foreach(f ${sources})
     string(REGEX REPLACE "^src/([^/]+)/.*$" "\\1" folder "${f}")
     list(FIND floors "${folder}" floor)
@@ -63,6 +67,13 @@ foreach(f ${sources})
         elseif(header MATCHES "(^|/)\\.\\.(/|$)")
             get_filename_component(resolved "${header}" ABSOLUTE BASE_DIR "${here}")
             file(RELATIVE_PATH header "${SOURCE_ROOT}/src" "${resolved}")
+        endif()
+        # The program's sources reach nothing outside src/: the tests' support (their outside party
+        # makes SOAP clients below the change door) stands only on the tests' include path.
+        if(header MATCHES "^\\.\\./" OR header MATCHES "^(tests|support)/")
+            message(SEND_ERROR "${f}: includes <${header}>, which is outside src/: the program reaches nothing of the tests'")
+            math(EXPR outside "${outside} + 1")
+            continue()
         endif()
         # Which files of the ground floors include which, a header and its source counting as one.
         string(REGEX REPLACE "\\.(h|cpp)$" "" from "${f}")
@@ -210,7 +221,10 @@ endif()
 if(knots GREATER 0)
     message(SEND_ERROR "layercheck: ${knots} knot(s) of files include each other")
 endif()
-if(problems GREATER 0 OR upward GREATER 0 OR knots GREATER 0)
+if(outside GREATER 0)
+    message(SEND_ERROR "layercheck: ${outside} include(s) reach outside src/")
+endif()
+if(problems GREATER 0 OR upward GREATER 0 OR knots GREATER 0 OR outside GREATER 0)
     message(FATAL_ERROR "layercheck: the layers or the floors are crossed, or files are knotted")
 endif()
-message(STATUS "layercheck: the model layer includes no window header, every include between folders points down, and no files include each other")
+message(STATUS "layercheck: the model layer includes no window header, every include between folders points down, no files include each other, and none reaches outside src/")
