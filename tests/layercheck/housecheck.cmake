@@ -8,6 +8,8 @@
 #   key does not compile (tests/layercheck/doorbad, compilecheck.py); a class of either name defined
 #   elsewhere would make the key, and a client that sends a change below the door, compile;
 # - a name the preprocessor builds from pieces (##) in src/: it could spell either name unread;
+# - a class named ChangeCall defined in src/ outside foundation/changecall.h: it would make the
+#   send's pass (ChangeSend), which only the change look-up hands to a send's call;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
@@ -122,6 +124,10 @@ foreach(f ${sources})
            AND (line MATCHES "(^|[^A-Za-z0-9_])OutsideParty([^A-Za-z0-9_]|$)"
                 OR (NOT f STREQUAL "src/foundation/servicecall.cpp" AND line MATCHES "(^|[^A-Za-z0-9_])ServiceDoor([^A-Za-z0-9_]|$)")))
             report("${f}:${first}" "${line}" "a SOAP client's key made below the change door of foundation/servicecall")
+        endif()
+        if(f MATCHES "^src/" AND NOT f STREQUAL "src/foundation/changecall.h"
+           AND line MATCHES "(^|[^A-Za-z0-9_])(class|struct)[ \t]+ChangeCall[ \t]*(final[ \t]*)?([:{]|$)")
+            report("${f}:${first}" "${line}" "the change look-up's class defined outside foundation/changecall.h, which would make the send's pass")
         endif()
         if(f MATCHES "^src/" AND line MATCHES "##")
             report("${f}:${first}" "${line}" "a name the preprocessor builds from pieces, which no check can read")
