@@ -245,7 +245,11 @@ void MemberStore::writeDomainFile(const QString& label, const Member& m) {
 void MemberStore::settleDomain(Member& m) {
     const QString named = m.domain.toLower();
     const auto holder = m_domainHolders.constFind(named);
-    if (!named.isEmpty() && holder == m_domainHolders.cend()) {
+    // A file that does not parse beside a record nothing tells older is written from that record,
+    // as a missing one is (an accept would otherwise give the member's own domain up).
+    const bool damagedFile = holder != m_domainHolders.cend() && holder->isEmpty();
+    const Hold h = hold(m);
+    if (!named.isEmpty() && (holder == m_domainHolders.cend() || (damagedFile && !h.record && !h.page))) {
         // A claim of the time before the files: the file is written now, and held in memory
         // when the folder takes no write.
         try {
@@ -428,9 +432,16 @@ void MemberStore::takeWhatStands(Member& m) {
     }
     // A lost claim is given up: the domains' files gave the member its domain, if any, and its
     // claim's stamp.
-    if (h.domain)
+    if (h.domain && m_domainHolders.contains(h.lostDomain) && m_domainHolders.value(h.lostDomain).isEmpty()) {
+        // A domain whose file does not parse is no other member's: the record's claim is taken,
+        // its file written first.
+        m.domain = h.lostDomain;
+        writeDomainFile(m.domain, m);
+        m_domainHolders.insert(m.domain, m.name);
+    } else if (h.domain) {
         m.domainClaimed = m.domain.isEmpty() ? QString()
                                              : QJsonDocument::fromJson(ReadAll(domainPath(m.domain))).object()[QStringLiteral("claimed")].toString();
+    }
     m_held.remove(m.name);
     try {
         save(m);

@@ -806,4 +806,42 @@ TEST_F(Holds, WhereTheGuardWasLostTheOperatorGivesTheMemberANewPassword) {
     }
 }
 
+// The domain's file that does not parse: beside a record held as older it keeps the label from
+// every other member and holds the record naming it; accepted, the member keeps its domain (the
+// file is written from the accepted record). Beside the newest record it holds nobody: it is
+// written from that record, and the site answers at the domain.
+TEST_F(Holds, ADomainFileThatDoesNotParseIsNeverAnotherMembersAndIsWrittenFromARecordNothingHolds) {
+    const QString file = QStringLiteral("domains/sharedsite.json");
+    Emulator& first = start();
+    Member& a = add(kFirst, QStringLiteral("pw111111"));
+    add(kSecond, QStringLiteral("pw222222"));
+    ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+    const QByteArray older = testsupport::readFile(record(kFirst));
+    ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
+    stop();
+    testsupport::writeFile(record(kFirst), older);
+    testsupport::writeFile(path(file), "{\"member\": \"fir");
+
+    Emulator& held = start();
+    ASSERT_TRUE(held.store().hold(member(kFirst)).domain) << held.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said(kFirst).join(QString()).contains(QStringLiteral("does not parse")));
+    EXPECT_NE(Send(held, QStringLiteral("RegDomainNameV2"), Who(member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
+    EXPECT_TRUE(member(kSecond).domain.isEmpty());
+    ASSERT_EQ(Accept(held, kFirst).status, 200);
+    EXPECT_FALSE(held.store().isHeld(member(kFirst)));
+    ASSERT_NE(held.store().findByDomain(kLabel), nullptr);
+    EXPECT_EQ(held.store().findByDomain(kLabel)->name, kFirst);
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(file))).object()[QStringLiteral("member")].toString(), kFirst);
+    EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("公开的网站")));
+    stop();
+
+    testsupport::writeFile(path(file), "not a domain");
+    Emulator& e = start();
+    EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said(kFirst).isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(file))).object()[QStringLiteral("member")].toString(), kFirst);
+    EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("公开的网站")));
+    EXPECT_NE(Send(e, QStringLiteral("RegDomainNameV2"), Who(member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
+}
+
 }  // namespace holds
