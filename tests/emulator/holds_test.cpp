@@ -138,6 +138,23 @@ public:
         service->store().save(m);
         return m;
     }
+    // A member at the domain, its site published (or protected with a question of its own), then
+    // protected with 暗号？ and 芝麻; stopped with the record from before that protection put back.
+    // Gives the newest record.
+    QByteArray protectedOverAnOlderRecord(bool olderProtects) {
+        Emulator& first = start();
+        Member& a = add(kFirst, QStringLiteral("pw111111"));
+        EXPECT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+        EXPECT_EQ(olderProtects ? Protect(first, a, QStringLiteral("旧的网站"), QStringLiteral("旧问题？"), QStringLiteral("旧答案"))
+                                : Publish(first, a, QStringLiteral("公开的网站")),
+                  QStringLiteral("OK_0001"));
+        const QByteArray older = testsupport::readFile(record(kFirst));
+        EXPECT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
+        stop();
+        const QByteArray newest = testsupport::readFile(record(kFirst));
+        testsupport::writeFile(record(kFirst), older);
+        return newest;
+    }
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
     QString record(const QString& name) const { return path(QStringLiteral("members/%1/member.json").arg(name)); }
     QString counts(const QString& name) const { return path(QStringLiteral("counts/%1.json").arg(name)); }
@@ -422,15 +439,8 @@ TEST_F(Holds, AHeldMembersProtectedSiteAsksItsQuestionAndAcceptingTheOlderRecord
         SCOPED_TRACE(acceptCall ? "the older record accepted" : "the newer record put back");
         QTemporaryDir fresh;
         dir.swap(fresh);
-        Emulator& first = start();
-        Member& a = add(kFirst, QStringLiteral("pw111111"));
-        ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
-        ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
-        const QByteArray older = testsupport::readFile(record(kFirst));
-        ASSERT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
-        stop();
-        const QByteArray newest = testsupport::readFile(record(kFirst));
-        testsupport::writeFile(record(kFirst), older);
+        const QByteArray newest = protectedOverAnOlderRecord(false);
+        if (HasFatalFailure()) return;
 
         Emulator& held = start();
         ASSERT_TRUE(held.store().hold(member(kFirst)).record);
@@ -679,19 +689,8 @@ TEST_F(Holds, AGuardMissingOrDamagedIsNeverMadeFromAnOlderRecordAndTheNewerRecor
         SCOPED_TRACE(c.what);
         QTemporaryDir fresh;
         dir.swap(fresh);
-        Emulator& first = start();
-        Member& a = add(kFirst, QStringLiteral("pw111111"));
-        ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
-        if (c.olderProtects) {
-            ASSERT_EQ(Protect(first, a, QStringLiteral("旧的网站"), QStringLiteral("旧问题？"), QStringLiteral("旧答案")), QStringLiteral("OK_0001"));
-        } else {
-            ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
-        }
-        const QByteArray older = testsupport::readFile(record(kFirst));
-        ASSERT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
-        stop();
-        const QByteArray newest = testsupport::readFile(record(kFirst));
-        testsupport::writeFile(record(kFirst), older);
+        const QByteArray newest = protectedOverAnOlderRecord(c.olderProtects);
+        if (HasFatalFailure()) return;
         c.fault(*this);
 
         Emulator& held = start();
