@@ -2,6 +2,7 @@
 
 #include "emulator/httpfront.h"
 #include "emulator/pages.h"
+#include "foundation/md5.h"
 #include "platform/vberror.h"
 
 #include <QHostAddress>
@@ -474,11 +475,23 @@ HttpResponse Emulator::handleControl(const HttpRequest& r) {
         if (o.contains(QStringLiteral("protectionKey"))) m->protectionKey = o[QStringLiteral("protectionKey")].toString();
         if (o.contains(QStringLiteral("realName"))) m->realName = o[QStringLiteral("realName")].toBool();
         if (o.contains(QStringLiteral("edition"))) m->edition = o[QStringLiteral("edition")].toString();
+        // The operator gives a member who no longer knows its password a new one (its guard first,
+        // as any password change), which the member then changes to its own.
+        // A held member's record is not written: the hold is settled first (see accept).
+        const QString before = m->digest;
+        if (o.contains(QStringLiteral("password"))) {
+            const QString password = o[QStringLiteral("password")].toString();
+            if (password.isEmpty()) return bad(QStringLiteral("password 不能为空。"));
+            if (m_store->isHeld(*m))
+                return HttpResponse::Text(QStringLiteral("会员 %1 的资料正在核对：请先放回较新的文件，或 accept。").arg(m->name), 409);
+            m->digest = Md5Hex(password);
+        }
         try {
             if (o.contains(QStringLiteral("domain"))) m_store->setDomain(*m, o[QStringLiteral("domain")].toString());
             m_store->save(*m);
             if (o.contains(QStringLiteral("albumStamp"))) m_store->setAlbumStamp(*m, o[QStringLiteral("albumStamp")].toString());
         } catch (const VbError& e) {
+            m->digest = before;
             return HttpResponse::Text(e.description(), 500);
         }
         return ok();

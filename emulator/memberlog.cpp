@@ -84,6 +84,7 @@ QJsonObject RecordJson(const Member& m) {
     o[QStringLiteral("protectionQuestion")] = m.protectionQuestion;
     o[QStringLiteral("protectionAnswer")] = m.protectionAnswer;
     o[QStringLiteral("homeAlbum")] = m.homeAlbum;
+    if (m.pageNewerThanSettings) o[QStringLiteral("pageNewer")] = true;
     o[QStringLiteral("edition")] = m.edition;
     o[QStringLiteral("hasSpace")] = m.hasSpace;
     o[QStringLiteral("realName")] = m.realName;
@@ -119,6 +120,7 @@ bool RecordFromJson(const QJsonObject& o, Member& m) {
     m.protectionQuestion = o[QStringLiteral("protectionQuestion")].toString();
     m.protectionAnswer = o[QStringLiteral("protectionAnswer")].toString();
     m.homeAlbum = o[QStringLiteral("homeAlbum")].toString();
+    m.pageNewerThanSettings = o[QStringLiteral("pageNewer")].toBool();
     m.edition = o[QStringLiteral("edition")].toString(QStringLiteral("1"));
     m.hasSpace = o[QStringLiteral("hasSpace")].toBool(true);
     m.realName = o[QStringLiteral("realName")].toBool();

@@ -36,17 +36,37 @@ bool OnlyLoginDiffers(const QByteArray& a, const QByteArray& b) {
     QJsonObject x = QJsonDocument::fromJson(a).object();
     QJsonObject y = QJsonDocument::fromJson(b).object();
     if (x.isEmpty() || y.isEmpty()) return false;
-    x.remove(QStringLiteral("lastLogin"));
-    y.remove(QStringLiteral("lastLogin"));
+    // The login also takes back the note it told (a newer page than the settings).
+    for (const QString& key : {QStringLiteral("lastLogin"), QStringLiteral("pageNewer")}) {
+        x.remove(key);
+        y.remove(key);
+    }
     return x == y;
 }
 
-// How a member's home page is protected, as its own file keeps it.
-QByteArray ProtectionJson(const Member& m) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("key"), m.protectionKey},
-                                     {QStringLiteral("question"), m.protectionQuestion},
-                                     {QStringLiteral("answer"), m.protectionAnswer}})
-        .toJson();
+// What an older record must never take back, as the member's guard file keeps it: how its home
+// page is protected and its password's digest.
+QJsonObject GuardOf(const Member& m) {
+    return QJsonObject{{QStringLiteral("key"), m.protectionKey},
+                       {QStringLiteral("question"), m.protectionQuestion},
+                       {QStringLiteral("answer"), m.protectionAnswer},
+                       {QStringLiteral("digest"), m.digest}};
+}
+
+// The guard with the count of the record save it goes with, so that a record saved after it (put
+// back, newer than what the file was made from) is told from an older one.
+QByteArray GuardJson(const Member& m, qint64 recordGeneration) {
+    QJsonObject o = GuardOf(m);
+    o[QStringLiteral("record")] = double(recordGeneration);
+    return QJsonDocument(o).toJson();
+}
+
+void TakeGuard(Member& m, const QJsonObject& o) {
+    m.protectionKey = o[QStringLiteral("key")].toString();
+    m.protectionQuestion = o[QStringLiteral("question")].toString();
+    m.protectionAnswer = o[QStringLiteral("answer")].toString();
+    // A file of the time before it kept the password leaves the record's.
+    if (o.contains(QStringLiteral("digest"))) m.digest = o[QStringLiteral("digest")].toString();
 }
 
 // The highest generation the lines of a log carry; false when it cannot be read whole.
@@ -225,7 +245,11 @@ void MemberStore::writeDomainFile(const QString& label, const Member& m) {
 void MemberStore::settleDomain(Member& m) {
     const QString named = m.domain.toLower();
     const auto holder = m_domainHolders.constFind(named);
-    if (!named.isEmpty() && holder == m_domainHolders.cend()) {
+    // A file that does not parse beside a record nothing tells older is written from that record,
+    // as a missing one is (an accept would otherwise give the member's own domain up).
+    const bool damagedFile = holder != m_domainHolders.cend() && holder->isEmpty();
+    const Hold h = hold(m);
+    if (!named.isEmpty() && (holder == m_domainHolders.cend() || (damagedFile && !h.record && !h.page))) {
         // A claim of the time before the files: the file is written now, and held in memory
         // when the folder takes no write.
         try {
@@ -305,8 +329,13 @@ QStringList MemberStore::accept(const QString& name) {
         takeWhatStands(*find(kept));
         if (!reload(kept)) throw VbError(VbError::PathFileAccess, QStringLiteral("The folder of %1 does not read").arg(name));
     }
-    const Member* again = find(kept);
-    if (!isHeld(*again)) return {};
+    Member* again = find(kept);
+    if (!isHeld(*again)) {
+        // What the guard kept over the record (the newest password, the protection) goes into it.
+        if (QJsonDocument::fromJson(ReadAll(memberDir(*again) + QStringLiteral("/member.json"))).object() != RecordJson(*again))
+            save(*again);
+        return {};
+    }
     tellHeld(*again);
     return m_held.value(again->name).why;
 }
@@ -336,7 +365,10 @@ void MemberStore::takeWhatStands(Member& m) {
             if (IsPendingPageFile(file)) removals << dir.filePath(file);
         }
         std::sort(whole.begin(), whole.end(), PageIsOlder);
+        const QString named = m.sitePageFile;
         m.sitePageFile = whole.isEmpty() ? QString() : whole.takeLast();
+        // A newer page than the record's settings made: the member's next apply would replace it.
+        if (!m.sitePageFile.isEmpty() && m.sitePageFile != named) m.pageNewerThanSettings = true;
         m.replacedPage.clear();
         for (const QString& page : std::as_const(whole)) removals << dir.filePath(page);
     }
@@ -400,9 +432,16 @@ void MemberStore::takeWhatStands(Member& m) {
     }
     // A lost claim is given up: the domains' files gave the member its domain, if any, and its
     // claim's stamp.
-    if (h.domain)
+    if (h.domain && m_domainHolders.contains(h.lostDomain) && m_domainHolders.value(h.lostDomain).isEmpty()) {
+        // A domain whose file does not parse is no other member's: the record's claim is taken,
+        // its file written first.
+        m.domain = h.lostDomain;
+        writeDomainFile(m.domain, m);
+        m_domainHolders.insert(m.domain, m.name);
+    } else if (h.domain) {
         m.domainClaimed = m.domain.isEmpty() ? QString()
                                              : QJsonDocument::fromJson(ReadAll(domainPath(m.domain))).object()[QStringLiteral("claimed")].toString();
+    }
     m_held.remove(m.name);
     try {
         save(m);
@@ -418,28 +457,83 @@ QString MemberStore::protectionPath(const Member& m) const {
 }
 
 void MemberStore::settleProtection(Member& m) {
+    const QString path = protectionPath(m);
+    // A record held as older than what was stored, or one naming a page or a domain that tells
+    // it older, may not be the newest: nothing is made from it. (A log held says nothing of it.)
+    const Hold h = hold(m);
+    const bool recordHeld = h.record || h.page || h.domain;
     QByteArray bytes;
-    const QJsonDocument kept = ReadWhole(protectionPath(m), &bytes) ? QJsonDocument::fromJson(bytes) : QJsonDocument();
+    const bool exists = QFileInfo::exists(path);
+    const QJsonDocument kept = exists && ReadWhole(path, &bytes) ? QJsonDocument::fromJson(bytes) : QJsonDocument();
     if (kept.isObject()) {
-        // The file is written before the record: an older record, or one a kill kept from being
-        // saved after it, takes the protection the file gives.
         const QJsonObject o = kept.object();
-        m.protectionKey = o[QStringLiteral("key")].toString();
-        m.protectionQuestion = o[QStringLiteral("question")].toString();
-        m.protectionAnswer = o[QStringLiteral("answer")].toString();
-        m_protections.insert(m.name, bytes);
+        if (o.contains(QStringLiteral("record"))) {
+            // The file is written before the record: one made with a later save than the record's
+            // (an older record put back, or one a kill kept from being saved after it) gives the
+            // guard; a record as new as that save or newer (the newer copy put back) keeps its own.
+            if (qint64(o[QStringLiteral("record")].toDouble()) > m.recordGeneration) TakeGuard(m, o);
+        } else {
+            // A file of the time before the count: which of the two is newer cannot be told, so the
+            // page stays behind whichever protects it (the record's question when both do and it
+            // is not held: a start of the time before may have made the file from an older record).
+            Member fromFile = m;
+            TakeGuard(fromFile, o);
+            const bool recordProtects = !m.protectionKey.isEmpty();
+            if (!fromFile.protectionKey.isEmpty() && (!recordProtects || recordHeld)) {
+                m.protectionKey = fromFile.protectionKey;
+                m.protectionQuestion = fromFile.protectionQuestion;
+                m.protectionAnswer = fromFile.protectionAnswer;
+            } else if (!recordProtects && recordHeld) {
+                // Neither protects, and the file may be one such a start made from this older
+                // record: held as a missing file is.
+                holdForGuard(m, QStringLiteral("was made before it counted the record it went with"));
+                return;
+            }
+        }
+        m_protections.insert(m.name, QJsonDocument(GuardOf(m)).toJson());
+        // The file brought up to what the member now is, with its count; one beside a record that
+        // may be older is left as it is until the hold is settled.
+        QJsonObject content = o;
+        content.remove(QStringLiteral("record"));
+        if (!recordHeld && (GuardOf(m) != content || !o.contains(QStringLiteral("record")))) {
+            try {
+                paths::WriteFileSafely(path, GuardJson(m, m.recordGeneration));
+            } catch (const VbError& e) {
+                noteWriteFailure(e);
+            }
+        }
         return;
     }
-    // A folder of the time before the files: written from the record, held in memory when the
-    // folder takes no write.
-    m_protections.insert(m.name, ProtectionJson(m));
+    if (recordHeld) {
+        holdForGuard(m, exists ? QStringLiteral("does not parse") : QStringLiteral("is missing"));
+        return;
+    }
+    // Nothing holds the record, so it is the newest: the file is written from it (a folder
+    // of the time before the files, or one put back without them), held in memory when the folder
+    // takes no write.
+    m_protections.insert(m.name, QJsonDocument(GuardOf(m)).toJson());
     try {
-        if (!QDir().mkpath(QFileInfo(protectionPath(m)).path()))
-            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(protectionPath(m)).path());
-        paths::WriteFileSafely(protectionPath(m), ProtectionJson(m));
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(path).path());
+        paths::WriteFileSafely(path, GuardJson(m, m.recordGeneration));
     } catch (const VbError& e) {
         noteWriteFailure(e);
     }
+}
+
+void MemberStore::holdForGuard(Member& m, const QString& fault) {
+    // Never made from a record that may be older: the member is held for it, and its site stays
+    // behind what its record names, the only protection left to read (not served when it names
+    // none, or when the page shown is newer than the record).
+    Hold& h = m_held[m.name];
+    h.protection = true;
+    h.why << QStringLiteral("its guard %1 %2, so how its home page is protected and its newest password cannot be told; "
+                            "%3 until the newer guard or the newer record %4 is put back, or what stands is accepted")
+                 .arg(protectionPath(m), fault,
+                      m.protectionKey.isEmpty() || h.page ? QStringLiteral("its site is not served")
+                                                : QStringLiteral("its site asks the question its record names"),
+                      memberDir(m) + QStringLiteral("/member.json"));
+    m_protections.remove(m.name);
 }
 
 void MemberStore::noteWriteFailure(const VbError& e) {
@@ -731,33 +825,34 @@ void MemberStore::save(Member& m) {
     if (!QDir().mkpath(dir)) throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + dir);
     // The record first, the counts after it: a kill between leaves the counts behind the record,
     // which a start takes for a change in flight, never for an older record.
-    // The protection first: from then on no older record opens the page.
-    const QByteArray protection = ProtectionJson(m);
-    const QByteArray formerProtection = m_protections.value(m.name);
-    const bool protectionChanged = protection != formerProtection;
-    if (protectionChanged) {
-        if (!QDir().mkpath(QFileInfo(protectionPath(m)).path()))
-            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(protectionPath(m)).path());
-        paths::WriteFileSafely(protectionPath(m), protection);
-        m_protections.insert(m.name, protection);
-    }
+    // The guard first: from then on no older record opens the page or takes the password back.
     Member saved = m;
     ++saved.recordGeneration;
+    const QByteArray guard = QJsonDocument(GuardOf(m)).toJson();
+    const QString guardPath = protectionPath(m);
+    QByteArray formerGuard;
+    const bool guardChanged = guard != m_protections.value(m.name);
+    if (guardChanged) {
+        formerGuard = ReadAll(guardPath);
+        if (!QDir().mkpath(QFileInfo(guardPath).path()))
+            throw VbError(VbError::PathNotFound, QStringLiteral("Path not found: ") + QFileInfo(guardPath).path());
+        paths::WriteFileSafely(guardPath, GuardJson(m, saved.recordGeneration));
+    }
     const QByteArray bytes = QJsonDocument(RecordJson(saved)).toJson();
     try {
         paths::WriteFileSafely(dir + QStringLiteral("/member.json"), bytes);
     } catch (const VbError&) {
-        // A record that cannot be written keeps no protection of its own: the file goes back.
-        if (protectionChanged) {
-            m_protections.insert(m.name, formerProtection);
+        // A record that cannot be written keeps no guard of its own: the file goes back.
+        if (guardChanged) {
             try {
-                if (formerProtection.isEmpty()) QFile::remove(protectionPath(m));
-                else paths::WriteFileSafely(protectionPath(m), formerProtection);
+                if (formerGuard.isEmpty()) QFile::remove(guardPath);
+                else paths::WriteFileSafely(guardPath, formerGuard);
             } catch (const VbError&) {
             }
         }
         throw;
     }
+    if (guardChanged) m_protections.insert(m.name, guard);
     m.recordGeneration = saved.recordGeneration;
     m_savedRecords.insert(m.name, bytes);
     writeCounts(m);

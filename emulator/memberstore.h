@@ -7,9 +7,10 @@
 // counters ("service.json") and, outside the members' folders, how many changes each of a member's
 // records has stored ("counts/<name>.json"), so that an older copy of a record, or of the member's
 // whole folder, is told from the newest, which member holds each registered domain
-// ("domains/<label>.json"), so that an older record never gives the domain away, and how each
-// member's home page is protected ("protection/<name>.json"), so that an older record never opens
-// it. A change costs the same however much the member keeps. Every change has one commit
+// ("domains/<label>.json"), so that an older record never gives the domain away, and each
+// member's guard ("protection/<name>.json": how its home page is protected and its password's
+// digest, with the count of the record save it went with), so that an older record never opens
+// the page nor takes the member's newest password back. A change costs the same however much the member keeps. Every change has one commit
 // point (a rename, or one appended line), so a kill leaves the one state or the other; the start
 // (memberstart.h) finishes what a stored line began, and never removes a file or a page because
 // no record names it. Every stored name is one safe path component, so nothing escapes the data
@@ -77,6 +78,9 @@ struct Member {
     QString protectionQuestion;  // the question and answer of the protection
     QString protectionAnswer;
     QString homeAlbum;        // album of the home-page album cell, as the last publish named it
+    // The site shows a page newer than these settings (an accept took the newest whole page over
+    // an older record's): the next login tells the member once.
+    bool pageNewerThanSettings = false;
     QString edition = QStringLiteral("1");
     bool hasSpace = true;
     bool realName = false;
@@ -120,10 +124,14 @@ struct Hold {
     bool page = false;        // its record names a page that is missing while another stands, or not every page
     bool record = false;      // its record is older than the count kept of its saves, or its counts do not parse
     bool domain = false;      // its record names a domain another member holds
+    // its guard's file (protection and password, see MemberStore) is missing or does not parse
+    // while the record cannot be taken for the newest: the site stays behind the question its
+    // record names, or is not served when it names none or a newer page is shown
+    bool protection = false;
     QStringList why;          // one cause each, naming the file at fault
     QString shownPage;        // while the page is held: the newest whole page, served in its place
     QString lostDomain;       // while the domain is held: the label its record names, another member's
-    bool any() const { return albums || posts || page || record || domain; }
+    bool any() const { return albums || posts || page || record || domain || protection; }
 };
 
 // The thumbnail of a stored picture, a JPEG whose longer side is 100 px, kept in the album's
@@ -188,8 +196,8 @@ public:
     // it), its newest whole page as its site (the record's settings as they are; other pages and
     // pages of publishes never acknowledged go), its album folders as its albums (each file the
     // log does not name listed under its own name), its posts log as it reads, and a domain claim
-    // another member holds given up. Its domain and its home page's protection stay as the
-    // service keeps them apart. The member is then read again from its folder as a start would;
+    // another member holds given up. Its domain, its home page's protection and its password stay
+    // as the service keeps them apart (the guard, written from the record when it was lost). The member is then read again from its folder as a start would;
     // what still holds it (a log that cannot be read) is given back, one cause each, and empty
     // when nothing does. Throws VbError when the member is not held or a write fails.
     QStringList accept(const QString& name);
@@ -299,9 +307,13 @@ private:
     // its domain where its record names none.
     void settleDomain(Member& m);
     void tellHeld(const Member& m);
-    // The member's home-page protection as its own file keeps it (written from the record when
-    // there is none yet, as for a folder of the time before the files).
+    // The member's guard (home-page protection and password) as its own file keeps it, unless the
+    // record is newer than the save the file went with. A file that is missing or does not parse
+    // is written from the record only when nothing holds the member; otherwise the member is held
+    // for it and its site stays behind the strictest protection its record or file names.
     void settleProtection(Member& m);
+    // Holds the member for its guard's file, which has the fault named.
+    void holdForGuard(Member& m, const QString& fault);
     QString protectionPath(const Member& m) const;
     // Reads the member again from its folder, as a start would (false: its record no longer reads).
     bool reload(const QString& name);
@@ -342,7 +354,7 @@ private:
     QHash<QString, Hold> m_held;  // by member name
     QHash<QString, QString> m_domainHolders;  // lower-case label -> member name (empty: a file that did not read)
     QHash<QString, QByteArray> m_savedRecords;  // by member name: the record as last read or written
-    QHash<QString, QByteArray> m_protections;   // by member name: its protection's file as last read or written
+    QHash<QString, QByteArray> m_protections;   // by member name: its guard as last read or written (GuardJson)
     QByteArray m_savedCounters;
 };
 

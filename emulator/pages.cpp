@@ -126,6 +126,12 @@ HttpResponse VerificationPage(const HttpRequest& r, const Member& m) {
 HttpResponse MemberSitePage(const HttpRequest& r, const Member* m, Emulator& e) {
     if (r.path != QLatin1String("/") && r.path.compare(QLatin1String("/index.html"), Qt::CaseInsensitive) != 0)
         return NotFound(r);
+    // While how the page is protected cannot be told, the page is served only behind the question
+    // its record names, and only its record's own page: a newer page may be one the member
+    // protected otherwise since.
+    if (const Hold h = m ? e.store().hold(*m) : Hold(); h.protection && (m->protectionKey.isEmpty() || h.page))
+        return HttpResponse::Html(Layout(QStringLiteral("网站暂时不能访问"),
+                                         QStringLiteral("<p>%1 正在由服务器管理员核对，暂时不能访问。</p>").arg(Esc(r.host))), 503);
     if (m && !m->protectionKey.isEmpty() && vb::Trim(r.queryValue(QStringLiteral("answer"))) != m->protectionAnswer)
         return VerificationPage(r, *m);
     const QString page = m ? e.store().sitePage(*m) : QString();
@@ -199,21 +205,21 @@ HttpResponse AccountPage(const HttpRequest& r) {
 }
 
 // The password-recovery form, and its answer once sent. No mail leaves the local service, so the
-// answer says where the demo member's password is shown instead; it never names a password.
+// answer says how a member gets a password here: the service's operator sets one (the control
+// API's member command), which the member then changes to its own. It never names a password.
 HttpResponse RecoveryPage(const HttpRequest& r) {
     const QString title = QStringLiteral("找回密码");
+    const QString how = QStringLiteral("<p class=\"how\">本地模拟服务不发送邮件。请与服务器管理员联系，说明您的会员名，"
+                                       "由管理员为您设置一个新密码；用新密码登录后，请在“修改密码”中改成只有您自己知道的密码。</p>");
     if (r.hasQueryKey(QStringLiteral("u")))
         return HttpResponse::Html(Layout(
-            title, QStringLiteral("<p class=\"answer\">已收到会员 %1 的找回密码请求。</p>"
-                                  "<p>本地模拟服务不发送邮件，也不在网页上显示密码。演示会员的会员名和密码"
-                                  "见模拟器启动时输出的前两行（“demo member: 会员名 密码”）。</p>"
-                                  "<p><a href=\"getbackpassword.aspx\">返回</a></p>")
-                       .arg(Esc(r.queryValue(QStringLiteral("u")).trimmed()))));
+            title, QStringLiteral("<p class=\"answer\">已收到会员 %1 的找回密码请求。</p>").arg(Esc(r.queryValue(QStringLiteral("u")).trimmed())) + how +
+                       QStringLiteral("<p>演示会员的会员名和密码见模拟器启动时输出的前两行（“demo member: 会员名 密码”）。</p>"
+                                      "<p><a href=\"getbackpassword.aspx\">返回</a></p>")));
     return HttpResponse::Html(Layout(
         title, QStringLiteral("<p>请输入会员名和注册时填写的电子邮箱。</p>"
                               "<form method=\"get\" action=\"getbackpassword.aspx\"><p>会员名 <input name=\"u\"></p>"
-                              "<p>电子邮箱 <input name=\"e\"></p><p><input type=\"submit\" value=\"提交\"></p></form>"
-                              "<p>本地模拟服务不发送邮件；演示会员的密码见模拟器启动时的输出。</p>")));
+                              "<p>电子邮箱 <input name=\"e\"></p><p><input type=\"submit\" value=\"提交\"></p></form>") + how));
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ const QHash<QString, bool Hold::*>& HeldReads() {
     static const QHash<QString, bool Hold::*> reads{
         {QStringLiteral("GetDirInfo"), &Hold::albums},  {QStringLiteral("GetDirFileInfo"), &Hold::albums},
         {QStringLiteral("GetBlogList"), &Hold::posts},  {QStringLiteral("GetBlog"), &Hold::posts},
-        {QStringLiteral("GetTBlogList"), &Hold::posts},
+        {QStringLiteral("GetTBlogList"), &Hold::posts}, {QStringLiteral("WebsiteEncryptionInfo"), &Hold::protection},
     };
     return reads;
 }
@@ -167,7 +167,7 @@ const QHash<QString, bool Hold::*>& HeldReads() {
 QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
     const auto read = HeldReads().constFind(method);
     const auto change = ChangingMethods().constFind(method);
-    const bool reads = read != HeldReads().constEnd() || method == QLatin1String("WebsiteEncryptionInfo");
+    const bool reads = read != HeldReads().constEnd();
     if (!reads && change == ChangingMethods().constEnd()) return QString();
     const Credentials at = reads ? Credentials{0, 1, 2} : *change;
     // A record older than its count keeps an older password: neither the newest password nor
@@ -267,8 +267,10 @@ QString ServiceLogic::loginReply(const Member& m) const {
     if (hold.posts) heldRows += Row({QStringLiteral("BlogInfo")});
     if (hold.domain) heldRows += Row({QStringLiteral("DomainInfo"), hold.lostDomain});
     const QString held = heldRows.isEmpty() ? QString() : heldRows + QStringLiteral("HeldInfo") + kT;
+    // An accept took a page newer than these settings as the site: said once, at this login.
+    const QString newerPage = m.pageNewerThanSettings ? Row({QStringLiteral("1")}) + QStringLiteral("NewerPageInfo") + kT : QString();
     return QStringLiteral("__Login__OK__") + Row(record) + QStringLiteral("LoginBackInfo") + kT + Row(site) +
-           QStringLiteral("SiteInfo") + kT + notices + QStringLiteral("SysInfo") + kT + SpacePriceTable() + held;
+           QStringLiteral("SiteInfo") + kT + notices + QStringLiteral("SysInfo") + kT + SpacePriceTable() + held + newerPage;
 }
 
 QString ServiceLogic::LoginSoftV2(const QStringList& a) {
@@ -285,6 +287,8 @@ QString ServiceLogic::LoginSoftV2(const QStringList& a) {
     // Kept in memory only: the record goes to disk with the member's next change or at the stop,
     // so a login costs no write (the time of the last login is all that a kill can lose).
     m->lastLogin = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Told once; kept like the login's time (a login is no change).
+    m->pageNewerThanSettings = false;
     return reply;
 }
 
@@ -459,6 +463,7 @@ QString ServiceLogic::publishSite(const QStringList& a, const std::function<void
         m->replacedPage = before.sitePageFile;
         m->sitePageFile = newPage;
         m->settings = fields;
+        m->pageNewerThanSettings = false;
         m->published = a[7];
         alsoStore(*m);
         m_store.save(*m);

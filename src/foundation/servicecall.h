@@ -163,6 +163,12 @@ QString HeldLoginMessage();
 QString HeldPartsMessage(const QStringList& parts, const QString& lostDomain);
 // The domain the member's record names, which another member registered first.
 QString LostDomainMessage(const QString& label);
+// What the main window says once after a login whose table NewerPageInfo says that the service's
+// operator took a page newer than the member's settings as the site: an apply now replaces it.
+inline const QString kNewerPageMessage =
+    QStringLiteral("服务器管理员核对了您的帐户：访问者现在看到的网站首页是您最近一次发布的，比这里显示的网站设置新。"
+                   "您下次点击“应用到网站中”时，网站上这个较新的首页会被这里较早的设置替换；"
+                   "如果要保留它，请先按网站上的样子修改这里的设置。");
 // The message of a domain test that found the label taken: the lost claim's wording when the
 // label is the member's own claim the service holds (lostClaim, LostDomainClaim), else taken.
 QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken);

@@ -220,6 +220,8 @@ void RunLogin(const LoginInput& input, LoginView& view) {
         UserServerPrefix = LoginInfo(0, 6);
         LoadSiteSettings(ExtractTable(text, QStringLiteral("SiteInfo")).row(0));
         ReadHeldParts(ExtractTable(text, QStringLiteral("HeldInfo")));
+        const Table newerPage = ExtractTable(text, QStringLiteral("NewerPageInfo"));
+        SitePageNewer = !newerPage.isNull() && newerPage.rows() > 0;
         // Every login keeps the member's prefix for the next login's host, so a damaged or stale
         // remembered prefix mends itself with the next login that works. A settings file that
         // cannot be written does not stop the login: the store keeps the value for this run and

@@ -71,6 +71,9 @@ inline bool SiteSettingsHeld = false;
 // (empty: none). The main window says them once; a test of that domain says it again.
 inline QStringList HeldParts;
 inline QString LostDomainClaim;
+// True when the login's table NewerPageInfo said that the site shows a page newer than these
+// settings (the service's operator took it over an older copy of them): the main window says it once.
+inline bool SitePageNewer = false;
 
 // The parameter record of the open editor dialog; its opener erases it and sizes it (14 entries
 // for the cell and preface editors, 5 for the colour dialog, 15 for the music editor).
@@ -93,6 +96,7 @@ inline void ResetSiteState() {
     SiteSettingsHeld = false;
     HeldParts.clear();
     LostDomainClaim.clear();
+    SitePageNewer = false;
     CellRecord.clear();
     DialogState = 0;
     EditorKind = 0;

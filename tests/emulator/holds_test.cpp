@@ -138,6 +138,23 @@ public:
         service->store().save(m);
         return m;
     }
+    // A member at the domain, its site published (or protected with a question of its own), then
+    // protected with 暗号？ and 芝麻; stopped with the record from before that protection put back.
+    // Gives the newest record.
+    QByteArray protectedOverAnOlderRecord(bool olderProtects) {
+        Emulator& first = start();
+        Member& a = add(kFirst, QStringLiteral("pw111111"));
+        EXPECT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+        EXPECT_EQ(olderProtects ? Protect(first, a, QStringLiteral("旧的网站"), QStringLiteral("旧问题？"), QStringLiteral("旧答案"))
+                                : Publish(first, a, QStringLiteral("公开的网站")),
+                  QStringLiteral("OK_0001"));
+        const QByteArray older = testsupport::readFile(record(kFirst));
+        EXPECT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
+        stop();
+        const QByteArray newest = testsupport::readFile(record(kFirst));
+        testsupport::writeFile(record(kFirst), older);
+        return newest;
+    }
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
     QString record(const QString& name) const { return path(QStringLiteral("members/%1/member.json").arg(name)); }
     QString counts(const QString& name) const { return path(QStringLiteral("counts/%1.json").arg(name)); }
@@ -217,10 +234,10 @@ TEST_F(Holds, CountsThatDoNotParseHoldTheirMemberAloneAndEveryOtherMemberIsServe
 }
 
 // An older record put back across a password change holds the record: the login is told held on
-// the newest password and on the one the older record keeps. Lifted either way: the newer record
-// put back (the newest password logs in, the old one is wrong), or the older copy accepted on
-// purpose (the control API, or its counts removed while the service is stopped: the old password
-// logs in, the newest is wrong).
+// the newest password and on the one the older record keeps. Lifted either way, the newer record
+// put back or the older copy accepted on purpose (the control API, or its counts removed while the
+// service is stopped), the newest password logs in and the old one is wrong: the member's guard
+// kept it, and an accepted record takes it.
 TEST_F(Holds, AnOlderRecordIsToldHeldAtTheLoginUntilTheNewerIsPutBackOrTheOlderAccepted) {
     enum class Way { NewerBack, AcceptCall, CountsRemoved };
     for (const Way way : {Way::NewerBack, Way::AcceptCall, Way::CountsRemoved}) {
@@ -258,14 +275,17 @@ TEST_F(Holds, AnOlderRecordIsToldHeldAtTheLoginUntilTheNewerIsPutBackOrTheOlderA
         }
         Emulator& e = *service;
         EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
-        const bool newestKept = way == Way::NewerBack;
-        EXPECT_EQ(Login(e, kFirst, QStringLiteral("newpass1")).startsWith(QStringLiteral("__Login__OK__")), newestKept);
-        EXPECT_EQ(Login(e, kFirst, QStringLiteral("oldpass1")).startsWith(QStringLiteral("__Login__OK__")), !newestKept);
-        EXPECT_EQ(Login(e, kFirst, newestKept ? QStringLiteral("oldpass1") : QStringLiteral("newpass1")), QStringLiteral("__Login__False__"));
+        EXPECT_TRUE(Login(e, kFirst, QStringLiteral("newpass1")).startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_EQ(Login(e, kFirst, QStringLiteral("oldpass1")), QStringLiteral("__Login__False__"));
+        if (way == Way::AcceptCall) {
+            EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(record(kFirst))).object()[QStringLiteral("digest")].toString(),
+                      Md5Hex(QStringLiteral("newpass1")));
+        }
         // Counted from here on: the next start holds nothing.
         stop();
         start();
         EXPECT_FALSE(service->store().isHeld(member(kFirst))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Login(*service, kFirst, QStringLiteral("newpass1")).startsWith(QStringLiteral("__Login__OK__")));
         stop();
     }
 }
@@ -419,15 +439,8 @@ TEST_F(Holds, AHeldMembersProtectedSiteAsksItsQuestionAndAcceptingTheOlderRecord
         SCOPED_TRACE(acceptCall ? "the older record accepted" : "the newer record put back");
         QTemporaryDir fresh;
         dir.swap(fresh);
-        Emulator& first = start();
-        Member& a = add(kFirst, QStringLiteral("pw111111"));
-        ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
-        ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
-        const QByteArray older = testsupport::readFile(record(kFirst));
-        ASSERT_EQ(Protect(first, a, QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")), QStringLiteral("OK_0001"));
-        stop();
-        const QByteArray newest = testsupport::readFile(record(kFirst));
-        testsupport::writeFile(record(kFirst), older);
+        const QByteArray newest = protectedOverAnOlderRecord(false);
+        if (HasFatalFailure()) return;
 
         Emulator& held = start();
         ASSERT_TRUE(held.store().hold(member(kFirst)).record);
@@ -517,6 +530,16 @@ TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
              testsupport::writeFile(t.counts(kFirst), "{\"record\": 3, \"albu");
              return std::pair{t.counts(kFirst), good};
          }},
+        // (Its record is held too: the protection counted a save.)
+        {"guard: missing beside an older member.json across a protection", &Hold::protection, "",
+         [&](Holds& t) {
+             auto put = olderCopy(t, t.record(kFirst), [&] {
+                 ASSERT_EQ(Protect(*t.service, t.member(kFirst), QStringLiteral("加密的网站"), QStringLiteral("暗号？"), QStringLiteral("芝麻")),
+                           QStringLiteral("OK_0001"));
+             });
+             QFile::remove(t.path(QStringLiteral("protection/first1.json")));
+             return put;
+         }},
         {"domain claim: its record names a domain another member registered first", &Hold::domain, "DomainInfo|sharedsite",
          [&](Holds& t) {
              EXPECT_EQ(t.service->logic().RegDomainNameV2(Who(t.member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
@@ -556,6 +579,7 @@ TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
                 EXPECT_EQ(login, QStringLiteral("__Login__Held__"));
             }
             EXPECT_EQ(Send(held, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+            const bool pageHeld = held.store().hold(member(kFirst)).page;
             if (acceptCall) {
                 const HttpResponse accepted = Accept(held, kFirst);
                 EXPECT_EQ(accepted.status, 200) << accepted.body.toStdString();
@@ -572,6 +596,9 @@ TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
             const QString back = Login(e, kFirst, QStringLiteral("pw111111"));
             ASSERT_TRUE(back.startsWith(QStringLiteral("__Login__OK__"))) << back.left(100).toStdString();
             EXPECT_EQ(HeldRows(back), QStringList());
+            // A page accepted over the record's settings is newer than them: told at this login only.
+            EXPECT_EQ(back.contains(QStringLiteral("NewerPageInfo{///T}")), pageHeld && acceptCall);
+            EXPECT_FALSE(Login(e, kFirst, QStringLiteral("pw111111")).contains(QStringLiteral("NewerPageInfo")));
             // Nothing the member stored is lost: the file the older log did not name is listed
             // when accepted, the newer log's when put back.
             const Album* album = member(kFirst).album(QStringLiteral("旅行"));
@@ -625,6 +652,195 @@ TEST_F(Holds, AHeldPageIsNeverOneOfAPublishThatWasNotAcknowledged) {
     Emulator& again = start();
     EXPECT_TRUE(said(kFirst).isEmpty()) << again.startNotices().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Visit(again, kLabel).contains(QStringLiteral("第三版")));
+}
+
+// The member's guard (how its home page is protected, its password) missing or damaged at a
+// start with an older record, or one an earlier start made from that record: never made from
+// it; the member is held for it, its site stays behind the question its record names or is not
+// served, and the protection record is not read. The newer record put back wins: the member is
+// served, its site asks the newest question, its login and protection record show it, the guard
+// is written from it, and the start after says nothing. A guard that does not parse beside the
+// newest record is written from that record.
+TEST_F(Holds, AGuardMissingOrDamagedIsNeverMadeFromAnOlderRecordAndTheNewerRecordPutBackWins) {
+    const QString guard = QStringLiteral("protection/first1.json");
+    struct Case {
+        const char* what;
+        bool olderProtects;  // the older record names a question of its own
+        std::function<void(Holds&)> fault;  // by the test's hand, while stopped
+        const char* visitorMeets;  // empty: the site is not served
+    };
+    const Case cases[] = {
+        {"the folder put back without protection/", false,
+         [](Holds& t) { QDir(t.path(QStringLiteral("protection"))).removeRecursively(); }, ""},
+        // (The page shown is newer than the record: the record's question does not guard it.)
+        {"the first start of a folder that had no guard, its older record protected", true,
+         [&guard](Holds& t) { QFile::remove(t.path(guard)); }, ""},
+        {"a guard that does not parse", false, [&guard](Holds& t) { testsupport::writeFile(t.path(guard), "{\"key\": \"0a1b"); }, ""},
+        {"the guard an earlier start made from the older record", false,
+         [&guard](Holds& t) {
+             testsupport::writeFile(t.path(guard), QJsonDocument(QJsonObject{{QStringLiteral("key"), QString()},
+                                                                             {QStringLiteral("question"), QString()},
+                                                                             {QStringLiteral("answer"), QString()}})
+                                                       .toJson());
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir fresh;
+        dir.swap(fresh);
+        const QByteArray newest = protectedOverAnOlderRecord(c.olderProtects);
+        if (HasFatalFailure()) return;
+        c.fault(*this);
+
+        Emulator& held = start();
+        ASSERT_TRUE(held.store().hold(member(kFirst)).protection) << held.startNotices().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(said(kFirst).size(), 1);
+        EXPECT_TRUE(said(kFirst)[0].contains(path(guard))) << said(kFirst)[0].toStdString();
+        const QByteArray guardWhileHeld = testsupport::readFile(path(guard));
+        const QString visit = Visit(held, kLabel);
+        if (*c.visitorMeets) {
+            EXPECT_TRUE(visit.contains(QString::fromUtf8(c.visitorMeets))) << visit.left(300).toStdString();
+        } else {
+            EXPECT_TRUE(visit.startsWith(QStringLiteral("503 "))) << visit.left(300).toStdString();
+        }
+        for (const QString& answer : {QString(), QStringLiteral("芝麻"), QStringLiteral("旧答案")})
+            EXPECT_FALSE(Visit(held, kLabel, answer).contains(QStringLiteral("加密的网站"))) << answer.toStdString();
+        EXPECT_FALSE(Visit(held, kLabel).contains(QStringLiteral("公开的网站")));
+        EXPECT_EQ(Login(held, kFirst, QStringLiteral("pw111111")), QStringLiteral("__Login__Held__"));
+        stop();
+        // Nothing was made from the older record meanwhile.
+        EXPECT_EQ(testsupport::readFile(path(guard)), guardWhileHeld);
+
+        testsupport::writeFile(record(kFirst), newest);
+        Emulator& e = start();
+        EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(said(kFirst).isEmpty()) << said(kFirst).join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("暗号？"))) << Visit(e, kLabel).left(300).toStdString();
+        EXPECT_FALSE(Visit(e, kLabel).contains(QStringLiteral("加密的网站")));
+        EXPECT_TRUE(Visit(e, kLabel, QStringLiteral("芝麻")).contains(QStringLiteral("加密的网站")));
+        const QString login = Login(e, kFirst, QStringLiteral("pw111111"));
+        ASSERT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(100).toStdString();
+        EXPECT_EQ(login.section(QStringLiteral("{/F}"), 15, 15), QStringLiteral("0a1b2c3d"));
+        const QString info = Send(e, QStringLiteral("WebsiteEncryptionInfo"), Who(member(kFirst)));
+        EXPECT_TRUE(info.contains(QStringLiteral("芝麻")) && info.contains(QStringLiteral("暗号？"))) << info.toStdString();
+        const QJsonObject written = QJsonDocument::fromJson(testsupport::readFile(path(guard))).object();
+        EXPECT_EQ(written[QStringLiteral("key")].toString(), QStringLiteral("0a1b2c3d"));
+        EXPECT_EQ(qint64(written[QStringLiteral("record")].toDouble()), member(kFirst).recordGeneration);
+        stop();
+        Emulator& again = start();
+        EXPECT_TRUE(said(kFirst).isEmpty()) << again.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Visit(again, kLabel).contains(QStringLiteral("暗号？")));
+        stop();
+    }
+    // Beside the newest record a guard that does not parse holds nobody: it is written from it.
+    testsupport::writeFile(path(guard), "not a guard");
+    Emulator& e = start();
+    EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("暗号？")));
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(guard))).object()[QStringLiteral("answer")].toString(), QStringLiteral("芝麻"));
+    // An older record across a change that published nothing, its guard lost: its own page stays
+    // behind its own question.
+    const QByteArray protectedRecord = testsupport::readFile(record(kFirst));
+    ASSERT_EQ(e.logic().EditPsw({kFirst, member(kFirst).digest, Md5Hex(QStringLiteral("pw222222")), member(kFirst).prefix}), QStringLiteral("OK_0001"));
+    stop();
+    testsupport::writeFile(record(kFirst), protectedRecord);
+    QFile::remove(path(guard));
+    Emulator& held = start();
+    ASSERT_TRUE(held.store().hold(member(kFirst)).protection);
+    EXPECT_FALSE(held.store().hold(member(kFirst)).page);
+    EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("暗号？")));
+    EXPECT_FALSE(Visit(held, kLabel).contains(QStringLiteral("加密的网站")));
+    EXPECT_TRUE(Visit(held, kLabel, QStringLiteral("芝麻")).contains(QStringLiteral("加密的网站")));
+}
+
+// An older record put back across a password change with the member's guard lost as well: the
+// accept takes the record's password (nothing kept the newest), and the operator gives the member
+// a new one through the control API (refused while the member is held), which logs in and stays
+// across the next start; the recovery page tells the member to ask the operator for one.
+TEST_F(Holds, WhereTheGuardWasLostTheOperatorGivesTheMemberANewPassword) {
+    {
+        Emulator& first = start();
+        Member& a = add(kFirst, QStringLiteral("oldpass1"));
+        const QByteArray older = testsupport::readFile(record(kFirst));
+        ASSERT_EQ(first.logic().EditPsw({a.name, a.digest, Md5Hex(QStringLiteral("newpass1")), a.prefix}), QStringLiteral("OK_0001"));
+        stop();
+        testsupport::writeFile(record(kFirst), older);
+        QFile::remove(path(QStringLiteral("protection/first1.json")));
+
+        Emulator& held = start();
+        ASSERT_TRUE(held.store().hold(member(kFirst)).record);
+        EXPECT_TRUE(held.store().hold(member(kFirst)).protection);
+        EXPECT_EQ(Login(held, kFirst, QStringLiteral("newpass1")), QStringLiteral("__Login__Held__"));
+        const HttpResponse refused = testsupport::RequestPage(held, QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/member"),
+                                                              QStringLiteral("name=first1"), "POST", R"({"password":"given123"})");
+        EXPECT_EQ(refused.status, 409) << refused.body.toStdString();
+        ASSERT_EQ(Accept(held, kFirst).status, 200);
+        const QString kept = QStringLiteral("oldpass1");
+        const QString gone = QStringLiteral("newpass1");
+        EXPECT_TRUE(Login(held, kFirst, kept).startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_EQ(Login(held, kFirst, gone), QStringLiteral("__Login__False__"));
+        EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(record(kFirst))).object()[QStringLiteral("digest")].toString(), Md5Hex(kept));
+        stop();
+        Emulator& e = start();
+        EXPECT_TRUE(said(kFirst).isEmpty()) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Login(e, kFirst, kept).startsWith(QStringLiteral("__Login__OK__")));
+        // The operator's new password, which the member then changes to its own.
+        const HttpResponse given = testsupport::RequestPage(e, QStringLiteral("127.0.0.1"), QStringLiteral("/__emulator/member"),
+                                                            QStringLiteral("name=first1"), "POST", R"({"password":"given123"})");
+        EXPECT_EQ(given.status, 200) << given.body.toStdString();
+        EXPECT_TRUE(Login(e, kFirst, QStringLiteral("given123")).startsWith(QStringLiteral("__Login__OK__")));
+        EXPECT_EQ(Login(e, kFirst, kept), QStringLiteral("__Login__False__"));
+        stop();
+        Emulator& again = start();
+        EXPECT_TRUE(Login(again, kFirst, QStringLiteral("given123")).startsWith(QStringLiteral("__Login__OK__")));
+        const HttpResponse recovery = testsupport::RequestPage(again, again.hosts().hostName(ServiceHost::Recovery),
+                                                               QStringLiteral("/usersys/getbackpassword.aspx"), QStringLiteral("u=first1"));
+        const QString page = QString::fromUtf8(recovery.body);
+        EXPECT_TRUE(page.contains(QStringLiteral("请与服务器管理员联系")) && page.contains(QStringLiteral("新密码")) &&
+                    page.contains(QStringLiteral("修改密码")))
+            << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("given123")));
+        stop();
+    }
+}
+
+// The domain's file that does not parse: beside a record held as older it keeps the label from
+// every other member and holds the record naming it; accepted, the member keeps its domain (the
+// file is written from the accepted record). Beside the newest record it holds nobody: it is
+// written from that record, and the site answers at the domain.
+TEST_F(Holds, ADomainFileThatDoesNotParseIsNeverAnotherMembersAndIsWrittenFromARecordNothingHolds) {
+    const QString file = QStringLiteral("domains/sharedsite.json");
+    Emulator& first = start();
+    Member& a = add(kFirst, QStringLiteral("pw111111"));
+    add(kSecond, QStringLiteral("pw222222"));
+    ASSERT_EQ(first.logic().RegDomainNameV2(Who(a) << kLabel), QStringLiteral("OK_0001"));
+    const QByteArray older = testsupport::readFile(record(kFirst));
+    ASSERT_EQ(Publish(first, a, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
+    stop();
+    testsupport::writeFile(record(kFirst), older);
+    testsupport::writeFile(path(file), "{\"member\": \"fir");
+
+    Emulator& held = start();
+    ASSERT_TRUE(held.store().hold(member(kFirst)).domain) << held.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said(kFirst).join(QString()).contains(QStringLiteral("does not parse")));
+    EXPECT_NE(Send(held, QStringLiteral("RegDomainNameV2"), Who(member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
+    EXPECT_TRUE(member(kSecond).domain.isEmpty());
+    ASSERT_EQ(Accept(held, kFirst).status, 200);
+    EXPECT_FALSE(held.store().isHeld(member(kFirst)));
+    ASSERT_NE(held.store().findByDomain(kLabel), nullptr);
+    EXPECT_EQ(held.store().findByDomain(kLabel)->name, kFirst);
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(file))).object()[QStringLiteral("member")].toString(), kFirst);
+    EXPECT_TRUE(Visit(held, kLabel).contains(QStringLiteral("公开的网站")));
+    stop();
+
+    testsupport::writeFile(path(file), "not a domain");
+    Emulator& e = start();
+    EXPECT_FALSE(e.store().isHeld(member(kFirst))) << e.startNotices().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(said(kFirst).isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(testsupport::readFile(path(file))).object()[QStringLiteral("member")].toString(), kFirst);
+    EXPECT_TRUE(Visit(e, kLabel).contains(QStringLiteral("公开的网站")));
+    EXPECT_NE(Send(e, QStringLiteral("RegDomainNameV2"), Who(member(kSecond)) << kLabel), QStringLiteral("OK_0001"));
 }
 
 }  // namespace holds

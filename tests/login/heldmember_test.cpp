@@ -37,6 +37,9 @@
 #include "platform/statereset.h"
 #include "platform/vbtext.h"
 #include "siteoptions/domainregistration.h"
+#include "siteoptions/siteprotection.h"
+#include "siteoptions/ui/siteprotectionwindow.h"
+#include "site/publishcheck.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
@@ -47,6 +50,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +76,8 @@ const QString kOldPassword = QStringLiteral("oldpass1");
 const QString kNewPassword = QStringLiteral("newpass1");
 const QString kHeldLogin = QStringLiteral(
     "服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
+
+void CloseMainWindow();
 
 class HeldMember : public testsupport::DataRootTest {
 protected:
@@ -210,8 +217,9 @@ TEST_F(HeldMember, TheLoginWindowTellsAHeldRecordHeldOnTheNewestAndTheOldPasswor
 // The operator lifts a hold with the accept call, met through the login window. Counts of one
 // member that do not parse hold that member alone: its login is told held while another member
 // logs in; accepted, it logs in on the password its record holds and its counts parse again. An
-// older record put back across a password change and accepted makes the older password the
-// member's, and stays accepted across the next start.
+// older record put back across a password change and accepted keeps the newest password, which
+// the member's guard kept: it logs in through the login window, the older one is told wrong, and
+// so it stays across the next start.
 TEST_F(HeldMember, TheAcceptCallLiftsAHoldAndDamagedCountsHoldTheirMemberAlone) {
     const QString otherPassword = QStringLiteral("pw222222");
     start();
@@ -246,11 +254,15 @@ TEST_F(HeldMember, TheAcceptCallLiftsAHoldAndDamagedCountsHoldTheirMemberAlone) 
     stop();
     start();
     EXPECT_FALSE(service->store().isHeld(member(kHeld)));
-    EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
+    EXPECT_EQ(recordField(kHeld, "digest"), Md5Hex(kNewPassword));
     prompts.clear();
-    EXPECT_FALSE(logIn(kHeld, kNewPassword));
+    EXPECT_FALSE(logIn(kHeld, kOldPassword));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("用户名或密码错误！")});
-    EXPECT_TRUE(logIn(kHeld, kOldPassword)) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    prompts.clear();
+    logInThroughTheWindow(kHeld, kNewPassword);
+    ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    CloseMainWindow();
 }
 
 // The record put back from before the domain registration: another member, logged in, tests the
@@ -433,13 +445,18 @@ TEST_F(HeldMember, APartHeldMemberLogsInAndTheMainWindowSaysOnceWhatIsHeld) {
 
         ASSERT_EQ(accept(kHeld).status, 200);
         EXPECT_FALSE(service->store().isHeld(member(kHeld)));
-        ResetAllState();
-        prompts.clear();
-        logInThroughTheWindow(kHeld, kOldPassword);
-        ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(FirstTicksTell(prompts), QStringList());
-        EXPECT_FALSE(SiteSettingsHeld);
-        CloseMainWindow();
+        // Accepted across a publish, the settings are older than the page visitors see: the next
+        // login says so once, the one after it nothing.
+        const QStringList toldOnce = c.part == &emu::Hold::page ? QStringList{kNewerPageMessage} : QStringList();
+        for (const QStringList& told : {toldOnce, QStringList()}) {
+            ResetAllState();
+            prompts.clear();
+            logInThroughTheWindow(kHeld, kOldPassword);
+            ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(FirstTicksTell(prompts), told);
+            EXPECT_FALSE(SiteSettingsHeld);
+            CloseMainWindow();
+        }
         stop();
         start();
         EXPECT_FALSE(service->store().isHeld(member(kHeld))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
@@ -565,6 +582,64 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
         }
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
+}
+
+// The member's guard lost beside an older record put back (its folder copied back without
+// protection/): the login window tells the login held, the site is not served, and nothing is
+// made from the older record. The newer record put back: the member logs in through the login
+// window with nothing said, its 网站首页加密 window shows the protection with its question and
+// answer (not 未加密), and the visitor meets the question.
+TEST_F(HeldMember, AGuardLostBesideAnOlderRecordIsSettledByTheNewerRecordAndTheProtectionWindowShowsIt) {
+    start();
+    emu::Member& m = add(kHeld, kOldPassword);
+    m.expiry = QDate::currentDate().addYears(1).toString(Qt::ISODate);
+    service->store().save(m);
+    ASSERT_EQ(service->logic().RegDomainNameV2({m.name, m.digest, m.prefix, kLabel, QStringLiteral("2.0")}), QStringLiteral("OK_0001"));
+    ASSERT_EQ(testsupport::PublishText(service->logic(), m, QStringLiteral("公开的网站")), QStringLiteral("OK_0001"));
+    const QByteArray older = testsupport::readFile(record(kHeld));
+    const QString page = QStringLiteral("&x_;p&d_;加密的网站&x_;/p&d_;");
+    ASSERT_EQ(service->logic().WebsiteEncryption({m.name, QStringLiteral("K2"), m.digest, PublishCheckCode(page), m.prefix, m.domain,
+                                                  QStringLiteral("0a1b2c3d"), QStringLiteral("1"), QStringLiteral("x{/F}"), page,
+                                                  QStringLiteral("暗号？"), QStringLiteral("芝麻")}),
+              QStringLiteral("OK_0001"));
+    stop();
+    const QByteArray newest = testsupport::readFile(record(kHeld));
+    testsupport::writeFile(record(kHeld), older);
+    ASSERT_TRUE(QDir(data.path() + QStringLiteral("/protection")).removeRecursively());
+
+    const QString host = QStringLiteral("www.%1.").arg(kLabel);
+    start();
+    ASSERT_TRUE(service->store().hold(member(kHeld)).protection);
+    expectLoginToldHeld(kHeld, kOldPassword);
+    EXPECT_EQ(testsupport::RequestPage(*service, host + service->hosts().domain, QStringLiteral("/")).status, 503);
+    stop();
+    EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/protection/keeper1.json")));
+
+    testsupport::writeFile(record(kHeld), newest);
+    start();
+    EXPECT_FALSE(service->store().isHeld(member(kHeld))) << service->startNotices().join(QLatin1Char('\n')).toStdString();
+    ResetAllState();
+    prompts.clear();
+    logInThroughTheWindow(kHeld, kOldPassword);
+    ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(FirstTicksTell(prompts), QStringList());
+    MainWindowCommands commands;
+    commands.view.showWait = [] {};
+    commands.view.hideWait = [] {};
+    QString shown, question, answer;
+    commands.windows.protection = [&](QWidget*) {
+        SiteProtectionWindow window;
+        shown = window.labEncryption->text();
+        question = window.cobQuestion->currentText();
+        answer = window.txtAnswer->text();
+    };
+    commands.cmdEncrypt_Click();
+    EXPECT_EQ(shown, kProtectionOn);
+    EXPECT_EQ(question, QStringLiteral("暗号？"));
+    EXPECT_EQ(answer, QStringLiteral("芝麻"));
+    CloseMainWindow();
+    const emu::HttpResponse visit = testsupport::RequestPage(*service, host + service->hosts().domain, QStringLiteral("/"));
+    EXPECT_TRUE(QString::fromUtf8(visit.body).contains(QStringLiteral("暗号？"))) << visit.body.left(300).toStdString();
 }
 
 }  // namespace heldmember

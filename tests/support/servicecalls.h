@@ -36,9 +36,10 @@ inline QString PublishText(emu::ServiceLogic& logic, const emu::Member& m, const
 
 // A request to a host of the service (the control API on "127.0.0.1").
 inline emu::HttpResponse RequestPage(emu::Emulator& e, const QString& host, const QString& path, const QString& query = QString(),
-                                     const QByteArray& method = "GET") {
+                                     const QByteArray& method = "GET", const QByteArray& body = QByteArray()) {
     emu::HttpRequest r;
     r.method = method;
+    r.body = body;
     r.host = host;
     r.authority = host;
     r.path = path;
