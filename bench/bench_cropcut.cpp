@@ -158,7 +158,7 @@ int MeasureCrop(const QString& photo, const QString& root, QSize natural) {
         dialog->imgZoomIn_Click();
         Settle(3000);  // what the view shows after the zoom, as far as it goes
         if (const QString shots = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS"); !shots.isEmpty() && QGuiApplication::primaryScreen())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/crop-zoomed.png"));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/crop-zoomed-%1.png").arg(natural.width()));
         const auto px = [](double twipsValue) { return int(std::lround(twipsValue / twips::kPerPixel)); };
         underFrame = QRect(px(g.frame.left - g.picture.left), px(g.frame.top - g.picture.top), px(g.frame.width), px(g.frame.height));
         QElapsedTimer cut;

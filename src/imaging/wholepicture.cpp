@@ -545,8 +545,13 @@ QImage ResampledPart(const QImage& picture, const QRectF& part, QSize size) {
     return made;
 }
 
-QImage ReadPicturePart(const QString& path, const QRectF& part, QSize size) {
+QImage ReadPicturePart(const QString& path, const QRectF& asked, QSize size) {
     AllowWholePictureReaders();
+    // At the picture's own scale its pixels are handed on as they are: a part lying between whole
+    // pixels would average two of them into each, halving a fine detail's spread.
+    QRectF part = asked;
+    if (qAbs(part.width() - size.width()) < 1e-4 * size.width() && qAbs(part.height() - size.height()) < 1e-4 * size.height())
+        part = QRectF(QPointF(std::round(part.x()), std::round(part.y())), QSizeF(size));
     const QSize natural = PictureSizeAsShown(path);
     if (natural.isEmpty() || size.isEmpty() || part.isEmpty()) return QImage();
     if (!part.intersects(QRectF(QPointF(0, 0), QSizeF(natural)))) return QImage();

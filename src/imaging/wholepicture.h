@@ -72,10 +72,11 @@ QImage ReadWholePicture(const QString& path, int maxSide);
 // what is made of that part alone (a cut, a view zoomed past a reduced copy): part, in the upright
 // picture's own pixels (fractions allowed), comes back as exactly size pixels, each the average of
 // what it covers (spread between its neighbours where the part is enlarged), in one resampling
-// from the pixels read. A JPEG is decoded at the smallest DCT scale that covers twice size (or its
-// own) and only over
-// the part's rows and columns; another kind is read whole at the size that covers it. Null for a
-// file the gate refuses or a part outside the picture. It may take seconds: meant for a thread aside.
+// from the pixels read; at the picture's own scale, its pixels as they are (the part's place
+// rounded to whole pixels). A JPEG is decoded at the smallest DCT scale that covers twice size (or
+// its own) and only over the part's rows and columns; another kind is read whole at the size that
+// covers it. Null for a file the gate refuses or a part outside the picture. It may take seconds:
+// meant for a thread aside.
 QImage ReadPicturePart(const QString& path, const QRectF& part, QSize size);
 
 // Resamples part of picture (its pixels, fractions allowed) onto size pixels: an average over each

@@ -18,6 +18,7 @@
 #include "support/brokenpictures.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
 #include "platform/vbtext.h"
@@ -403,13 +404,21 @@ void zoomTo(frm图像剪裁& w, double factor, int natural) {
 TEST_F(CropWindowTest, AFineDetailedPhotoIsCutFromItsOwnPixelsAtAnyZoom) {
     struct Case {
         int side;
-        double zoom;  // times the photo's own size; 0 its first fit
+        bool progressive;  // a camera's progressive photo of soft gradients and fine texture instead
+        double zoom;       // times the photo's own size; 0 its first fit
         int quarterTurns;
-    } cases[] = {{3000, 0, 0}, {3000, 1, 0}, {3000, 2, 0}, {3000, 1, 1}, {1000, 0, 0}, {1000, 1, 0}};
+    } cases[] = {{3000, false, 0, 0}, {3000, false, 1, 0}, {3000, false, 2, 0}, {3000, false, 1, 1},
+                 {1000, false, 0, 0}, {1000, false, 1, 0}, {3000, true, 1, 0}, {3000, true, 0, 0},
+                 // Centred at its own size, this one stands half a pixel off the frame's grid.
+                 {3001, false, 1, 0}, {3001, true, 1, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.side << " px photo at zoom " << c.zoom << ", turned " << c.quarterTurns);
-        const QString path = QDir(root()).filePath(QStringLiteral("fine%1.jpg").arg(c.side));
-        if (!QFile::exists(path)) writeFineDetailPhoto(path, c.side);
+        SCOPED_TRACE(testing::Message() << c.side << " px " << (c.progressive ? "progressive " : "") << "photo at zoom "
+                                        << c.zoom << ", turned " << c.quarterTurns);
+        const QString path = QDir(root()).filePath(QStringLiteral("fine%1%2.jpg").arg(c.side).arg(c.progressive ? "p" : ""));
+        if (!QFile::exists(path)) {
+            if (c.progressive) ASSERT_TRUE(WriteLargeJpeg(path, {c.side, c.side, true, true, false, 90}));
+            else writeFineDetailPhoto(path, c.side);
+        }
         QImage photo = readJpeg(path);
         if (c.quarterTurns) photo = photo.transformed(QTransform().rotate(90.0 * c.quarterTurns));
         const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
