@@ -156,7 +156,7 @@ int MeasureCrop(const QString& photo, const QString& root, QSize natural) {
         const CropGeometry& g = dialog->logic().geometry;
         dialog->cobStep->setEditText(QString::number(natural.width() / (g.picture.width / twips::kPerPixel), 'g', 17));
         dialog->imgZoomIn_Click();
-        Settle(3000);  // what the view shows after the zoom, as far as it goes
+        Settle(6000);  // what the view shows after the zoom, as far as it goes
         if (const QString shots = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS"); !shots.isEmpty() && QGuiApplication::primaryScreen())
             QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/crop-zoomed-%1.png").arg(natural.width()));
         const auto px = [](double twipsValue) { return int(std::lround(twipsValue / twips::kPerPixel)); };
