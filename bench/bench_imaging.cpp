@@ -15,11 +15,9 @@
 #include "imaging/dibprocess.h"
 #include "imaging/dibsection.h"
 #include "imaging/jpegwriter.h"
-#include "state/imagingstate.h"
 #include "imaging/ui/cropwindow.h"
 #include "state/loginstate.h"
 #include "benchsupport.h"
-#include "state/sitewindowlabels.h"
 #include "platform/paths.h"
 
 namespace {
@@ -89,12 +87,8 @@ CropSession& cropSession() {
 
 // The crop dialog over the photo for a frame of 600 × 400 pixels.
 std::unique_ptr<CropWindow> cropDialog() {
-    SiteWindowLabels::labCutPicPath = cropSession().photo;
-    SiteWindowLabels::labCutFileName = UserFolder + QStringLiteral("/Cut1.jpg");
-    SiteWindowLabels::labWidth = QStringLiteral("9000");
-    SiteWindowLabels::labHeight = QStringLiteral("6000");
-    CropTargetMode = 2;
-    return std::make_unique<CropWindow>();
+    return std::make_unique<CropWindow>(
+        CropSource{cropSession().photo, QSize(), QImage(), 9000, 6000, UserFolder + QStringLiteral("/Cut1.jpg")});
 }
 
 void runConvert(benchmark::State& state, const QStringList& args) {

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kSlotCount = 10;
@@ -314,35 +316,41 @@ void UploadSlotsController::checkSlot(int i) {
             s.status = uploadslots::ConversionNote();
         }
     }
-    // The whole picture is read before anything is shown or cut from it: a file cut short never
-    // reaches the crop, whose own output would be whole.
-    QImage picture = probe.decode(path, uploadslots::kPreviewPixels);
-    if (picture.isNull()) throw unreadable();
     QSize pixels = probe.pictureSize(path);
     if (!pixels.isValid()) throw unreadable();
-    if (variant() == UploadVariant::Sized) {
-        // Wider or taller than the widget asks: cut to that size first. A cut that was not
-        // confirmed leaves no file and empties the slot; an older cut is never taken.
-        const QSize natural = NaturalOf(pixels);
-        if (Number(frm个人网站Labels::labWidth) < natural.width() || Number(frm个人网站Labels::labHeight) < natural.height()) {
-            const QString cut = MemberPath({QStringLiteral("Cut") + QString::number(i) + QStringLiteral(".jpg")});
-            QFile::remove(cut);
-            frm个人网站Labels::labCutFileName = cut;
-            frm个人网站Labels::labCutPicPath = path;
-            CropTargetMode = CropTarget::UploadSlot;
-            CALL_REQUIRED_HOOK(view.openCropDialog);
-            if (!probe.exists(cut)) {
-                s.txtPath.clear();
-                s.status.clear();
-                showSlot(i);
-                return;
-            }
-            data.SlotCutFile[size_t(i)] = cut;
-            pixels = probe.pictureSize(cut);
-            if (!pixels.isValid()) throw unreadable();
-            picture = probe.decode(cut, uploadslots::kPreviewPixels);
-            if (picture.isNull()) throw unreadable();
+    // Wider or taller than the sized window's widget asks: cut to that size first.
+    const bool cutFirst = variant() == UploadVariant::Sized && (Number(frm个人网站Labels::labWidth) < NaturalOf(pixels).width() ||
+                                                                Number(frm个人网站Labels::labHeight) < NaturalOf(pixels).height());
+    CropSource crop{path, pixels, QImage(), CropFrameNumber(frm个人网站Labels::labWidth),
+                    CropFrameNumber(frm个人网站Labels::labHeight), QString()};
+    // The whole picture is read before anything is shown or cut from it: a file cut short never
+    // reaches the crop, whose own output would be whole. One read serves the slot and the crop:
+    // at the size the crop shows it when a cut follows.
+    const QSize framePixels(int(std::lround(crop.frameWidth / twips::kPerPixel)), int(std::lround(crop.frameHeight / twips::kPerPixel)));
+    const int side = cutFirst ? std::max(uploadslots::kPreviewPixels, CropCopySide(pixels, framePixels)) : uploadslots::kPreviewPixels;
+    QImage picture = probe.decode(path, side);
+    if (picture.isNull()) throw unreadable();
+    if (cutFirst) {
+        // A cut that was not confirmed leaves no file and empties the slot; an older cut is
+        // never taken.
+        const QString cut = MemberPath({QStringLiteral("Cut") + QString::number(i) + QStringLiteral(".jpg")});
+        QFile::remove(cut);
+        crop.copy = std::exchange(picture, QImage());
+        crop.output = cut;
+        CropTargetMode = CropTarget::UploadSlot;
+        CALL_REQUIRED_HOOK(view.openCropDialog, crop);
+        crop.copy = QImage();
+        if (!probe.exists(cut)) {
+            s.txtPath.clear();
+            s.status.clear();
+            showSlot(i);
+            return;
         }
+        data.SlotCutFile[size_t(i)] = cut;
+        pixels = probe.pictureSize(cut);
+        if (!pixels.isValid()) throw unreadable();
+        picture = probe.decode(cut, uploadslots::kPreviewPixels);
+        if (picture.isNull()) throw unreadable();
     }
     setThumbnail(s, picture, NaturalOf(pixels));
     s.cmdLeftEnabled = s.cmdRightEnabled = turnable;

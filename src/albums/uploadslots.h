@@ -3,6 +3,8 @@
 // into them, the check pass that accepts or refuses each file and shows it, clearing, quarter
 // turns of a slot's picture, the big view and the recent-upload ring. The album window and the
 // sized-picture window differ in a few rules (UploadVariant). Sizes are twips unless named pixels.
+#include "imaging/cropdialog.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -142,8 +144,9 @@ struct UploadSlotsView {
     std::function<bool()> picZipTicked;
     // Album window, required there: hint 28 in hint box 1.
     std::function<void()> showStartHint;
-    // Sized window, required there: the crop dialog frm图像剪裁, modal.
-    std::function<void()> openCropDialog;
+    // Sized window, required there: the crop dialog frm图像剪裁 on source, modal; a confirmed cut
+    // is in the source's output file afterwards.
+    std::function<void(const CropSource& source)> openCropDialog;
 
     UploadVariant variant = UploadVariant::Album;
 
@@ -161,7 +164,7 @@ struct UploadSlotsView {
         v.showUploadReady = [] {};
         v.picZipTicked = [] { return true; };
         v.showStartHint = [] {};
-        v.openCropDialog = [] {};
+        v.openCropDialog = [](const CropSource&) {};
         return v;
     }
 

@@ -316,7 +316,7 @@ void CellEditorController::cmdSearchBJ_Click() {
         keepMeasured(picture);
         const QSize size = picture.natural;
         if (vb::Val(CellRecord.value(1)) < size.width() || vb::Val(CellRecord.value(2)) < size.height())
-            CALL_REQUIRED_HOOK(view.offerCrop, false);
+            CALL_REQUIRED_HOOK(view.offerCrop, false, CellCropSource(file->path, picture, false));
     }
     Labels::labBJFlag = QStringLiteral("1");
     pictureChanged();
@@ -363,7 +363,7 @@ void CellEditorController::cmdSearchQJ_Click() {
         } else if (w > cw || h > ch) {
             // Only a crop that finished gives the cut's size; otherwise the boxes stay.
             REQUIRE_HOOK(view.offerCrop);
-            if (view.offerCrop && view.offerCrop(true)) {
+            if (view.offerCrop && view.offerCrop(true, CellCropSource(file->path, picture, true))) {
                 setForeSizeBox(true, CellRecord.value(first + CellBlock::CellForeWidth));
                 setForeSizeBox(false, CellRecord.value(first + CellBlock::CellForeHeight));
             }

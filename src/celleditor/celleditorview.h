@@ -4,6 +4,7 @@
 // Every hook is required. Every setter is quiet: no control's handler runs; where a set stands for
 // a control's Change or Click, the controller calls that handler itself.
 #include "celleditor/celleditor.h"
+#include "imaging/cropdialog.h"
 #include "site/publishsite.h"
 
 #include <QColor>
@@ -66,8 +67,9 @@ struct CellEditorView {
     std::function<void(bool foreground, const QString&)> setPathText;
     // frm更换前景图提示, modal; it leaves DialogState 99 to go on.
     std::function<void()> showForegroundAdvice;
-    // The size dialog and the crop it may lead to; true when a crop finished.
-    std::function<bool(bool foreground)> offerCrop;
+    // The size dialog and the crop of source it may lead to; true when a crop finished (and its
+    // cut was recorded for the cell).
+    std::function<bool(bool foreground, const CropSource& source)> offerCrop;
     // The materials library shown modally; reload: unloaded first, so its page loads anew.
     std::function<void(bool reload)> showMaterials;
     // frm网页截图 capturing the web picture page at the size, modal.

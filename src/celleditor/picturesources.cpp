@@ -6,7 +6,11 @@
 #include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
+#include "platform/twips.h"
 #include "platform/vbtext.h"
+#include "site/sitemodel.h"
+#include "state/celleditorstate.h"
+#include "state/imagingstate.h"
 #include "state/sitestate.h"
 
 #include <QFileInfo>
@@ -50,6 +54,32 @@ std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QStrin
     if (chosen.copy.isNull()) return std::nullopt;
     if (!chosen.natural.isValid()) chosen.natural = chosen.copy.size();
     return chosen;
+}
+
+CropSource CellCropSource(const QString& path, const ChosenPicture& picture, bool foreground) {
+    const auto twipsOf = [](const QString& pixels) {
+        const double n = CropFrameNumber(pixels);
+        return n < 0 ? -1 : n * twips::kPerPixel;
+    };
+    return CropSource{vb::Trim(path), picture.natural, picture.copy, twipsOf(CellRecord.value(1)),
+                      twipsOf(CellRecord.value(2)), CellScratchPicturePath(foreground)};
+}
+
+void RecordCellCut(const CropCut& cut, bool foreground) {
+    // The size as the record's text: "150", a fraction with its decimals.
+    const auto pixelText = [](double twipsValue) { return QString::number(twipsValue / twips::kPerPixel, 'g', 15); };
+    if (CellRecord.size() < 8) CellRecord.resize(14);
+    if (!foreground) {
+        CellRecord[3] = cut.output;
+        PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, cut.output);
+    } else {
+        CellRecord[4] = cut.output;
+        CellRecord[5] = pixelText(cut.frameWidth);
+        CellRecord[6] = pixelText(cut.frameHeight);
+        CellRecord[7] = QStringLiteral("11");
+        PendingPictures.set(PendingPicture::ForegroundRow, PendingPicture::LocalFile, cut.output);
+    }
+    CropTargetMode = CropTarget::Finished;
 }
 
 GifFit FitGifForeground(int w, int h, int cw, int ch) {

@@ -2,6 +2,8 @@
 // The picture sources of the cell editor apart from its windows: the size rule of a chosen file,
 // the fitting of a GIF foreground, the texts of the size and advice dialogs and the materials
 // pages.
+#include "imaging/cropdialog.h"
+
 #include <QImage>
 #include <QString>
 
@@ -33,6 +35,14 @@ QSize EditedCellSize();
 // rule's message under title, the gate's by the file's name): nullopt when refused. cell is the
 // cell's size in pixels.
 std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QString& title, QSize cell);
+
+// The crop of a chosen picture for the edited cell (CellRecord (1) × (2) its frame): cut from the
+// file at path, shown from the copy already read, written to the cell's scratch picture.
+CropSource CellCropSource(const QString& path, const ChosenPicture& picture, bool foreground);
+// A confirmed cut recorded for the cell: the background's or the foreground's file in CellRecord
+// and PendingPictures (the foreground with the frame's size and the code of a sized picture), and
+// CropTargetMode set to its finished value.
+void RecordCellCut(const CropCut& cut, bool foreground);
 
 // A GIF foreground of w × h pixels in a cell of cw × ch: CellRecord 5 and 6 as the fit leaves them
 // (the cell's size unless scaled; a scaled side keeps its fraction) and the size boxes, scaled

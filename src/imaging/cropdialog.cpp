@@ -9,45 +9,48 @@
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "site/sitemodel.h"
-#include "state/celleditorstate.h"
-#include "state/celleditorwindowlabels.h"
-#include "state/imagingstate.h"
-#include "state/loginstate.h"
-#include "state/prefaceeditorwindowlabels.h"
-#include "state/sitestate.h"
-#include "state/sitewindowlabels.h"
+#include "platform/workaside.h"
 
-#include <QFile>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
-
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr int kJpegQuality = 95;
 
-QString recordEntry(int i) { return i < CellRecord.size() ? CellRecord.at(i) : QString(); }
+// The cut's size and the picture's place in it, in the cut's pixels: the frame's place and size to
+// the nearest pixel, halves to the even one, as the grab took them.
+struct CutPlace {
+    QSize size;
+    QRectF picture;
+};
 
-// A whole number of a text, -1 when it is none (the frame then keeps its designed size).
-double wholeOrNone(const QString& text) {
+CutPlace PlaceOfCut(const CropGeometry& g) {
+    const auto px = [](double t) { return double(vb::RoundHalfEven(t / twips::kPerPixel)); };
+    CutPlace place;
+    place.size = QSize(int(px(g.frame.width)), int(px(g.frame.height)));
+    place.picture = QRectF(g.picture.left / twips::kPerPixel - px(g.frame.left), g.picture.top / twips::kPerPixel - px(g.frame.top),
+                           g.picture.width / twips::kPerPixel, g.picture.height / twips::kPerPixel);
+    return place;
+}
+
+// Where a point of the unturned picture (its own pixels) lies once turned quarterTurns clockwise.
+QTransform TurnMapping(int quarterTurns, QSize natural) {
+    return QImage::trueMatrix(QTransform().rotate(90.0 * quarterTurns), natural.width(), natural.height());
+}
+
+}  // namespace
+
+double CropFrameNumber(const QString& text) {
     const auto v = CropGeometry::numberOf(text);
     if (!v || qAbs(*v) > std::numeric_limits<qint32>::max()) return -1;
     return double(vb::RoundHalfEven(*v));
 }
-
-double cellTwips(int entry) {
-    const double pixels = wholeOrNone(recordEntry(entry));
-    return pixels < 0 ? -1 : pixels * twips::kPerPixel;
-}
-
-// The number as the record's text: "150", a fraction with its decimals.
-QString pixelText(double twipsValue) { return QString::number(twipsValue / twips::kPerPixel, 'g', 15); }
-
-}  // namespace
 
 int CropCopySide(QSize natural, QSize frame) {
     const int longer = std::max(natural.width(), natural.height());
@@ -62,72 +65,34 @@ int CropCopySide(QSize natural, QSize frame) {
     return std::clamp(int(std::ceil(2 * scale * longer)), 1, longer);
 }
 
-CropSource CropSourceOfMode(qint16 mode) {
-    CropSource s;
-    switch (mode) {
-    case CropTarget::Background:
-    case CropTarget::Foreground: {
-        s.picture = EditorKind == 1 ? PrefaceEditorWindowLabels::imgSize : CellEditorWindowLabels::imgSize;
-        const QSize natural = EditorKind == 1 ? PrefaceEditorWindowLabels::imgSizeNatural : CellEditorWindowLabels::imgSizeNatural;
-        s.natural = natural.isValid() ? natural : s.picture.size();
-        s.frameWidth = cellTwips(1);
-        s.frameHeight = cellTwips(2);
-        s.output = CellScratchPicturePath(mode == CropTarget::Foreground);
-        break;
-    }
-    case CropTarget::UploadSlot: {
-        s.frameWidth = wholeOrNone(SiteWindowLabels::labWidth);
-        s.frameHeight = wholeOrNone(SiteWindowLabels::labHeight);
-        s.output = SiteWindowLabels::labCutFileName;
-        // Through the whole-picture check, as every picked picture: a file cut short gives no
-        // picture to cut from, never one padded with grey. Read at the size the dialog shows it.
-        const QString path = vb::Trim(SiteWindowLabels::labCutPicPath);
-        s.natural = PictureSizeAsShown(path);
-        const QSize frame(int(std::lround(s.frameWidth / twips::kPerPixel)), int(std::lround(s.frameHeight / twips::kPerPixel)));
-        s.picture = ReadWholePicture(path, s.natural.isValid() ? CropCopySide(s.natural, frame) : std::numeric_limits<int>::max());
-        if (!s.natural.isValid() || s.picture.isNull()) s.natural = s.picture.size();
-        break;
-    }
-    default:
-        break;
-    }
-    return s;
-}
-
-QImage RenderCropCut(const QImage& picture, const CropGeometry& g) {
-    // Grab coordinates: the frame's place and size to the nearest pixel, halves to the even one.
-    const auto px = [](double t) { return double(vb::RoundHalfEven(t / twips::kPerPixel)); };
-    const double left = px(g.frame.left);
-    const double top = px(g.frame.top);
-    const int width = int(px(g.frame.width));
-    const int height = int(px(g.frame.height));
-    if (width <= 0 || height <= 0) return QImage();
-    QImage cut(width, height, QImage::Format_RGB32);
-    if (cut.isNull()) return cut;
-    cut.fill(Qt::white);
-    if (!picture.isNull() && g.picture.width > 0 && g.picture.height > 0) {
-        QPainter p(&cut);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QRectF target(g.picture.left / twips::kPerPixel - left, g.picture.top / twips::kPerPixel - top,
-                            g.picture.width / twips::kPerPixel, g.picture.height / twips::kPerPixel);
-        p.drawImage(target, picture);
-    }
-    return cut;
+QImage ReadTurnedPart(const QString& path, QSize natural, int quarterTurns, const QRectF& part, QSize size) {
+    quarterTurns = ((quarterTurns % 4) + 4) % 4;
+    const QTransform turn = TurnMapping(quarterTurns, natural);
+    const QImage read = ReadPicturePart(path, turn.inverted().mapRect(part), quarterTurns % 2 ? size.transposed() : size);
+    if (read.isNull() || quarterTurns == 0) return read;
+    return read.transformed(QTransform().rotate(90.0 * quarterTurns));
 }
 
 CropDialogController::CropDialogController(CropDialogView view) : m_view(std::move(view)) {}
 
-void CropDialogController::load() {
-    m_mode = CropTargetMode;
-    CropSource s = CropSourceOfMode(m_mode);
-    m_unturned = s.picture;
-    m_shown = s.picture;
-    m_natural = s.picture.isNull() ? QSize(0, 0) : s.natural;
-    m_output = s.output;
-    const double frameW = s.frameWidth >= 0 ? s.frameWidth : geometry.frame.width;
-    const double frameH = s.frameHeight >= 0 ? s.frameHeight : geometry.frame.height;
-    // Placed by its own size, shown and cut from its copy. A missing picture leaves the canvas
-    // empty (nothing of its own size to place).
+void CropDialogController::load(CropSource source) {
+    m_source = std::move(source);
+    m_source.path = vb::Trim(m_source.path);
+    const double frameW = m_source.frameWidth >= 0 ? m_source.frameWidth : geometry.frame.width;
+    const double frameH = m_source.frameHeight >= 0 ? m_source.frameHeight : geometry.frame.height;
+    if (m_source.copy.isNull() && !m_source.path.isEmpty()) {
+        // Through the whole-picture check, as every picked picture: a file cut short gives no
+        // picture to cut from, never one padded with grey. Read at the size the dialog shows it.
+        if (!m_source.natural.isValid()) m_source.natural = PictureSizeAsShown(m_source.path);
+        const QSize frame(int(std::lround(frameW / twips::kPerPixel)), int(std::lround(frameH / twips::kPerPixel)));
+        m_source.copy = ReadWholePicture(m_source.path, m_source.natural.isValid() ? CropCopySide(m_source.natural, frame)
+                                                                                  : std::numeric_limits<int>::max());
+    }
+    m_unturned = std::exchange(m_source.copy, QImage());
+    m_shown = m_unturned;
+    m_natural = m_unturned.isNull() ? QSize(0, 0) : m_source.natural.isValid() ? m_source.natural : m_unturned.size();
+    // Placed by its own size, shown from its copy. A missing picture leaves the canvas empty
+    // (nothing of its own size to place).
     geometry.load(frameW, frameH, twips::FromPixels(m_natural.width()), twips::FromPixels(m_natural.height()));
     m_quarterTurns = 0;
     CALL_REQUIRED_HOOK(m_view.showPicture, m_shown);
@@ -146,52 +111,70 @@ bool CropDialogController::quarterTurn(int direction) {
         return false;
     m_shown = turned;
     CALL_REQUIRED_HOOK(m_view.showPicture, m_shown);
-    const QSize natural = m_quarterTurns % 2 ? m_natural.transposed() : m_natural;
+    const QSize natural = turnedNatural();
     geometry.takePicture(twips::FromPixels(natural.width()), twips::FromPixels(natural.height()));
     CALL_REQUIRED_HOOK(m_view.place, geometry);
     return true;
 }
 
-bool CropDialogController::confirm() {
+QImage CropDialogController::preview() const {
+    const CutPlace place = PlaceOfCut(geometry);
+    if (place.size.isEmpty()) return QImage();
+    QImage cut(place.size, QImage::Format_RGB32);
+    if (cut.isNull()) return cut;
+    cut.fill(Qt::white);
+    const QSize natural = turnedNatural();
+    if (m_shown.isNull() || natural.isEmpty() || place.picture.isEmpty()) return cut;
+    // The cut's whole pixels the picture reaches, and what of the picture (its own pixels) they
+    // show: read from the file onto exactly those pixels.
+    const QRect reached = place.picture.toAlignedRect().intersected(cut.rect());
+    if (reached.isEmpty()) return cut;
+    const double kx = place.picture.width() / natural.width(), ky = place.picture.height() / natural.height();
+    const QRectF under((reached.x() - place.picture.x()) / kx, (reached.y() - place.picture.y()) / ky, reached.width() / kx,
+                       reached.height() / ky);
+    const QImage part = ResultAside<QImage>(
+        [&] { return ReadTurnedPart(m_source.path, m_natural, m_quarterTurns, under, reached.size()); });
+    if (part.isNull()) return QImage();
+    QPainter p(&cut);
+    p.drawImage(reached.topLeft(), part);
+    return cut;
+}
+
+std::optional<CropCut> CropDialogController::confirm() {
     if (geometry.canvas.width > geometry.viewportWidth || geometry.canvas.height > geometry.viewportHeight) {
         if (m_view.maximise) m_view.maximise();
     }
-    // The frame is out of the picture; the cut is rendered from the picture, not the screen.
+    // The frame is out of the picture; the cut is made from the file, not the screen.
     if (m_view.setFrameVisible) m_view.setFrameVisible(false);
+    const QImage cut = preview();
+    if (m_view.setFrameVisible) m_view.setFrameVisible(true);
+    // The file that was shown is gone or no longer whole: no cut of a white canvas in its place.
+    if (cut.isNull() && !m_shown.isNull() && !PlaceOfCut(geometry).size.isEmpty()) {
+        TellPictureRefused(m_source.path);
+        return std::nullopt;
+    }
     try {
-        const QImage cut = preview();
         cDIBSection1 grab;
         if (!grab.CreateFromHandle(cut, 0, 0, -1, -1) || !grab.SaveBitmap(MemberTempPath(QStringLiteral("~temp.tmp"))))
             throw VbError(VbError::PathFileAccess, QStringLiteral("路径/文件访问错误"));
-        if (m_view.setFrameVisible) m_view.setFrameVisible(true);
-        // The sized-picture window takes whatever file is at its path afterwards, so an older
-        // cut goes first there; the editors' outputs are replaced whole by the safe write, so
-        // the file their records name survives a failed write.
-        if (m_mode == CropTarget::UploadSlot && QFile::exists(m_output)) QFile::remove(m_output);
         cDIBSection dib;
         dib.CreateFromPicture(StdPicture{cut});
-        WriteJpegFile(dib, m_output, kJpegQuality);
+        WriteJpegFile(dib, m_source.output, kJpegQuality);
     } catch (const VbError& e) {
-        if (m_view.setFrameVisible) m_view.setFrameVisible(true);
         ShowWatermarkError(e);
-        return false;
+        return std::nullopt;
     }
-    record();
-    return true;
+    return CropCut{m_source.output, geometry.frame.width, geometry.frame.height};
 }
 
-void CropDialogController::record() const {
-    if (m_mode != CropTarget::Background && m_mode != CropTarget::Foreground) return;
-    if (CellRecord.size() < 8) CellRecord.resize(14);
-    if (m_mode == CropTarget::Background) {
-        CellRecord[3] = m_output;
-        PendingPictures.set(PendingPicture::BackgroundRow, PendingPicture::LocalFile, m_output);
-    } else {
-        CellRecord[4] = m_output;
-        CellRecord[5] = pixelText(geometry.frame.width);
-        CellRecord[6] = pixelText(geometry.frame.height);
-        CellRecord[7] = QStringLiteral("11");
-        PendingPictures.set(PendingPicture::ForegroundRow, PendingPicture::LocalFile, m_output);
-    }
-    CropTargetMode = CropTarget::Finished;
+std::optional<CropViewPart> CropDialogController::viewPartFor(QRect visible) const {
+    const QSize natural = turnedNatural();
+    if (m_shown.isNull() || natural.isEmpty() || m_source.path.isEmpty() || visible.isEmpty()) return std::nullopt;
+    const double shownWidth = geometry.picture.width / twips::kPerPixel;
+    const double shownHeight = geometry.picture.height / twips::kPerPixel;
+    // The copy serves while the view shows no more of the picture's pixels than the copy holds.
+    if (shownWidth <= m_shown.width() * 1.05 && shownHeight <= m_shown.height() * 1.05) return std::nullopt;
+    const double kx = shownWidth / natural.width(), ky = shownHeight / natural.height();
+    const QRectF part(visible.x() / kx, visible.y() / ky, visible.width() / kx, visible.height() / ky);
+    return CropViewPart{m_source.path, m_natural, m_quarterTurns, part, visible.size()};
 }

@@ -1,14 +1,16 @@
 #pragma once
-// The logic of the crop dialog frm图像剪裁, apart from its window: what it cuts from and where the
-// cut goes by CropTargetMode, the quarter turns, the cut rendered from the full-size picture under
-// the frame, and what a confirmed cut records. The window fills a CropDialogView and forwards its
-// handlers; the geometry of the controls is a CropGeometry.
+// The logic of the crop dialog frm图像剪裁, apart from its window: the source its opener gives it
+// (CropSource), the quarter turns, the cut read from the file's own pixels under the frame and
+// given back (CropCut), and the parts a zoomed view reads again. The window fills a CropDialogView
+// and forwards its handlers; the geometry of the controls is a CropGeometry.
 #include "imaging/cropgeometry.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct CropDialogView {
     // Required: the controls follow the geometry (viewport, canvas, scroll bars, frame, picture).
@@ -31,62 +33,89 @@ struct CropDialogView {
     }
 };
 
-// The longer side of the copy of a picture of natural size (pixels) that the crop dialog works on,
-// for a frame of framePixels: twice what its first fit shows, so that zooming in keeps it sharp,
-// never more than the picture itself (all of it for a frame of no size).
+// The longer side of the copy of a picture of natural size (pixels) that the crop dialog shows,
+// for a frame of framePixels: twice what its first fit shows, never more than the picture itself
+// (all of it for a frame of no size). Zoomed past it, the view reads the part in sight again.
 int CropCopySide(QSize natural, QSize framePixels);
 
-// The picture, the frame size in twips and the output file of the current CropTargetMode: the
-// open editor's imgSize (by EditorKind) and the cell's size for modes 0 and 1, the file of
-// labCutPicPath and labWidth × labHeight for mode 2. A size that is no number is left at -1. The
-// picture is a copy no larger than the dialog shows it; natural is the picture's own size, by
-// which the dialog places it.
+// A frame side's text (a number of twips, or of pixels in a cell's record) as a whole number,
+// halves to even; -1 when it is none, and the frame then keeps its designed size.
+double CropFrameNumber(const QString& text);
+
+// What the crop is given by its opener: the picture file, which the cut and a zoomed view are read
+// from at the size they need; its own size upright (invalid: read from its header); a copy of it
+// the opener read already (null: the crop reads its own), which the crop shows until the member
+// zooms past it; the frame in twips (-1: the designed size) and the JPEG the cut is written to.
 struct CropSource {
-    QImage picture;
+    QString path;
     QSize natural;
+    QImage copy;
     double frameWidth = -1;
     double frameHeight = -1;
     QString output;
 };
-CropSource CropSourceOfMode(qint16 mode);
 
-// The cut: frame's pixel size, white where the picture does not reach, the picture drawn at
-// its place on the canvas scaled from the full-size image.
-QImage RenderCropCut(const QImage& picture, const CropGeometry& geometry);
+// What a confirmed crop gives back: the file written and the frame's size in twips.
+struct CropCut {
+    QString output;
+    double frameWidth = 0;
+    double frameHeight = 0;
+};
+
+// A part of the picture as the crop shows it, quarterTurns (clockwise) turned, read from the
+// file's own pixels as exactly size pixels: part is in the turned picture's own pixels, natural
+// the unturned picture's size. Null when the file gives none. For a thread aside.
+QImage ReadTurnedPart(const QString& path, QSize natural, int quarterTurns, const QRectF& part, QSize size);
+
+// What the view reads to be as sharp as the zoom shows: the part of the turned picture in sight
+// (its own pixels) at the size it is shown. Compared by value, so that a read still wanted is not
+// asked for again.
+struct CropViewPart {
+    QString path;
+    QSize natural;
+    int quarterTurns = 0;
+    QRectF part;
+    QSize size;
+    bool operator==(const CropViewPart&) const = default;
+};
 
 class CropDialogController {
 public:
     explicit CropDialogController(CropDialogView view);
 
-    // Opening: the source, frame and output of CropTargetMode, the picture placed and shown.
-    void load();
-    // A quarter turn (+1 clockwise, -1 anticlockwise) of the unturned picture, through the preview
+    // Opening on the source: its copy (read here when it brings none), the frame, the picture
+    // placed and shown.
+    void load(CropSource source);
+    // A quarter turn (+1 clockwise, -1 anticlockwise) of the unturned copy, through the preview
     // box and "savepic.bmp" in the member's folder; the picture comes back fitted and centred.
     // Stops at the first failing step (false).
     bool quarterTurn(int direction);
-    // The cut as a preview shows it.
-    QImage preview() const { return RenderCropCut(m_shown, geometry); }
-    // Confirming: the cut kept as "temp/~temp.tmp" (BMP) and written as the mode's JPEG at
-    // quality 95; modes 0 and 1 then record it in CellRecord and PendingPictures and set
-    // CropTargetMode to 99. A failed render or write shows the error box and records nothing.
-    // True when the cut was written. The dialog unloads either way.
-    bool confirm();
+    // The cut from the file's own pixels at the frame's size, wherever the picture was zoomed, moved
+    // or turned (read aside); the white canvas where the picture does not reach. Null when the
+    // picture shown can no longer be read from its file.
+    QImage preview() const;
+    // Confirming: the cut kept as "temp/~temp.tmp" (BMP) and written as the source's JPEG at
+    // quality 95. A picture its file no longer gives is refused by name, a failed render or
+    // write shows the error box; either way nothing is given back. The dialog unloads either way.
+    std::optional<CropCut> confirm();
+    // The part in sight to read for a view shown at a larger scale than its copy has, visible in
+    // the picture's own box (pixels); nothing while the copy is as sharp as the view.
+    std::optional<CropViewPart> viewPartFor(QRect visible) const;
 
     const CropDialogView& view() const { return m_view; }
     qint16 quarterTurns() const { return m_quarterTurns; }
     const QImage& shownPicture() const { return m_shown; }
-    const QString& outputPath() const { return m_output; }
+    const CropSource& source() const { return m_source; }
+    // The shown picture's own size, turned as it shows.
+    QSize turnedNatural() const { return m_quarterTurns % 2 ? m_natural.transposed() : m_natural; }
 
     CropGeometry geometry;
 
 private:
-    void record() const;
-
     CropDialogView m_view;
-    qint16 m_mode = 0;
+    CropSource m_source;  // its copy is given up once shown
     qint16 m_quarterTurns = 0;
     QImage m_unturned;
     QImage m_shown;
     QSize m_natural;  // the unturned picture's own size, which the copy stands for
-    QString m_output;
 };

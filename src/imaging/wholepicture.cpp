@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -457,6 +458,134 @@ QImage ReadWholePictureHere(const QString& path, int maxSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// For each new pixel along one side, the old pixels it takes and their weights (summing to 1).
+struct Taps {
+    std::vector<int> first;   // per new pixel: index of its first weight
+    std::vector<int> source;  // per weight: the old pixel
+    std::vector<float> weight;
+};
+
+Taps TapsFor(double from, double length, int oldCount, int newCount) {
+    Taps taps;
+    const double step = length / newCount;
+    const auto clampIndex = [oldCount](qint64 i) { return int(std::clamp<qint64>(i, 0, oldCount - 1)); };
+    for (int n = 0; n < newCount; ++n) {
+        taps.first.push_back(int(taps.source.size()));
+        if (step >= 1) {
+            // Going down: each old pixel weighed by how much of the new pixel's span it covers.
+            const double a = from + n * step, b = a + step;
+            for (qint64 i = qint64(std::floor(a)); i < qint64(std::ceil(b)); ++i) {
+                const double cover = std::min<double>(b, double(i + 1)) - std::max<double>(a, double(i));
+                if (cover <= 0) continue;
+                taps.source.push_back(clampIndex(i));
+                taps.weight.push_back(float(cover / step));
+            }
+        } else {
+            // Going up: between the two old pixels whose centres are either side of the new one's.
+            const double centre = from + (n + 0.5) * step - 0.5;
+            const qint64 i = qint64(std::floor(centre));
+            const double t = centre - double(i);
+            taps.source.push_back(clampIndex(i));
+            taps.weight.push_back(float(1 - t));
+            taps.source.push_back(clampIndex(i + 1));
+            taps.weight.push_back(float(t));
+        }
+    }
+    taps.first.push_back(int(taps.source.size()));
+    return taps;
+}
+
+}  // namespace
+
+QImage ResampledPart(const QImage& picture, const QRectF& part, QSize size) {
+    if (picture.isNull() || size.isEmpty() || part.isEmpty()) return QImage();
+    const QImage in = picture.convertToFormat(QImage::Format_RGB32);
+    const Taps across = TapsFor(part.x(), part.width(), in.width(), size.width());
+    const Taps down = TapsFor(part.y(), part.height(), in.height(), size.height());
+    // Across first, only over the rows that the new rows take; then down.
+    const int rowFrom = *std::min_element(down.source.begin(), down.source.end());
+    const int rowTo = *std::max_element(down.source.begin(), down.source.end());
+    const int rows = rowTo - rowFrom + 1;
+    std::vector<float> wide(size_t(rows) * size_t(size.width()) * 3);
+    for (int y = 0; y < rows; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(rowFrom + y));
+        float* out = wide.data() + size_t(y) * size_t(size.width()) * 3;
+        for (int x = 0; x < size.width(); ++x, out += 3) {
+            float r = 0, g = 0, b = 0;
+            for (int k = across.first[size_t(x)]; k < across.first[size_t(x) + 1]; ++k) {
+                const QRgb c = line[across.source[size_t(k)]];
+                const float w = across.weight[size_t(k)];
+                r += w * float(qRed(c));
+                g += w * float(qGreen(c));
+                b += w * float(qBlue(c));
+            }
+            out[0] = r, out[1] = g, out[2] = b;
+        }
+    }
+    QImage made(size, QImage::Format_RGB32);
+    if (made.isNull()) return made;
+    const auto byte = [](float v) { return int(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(made.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            float r = 0, g = 0, b = 0;
+            for (int k = down.first[size_t(y)]; k < down.first[size_t(y) + 1]; ++k) {
+                const float* c = wide.data() + (size_t(down.source[size_t(k)] - rowFrom) * size_t(size.width()) + size_t(x)) * 3;
+                const float w = down.weight[size_t(k)];
+                r += w * c[0];
+                g += w * c[1];
+                b += w * c[2];
+            }
+            line[x] = qRgb(byte(r), byte(g), byte(b));
+        }
+    }
+    return made;
+}
+
+QImage ReadPicturePart(const QString& path, const QRectF& asked, QSize size) {
+    AllowWholePictureReaders();
+    // At the picture's own scale its pixels are handed on as they are: a part lying between whole
+    // pixels would average two of them into each, halving a fine detail's spread.
+    QRectF part = asked;
+    if (qAbs(part.width() - size.width()) < 1e-4 * size.width() && qAbs(part.height() - size.height()) < 1e-4 * size.height())
+        part = QRectF(QPointF(std::round(part.x()), std::round(part.y())), QSizeF(size));
+    const QSize natural = PictureSizeAsShown(path);
+    if (natural.isEmpty() || size.isEmpty() || part.isEmpty()) return QImage();
+    if (!part.intersects(QRectF(QPointF(0, 0), QSizeF(natural)))) return QImage();
+    // Before anything is decoded: a file cut short or past the bound gives no part either.
+    if (!UnreadPictureKind(path).isEmpty() || !ReadingWithinBound(path)) return QImage();
+    // The scale the part is wanted at, never above the picture's own.
+    const double scale = std::min(1.0, std::max(size.width() / part.width(), size.height() / part.height()));
+    const auto partAt = [&](QSize read) {
+        const double kx = double(read.width()) / natural.width(), ky = double(read.height()) / natural.height();
+        return QRectF(part.x() * kx, part.y() * ky, part.width() * kx, part.height() * ky);
+    };
+    // The part's pixels as read, a pixel of margin round them for the resampling at its edges.
+    const auto around = [](const QRectF& r, QSize read) {
+        return r.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), read));
+    };
+    if (StartsAsJpeg(path)) {
+        // Twice the scale wanted where that is less than the picture's own: the DCT's own reduction
+        // smooths more than an average over the new pixels does, which then does most of it.
+        const int eighths = JpegScaleCovering(natural, QSizeF(natural) * std::min(1.0, 2 * scale));
+        const QSize read(int((qint64(natural.width()) * eighths + 7) / 8), int((qint64(natural.height()) * eighths + 7) / 8));
+        const QRectF wanted = partAt(read);
+        const QRect at = around(wanted, read);
+        const QImage pixels = LoadJpegPart(path, eighths, at);
+        if (pixels.size() != at.size()) return QImage();
+        return ResampledPart(pixels, wanted.translated(-at.topLeft()), size);
+    }
+    if (!PictureDataComplete(path)) return QImage();
+    const int longer = std::max(natural.width(), natural.height());
+    const QImage whole = ReadWholePictureHere(path, std::clamp(int(std::ceil(longer * scale)), 1, longer));
+    if (whole.isNull()) return QImage();
+    const QRectF wanted = partAt(whole.size());
+    const QRect at = around(wanted, whole.size());
+    return ResampledPart(whole.copy(at), wanted.translated(-at.topLeft()), size);
+}
 
 QImage ReadWholePicture(const QString& path, int maxSide) {
     AllowWholePictureReaders();

@@ -3,6 +3,7 @@
 // cut short lacks (grey, or nothing) and only warn, so a cut photo would pass for a picture; the
 // windows that take a member's pictures ask here before they show or send one.
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 // The size a picture is read at when only its wholeness is asked: a JPEG is decoded at its smallest
@@ -66,6 +67,22 @@ QString TooLargePictureText(QSize size);
 // picture data is cut short, or one past the bound (ReadingWithinBound). Asked on the windows'
 // thread, the reading runs aside while the windows show the wait cursor (RunAside).
 QImage ReadWholePicture(const QString& path, int maxSide);
+
+// A part of a picture read from the file's own pixels at the size it is shown or written at, for
+// what is made of that part alone (a cut, a view zoomed past a reduced copy): part, in the upright
+// picture's own pixels (fractions allowed), comes back as exactly size pixels, each the average of
+// what it covers (spread between its neighbours where the part is enlarged), in one resampling
+// from the pixels read; at the picture's own scale, its pixels as they are (the part's place
+// rounded to whole pixels). A JPEG is decoded at the smallest DCT scale that covers twice size (or
+// its own) and only over the part's rows and columns; another kind is read whole at the size that
+// covers it. Null for a file the gate refuses or a part outside the picture. It may take seconds:
+// meant for a thread aside.
+QImage ReadPicturePart(const QString& path, const QRectF& part, QSize size);
+
+// Resamples part of picture (its pixels, fractions allowed) onto size pixels: an average over each
+// new pixel's area going down, linear between pixels going up; what lies beyond picture's edge
+// repeats it.
+QImage ResampledPart(const QImage& picture, const QRectF& part, QSize size);
 
 // A picture's size in pixels as it shows, from its header: a JPEG's turned upright by its Exif
 // orientation, as ReadWholePicture reads it. Invalid for a file that is no picture.

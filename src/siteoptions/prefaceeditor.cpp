@@ -157,7 +157,7 @@ void PrefaceEditorController::cmdSearchBJ_Click() {
         if (size.width() > vb::Val(CellRecord.value(1)) || size.height() > vb::Val(CellRecord.value(2))) {
             CropTargetMode = 0;
             DialogState = 1;
-            CALL_REQUIRED_HOOK(view.offerCrop);
+            CALL_REQUIRED_HOOK(view.offerCrop, CellCropSource(path, picture, false));
         }
     }
     PrefaceEditorWindowLabels::labBJFlag = QStringLiteral("1");

@@ -2,6 +2,7 @@
 // The work of the preface editor frm卷首语设置, apart from its window: the load of the style and
 // the letter, the colour, effect and background handlers, the apply through the publish dialog,
 // and the reset. The letter's own rules are in prefaceletter.h.
+#include "imaging/cropdialog.h"
 #include "site/publishsite.h"
 #include "platform/hookcheck.h"
 #include "siteoptions/prefaceletter.h"
@@ -33,8 +34,8 @@ struct PrefaceEditorView {
     std::function<std::optional<QColor>()> chooseColor;
     // The picture file dialog: the chosen path, nothing when cancelled.
     std::function<std::optional<QString>()> choosePictureFile;
-    // frm背景图片设置 and, when chosen there, the crop in mode 0 (grb10.jpg).
-    std::function<void()> offerCrop;
+    // frm背景图片设置 and, when chosen there, the crop of source (grb10.jpg).
+    std::function<void(const CropSource& source)> offerCrop;
     // frm素材, modal; fresh: its page is loaded anew (another editor's target may be open).
     std::function<void(bool fresh)> showMaterials;
     std::function<PublishOutcome()> showPublishDialog;

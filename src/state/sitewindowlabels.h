@@ -24,9 +24,6 @@ struct SiteWindowLabels {
     static inline QString labHeight;
     // "1": the special upload window offers its watermark options.
     static inline QString labAddWatermark;
-    // Picture to crop, and the JPEG the crop writes, in the fixed-size crop mode.
-    static inline QString labCutPicPath;
-    static inline QString labCutFileName;
     // Album choice of the upload window: "0" the member picks one of the own albums; "1" the
     // opener fixed the album.
     static inline QString labUPloadType;
@@ -54,8 +51,6 @@ struct SiteWindowLabels {
         labWidth = QStringLiteral("100");
         labHeight = QStringLiteral("100");
         labAddWatermark = QStringLiteral("0");
-        labCutPicPath.clear();
-        labCutFileName.clear();
         labUPloadType = QStringLiteral("0");
         labViewType = QStringLiteral("1");
         labFileSN.clear();

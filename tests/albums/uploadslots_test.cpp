@@ -92,7 +92,7 @@ protected:
         v.showUploadReady = [this] { log << QStringLiteral("ready"); };
         v.picZipTicked = [this] { return picZip; };
         v.showStartHint = [this] { log << QStringLiteral("hint 28"); };
-        v.openCropDialog = [this] { log << QStringLiteral("crop"); };
+        v.openCropDialog = [this](const CropSource&) { log << QStringLiteral("crop"); };
         EXPECT_TRUE(UnsetRequiredHooks(v).isEmpty());
         l.probe = disk.probe();
     }
@@ -617,13 +617,15 @@ protected:
         SlotsTest::SetUp();
         QDir().mkpath(UserFolder + QStringLiteral("/temp"));  // where the crop keeps its grab
         wire(sized);
-        sized.view.openCropDialog = [this] {
+        sized.view.openCropDialog = [this](const CropSource& source) {
             log << QStringLiteral("crop");
-            OpenCropDialog(nullptr);
+            given.push_back(source);
+            OpenCropDialog(source, nullptr);
         };
         frm个人网站Labels::labWidth = QStringLiteral("2250");
         frm个人网站Labels::labHeight = QStringLiteral("2250");
     }
+    QList<CropSource> given;  // what each crop was given
 };
 
 TEST_F(CropHandOffTest, LargerPicturesAreCutAndTheCutIsShown) {
@@ -632,6 +634,11 @@ TEST_F(CropHandOffTest, LargerPicturesAreCutAndTheCutIsShown) {
     const QString heavy = MakePicture(UserFolder + QStringLiteral("/heavy.jpg"), 140, 140);
     SlotProbe probe = DiskProbe();
     probe.length = [heavy](const QString& p) { return p == heavy ? qint64(2000000) : QFileInfo(p).size(); };
+    QStringList decoded;
+    probe.decode = [&decoded](const QString& p, int maxSide) {
+        decoded << p;
+        return DecodeScaled(p, maxSide);
+    };
     sized.probe = probe;
     ModalWatcher<CropWindow> confirm([](CropWindow* w) { w->cmdOK_Click(); });
     choose(sized, 0, {exact, wide, heavy});
@@ -644,7 +651,17 @@ TEST_F(CropHandOffTest, LargerPicturesAreCutAndTheCutIsShown) {
     EXPECT_EQ(QImage(cut).size(), QSize(150, 150));
     EXPECT_EQ(sized.slot[1].natural, QSize(2250, 2250));  // the thumbnail shows the cut
     EXPECT_EQ(sized.slot[1].txtPath, wide);                // the chosen file stays named
-    EXPECT_EQ(frm个人网站Labels::labCutPicPath, wide);
+    // The crop was given the chosen file, its size, the copy the slot's one read made, the frame
+    // and the cut's file; the chosen file was read once, the cut once to show it.
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given[0].path, wide);
+    EXPECT_EQ(given[0].natural, QSize(151, 100));
+    EXPECT_EQ(given[0].copy.size(), QSize(151, 100));
+    EXPECT_EQ(given[0].frameWidth, 2250);
+    EXPECT_EQ(given[0].frameHeight, 2250);
+    EXPECT_EQ(given[0].output, cut);
+    EXPECT_EQ(decoded.count(wide), 1);
+    EXPECT_EQ(decoded.count(cut), 1);
     EXPECT_EQ(CropTargetMode, CropTarget::UploadSlot);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(sized.slot[size_t(i)].picViewVisible) << i;
     EXPECT_FALSE(log.contains(QStringLiteral("hint 28")));

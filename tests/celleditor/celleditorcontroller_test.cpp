@@ -48,6 +48,7 @@ struct FakeCellEditorWindow {
     int tutorials = 0;
     QList<int> marginResets;
     QList<bool> cropOffers;
+    QList<CropSource> cropSources;  // what each crop offer was given
     bool cropFinishes = false;
     QList<bool> uploadWindows;
     QStringList writtenOnPictures;  // the boxes' "width×height" the writing dialog was opened with
@@ -99,8 +100,9 @@ struct FakeCellEditorWindow {
         v.showForeWriteButton = [this](bool on) { foreWriteShown = on; };
         v.setPathText = [this](bool fg, const QString& t) { (fg ? fgPath : bgPath) = t; };
         v.showForegroundAdvice = [] { DialogState = 99; };
-        v.offerCrop = [this](bool fg) {
+        v.offerCrop = [this](bool fg, const CropSource& source) {
             cropOffers << fg;
+            cropSources << source;
             return cropFinishes;
         };
         v.showMaterials = [](bool) {};
@@ -258,6 +260,15 @@ TEST_F(CellEditorLogic, PictureSourcesReachTheRecordAndTheWindow) {
     prompts.answerText(bg);
     logic.cmdSearchBJ_Click();
     EXPECT_EQ(window.cropOffers, QList<bool>{false});
+    // The crop is given the chosen file, its size, the copy read of it, the cell and the cut's file.
+    ASSERT_EQ(window.cropSources.size(), 1);
+    const CropSource& given = window.cropSources[0];
+    EXPECT_EQ(given.path, bg);
+    EXPECT_EQ(given.natural, QSize(200, 100));
+    EXPECT_FALSE(given.copy.isNull());
+    EXPECT_EQ(given.frameWidth, CellRecord.value(1).toDouble() * 15);
+    EXPECT_EQ(given.frameHeight, CellRecord.value(2).toDouble() * 15);
+    EXPECT_EQ(given.output, CellScratchPicturePath(false));
     EXPECT_EQ(CellRecord.value(CellRecordEntry::FirstBlockRow + B::CellBackground), bg);
     EXPECT_EQ(PendingPictures.value(PendingPicture::BackgroundRow, PendingPicture::LocalFile), bg);
     EXPECT_EQ(CellEditorWindowLabels::labBJFlag, QStringLiteral("1"));

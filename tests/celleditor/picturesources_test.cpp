@@ -8,6 +8,7 @@
 #include "foundation/settings.h"
 #include "site/pagefile.h"
 #include "state/celleditorstate.h"
+#include "state/imagingstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
@@ -158,6 +159,33 @@ TEST_F(PictureSources, BackgroundFileAndItsSizeDialog) {
     w.cmdSearchBJ->click();
     EXPECT_EQ(w.txtBJ->text(), tall);
     EXPECT_FALSE(changed(w));
+}
+
+// A confirmed cut is recorded for the cell by the side it was made for: the background's file, or
+// the foreground's with the frame's size (a fraction kept) and the sized picture's code.
+TEST_F(PictureSources, ACutIsRecordedForItsSideOfTheCell) {
+    struct Case {
+        bool foreground;
+        double frameWidth, frameHeight;  // twips
+        QStringList record;              // entries 3 to 7 afterwards
+        int pendingRow;
+    } cases[] = {
+        {false, 2250, 1500, {"grb3.jpg", "old foreground", "", "", ""}, PendingPicture::BackgroundRow},
+        {true, 2250, 1500, {"old background", "grp3.jpg", "150", "100", "11"}, PendingPicture::ForegroundRow},
+        {true, 2257.5, 1500, {"old background", "grp3.jpg", "150.5", "100", "11"}, PendingPicture::ForegroundRow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.foreground ? "foreground " : "background ") << c.frameWidth);
+        CellRecord[3] = QStringLiteral("old background");
+        CellRecord[4] = QStringLiteral("old foreground");
+        for (int i = 5; i <= 7; ++i) CellRecord[i].clear();
+        RedimPendingPictures();
+        CropTargetMode = c.foreground ? CropTarget::Foreground : CropTarget::Background;
+        RecordCellCut(CropCut{c.record[c.foreground ? 1 : 0], c.frameWidth, c.frameHeight}, c.foreground);
+        EXPECT_EQ(CellRecord.mid(3, 5), c.record);
+        EXPECT_EQ(PendingPictures.value(c.pendingRow, PendingPicture::LocalFile), c.record[c.foreground ? 1 : 0]);
+        EXPECT_EQ(CropTargetMode, CropTarget::Finished);
+    }
 }
 
 TEST_F(PictureSources, ForegroundByType) {

@@ -1,6 +1,6 @@
-// The crop dialog driven through the state its openers leave (CropTargetMode, EditorKind, the
-// editors' imgSize, CellRecord, PendingPictures and the main window's labels), offscreen with
-// scripted prompts: what each mode cuts and records, the quarter turns, and failures.
+// The crop dialog driven through the source its openers give it, offscreen with scripted prompts:
+// what it cuts and gives back, the quarter turns, failures, and a fine-detailed photo cut and shown
+// from its own pixels at any zoom.
 #include <gtest/gtest.h>
 
 #include "imaging/ui/cropwindow.h"
@@ -16,19 +16,27 @@
 #include "state/sitestate.h"
 #include "state/sitewindowlabels.h"
 #include "support/brokenpictures.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
 #include "platform/paths.h"
+#include "platform/twips.h"
+#include "platform/vbtext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QPushButton>
 
-#include <memory>
+#include <QRandomGenerator>
+
 #include <cerrno>
+#include <cmath>
+#include <memory>
 
 using namespace testsupport;
 using imagingtest::pictureOf;
@@ -66,28 +74,13 @@ protected:
         QDir().mkpath(temp());
     }
     QString temp() const { return UserFolder + QStringLiteral("/temp"); }
-    // The cell editor's (or preface editor's) record of a 150 × 100 cell number 3.
-    void openCell(qint16 mode, qint16 editorKind, const QImage& picture) {
-        CellRecord = QStringList(14);
-        CellRecord[0] = QStringLiteral("3");
-        CellRecord[1] = QStringLiteral("150");
-        CellRecord[2] = QStringLiteral("100");
-        CellRecord[3] = QStringLiteral("old background");
-        CellRecord[4] = QStringLiteral("old foreground");
-        EditorKind = editorKind;
-        (editorKind == 1 ? PrefaceEditorWindowLabels::imgSize : CellEditorWindowLabels::imgSize) = picture;
-        RedimPendingPictures();
-        CropTargetMode = mode;
-    }
-    QString uploadSlot(const QImage& picture, const QString& width = "2250", const QString& height = "1500") {
-        const QString source = QDir(root()).filePath(QStringLiteral("chosen.png"));
-        EXPECT_TRUE(picture.save(source));
-        SiteWindowLabels::labCutPicPath = QStringLiteral(" ") + source + QStringLiteral(" ");
-        SiteWindowLabels::labCutFileName = UserFolder + QStringLiteral("/Cut1.jpg");
-        SiteWindowLabels::labWidth = width;
-        SiteWindowLabels::labHeight = height;
-        CropTargetMode = CropTarget::UploadSlot;
-        return SiteWindowLabels::labCutFileName;
+    // The picture saved as a file and given as the crop's source, for a frame of width × height
+    // twips (150 × 100 pixels unless given), its cut going to Cut1.jpg.
+    CropSource source(const QImage& picture, double width = 2250, double height = 1500) {
+        const QString path = QDir(root()).filePath(QStringLiteral("chosen.png"));
+        EXPECT_TRUE(picture.save(path));
+        return CropSource{QStringLiteral(" ") + path + QStringLiteral(" "), QSize(), QImage(), width, height,
+                          UserFolder + QStringLiteral("/Cut1.jpg")};
     }
     // The cut of the quadrant picture as the frame covers it.
     static void expectCentreCut(const QImage& cut) {
@@ -102,8 +95,7 @@ protected:
 };
 
 TEST_F(CropWindowTest, OpensAsDesignedAndWiresEveryHook) {
-    openCell(CropTarget::Background, 0, quadrants());
-    frm图像剪裁 w;
+    frm图像剪裁 w(source(quadrants()));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("图像剪载"));
     EXPECT_TRUE(UnsetRequiredHooks(w.logic().view()).isEmpty());
     EXPECT_EQ(w.cmdOK->text(), QStringLiteral("&Y.确 定"));
@@ -122,65 +114,47 @@ TEST_F(CropWindowTest, OpensAsDesignedAndWiresEveryHook) {
     EXPECT_LE(w.height(), 768);
 }
 
-TEST_F(CropWindowTest, CutOfACellPictureIsRecordedForTheEditorThatIsOpen) {
-    struct Case {
-        qint16 mode, editorKind;
-        const char* file;
-        int recordEntry, pendingRow;
-    } cases[] = {
-        {CropTarget::Background, 0, "grb3.jpg", 3, PendingPicture::BackgroundRow},
-        {CropTarget::Background, 1, "grb3.jpg", 3, PendingPicture::BackgroundRow},
-        {CropTarget::Foreground, 0, "grp3.jpg", 4, PendingPicture::ForegroundRow},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", editor " << c.editorKind);
-        // The other editor holds a different picture: the cut must come from the open one.
-        CellEditorWindowLabels::imgSize = imagingtest::flat(300, 200, Qt::gray);
-        PrefaceEditorWindowLabels::imgSize = imagingtest::flat(300, 200, Qt::gray);
-        openCell(c.mode, c.editorKind, quadrants());
-        const QString out = temp() + QStringLiteral("/") + QLatin1String(c.file);
-        writeFile(out, "an older cut");
+// The crop reads no state and records nothing: its cut comes back as a value, from the copy the
+// opener gave when it gave one (the file's own pixels all the same).
+TEST_F(CropWindowTest, TheCutGoesToItsFileAndComesBackAsAValue) {
+    CellRecord = QStringList{"7", "1", "2", "untouched"};
+    CropTargetMode = CropTarget::Foreground;
+    for (const bool withCopy : {false, true}) {
+        SCOPED_TRACE(withCopy ? "with the opener's copy" : "read by the crop");
+        CropSource given = source(quadrants());
+        if (withCopy) {
+            given.copy = quadrants().scaled(150, 100);
+            given.natural = QSize(300, 200);
+        }
+        writeFile(given.output, "an older cut");
+        std::optional<CropCut> cut;
         {
-            frm图像剪裁 w;
+            frm图像剪裁 w(given);
+            EXPECT_EQ(w.logic().shownPicture().size(), withCopy ? QSize(150, 100) : QSize(300, 200));
+            EXPECT_EQ(w.imgPic->geometry(), QRect(210, 140, 300, 200));  // placed by its own size
             w.cmdOK_Click();
             EXPECT_EQ(w.result(), QDialog::Accepted);
+            cut = w.cut();
         }
-        expectCentreCut(readJpeg(out));
-        EXPECT_EQ(CellRecord[c.recordEntry], out);
-        EXPECT_EQ(PendingPictures.value(c.pendingRow, PendingPicture::LocalFile), out);
-        EXPECT_EQ(CropTargetMode, CropTarget::Finished);
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->output, given.output);
+        EXPECT_EQ(cut->frameWidth, 2250);
+        EXPECT_EQ(cut->frameHeight, 1500);
+        expectCentreCut(readJpeg(given.output));
         EXPECT_TRUE(QFile::exists(temp() + QStringLiteral("/~temp.tmp")));
-        if (c.mode == CropTarget::Foreground) {
-            EXPECT_EQ(CellRecord[5], "150");
-            EXPECT_EQ(CellRecord[6], "100");
-            EXPECT_EQ(CellRecord[7], "11");
-            EXPECT_EQ(CellRecord[3], "old background");
-        } else {
-            EXPECT_EQ(CellRecord[4], "old foreground");
-        }
-        EXPECT_TRUE(prompts.messages().isEmpty());
     }
-}
-
-TEST_F(CropWindowTest, UploadSlotCutGoesToItsFileAndLeavesTheModeAndRecordsAlone) {
-    const QString out = uploadSlot(quadrants());
-    writeFile(out, "an older cut");
-    CellRecord = QStringList{"7", "1", "2", "untouched"};
-    {
-        frm图像剪裁 w;
-        w.cmdOK_Click();
-    }
-    expectCentreCut(readJpeg(out));
-    EXPECT_EQ(CropTargetMode, CropTarget::UploadSlot);
+    EXPECT_EQ(CropTargetMode, CropTarget::Foreground);
     EXPECT_EQ(CellRecord, (QStringList{"7", "1", "2", "untouched"}));
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(CropWindowTest, MovedAndZoomedPictureIsCutFromWhereItIsShown) {
     // 150 × 100 frame at canvas pixels (285, 190); the 300 × 200 picture zoomed to 600 × 400 sits at
     // (60, 40), then 15 mm (850 twips) right at x 116.67: cut x shows picture x 84.17 + x / 2, cut y
     // picture y 75 + y / 2.
-    const QString out = uploadSlot(quadrants());
-    frm图像剪裁 w;
+    const CropSource given = source(quadrants());
+    const QString out = given.output;
+    frm图像剪裁 w(given);
     w.cobStep->setEditText("2");
     w.imgZoomIn_Click();
     EXPECT_EQ(w.imgPic->size(), QSize(600, 400));
@@ -200,9 +174,8 @@ TEST_F(CropWindowTest, MovedAndZoomedPictureIsCutFromWhereItIsShown) {
 }
 
 TEST_F(CropWindowTest, QuarterTurnsTurnTheSourceClockwiseAndComeBackAfterFour) {
-    const QImage source = quadrants();
-    uploadSlot(source);
-    frm图像剪裁 w;
+    const QImage picture = quadrants();
+    frm图像剪裁 w(source(picture));
     w.cmdRight_Click();
     const QImage turned = w.logic().shownPicture();
     ASSERT_EQ(turned.size(), QSize(200, 300));
@@ -217,18 +190,19 @@ TEST_F(CropWindowTest, QuarterTurnsTurnTheSourceClockwiseAndComeBackAfterFour) {
 
     for (int i = 0; i < 3; ++i) w.cmdRight_Click();
     EXPECT_EQ(w.logic().quarterTurns(), 0);
-    EXPECT_EQ(w.logic().shownPicture().convertToFormat(QImage::Format_RGB32), source);
+    EXPECT_EQ(w.logic().shownPicture().convertToFormat(QImage::Format_RGB32), picture);
 
     w.cmdLeft_Click();
     EXPECT_EQ(w.logic().quarterTurns(), -1);
     EXPECT_TRUE(near(w.logic().shownPicture().pixelColor(5, 5), kTopRight, 2));
     w.cmdRight_Click();
-    EXPECT_EQ(w.logic().shownPicture().convertToFormat(QImage::Format_RGB32), source);
+    EXPECT_EQ(w.logic().shownPicture().convertToFormat(QImage::Format_RGB32), picture);
 }
 
 TEST_F(CropWindowTest, ATurnUndoesZoomAndFitAndTheCutFollowsTheTurn) {
-    const QString out = uploadSlot(quadrants(), "1500", "2250");  // a 100 × 150 frame
-    frm图像剪裁 w;
+    const CropSource given = source(quadrants(), 1500, 2250);  // a 100 × 150 frame
+    const QString out = given.output;
+    frm图像剪裁 w(given);
     w.imgZoomIn_Click();
     w.imgAutoFit_Click();
     w.cmdRight_Click();
@@ -244,9 +218,10 @@ TEST_F(CropWindowTest, ATurnUndoesZoomAndFitAndTheCutFollowsTheTurn) {
 }
 
 TEST_F(CropWindowTest, AMissingSourceCutsTheEmptyWhiteCanvas) {
-    const QString out = uploadSlot(QImage(4, 4, QImage::Format_RGB32));
-    SiteWindowLabels::labCutPicPath = QDir(root()).filePath(QStringLiteral("gone.jpg"));
-    frm图像剪裁 w;
+    CropSource given = source(QImage(4, 4, QImage::Format_RGB32));
+    given.path = QDir(root()).filePath(QStringLiteral("gone.jpg"));
+    const QString out = given.output;
+    frm图像剪裁 w(given);
     w.cmdRight_Click();  // nothing to turn
     w.cmdOK_Click();
     const QImage cut = readJpeg(out);
@@ -258,21 +233,21 @@ TEST_F(CropWindowTest, AMissingSourceCutsTheEmptyWhiteCanvas) {
 // The crop reads its source through the whole-picture check: a photo cut short is no picture to
 // cut from, never one padded with grey.
 TEST_F(CropWindowTest, ASourceCutShortGivesNoPictureToCut) {
-    uploadSlot(QImage(4, 4, QImage::Format_RGB32));
     for (const JpegKind kind : {JpegKind::Cmyk, JpegKind::Progressive}) {
         const QByteArray whole = JpegOfKind(kind);
         const QString path = QDir(root()).filePath(QStringLiteral("cut.jpg"));
+        CropSource given{path, QSize(), QImage(), 2250, 1500, UserFolder + QStringLiteral("/Cut1.jpg")};
         writeFile(path, whole.left(whole.size() / 2));
-        SiteWindowLabels::labCutPicPath = path;
-        EXPECT_TRUE(CropSourceOfMode(CropTarget::UploadSlot).picture.isNull());
+        EXPECT_TRUE(frm图像剪裁(given).logic().shownPicture().isNull());
         writeFile(path, whole);
-        EXPECT_EQ(CropSourceOfMode(CropTarget::UploadSlot).picture.size(), QSize(48, 40));
+        EXPECT_EQ(frm图像剪裁(given).logic().shownPicture().size(), QSize(48, 40));
     }
 }
 
 TEST_F(CropWindowTest, AFrameLargerThanTheViewportMaximisesTheDialogForTheCut) {
-    const QString out = uploadSlot(quadrants(1200, 800), "12000", "1500");
-    frm图像剪裁 w;
+    const CropSource given = source(quadrants(1200, 800), 12000, 1500);
+    const QString out = given.output;
+    frm图像剪裁 w(given);
     EXPECT_TRUE(w.scrW->isEnabled());
     EXPECT_EQ(w.scrW->maximum(), 1260);
     EXPECT_FALSE(w.scrH->isEnabled());
@@ -283,56 +258,66 @@ TEST_F(CropWindowTest, AFrameLargerThanTheViewportMaximisesTheDialogForTheCut) {
     EXPECT_EQ(readJpeg(out).size(), QSize(800, 100));
 }
 
-TEST_F(CropWindowTest, AFailedWriteSaysSoAndLeavesTheRecordsAsTheyWere) {
-    openCell(CropTarget::Foreground, 0, quadrants());
-    PendingPictures.set(PendingPicture::ForegroundRow, PendingPicture::LocalFile, QStringLiteral("chosen.jpg"));
-    const QStringList recordBefore = CellRecord;
-    const Table pendingBefore = PendingPictures;
+TEST_F(CropWindowTest, AFailedWriteSaysSoAndGivesNoCut) {
     // The member's temp folder cannot hold files: a plain file stands in its place.
-    ASSERT_TRUE(QDir(temp()).removeRecursively());
-    writeFile(temp(), "not a folder");
     {
-        frm图像剪裁 w;
+        ASSERT_TRUE(QDir(temp()).removeRecursively());
+        writeFile(temp(), "not a folder");
+        frm图像剪裁 w(source(quadrants()));
         w.cmdOK_Click();
         EXPECT_EQ(w.result(), QDialog::Accepted);
+        EXPECT_FALSE(w.cut());
+        ASSERT_EQ(prompts.records().size(), 1);
+        EXPECT_EQ(prompts.records()[0].text, QStringLiteral("错误：75\r\r路径/文件访问错误"));
+        EXPECT_EQ(prompts.records()[0].title, QStringLiteral("错误提示"));
+        QFile::remove(temp());
+        QDir().mkpath(temp());
     }
-    ASSERT_EQ(prompts.records().size(), 1);
-    EXPECT_EQ(prompts.records()[0].text, QStringLiteral("错误：75\r\r路径/文件访问错误"));
-    EXPECT_EQ(prompts.records()[0].title, QStringLiteral("错误提示"));
-    EXPECT_EQ(CellRecord, recordBefore);
-    EXPECT_EQ(PendingPictures, pendingBefore);
-    EXPECT_EQ(CropTargetMode, CropTarget::Foreground);
-}
-
-TEST_F(CropWindowTest, AFailedJpegWriteKeepsTheEditorsEarlierCut) {
-    openCell(CropTarget::Background, 0, quadrants());
-    const QString out = temp() + QStringLiteral("/grb3.jpg");
     // A folder where the JPEG should go: the write fails after the grab was kept.
-    ASSERT_TRUE(QDir().mkpath(out));
     {
-        frm图像剪裁 w;
+        const CropSource given = source(quadrants());
+        ASSERT_TRUE(QDir().mkpath(given.output));
+        frm图像剪裁 w(given);
         w.cmdOK_Click();
+        EXPECT_FALSE(w.cut());
+        ASSERT_EQ(prompts.messages().size(), 2);
+        EXPECT_EQ(prompts.messages()[1], paths::WriteFailureText(given.output, EISDIR));
     }
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages()[0], paths::WriteFailureText(out, EISDIR));
-    EXPECT_EQ(CellRecord[3], "old background");
-    EXPECT_EQ(CropTargetMode, CropTarget::Background);
 }
 
 TEST_F(CropWindowTest, ClosingWithoutConfirmingWritesNothing) {
-    openCell(CropTarget::Background, 0, quadrants());
+    const CropSource given = source(quadrants());
     {
-        frm图像剪裁 w;
+        frm图像剪裁 w(given);
         w.reject();
+        EXPECT_FALSE(w.cut());
     }
-    EXPECT_FALSE(QFile::exists(temp() + QStringLiteral("/grb3.jpg")));
-    EXPECT_EQ(CropTargetMode, CropTarget::Background);
-    EXPECT_EQ(CellRecord[3], "old background");
+    EXPECT_FALSE(QFile::exists(given.output));
+}
+
+// The picture shown was read when the dialog opened; a file gone or cut short since then gives no
+// cut of the white canvas in its place, and the member is told by the file's name.
+TEST_F(CropWindowTest, APictureItsFileNoLongerGivesIsRefusedAtTheConfirm) {
+    const CropSource given = source(quadrants());
+    const QString path = given.path.trimmed();
+    const QByteArray original = readFile(path);
+    for (const QByteArray& becomes : {QByteArray(), original.left(200)}) {
+        SCOPED_TRACE(becomes.isEmpty() ? "removed" : "cut short");
+        prompts.clear();
+        frm图像剪裁 w(given);
+        if (becomes.isEmpty()) QFile::remove(path);
+        else writeFile(path, becomes);
+        w.cmdOK_Click();
+        EXPECT_FALSE(w.cut());
+        EXPECT_FALSE(QFile::exists(given.output));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages()[0], QStringLiteral("错误！ chosen.png：无效图片"));
+        writeFile(path, original);
+    }
 }
 
 TEST_F(CropWindowTest, PreviewShowsTheCutInPlaceOfThePictureUntilCancelled) {
-    uploadSlot(quadrants());
-    frm图像剪裁 w;
+    frm图像剪裁 w(source(quadrants()));
     w.imgView_Click();
     EXPECT_TRUE(w.shaCut->isHidden());
     EXPECT_TRUE(w.imgPic->isHidden());
@@ -346,6 +331,136 @@ TEST_F(CropWindowTest, PreviewShowsTheCutInPlaceOfThePictureUntilCancelled) {
     EXPECT_TRUE(w.imgViewSelect->isHidden());
     EXPECT_FALSE(w.imgView->isHidden());
     EXPECT_TRUE(w.imgCancelView->isHidden());
+}
+
+// ---- a photo of fine detail, cut and shown from its own pixels
+
+// A grey photo of fine detail, every pixel its own grey (spread about 30), as a JPEG.
+void writeFineDetailPhoto(const QString& path, int side) {
+    QImage photo(side, side, QImage::Format_RGB32);
+    QRandomGenerator grain(11);
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int g = 76 + int(grain.bounded(105));
+            row[x] = qRgb(g, g, g);
+        }
+    }
+    ASSERT_TRUE(photo.save(path, "JPG", 95));
+}
+
+// The standard deviation of the greys of a picture.
+double greySpread(const QImage& image) {
+    double sum = 0, squares = 0;
+    const qint64 n = qint64(image.width()) * image.height();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(image.pixel(x, y));
+            sum += g;
+            squares += double(g) * g;
+        }
+    const double mean = sum / double(n);
+    return std::sqrt(std::max(0.0, squares / double(n) - mean * mean));
+}
+
+// The mean difference of grey between two pictures of one size.
+double greyDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) sum += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    return sum / (double(a.width()) * a.height());
+}
+
+// The photo's own pixels under the frame: the whole photo drawn where the dialog shows it, first
+// averaged down to the size it shows at when that is smaller.
+QImage ownPixelsUnderFrame(const QImage& photo, const CropGeometry& g) {
+    const auto px = [](double t) { return double(vb::RoundHalfEven(t / twips::kPerPixel)); };
+    QImage cut(int(px(g.frame.width)), int(px(g.frame.height)), QImage::Format_RGB32);
+    cut.fill(Qt::white);
+    const QRectF shown(g.picture.left / twips::kPerPixel - px(g.frame.left), g.picture.top / twips::kPerPixel - px(g.frame.top),
+                       g.picture.width / twips::kPerPixel, g.picture.height / twips::kPerPixel);
+    const QImage drawn = shown.width() < photo.width()
+                             ? photo.scaled(shown.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             : photo;
+    QPainter p(&cut);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(shown, drawn);
+    return cut;
+}
+
+// Zooms the picture to factor times its own size (0: left at its first fit).
+void zoomTo(frm图像剪裁& w, double factor, int natural) {
+    if (factor <= 0) return;
+    const double shown = w.logic().geometry.picture.width / twips::kPerPixel;
+    w.cobStep->setEditText(QString::number(factor * natural / shown, 'g', 17));
+    w.imgZoomIn_Click();
+    ASSERT_NEAR(w.imgPic->width(), factor * natural, 1);
+}
+
+// The member zooms a photo of fine detail under a 350 × 210 frame: whatever the zoom and the
+// photo's size, the cut written is the photo's own pixels there, never an enlarged copy. The
+// crop's copy of the 3000-pixel photo holds it at 1400 pixels, so a cut at its own size or more
+// from the copy would lose half its spread.
+TEST_F(CropWindowTest, AFineDetailedPhotoIsCutFromItsOwnPixelsAtAnyZoom) {
+    struct Case {
+        int side;
+        bool progressive;  // a camera's progressive photo of soft gradients and fine texture instead
+        double zoom;       // times the photo's own size; 0 its first fit
+        int quarterTurns;
+    } cases[] = {{3000, false, 0, 0}, {3000, false, 1, 0}, {3000, false, 2, 0}, {3000, false, 1, 1},
+                 {1000, false, 0, 0}, {1000, false, 1, 0}, {3000, true, 1, 0}, {3000, true, 0, 0},
+                 // Centred at its own size, this one stands half a pixel off the frame's grid.
+                 {3001, false, 1, 0}, {3001, true, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " px " << (c.progressive ? "progressive " : "") << "photo at zoom "
+                                        << c.zoom << ", turned " << c.quarterTurns);
+        const QString path = QDir(root()).filePath(QStringLiteral("fine%1%2.jpg").arg(c.side).arg(c.progressive ? "p" : ""));
+        if (!QFile::exists(path)) {
+            if (c.progressive) ASSERT_TRUE(WriteLargeJpeg(path, {c.side, c.side, true, true, false, 90}));
+            else writeFineDetailPhoto(path, c.side);
+        }
+        QImage photo = readJpeg(path);
+        if (c.quarterTurns) photo = photo.transformed(QTransform().rotate(90.0 * c.quarterTurns));
+        const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
+        frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, out});
+        for (int k = 0; k < c.quarterTurns; ++k) w.cmdRight_Click();
+        zoomTo(w, c.zoom, c.side);
+        const QImage own = ownPixelsUnderFrame(photo, w.logic().geometry);
+        w.cmdOK_Click();
+        const QImage cut = readJpeg(out);
+        ASSERT_EQ(cut.size(), QSize(350, 210));
+        EXPECT_NEAR(greySpread(cut), greySpread(own), 0.1 * greySpread(own));
+        EXPECT_LT(greyDifference(cut, own), 6);
+        QFile::remove(out);
+    }
+}
+
+// Zoomed past its copy, the view reads the part in sight from the file at the scale it shows it,
+// aside, and lays it over the enlarged copy; zoomed back out, the copy serves alone.
+TEST_F(CropWindowTest, AViewZoomedPastItsCopyShowsThePhotosOwnPixelsInSight) {
+    const QString path = QDir(root()).filePath(QStringLiteral("fine.jpg"));
+    writeFineDetailPhoto(path, 3000);
+    frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, UserFolder + "/Cut1.jpg"});
+    ASSERT_EQ(w.logic().shownPicture().size(), QSize(1400, 1400));
+    EXPECT_TRUE(w.imgPic->detail().isNull());
+    zoomTo(w, 1, 3000);
+    ASSERT_EVENTUALLY(!w.imgPic->detail().isNull());
+    // The part in sight: the 720 × 480 viewport over the picture's centre, at its own size.
+    const QRectF covers = w.imgPic->detailCovers();
+    const QRect inSight(1500 - 360, 1500 - 240, 720, 480);
+    EXPECT_TRUE(covers.contains(QRectF(inSight).adjusted(1, 1, -1, -1))) << covers.x() << "," << covers.y() << " "
+                                                                       << covers.width() << "x" << covers.height();
+    EXPECT_LE(covers.width(), 720 + 4);
+    const QImage own = readJpeg(path).copy(inSight);
+    EXPECT_NEAR(greySpread(w.imgPic->detail().copy(QRect((inSight.topLeft() - covers.topLeft()).toPoint(), inSight.size()))),
+                greySpread(own), 0.05 * greySpread(own));
+    // What the member sees there: the painted view.
+    const QImage seen = w.imgPic->grab(QRect(inSight.topLeft(), QSize(200, 200))).toImage();
+    EXPECT_NEAR(greySpread(seen), greySpread(own.copy(0, 0, 200, 200)), 0.1 * greySpread(own));
+    zoomTo(w, 0.2, 3000);
+    EXPECT_TRUE(w.imgPic->detail().isNull());
+    EXPECT_EVENTUALLY(!w.readingView());
+    EXPECT_TRUE(w.imgPic->detail().isNull());
 }
 
 }  // namespace

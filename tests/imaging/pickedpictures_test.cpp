@@ -505,16 +505,9 @@ TEST_F(PickedPictures, EveryPlaceShowsTheWaitCursorWhileItReadsAndATurnReadsNoth
     // The crop dialog turns the copy the cell editor read.
     rows.push_back({"crop quarter turn",
                     [seen] {
-                        CellRecord = QStringList(14);
-                        CellRecord[0] = QStringLiteral("3");
-                        CellRecord[1] = QStringLiteral("150");
-                        CellRecord[2] = QStringLiteral("100");
-                        EditorKind = 0;
-                        CropTargetMode = 0;
-                        CellEditorWindowLabels::imgSize = QImage(600, 400, QImage::Format_RGB32);
-                        CellEditorWindowLabels::imgSize.fill(Qt::gray);
-                        CellEditorWindowLabels::imgSizeNatural = QSize(6000, 4000);
-                        CropWindow crop;
+                        QImage copy(600, 400, QImage::Format_RGB32);
+                        copy.fill(Qt::gray);
+                        CropWindow crop(CropSource{QString(), QSize(6000, 4000), copy, 2250, 1500, QString()});
                         const WorkWatch watch;
                         crop.cmdRight_Click();
                         EXPECT_EQ(crop.logic().quarterTurns(), 1);

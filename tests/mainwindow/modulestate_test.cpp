@@ -137,8 +137,6 @@ std::vector<Piece> everyPiece() {
         text("labWidth", w, W::labWidth, QStringLiteral("100")),
         text("labHeight", w, W::labHeight, QStringLiteral("100")),
         text("labAddWatermark", w, W::labAddWatermark, QStringLiteral("0")),
-        text("labCutPicPath", w, W::labCutPicPath, QString()),
-        text("labCutFileName", w, W::labCutFileName, QString()),
         text("labUPloadType", w, W::labUPloadType, QStringLiteral("0")),
         text("labViewType", w, W::labViewType, QStringLiteral("1")),
         text("labFileSN", w, W::labFileSN, QString()),

@@ -12,6 +12,7 @@
 #include "site/pagefile.h"
 #include "site/publishdialog.h"
 #include "site/sitemodel.h"
+#include "celleditor/picturesources.h"
 #include "siteoptions/prefaceeditor.h"
 #include "siteoptions/ui/prefaceeditorwindow.h"
 #include "state/celleditorstate.h"
@@ -69,7 +70,7 @@ protected:
             return c;
         };
         v.choosePictureFile = [this]() -> std::optional<QString> { return chosenFile; };
-        v.offerCrop = [this] { ++cropOffers; };
+        v.offerCrop = [this](const CropSource&) { ++cropOffers; };
         v.showMaterials = [this](bool) {
             // What confirming a material in the library leaves.
             CellRecord[3] = materialAddress;
@@ -249,16 +250,18 @@ TEST_F(PrefaceEditor, NewBackgroundIsUploadedPublishedAndServed) {
 
 TEST_F(PrefaceEditor, ACroppedBackgroundIsUploadedAsGrbTenJpg) {
     open();
-    // The choice dialog's crop, confirmed at once: the crop dialog of mode 0 on imgSize.
-    editor.view.offerCrop = [this] {
+    // The choice dialog's crop, confirmed at once, its cut recorded as the size dialog records it.
+    editor.view.offerCrop = [this](const CropSource& source) {
         ++cropOffers;
         CropDialogView view;
         view.place = [](const CropGeometry&) {};
         view.showPicture = [](const QImage&) {};
         view.turnedPreview = [](const QImage& unturned, int) { return unturned; };
         CropDialogController crop(view);
-        crop.load();
-        ASSERT_TRUE(crop.confirm());
+        crop.load(source);
+        const std::optional<CropCut> cut = crop.confirm();
+        ASSERT_TRUE(cut);
+        RecordCellCut(*cut, false);
     };
     QImage big(800, 600, QImage::Format_RGB32);
     big.fill(Qt::blue);

@@ -980,12 +980,7 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
         picture.fill(Qt::darkCyan);
         const QString path = root() + QStringLiteral("/crop.png");
         ASSERT_TRUE(picture.save(path));
-        SiteWindowLabels::labCutPicPath = path;
-        SiteWindowLabels::labCutFileName = UserFolder + QStringLiteral("/Cut1.jpg");
-        SiteWindowLabels::labWidth = QStringLiteral("2250");
-        SiteWindowLabels::labHeight = QStringLiteral("15000");
-        CropTargetMode = CropTarget::UploadSlot;
-        CropWindow c(main);
+        CropWindow c(CropSource{path, QSize(), QImage(), 2250, 15000, UserFolder + QStringLiteral("/Cut1.jpg")}, main);
         c.show();
         WaitForFramedWindow(&c);
         turnOver(&c, QStringLiteral("the picture"), centre(&c, c.imgPic), c.picPic, c.scrH);
@@ -993,7 +988,6 @@ TEST_F(WheelStep, ANotchMovesEveryScrolledViewByTheSameStepAndChangesNoBoxTheMem
         notchOverBoxes(&c);
         clickThenNotch(&c);
         c.reject();
-        CropTargetMode = 0;
     }
 
     // The registration form made low: over its fields' ground.

@@ -81,7 +81,7 @@ void SizedUploadWindow::placeFrame() {
 
 void SizedUploadWindow::layOut(const UploadLayout& l) { layOutViewport(uploadframe::kBandHeight, l); }
 
-void SizedUploadWindow::openCropDialog() { OpenCropDialog(this); }
+void SizedUploadWindow::openCropDialog(const CropSource& source) { OpenCropDialog(source, this); }
 
 void SizedUploadWindow::Form_Resize() {
     logic.Form_Resize(twips::FromPixels(height()), twips::FromPixels(width()));

@@ -44,7 +44,7 @@ private:
     void hideWatermarkControls();
     void placeFrame();
     void layOut(const UploadLayout& l);
-    void openCropDialog();
+    void openCropDialog(const CropSource& source);
 
     bool m_unloading = false;
 };

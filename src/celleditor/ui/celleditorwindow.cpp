@@ -542,7 +542,9 @@ void CellEditorWindow::showForegroundAdvice() {
     advice.exec();
 }
 
-bool CellEditorWindow::offerCrop(bool foreground) { return OfferPictureCrop(foreground, this); }
+bool CellEditorWindow::offerCrop(bool foreground, const CropSource& source) {
+    return OfferPictureCrop(foreground, source, this);
+}
 
 void CellEditorWindow::showMaterials(bool reload) {
     if (reload) MaterialsWindow::unload();

@@ -162,7 +162,7 @@ private:
     void showForeWriteButton(bool shown);
     void setPathText(bool foreground, const QString& text);
     void showForegroundAdvice();
-    bool offerCrop(bool foreground);
+    bool offerCrop(bool foreground, const CropSource& source);
     void showMaterials(bool reload);
     void captureWebPicture(const QSize& size);
     void writeTextOnPicture(const QString& width, const QString& height);

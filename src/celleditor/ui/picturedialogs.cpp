@@ -45,13 +45,15 @@ void PictureSizeDialog::cmdSelect_Click() {
     accept();
 }
 
-bool OfferPictureCrop(bool foreground, QWidget* parent) {
+bool OfferPictureCrop(bool foreground, const CropSource& source, QWidget* parent) {
     PictureSizeDialog dialog(foreground, parent);
     dialog.exec();
     if (!dialog.cropChosen()) return false;
     CropTargetMode = static_cast<qint16>(dialog.property("cropMode").toInt());
-    OpenCropDialog(parent);
-    return CropTargetMode == 99;
+    const std::optional<CropCut> cut = OpenCropDialog(source, parent);
+    if (!cut) return false;
+    RecordCellCut(*cut, foreground);
+    return true;
 }
 
 ForegroundAdviceDialog::ForegroundAdviceDialog(QWidget* parent) : QDialog(parent) {

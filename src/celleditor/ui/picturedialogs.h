@@ -4,6 +4,8 @@
 // frm更换前景图提示 before a foreground is chosen.
 #include <QDialog>
 
+struct CropSource;
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -32,9 +34,10 @@ private:
 using frm背景图片设置 = PictureSizeDialog;  // 背景图片设置 (foreground false)
 using frm前景图片设置 = PictureSizeDialog;  // 前景图片设置 (foreground true)
 
-// Shows the size dialog modally and, when the member chose the crop, the crop dialog in the mode
-// of the dialog. True only when that crop finished (it set CropTargetMode to 99).
-bool OfferPictureCrop(bool foreground, QWidget* parent);
+// Shows the size dialog modally and, when the member chose the crop, the crop dialog on source,
+// CropTargetMode set to the dialog's mode meanwhile. True only when that crop finished: its cut
+// is then recorded for the cell (RecordCellCut).
+bool OfferPictureCrop(bool foreground, const CropSource& source, QWidget* parent);
 
 class ForegroundAdviceDialog : public QDialog {
 public:

@@ -5,8 +5,10 @@
 #include "platform/twips.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/wheeltoscrollbar.h"
+#include "platform/workaside.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,7 +17,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QThreadPool>
 
+#include <condition_variable>
+#include <mutex>
 #include <tuple>
 
 namespace {
@@ -52,6 +57,18 @@ QComboBox* stepList(QWidget* parent, const QStringList& items, const QString& te
 void CropPicture::setPicture(const QImage& picture) {
     m_picture = picture;
     m_scaled = QImage();
+    clearDetail();
+}
+
+void CropPicture::setDetail(const QImage& detail, const QRectF& covers, QSize natural) {
+    m_detail = detail;
+    m_detailCovers = covers;
+    m_detailNatural = natural;
+    update();
+}
+
+void CropPicture::clearDetail() {
+    m_detail = QImage();
     update();
 }
 
@@ -69,7 +86,88 @@ void CropPicture::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(rect(), m_picture);
     }
+    if (!m_detail.isNull() && !m_detailNatural.isEmpty()) {
+        const double kx = double(width()) / m_detailNatural.width(), ky = double(height()) / m_detailNatural.height();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(m_detailCovers.x() * kx, m_detailCovers.y() * ky, m_detailCovers.width() * kx,
+                           m_detailCovers.height() * ky),
+                    m_detail);
+    }
 }
+
+// Reads the part of the picture in sight on a thread of the pool, one read at a time, the latest
+// asked for next: a drag asks many times while a large photo's read takes seconds. What is read
+// comes back on the windows' thread while the window lives; a read running when it goes ends
+// on its own.
+class CropViewReader {
+public:
+    explicit CropViewReader(CropWindow* window) : m_shared(std::make_shared<Shared>()) { m_shared->window = window; }
+    ~CropViewReader() {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->window = nullptr;
+        m_shared->next.reset();
+    }
+
+    void ask(const CropViewPart& part) {
+        {
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->next = part;
+            if (m_shared->running) return;
+            m_shared->running = true;
+        }
+        QThreadPool::globalInstance()->start([shared = m_shared] { work(shared); });
+    }
+    // Nothing more is read, and the read running has ended: the crop's own read then has the
+    // memory to itself. Waits aside, the window painting.
+    void stop() {
+        {
+            const std::lock_guard lock(m_shared->mutex);
+            m_shared->next.reset();
+            if (!m_shared->running) return;
+        }
+        RunAside([shared = m_shared] {
+            std::unique_lock lock(shared->mutex);
+            shared->idle.wait(lock, [&] { return !shared->running; });
+        });
+    }
+    bool busy() const {
+        const std::lock_guard lock(m_shared->mutex);
+        return m_shared->running;
+    }
+
+private:
+    struct Shared {
+        mutable std::mutex mutex;
+        std::condition_variable idle;
+        std::optional<CropViewPart> next;
+        bool running = false;
+        CropWindow* window = nullptr;  // read and cleared on the windows' thread only
+    };
+
+    static void work(const std::shared_ptr<Shared>& shared) {
+        while (true) {
+            std::optional<CropViewPart> part;
+            {
+                std::lock_guard lock(shared->mutex);
+                part = std::exchange(shared->next, std::nullopt);
+                if (!part) {
+                    shared->running = false;
+                    shared->idle.notify_all();
+                    return;
+                }
+            }
+            QImage read = ReadTurnedPart(part->path, part->natural, part->quarterTurns, part->part, part->size);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [shared, asked = *part, read = std::move(read)] {
+                    if (shared->window) shared->window->viewPartRead(asked, read);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::shared_ptr<Shared> m_shared;
+};
 
 void CropPicture::mousePressEvent(QMouseEvent* e) {
     if (onMouseDown) onMouseDown(e);
@@ -89,12 +187,17 @@ void CropFrame::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-CropWindow::CropWindow(QWidget* parent) : QDialog(parent), m_logic(makeView()) {
+CropWindow::CropWindow(CropSource source, QWidget* parent)
+    : QDialog(parent), m_logic(makeView()), m_source(std::move(source)), m_reader(std::make_unique<CropViewReader>(this)) {
     setWindowTitle(QStringLiteral("图像剪载"));
     buildControls();
     connectHandlers();
     Form_Load();
 }
+
+CropWindow::~CropWindow() = default;
+
+bool CropWindow::readingView() const { return m_reader->busy(); }
 
 void CropWindow::buildControls() {
     setFixedSize(1000, 640);
@@ -262,12 +365,32 @@ void CropWindow::place(const CropGeometry& g) {
     }
     imgAutoFit->setVisible(!g.fitted);
     imgNotAutoFit->setVisible(g.fitted);
+    readViewPart();
 }
 
-void CropWindow::Form_Load() { m_logic.load(); }
+void CropWindow::readViewPart() {
+    // The part of the picture's box that the viewport shows, in the box's pixels.
+    const QRect inFrame = imgPic->geometry().translated(picPic->pos());
+    const QRect visible = inFrame.intersected(QRect(QPoint(0, 0), picFrame->size())).translated(-inFrame.topLeft());
+    const std::optional<CropViewPart> part = m_logic.viewPartFor(visible);
+    if (!part) imgPic->clearDetail();
+    if (part == m_wanted) return;
+    m_wanted = part;
+    if (part) m_reader->ask(*part);
+}
+
+void CropWindow::viewPartRead(const CropViewPart& asked, const QImage& read) {
+    // A part read for an earlier turn stands nowhere in this one, and one for a view that the
+    // copy serves again would only hide it.
+    if (read.isNull() || !m_wanted || asked.quarterTurns != m_wanted->quarterTurns) return;
+    imgPic->setDetail(read, asked.part, m_logic.turnedNatural());
+}
+
+void CropWindow::Form_Load() { m_logic.load(std::move(m_source)); }
 
 void CropWindow::cmdOK_Click() {
-    m_logic.confirm();
+    m_reader->stop();
+    m_cut = m_logic.confirm();
     accept();
 }
 
@@ -276,6 +399,8 @@ void CropWindow::quarterTurn(QPushButton* button, int direction) {
     picWaiting->raise();
     picWaiting->repaint();
     button->setEnabled(false);
+    imgPic->clearDetail();
+    m_wanted.reset();
     m_logic.quarterTurn(direction);
     button->setEnabled(true);
     picWaiting->hide();
@@ -324,6 +449,7 @@ void CropWindow::imgNotAutoFit_Click() {
 
 void CropWindow::imgView_Click() {
     shaCut->hide();
+    m_reader->stop();
     const QImage cut = m_logic.preview();
     imgViewSelect->setPixmap(QPixmap::fromImage(cut));
     imgViewSelect->setGeometry(QRect(shaCut->geometry().topLeft(), cut.size()));

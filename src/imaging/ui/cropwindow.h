@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QImage>
 
+#include <memory>
+#include <optional>
+
 class ClickableLabel;
 class PreviewBox;
 class QComboBox;
@@ -16,12 +19,19 @@ class QScrollBar;
 class QSlider;
 
 // The picture on the canvas, stretched to its own size; repaints from a scaled copy cached for
-// the current size, so dragging and zooming never rescale the full-size source.
+// the current size, so dragging and zooming never rescale the copy again. Zoomed past the copy,
+// the part in sight read from the file at the shown scale lies over it (its detail).
 class CropPicture : public QWidget {
 public:
     explicit CropPicture(QWidget* parent) : QWidget(parent) {}
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
+    // The detail: a part of the picture (covers, in the picture's own pixels of its natural size)
+    // read at the scale it is shown at; kept, stretched with the picture, until it is replaced.
+    void setDetail(const QImage& detail, const QRectF& covers, QSize natural);
+    void clearDetail();
+    const QImage& detail() const { return m_detail; }
+    const QRectF& detailCovers() const { return m_detailCovers; }
 
     std::function<void(QMouseEvent*)> onMouseDown, onMouseMove, onMouseUp;
 
@@ -34,7 +44,12 @@ protected:
 private:
     QImage m_picture;
     QImage m_scaled;
+    QImage m_detail;
+    QRectF m_detailCovers;
+    QSize m_detailNatural;
 };
+
+class CropViewReader;
 
 // The red dashed crop frame; clicks go through it to the picture.
 class CropFrame : public QWidget {
@@ -48,7 +63,8 @@ protected:
 // No Q_OBJECT: no signals or slots of its own.
 class CropWindow : public QDialog {
 public:
-    explicit CropWindow(QWidget* parent = nullptr);
+    explicit CropWindow(CropSource source, QWidget* parent = nullptr);
+    ~CropWindow() override;
 
     QWidget* picFrame = nullptr;
     QWidget* picPic = nullptr;
@@ -79,6 +95,10 @@ public:
     PreviewBox* previewBox = nullptr;
 
     CropDialogController& logic() { return m_logic; }
+    // The cut a confirm gave back; nothing before one, or after a failed one.
+    const std::optional<CropCut>& cut() const { return m_cut; }
+    // Whether a read of the part in sight is running or waiting.
+    bool readingView() const;
 
     void Form_Load();
     void cmdOK_Click();
@@ -118,7 +138,15 @@ private:
     void move(int dx, int dy);
     void zoom(bool in);
     void quarterTurn(QPushButton* button, int direction);
+    // Asks for the part in sight when the view shows the picture larger than its copy holds it.
+    void readViewPart();
+    void viewPartRead(const CropViewPart& asked, const QImage& read);
 
     CropDialogController m_logic;
+    CropSource m_source;  // until Form_Load takes it
+    std::optional<CropCut> m_cut;
+    std::optional<CropViewPart> m_wanted;  // the part in sight last asked for
+    std::unique_ptr<CropViewReader> m_reader;
+    friend class CropViewReader;
 };
 using frm图像剪裁 = CropWindow;  // 图像剪裁 crop dialog

@@ -9,9 +9,10 @@ void OpenWatermarkSettings(QWidget* parent) {
     dialog.exec();
 }
 
-void OpenCropDialog(QWidget* parent) {
-    frm图像剪裁 dialog(parent);
+std::optional<CropCut> OpenCropDialog(const CropSource& source, QWidget* parent) {
+    frm图像剪裁 dialog(source, parent);
     dialog.exec();
+    return dialog.cut();
 }
 
 PreparedPicture PrepareUploadPicture(const UploadPictureRequest& request, QWidget* parent) {

@@ -220,7 +220,7 @@ std::optional<QString> PrefaceEditorWindow::choosePictureFile() {
     return chosen;
 }
 
-void PrefaceEditorWindow::offerCrop() { OfferPictureCrop(false, this); }
+void PrefaceEditorWindow::offerCrop(const CropSource& source) { OfferPictureCrop(false, source, this); }
 
 void PrefaceEditorWindow::showMaterials(bool fresh) {
     if (fresh) MaterialsWindow::unload();

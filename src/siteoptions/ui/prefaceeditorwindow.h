@@ -69,7 +69,7 @@ private:
     void refreshPreview();
     static std::optional<QColor> chooseColor();
     static std::optional<QString> choosePictureFile();
-    void offerCrop();
+    void offerCrop(const CropSource& source);
     void showMaterials(bool fresh);
     PublishOutcome showPublishDialog();
 };
