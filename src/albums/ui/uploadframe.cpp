@@ -102,9 +102,10 @@ private:
 };
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
+    auto* l = new QLabel(parent);
     UploadFrame::place(l, left, top, width, height);
+    // Broken between words for the room it was given.
+    labeltext::ShowBroken(l, text);
     return l;
 }
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width, int height) {
