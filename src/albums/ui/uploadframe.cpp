@@ -104,8 +104,9 @@ private:
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
     auto* l = new QLabel(parent);
     UploadFrame::place(l, left, top, width, height);
-    // Broken between words for the room it was given.
-    labeltext::ShowBroken(l, text);
+    // Broken between words where it does not fit the room it was given.
+    if (labeltext::WidestLine(l->font(), text) <= l->width()) l->setText(text);
+    else labeltext::ShowBroken(l, text);
     return l;
 }
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width, int height) {

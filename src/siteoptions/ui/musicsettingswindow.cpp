@@ -203,7 +203,8 @@ QFrame* MusicSettingsWindow::buildNotes() {
           "2、音乐文件的格式最好是选用.wma的格式，这种格式的文件小，音质也不错，适合在互联网上被快速打开。",
           "3、音乐第一次在您的电脑中播放时需等待十几至几十秒左右的时间才能听到声音（视文件大小及网速而定）。",
           "第二次播放可伴随网页的打开即时播放（因为已经加载到电脑中了）。"}) {
-        auto* label = new BrokenLabel(QString::fromUtf8(line), notes);
+        // A line each: the window is laid out as wide as the longest.
+        auto* label = new QLabel(QString::fromUtf8(line), notes);
         notesLayout->addWidget(label);
     }
     return notes;
