@@ -32,7 +32,7 @@ bool Word(QChar c) { return c.isLetterOrNumber() && !Chinese(c); }
 bool StandsAlone(QChar c) {
     static const QString kAlone = QStringLiteral(
         "的地得了着过在和与及或您你我他她它们把被给让从向对为是也都就还又再很最更可会能要将来去时中上下里"
-        "后前请此这那每等并而则但若如即已才只其之以于至由因所不没有个一到用按点先");
+        "后前请此这那每等并而则但若如即已才只其之以于至由因所不一到用按点先");
     return kAlone.contains(c);
 }
 

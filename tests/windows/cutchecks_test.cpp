@@ -591,7 +591,8 @@ TEST(LayoutChecks, EveryKindOfTextThatBreaksAWordIsFoundInItsWindow) {
 // already taken.
 TEST(LayoutChecks, MessageBoxesBreakNoWordAndKeepAShortSentenceWhole) {
     prompts::install(nullptr);
-    const QString run = QStringLiteral("每个用户名只能注册一个域名若想拥有多个域名则可先注册多个用户名然后再用新注册的用户名注册新的域名");
+    // A run with no place between words (the dictionary knows no word in it), broken wherever Qt's room ends.
+    const QString run = QStringLiteral("域名").repeated(40);
     QMessageBox planted;
     planted.setWindowTitle(QStringLiteral("提示"));
     planted.setText(run);

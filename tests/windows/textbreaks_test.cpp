@@ -6,13 +6,19 @@
 
 #include "albums/ui/screenshotwarningwindow.h"
 #include "albums/uploadframecontroller.h"
+#include "imageeditor/editorlayout.h"
 #include "platform/linebreaking.h"
 #include "platform/twips.h"
 #include "platform/ui/labeltext.h"
+#include "platform/ui/webbrowser.h"
+#include "support/emulatorfixture.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
 #include "support/layoutchecks.h"
+#include "support/windowtour.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -208,6 +214,42 @@ TEST(TextBreaks, NoLabelWrapsItsTextByItself) {
         }
     }
     EXPECT_EQ(wrapping.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The image editor's strip pages as the browser lays them out, in the editor's strips: each line
+// of a page ends between words (where the service marked them), never inside one such as 焕然.
+class StripPages : public testsupport::EmulatorTest {};
+
+TEST_F(StripPages, TheBrowserBreaksEachPageBetweenWords) {
+    for (const char* page : {"picedit1.html", "picedit2.html"}) {
+        SCOPED_TRACE(page);
+        WebBrowser strip;
+        // Side by side, 141 px a page; one under another in the top strip's width.
+        strip.resize(QLatin1String(page) == QLatin1String("picedit1.html") ? QSize(1410, 200) : QSize(150, 1300));
+        strip.setWindowTitle(QString::fromLatin1(page));
+        strip.show();
+        strip.Navigate(EditorAdAddress(QString::fromLatin1(page), QDate::currentDate()));
+        ASSERT_EVENTUALLY(strip.hasDocument() && !strip.isLoading(), 60000);
+        // Each page's text as its lines, a line where a character stands lower than the one before.
+        const QString lines = strip.runScriptSync(QStringLiteral(
+            "(() => { const out = []; const r = document.createRange();"
+            " for (const s of document.querySelectorAll('.text')) {"
+            "  const w = document.createTreeWalker(s, NodeFilter.SHOW_TEXT); let n, cur = '', top = null; const lines = [];"
+            "  while ((n = w.nextNode())) for (let i = 0; i < n.length; i++) {"
+            "   r.setStart(n, i); r.setEnd(n, i + 1); const b = r.getClientRects()[0]; if (!b) continue;"
+            "   if (top !== null && b.top > top + 2) { lines.push(cur); cur = ''; } top = b.top; cur += n.data[i]; }"
+            "  lines.push(cur); out.push(lines.join('\\n')); }"
+            " return out.join('\\u0001'); })()")).toString();
+        const QStringList pages = lines.split(QChar(1));
+        ASSERT_EQ(pages.size(), 10) << lines.toStdString();
+        QStringList problems;
+        for (const QString& shown : pages) {
+            const QString whole = QString(shown).remove(QLatin1Char('\n'));
+            for (const QString& broken : InsideWordBreaks(whole, shown)) problems << broken;
+        }
+        testsupport::KeepScreenshot(&strip);
+        EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "") << lines.toStdString();
+    }
 }
 
 }  // namespace

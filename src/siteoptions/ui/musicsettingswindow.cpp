@@ -98,7 +98,6 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     // The picture buttons as wide as the text button beside them, as the window's rows are laid out for.
     for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) {
         b->setMinimumWidth(cmdClear->sizeHint().width());
-        b->setSizePolicy(QSizePolicy::Fixed, b->sizePolicy().verticalPolicy());
     }
     layOut(notes);
     buildHintBalloon();
@@ -219,8 +218,11 @@ void MusicSettingsWindow::layOut(QFrame* notes) {
     auto* addressButtons = new QHBoxLayout;
     addressButtons->addWidget(cmdPastMusic);
     addressButtons->addWidget(cmdClear);
+    // 清空 goes while 取消背景音乐 is ticked: its room stays, so the paste button keeps its width.
+    QSizePolicy keepRoom = cmdClear->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    cmdClear->setSizePolicy(keepRoom);
     // 清空 goes while 取消背景音乐 is ticked: the paste button keeps its width, not the row's.
-    addressButtons->addStretch(1);
     grid->addLayout(addressButtons, 1, 3);
     grid->addWidget(Label7, 2, 0, 1, 4);
     auto* playRow = new QHBoxLayout;
