@@ -2,6 +2,8 @@
 
 #include "emulator/pageframe.h"
 
+#include "platform/linebreaking.h"
+
 #include <QRegularExpression>
 
 namespace emu {
@@ -9,6 +11,20 @@ namespace emu {
 namespace {
 
 QString MainEsc(const QString& s) { return s.toHtmlEscaped(); }
+
+// A strip's text for a page that breaks Chinese only where it is told (word-break:keep-all): a <wbr>
+// at each place between two Chinese words, so the browser breaks as the program's boxes do, never
+// inside a word such as 焕然 or 知道 (a word longer than its line still breaks: overflow-wrap).
+QString WordBroken(const QString& text) {
+    const QList<int> ranks = linebreaking::BreakRanks(text);
+    QString out;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && ranks[at] == 1 && text[at - 1].script() == QChar::Script_Han && text[at].script() == QChar::Script_Han)
+            out += QStringLiteral("<wbr>");
+        out += text.mid(at, 1).toHtmlEscaped();
+    }
+    return out;
+}
 
 QString StripPage(const QString& week, const HttpRequest& r) {
     static const char* const kColours[10] = {"#E8F1FB", "#FDF1E3", "#E9F7EC", "#F6EAF7", "#FFF8D9",
@@ -30,13 +46,13 @@ QString StripPage(const QString& week, const HttpRequest& r) {
         pages += QStringLiteral(
                      "<div class=\"page\" id=\"page%1\" style=\"background:%2\"><span class=\"text\">%3</span></div>\n")
                      .arg(i + 1)
-                     .arg(QString::fromLatin1(kColours[i]), QString::fromUtf8(kTexts[i]));
+                     .arg(QString::fromLatin1(kColours[i]), WordBroken(QString::fromUtf8(kTexts[i])));
     }
     return QStringLiteral(
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>第 %1 周广告</title>\n"
                "<style>html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif}"
                ".page{height:70px;box-sizing:border-box;padding:8px 40px 0 16px;border-bottom:1px solid #ccd}"
-               ".text{font-size:18px;color:#234;line-height:30px;display:block}"
+               ".text{font-size:18px;color:#234;line-height:30px;display:block;word-break:keep-all;overflow-wrap:anywhere}"
                "</style></head>\n<body%3>\n%2</body></html>\n")
         .arg(MainEsc(week), pages, KeyAttributes(r));
 }
@@ -61,7 +77,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
         "网络空间：存放更多的照片。",
     };
     static const char* const kOfferTexts[10] = {
-        "扩充空间，照片想放多少放多少。", "注册域名，让朋友一下记住您的网站。", "换个模板，网站焕然一新。",
+        "扩充空间，照片想放多少就放多少。", "注册域名，让朋友一下记住您的网站。", "换个模板，网站焕然一新。",
         "博客写日记，记下每一天。",       "微博客，随时说说身边的事。",         "相册设置，把最好的相册放在首页。",
         "背景音乐，让网站唱起歌来。",     "首页加密，只给知道答案的朋友看。",   "手机网站，在手机上也能看。",
         "常见问题，帮助中心都有解答。",
@@ -71,7 +87,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
     for (int i = 0; i < 10; ++i)
         pages += QStringLiteral("<div class=\"page\" id=\"page%1\"><span class=\"text\">%2</span></div>\n")
                      .arg(i + 1)
-                     .arg(QString::fromUtf8(texts[i]));
+                     .arg(WordBroken(QString::fromUtf8(texts[i])));
     const QString pageStyle =
         sideBySide ? QStringLiteral(".page{float:left;width:141px;height:100%;min-height:600px;border-right:1px solid #ccd}")
                    : QStringLiteral(".page{height:122px;border-bottom:1px solid #ccd}");
@@ -79,7 +95,7 @@ QString EditorStripPage(const QString& week, const HttpRequest& r, bool sideBySi
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>第 %1 周图像编辑广告</title>\n"
                "<style>html,body{margin:0;padding:0;overflow:hidden;font-family:sans-serif;background:#F7F9FC}"
                "body{width:%2}.page{box-sizing:border-box;padding:8px;overflow:hidden}%3"
-               ".text{display:block;font-size:14px;color:#234}"
+               ".text{display:block;font-size:14px;color:#234;word-break:keep-all;overflow-wrap:anywhere}"
                "</style></head>\n<body%5>\n%4</body></html>\n")
         .arg(MainEsc(week), sideBySide ? QStringLiteral("1410px") : QStringLiteral("auto"), pageStyle, pages, KeyAttributes(r));
 }

@@ -149,12 +149,13 @@ HttpResponse AdvertisingPage(const HttpRequest& r) {
     static const QRegularExpression picManage(QStringLiteral("^/pwtd/(\\d+)/picmanage\\.html$"));
     static const QRegularExpression cellEditor(QStringLiteral("^/pwtd/(\\d+)/setpic\\.html$"));
     static const QRegularExpression writeText(QStringLiteral("^/pwtd/(\\d+)/setpic1\\.html$"));
-    // Short texts about the program, as the service's weekly advertisements are.
+    // Short texts about the program, as the service's weekly advertisements are. A strip shows its
+    // page whole and never scrolls: the heading's margin small enough for the lowest strip (60 px).
     const auto ad = [&r](const char* heading, const char* text) {
         return HttpResponse::Html(ServicePageHtml(
             QString::fromUtf8(heading),
-            QStringLiteral("html,body{margin:0;font-family:sans-serif;background:linear-gradient(#f4f8fc,#dde8f3);color:#234}"
-                           "h1{font-size:18px;margin:10px 14px 4px;color:#2e6da4}p{margin:0 14px;font-size:13px;line-height:1.6}"),
+            QStringLiteral("html,body{margin:0;overflow:hidden;font-family:sans-serif;background:linear-gradient(#f4f8fc,#dde8f3);color:#234}"
+                           "h1{font-size:18px;margin:6px 14px 2px;color:#2e6da4}p{margin:0 14px;font-size:13px;line-height:1.6}"),
             QStringLiteral("<h1>%1</h1><p>%2</p>").arg(QString::fromUtf8(heading), QString::fromUtf8(text)), r));
     };
     static const char* const kLoginAds[][2] = {
@@ -173,7 +174,7 @@ HttpResponse AdvertisingPage(const HttpRequest& r) {
     if (reg.match(r.path).hasMatch()) return ad("注册成为会员", "注册后即可拥有自己的个人网站、网络相册和博客。");
     if (upload.match(r.path).hasMatch()) return ad("上传照片", "一次可以上传十张照片，也可以上传整个文件夹；大图会自动缩小。");
     if (waiting.match(r.path).hasMatch()) return ad("请稍候", "正在与服务器通信……您知道吗？网站模板可以一键套用。");
-    if (picManage.match(r.path).hasMatch()) return ad("图片管理", "复制图片链接，就能把照片放进博客和微博里。");
+    if (picManage.match(r.path).hasMatch()) return ad("图像管理", "复制图片链接，就能把照片放进博客和微博里。");
     if (HttpResponse out; ServeMainWindowAdPage(r, &out)) return out;
     if (HttpResponse out; ServeImageEditorAdPage(r, &out)) return out;
     return NotFound(r);

@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake ninja-build g++ ccache lld pkg-config \
 qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-tools-dev \
-libjpeg62-turbo-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev \
+libjpeg62-turbo-dev libicu-dev libxcb1-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool x11-utils openbox fonts-noto-cjk fonts-arphic-ukai \
 qt6-translations-l10n libqt6svg6 imagemagick libvips-tools python3-zeep"
 missing=""

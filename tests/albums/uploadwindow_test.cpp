@@ -459,7 +459,8 @@ TEST_F(UploadWindowTest, TheBandShowsTheWeeksUploadPage) {
 TEST_F(UploadWindowTest, ScreenshotWarningOpensOnlyUntilSwitchedOff) {
     frm个人网站Labels::labUploadJM = QStringLiteral("1");
     ModalWatcher<ScreenshotWarningWindow> watcher([](ScreenshotWarningWindow* w) {
-        EXPECT_EQ(w->Label2[4]->text(), QStringLiteral("持在上完毕之前，不要在屏幕上显示其它程序的运行界面。"));
+        EXPECT_TRUE(w->Label2->text().remove(QLatin1Char('\n')).endsWith(QStringLiteral("持在上完毕之前，不要在屏幕上显示其它程序的运行界面。")))
+            << w->Label2->text().toStdString();
         w->chkIKnow->setChecked(true);
         w->cmdYes->click();
     });

@@ -461,8 +461,10 @@ TEST_F(EmulatorServerTest, TheImageEditorsTwoStripsShowNoTextTwice) {
         const auto reply = emulator().get(QStringLiteral("http://ad.%1/pwtd/2650/%2?k1=mkey&k2=www7&k3=2.0").arg(d, QLatin1String(page)));
         EXPECT_EQ(reply.status, 200) << page;
         QStringList out;
-        static const QRegularExpression text(QStringLiteral("<span class=\"text\">([^<]*)</span>"));
-        for (auto it = text.globalMatch(QString::fromUtf8(reply.body)); it.hasNext();) out << it.next().captured(1);
+        // The places between words are marked for the browser (<wbr>).
+        static const QRegularExpression text(QStringLiteral("<span class=\"text\">((?:[^<]|<wbr>)*)</span>"));
+        for (auto it = text.globalMatch(QString::fromUtf8(reply.body)); it.hasNext();)
+            out << it.next().captured(1).remove(QStringLiteral("<wbr>"));
         return out;
     };
     const QStringList left = texts("picedit1.html"), top = texts("picedit2.html");

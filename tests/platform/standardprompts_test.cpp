@@ -9,7 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTreeView>
 #include <QMessageBox>
@@ -115,4 +119,42 @@ TEST(StandardWindows, EveryWindowShowsTheProgramIcon) {
     EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
     QMessageBox box;
     EXPECT_FALSE(box.windowIcon().pixmap(32, 32).isNull());
+}
+
+// The file dialog in the program's language throughout: its size column titled 大小 (Qt's catalogue
+// says 体积) and its dates in the Chinese form, whatever language the machine is set to ("14 Dec"
+// on an English one); a cancel picks nothing.
+TEST(StandardPrompts, TheFileDialogTitlesItsSizeColumnAndWritesItsDatesInChinese) {
+    prompts::install(nullptr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("a.jpg")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    // Stamped once written: closing the file stamps it again.
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    QString sizeTitle;
+    QString date;
+    testsupport::ModalWatcher<QFileDialog> watcher([&](QFileDialog* d) {
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        QAbstractItemModel* model = view->model();
+        sizeTitle = model->headerData(1, Qt::Horizontal).toString();
+        const auto row = [&] {
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+                if (model->index(r, 0, view->rootIndex()).data().toString() == QLatin1String("a.jpg")) return r;
+            return -1;
+        };
+        // The folder is read in the background.
+        if (WaitUntil([&] { return row() >= 0; }, 30000))
+            date = model->index(row(), 3, view->rootIndex()).data().toString();
+        d->reject();
+    });
+    EXPECT_EQ(prompts::current().openFile(QStringLiteral("打开"), QStringLiteral("图片 (*.jpg)"), dir.path()), QString());
+    EXPECT_EQ(watcher.seen(), 1);
+    EXPECT_EQ(sizeTitle, QStringLiteral("大小"));
+    EXPECT_EQ(date, QStringLiteral("2026/12/14 9:05"));
 }

@@ -628,6 +628,9 @@ QStringList MessageBoxProblems(const QMessageBox* box) {
         qsizetype after = wraps ? end : end + 1;
         while (after < text.size() && text[after].isSpace() && text[after] != QLatin1Char('\n')) ++after;
         if (before < 0 || after >= text.size() || !chinese(text[before]) || !chinese(text[after])) continue;
+        // Between two Chinese words is between words.
+        const QString joined = text.left(before + 1) + text.mid(after).section(QLatin1Char('\n'), 0, 0);
+        if (linebreaking::BreakRank(joined, before + 1) < 3) continue;
         out << QStringLiteral("%1: breaks a word across lines: \"%2 / %3\"")
                    .arg(Describe(box), text.mid(std::max<qsizetype>(0, before - 5), before + 1 - std::max<qsizetype>(0, before - 5)),
                         text.mid(after, 5).section(QLatin1Char('\n'), 0, 0));

@@ -591,7 +591,8 @@ TEST(LayoutChecks, EveryKindOfTextThatBreaksAWordIsFoundInItsWindow) {
 // already taken.
 TEST(LayoutChecks, MessageBoxesBreakNoWordAndKeepAShortSentenceWhole) {
     prompts::install(nullptr);
-    const QString run = QStringLiteral("每个用户名只能注册一个域名若想拥有多个域名则可先注册多个用户名然后再用新注册的用户名注册新的域名");
+    // A run with no place between words (the dictionary knows no word in it), broken wherever Qt's room ends.
+    const QString run = QStringLiteral("域名").repeated(40);
     QMessageBox planted;
     planted.setWindowTitle(QStringLiteral("提示"));
     planted.setText(run);
@@ -608,8 +609,8 @@ TEST(LayoutChecks, MessageBoxesBreakNoWordAndKeepAShortSentenceWhole) {
         {QStringLiteral("您真的确定要注册域名：“") + host + QStringLiteral("”吗？\r\r注：域名一旦注册成功将不能修改。"), {}},
         {QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。"), {QStringLiteral("您必须接受“Orbel域名注册协议”才能继续注册域名。")}},
         {QStringLiteral("注：每个用户名只能注册一个域名，若想拥有多个域名则可先注册多个用户名，然后再用新注册的用户名注册新的域名。"),
-         {QStringLiteral("注：每个用户名只能注册一个域名，"), QStringLiteral("若想拥有多个域名则可先注册多个用户名，"),
-          QStringLiteral("然后再用新注册的用户名注册新的域名。")}},
+         {QStringLiteral("注：每个用户名只能注册一个域名，若想拥有多个域名则可先注册"),
+          QStringLiteral("多个用户名，然后再用新注册的用户名注册新的域名。")}},
         {QStringLiteral("抱歉！域名“wonderfulworldwmwonderfulworld”已经被注册，您不能注册此域名。"), {}},
     };
     for (const auto& c : cases) {

@@ -90,9 +90,8 @@ void AlbumSettingsWindow::buildAlbumsGroup() {
     grdAlbum->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdAlbum->setStyleSheet(QStringLiteral("QTableWidget { background-color: white; }"));
     Place(grdAlbum, 120, 570, 7080, 5880);
-    Label(fraAlbums, QStringLiteral("[提示：点击下面相册表格中的“上传”可给相册上传图片，点击“删除”可删除相册]"), 120, 6510, 7080,
-          300)
-        ->setWordWrap(true);
+    QLabel* note = Label(fraAlbums, QString(), 120, 6510, 7080, 300);
+    labeltext::ShowBroken(note, QStringLiteral("[提示：点击下面相册表格中的“上传”可给相册上传图片，点击“删除”可删除相册]"));
 }
 
 // The home-page frame: its column heads, its slots and the save under them.

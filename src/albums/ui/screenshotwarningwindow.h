@@ -4,8 +4,6 @@
 // with the box ticked switches the warning off for that window.
 #include <QDialog>
 
-#include <array>
-
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +13,7 @@ public:
     explicit ScreenshotWarningWindow(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
-    std::array<QLabel*, 5> Label2{};
+    QLabel* Label2 = nullptr;  // the warning, broken between words for its room
     QCheckBox* chkIKnow = nullptr;
     QPushButton* cmdYes = nullptr;
 

@@ -102,9 +102,11 @@ private:
 };
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
+    auto* l = new QLabel(parent);
     UploadFrame::place(l, left, top, width, height);
+    // Broken between words where it does not fit the room it was given.
+    if (labeltext::WidestLine(l->font(), text) <= l->width()) l->setText(text);
+    else labeltext::ShowBroken(l, text);
     return l;
 }
 QPushButton* button(QWidget* parent, const QString& text, int left, int top, int width, int height) {

@@ -111,6 +111,8 @@ void BlogWriterWindow::buildToolBar() {
         a->setToolTip(b.tooltip);
         a->setObjectName(b.key);
         connect(a, &QAction::triggered, this, [this, key = b.key] { tooWebTools_ButtonClick(key); });
+        // The line break is offered once, by picNewRow beside the font boxes; the tool does the same.
+        if (b.key == QLatin1String("NewRow")) a->setVisible(false);
     }
     cmbFont = new QComboBox(fraWebTools);
     cmbFont->addItems(blogwriter::FontNames());

@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "celleditor/ui/celleditorwindow.h"
 
 #include "albums/ui/albums_entry.h"
@@ -216,8 +217,7 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     text->addWidget(Row(picText, {cobTX1, cobTX2, labSpeed, cobSpeed, chkShowViewLine, cmdViewTxt, cmdDelTxt}));
     cobSpeed->hide();
     labSpeed->hide();
-    auto* textInfo = new QLabel(kTextInfoNote, this);
-    textInfo->setWordWrap(true);
+    auto* textInfo = new BrokenLabel(kTextInfoNote, this);
     picSetTextInfo = Row(picPicInfo, {textInfo});
     picSetTextInfo->hide();
     for (QWidget* w : {picSetBJ, picSetBJInfo, picSetQJ, picSet12QJ, picText, picSetTextInfo}) info->addWidget(w);

@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "celleditor/ui/materialswindow.h"
 
 #include "celleditor/ui/celleditorwindow.h"
@@ -29,10 +30,9 @@ MaterialsWindow::MaterialsWindow(QWidget* parent) : QDialog(parent) {
     cmdRefresh = new QPushButton(QStringLiteral("&R.刷 新"), this);
     for (QPushButton* b : {cmdOK, cmdCancel, cmdRefresh}) b->resize(ToPixels(1695), ToPixels(435));
     fraMome = new QGroupBox(QStringLiteral("说明"), this);
-    Label1 = new QLabel(QStringLiteral("素材库是实时与Orbel网络服务器连接的素材数据库，当有新的素材发布时，素材库里也会自动增加新的"
-                                       "素材，因此欢迎您时常光临素材库，看看有没有您喜欢的新素材可调用。"),
-                        fraMome);
-    Label1->setWordWrap(true);
+    Label1 = new BrokenLabel(QStringLiteral("素材库是实时与Orbel网络服务器连接的素材数据库，当有新的素材发布时，素材库里也会自动增加新的"
+                                            "素材，因此欢迎您时常光临素材库，看看有没有您喜欢的新素材可调用。"),
+                             fraMome);
     auto* frame = new QVBoxLayout(fraMome);
     frame->addWidget(Label1);
     fraMome->resize(ToPixels(6600), ToPixels(900));

@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "celleditor/ui/picturedialogs.h"
 
 #include "celleditor/picturesources.h"
@@ -17,8 +18,7 @@ PictureSizeDialog::PictureSizeDialog(bool foreground, QWidget* parent) : QDialog
     const PictureSizeDialogTexts t = SizeDialogTexts(foreground, CellRecord.value(1), CellRecord.value(2));
     setWindowTitle(t.caption);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    Label1 = new QLabel(t.label1, this);
-    Label1->setWordWrap(true);
+    Label1 = new BrokenLabel(t.label1, this);
     Opt1 = new QRadioButton(t.opt1, this);
     Opt1->setChecked(true);
     Option2 = new QRadioButton(t.option2, this);
@@ -61,8 +61,7 @@ ForegroundAdviceDialog::ForegroundAdviceDialog(QWidget* parent) : QDialog(parent
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     for (const QString& text : {kAdviceIntro, kAdvice1, kAdvice2, kAdviceQuestion}) {
-        auto* label = new QLabel(text, this);
-        label->setWordWrap(true);
+        auto* label = new BrokenLabel(text, this);
         layout->addWidget(label);
     }
     chkIKnow = new QCheckBox(kAdviceIKnow, this);

@@ -389,7 +389,6 @@ void FileManagerWindow::buildHintBox(int i, QWidget* parent) {
     place(box, 0, 0, 4500, 1875);
     SetBackColour(box, 0xE1FFFF);
     labOpeMsg[i] = new QLabel(QStringLiteral("提示："), box);
-    labOpeMsg[i]->setWordWrap(true);
     // Clear of the close mark at its top right.
     place(labOpeMsg[i], 120, 120, 4080, 1170);
     chkIKnowOpe[i] = new QCheckBox(QStringLiteral("我知道了，请不要再提示我了"), box);

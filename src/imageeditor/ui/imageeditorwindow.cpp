@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "imageeditor/ui/imageeditorwindow.h"
 
 #include "state/loginstate.h"
@@ -49,6 +50,9 @@ constexpr int kWorkMarginWidth = 2295;
 constexpr int kWorkMarginHeight = 2805;
 // The viewport's place in the work area, under the toolbar, right of the tool column.
 constexpr int kViewportLeft = 2220;
+const QString kWaterMarkNote =
+    QStringLiteral("说明：在上面的文本框中输入相关的水印文字后，会在图片的相关位置生成文字水印。把鼠标移到生成的文字"
+                   "水印上并按住左键即可把水印拖放到您想放置的位置。要想清除水印只需点击输入框右边的“清除”按钮即可。");
 constexpr int kViewportTop = 405;
 constexpr int kStatusHeight = 300;
 
@@ -702,6 +706,23 @@ void ImageEditorWindow::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+// 设置水印's panel lies over the canvas's top and ends left of its scroll bar: in a narrow window
+// its 关闭 moves left and its note, broken again for the room left, takes the lines it needs.
+void ImageEditorWindow::placeWaterMarkPanel(double barLeft) {
+    using twips::ToPixels;
+    // As wide as designed where the bar leaves room, never narrower than its colour buttons need.
+    constexpr int kDesignWidth = 10920, kDesignHeight = 2460, kLeast = 9900, kMargin = 120, kCloseWidth = 1200;
+    const int width = std::clamp(int(barLeft), kLeast, kDesignWidth);
+    const int closeLeft = width - kMargin - kCloseWidth;
+    cmdCloseWaterMark->move(ToPixels(closeLeft), cmdCloseWaterMark->y());
+    labWaterMarkHint->resize(ToPixels(closeLeft - 2 * kMargin), labWaterMarkHint->height());
+    labeltext::ShowBroken(labWaterMarkHint, kWaterMarkNote);
+    const int noteHeight = labeltext::LinesHeight(labWaterMarkHint->font(), labWaterMarkHint->text());
+    labWaterMarkHint->resize(labWaterMarkHint->width(), noteHeight);
+    picSetWaterMark->resize(ToPixels(width),
+                            std::max(ToPixels(kDesignHeight), labWaterMarkHint->geometry().bottom() + 1 + ToPixels(kMargin)));
+}
+
 void ImageEditorWindow::Form_Resize() {
     using twips::ToPixels;
     staPicInfo->setGeometry(0, height() - ToPixels(kStatusHeight), width(), ToPixels(kStatusHeight));
@@ -765,6 +786,7 @@ void ImageEditorWindow::showState() {
     const WorkAreaLayout& work = editor.layout.work;
     picPic1->resize(ToPixels(work.viewportWidth), ToPixels(work.viewportHeight));
     vscr1->setGeometry(ToPixels(work.vscr1Left), 0, ToPixels(255), ToPixels(work.viewportHeight));
+    placeWaterMarkPanel(work.vscr1Left);
     tooPic->resize(ToPixels(work.tooPicWidth), tooPic->height());
     picAD1->resize(picAD1->width(), ToPixels(work.picAD1Height));
     Picture8->move(Picture8->x(), ToPixels(work.Picture8Top));
@@ -909,11 +931,8 @@ void ImageEditorWindow::buildTextPanels() {
         cmdClearText[n]->setToolTip(QStringLiteral("清空文本框中的水印文字"));
         buildStyleControls(i, picSetWaterMark, 3960, top, 840, top + 375);
     }
-    labWaterMarkHint = MakeLabel(
-        QStringLiteral("说明：在上面的文本框中输入相关的水印文字后，会在图片的相关位置生成文字水印。把鼠标移到生成的文字"
-                       "水印上并按住左键即可把水印拖放到您想放置的位置。要想清除水印只需点击输入框右边的“清除”按钮即可。"),
-        picSetWaterMark, 120, 1860, 9360, 540);
-    labWaterMarkHint->setWordWrap(true);
+    labWaterMarkHint = MakeLabel(kWaterMarkNote, picSetWaterMark, 120, 1860, 9360, 540);
+    labWaterMarkHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette orange = labWaterMarkHint->palette();
     orange.setColor(QPalette::WindowText, QColor(255, 128, 0));
     labWaterMarkHint->setPalette(orange);

@@ -156,6 +156,7 @@ private:
     void buildHelp();
     void buildTextPanels();
     void buildStyleControls(int i, QWidget* panel, int left, int top, int checksLeft, int checksTop);
+    void placeWaterMarkPanel(double barLeft);
     // The view's hooks, one member function each.
     void wireView();
     void focusWidthBox();

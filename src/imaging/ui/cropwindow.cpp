@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "imaging/ui/cropwindow.h"
 
 #include "imaging/ui/previewbox.h"
@@ -207,12 +208,12 @@ void CropWindow::buildControls() {
 
     const int vw = twips::ToPixels(CropGeometry::kViewportWidth);
     const int vh = twips::ToPixels(CropGeometry::kViewportHeight);
-    labInstruction = new QLabel(
-        QStringLiteral("操作说明：请您点击“缩小、放大、向(左、右、上、下)移”等按钮，把图像中您需要上传的部份移动到红色虚框"
-                       "内，然后点击右下角的“确定”按钮，红色虚框内的图像将被上传到相关的功能设置相册中。"),
-        this);
-    labInstruction->setWordWrap(true);
+    labInstruction = new QLabel(this);
+    labInstruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     labInstruction->setGeometry(10, 40 + vh, vw, 60);
+    labeltext::ShowBroken(labInstruction,
+                          QStringLiteral("操作说明：请您点击“缩小、放大、向(左、右、上、下)移”等按钮，把图像中您需要上传的部份移动到红色虚框"
+                                         "内，然后点击右下角的“确定”按钮，红色虚框内的图像将被上传到相关的功能设置相册中。"));
 
     picWaiting = new QWidget(this);
     picWaiting->setAutoFillBackground(true);

@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "login/ui/registrationwindow.h"
 
 #include "foundation/htmltext.h"
@@ -102,8 +103,7 @@ QPixmap markPicture(bool ok) {
 }
 
 QLabel* hint(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setWordWrap(true);
+    auto* l = new BrokenLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color:#555555;"));
     return l;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/sightloads.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/hintplacement.h"
+#include "platform/ui/labeltext.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
 #include "site/pagegenerators.h"
@@ -602,7 +603,6 @@ void SiteWindow::buildHintBox() {
     SetBackColor(picOpeMsg, QColor(0xFF, 0xFF, 0xE1));
     SetTwips(picOpeMsg, 0, 0, 5400, 1560);
     labOpeMsg = new QLabel(QStringLiteral("提示："), picOpeMsg);
-    labOpeMsg->setWordWrap(true);
     labOpeMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetTwips(labOpeMsg, 120, 120, 4920, 960);
     labMsgSN = new QLabel(QStringLiteral("0"), picOpeMsg);
@@ -905,7 +905,8 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     QFont f = labOpeMsg->font();
     f.setPointSize(pointSize);
     labOpeMsg->setFont(f);
-    labOpeMsg->setText(QString(text).replace(CR, QLatin1Char('\n')));
+    // Broken between words for the box's width in its font ("这样" stays whole).
+    labeltext::ShowBroken(labOpeMsg, QString(text).replace(CR, QLatin1Char('\n')));
     // Each hint asks afresh whether to show it again.
     chkIKnowOpe->setChecked(false);
     m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);

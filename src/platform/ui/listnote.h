@@ -20,4 +20,5 @@ protected:
 private:
     void place();
     QMargins m_insets;
+    QString m_text;
 };

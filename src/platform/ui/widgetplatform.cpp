@@ -21,6 +21,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <QFileDialog>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QIcon>
@@ -58,9 +60,8 @@ QString chooseFolder(const QString& text, const QString& dir) {
     dialog.setObjectName(QStringLiteral("folderChooser"));
     dialog.setWindowTitle(QStringLiteral("浏览文件夹"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* caption = new QLabel(forDisplay(text), &dialog);
+    auto* caption = new BrokenLabel(forDisplay(text), &dialog);
     caption->setObjectName(QStringLiteral("folderCaption"));
-    caption->setWordWrap(true);
     layout->addWidget(caption);
     auto* model = new QFileSystemModel(&dialog);
     model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -99,6 +100,42 @@ void setBrokenText(QMessageBox& box, const QString& text) {
     const QString lines = labeltext::Break(font, text, labeltext::SentenceWidth(font));
     box.setText(lines);
     if (label) label->setMinimumWidth(labeltext::WidestLine(font, lines) + 2);
+}
+
+// The file dialog's columns in the program's language: its dates as a Chinese reader writes them
+// (Qt's model writes them in the system's locale, "14 Dec" on a machine set to English) and its
+// size column titled 大小 (Qt's own catalogue says 体积).
+class ChineseFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kSizeColumn = 1;
+    static constexpr int kDateColumn = 3;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == kSizeColumn) return QStringLiteral("大小");
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() == kDateColumn && role == Qt::DisplayRole)
+            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
+                return QLocale(QLocale::Chinese, QLocale::China)
+                    .toString(files->lastModified(mapToSource(index)), QStringLiteral("yyyy/M/d H:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog with the columns above; answers what it was given, none when cancelled.
+QStringList runFileDialog(const QString& title, const QString& filter, const QString& dir, QFileDialog::FileMode mode,
+                          QFileDialog::AcceptMode accept) {
+    // On the heap, as the message box (an owner deleted while it is open takes it along).
+    const QPointer<QFileDialog> owned = new QFileDialog(parentWindow(), title, dir, filter);
+    const auto release = qScopeGuard([&owned] { delete owned.data(); });
+    QFileDialog& dialog = *owned;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new ChineseFileColumns(&dialog));
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (dialog.exec() != QDialog::Accepted || !owned) return {};
+    return dialog.selectedFiles();
 }
 
 class QtPrompts final : public Prompts {
@@ -155,13 +192,13 @@ public:
         return ok ? s : QString();
     }
     QString openFile(const QString& title, const QString& filter, const QString& dir) override {
-        return QFileDialog::getOpenFileName(parentWindow(), title, dir, filter);
+        return runFileDialog(title, filter, dir, QFileDialog::ExistingFile, QFileDialog::AcceptOpen).value(0);
     }
     QStringList openFiles(const QString& title, const QString& filter, const QString& dir) override {
-        return QFileDialog::getOpenFileNames(parentWindow(), title, dir, filter);
+        return runFileDialog(title, filter, dir, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen);
     }
     QString saveFile(const QString& title, const QString& filter, const QString& dir) override {
-        return QFileDialog::getSaveFileName(parentWindow(), title, dir, filter);
+        return runFileDialog(title, filter, dir, QFileDialog::AnyFile, QFileDialog::AcceptSave).value(0);
     }
     QString browseFolder(const QString& title, const QString& dir) override { return chooseFolder(title, dir); }
     QColor chooseColor(const QColor& initial, const QString& title) override {

@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "site/ui/templatechooserwindow.h"
 
 #include "foundation/htmltext.h"
@@ -74,8 +75,7 @@ TemplateChooserWindow::TemplateChooserWindow(QWidget* parent) : QDialog(parent) 
         {4, "建议您先预览一下这几种模式的效果后再决定选择哪些模式来“应用到我的网站中”。"},
     };
     for (const auto& [index, text] : texts) {
-        auto* label = new QLabel(QString::fromUtf8(text), fraSM);
-        label->setWordWrap(true);
+        auto* label = new BrokenLabel(QString::fromUtf8(text), fraSM);
         if (index >= 2) label->setStyleSheet(QStringLiteral("color: red"));
         notes->addWidget(label);
         Label1[index] = label;

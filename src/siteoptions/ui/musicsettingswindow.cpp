@@ -96,7 +96,9 @@ MusicSettingsWindow::MusicSettingsWindow(QWidget* parent) : QDialog(parent) {
     buildCommands();
     QFrame* notes = buildNotes();
     // The picture buttons as wide as the text button beside them, as the window's rows are laid out for.
-    for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) b->setMinimumWidth(cmdClear->sizeHint().width());
+    for (QPushButton* b : {cmdPastMusic, cmdPastLyrics}) {
+        b->setMinimumWidth(cmdClear->sizeHint().width());
+    }
     layOut(notes);
     buildHintBalloon();
 
@@ -200,8 +202,8 @@ QFrame* MusicSettingsWindow::buildNotes() {
           "2、音乐文件的格式最好是选用.wma的格式，这种格式的文件小，音质也不错，适合在互联网上被快速打开。",
           "3、音乐第一次在您的电脑中播放时需等待十几至几十秒左右的时间才能听到声音（视文件大小及网速而定）。",
           "第二次播放可伴随网页的打开即时播放（因为已经加载到电脑中了）。"}) {
+        // A line each: the window is laid out as wide as the longest.
         auto* label = new QLabel(QString::fromUtf8(line), notes);
-        label->setWordWrap(true);
         notesLayout->addWidget(label);
     }
     return notes;
@@ -216,6 +218,11 @@ void MusicSettingsWindow::layOut(QFrame* notes) {
     auto* addressButtons = new QHBoxLayout;
     addressButtons->addWidget(cmdPastMusic);
     addressButtons->addWidget(cmdClear);
+    // 清空 goes while 取消背景音乐 is ticked: its room stays, so the paste button keeps its width.
+    QSizePolicy keepRoom = cmdClear->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    cmdClear->setSizePolicy(keepRoom);
+    // 清空 goes while 取消背景音乐 is ticked: the paste button keeps its width, not the row's.
     grid->addLayout(addressButtons, 1, 3);
     grid->addWidget(Label7, 2, 0, 1, 4);
     auto* playRow = new QHBoxLayout;
@@ -274,7 +281,6 @@ void MusicSettingsWindow::buildHintBalloon() {
     SetSwatchColor(picOpeMsg, QColor(0xFF, 0xFF, 0xE1));
     picOpeMsg->setGeometry(ToPixels(810), ToPixels(1875), ToPixels(4500), ToPixels(1875));
     labOpeMsg = new QLabel(picOpeMsg);
-    labOpeMsg->setWordWrap(true);
     labOpeMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     labOpeMsg->setGeometry(ToPixels(120), ToPixels(120), ToPixels(4260), ToPixels(1080));
     chkIKnowOpe = new QCheckBox(QStringLiteral("我知道了，请不要再提示我了"), picOpeMsg);

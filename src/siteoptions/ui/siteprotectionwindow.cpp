@@ -1,3 +1,4 @@
+#include "platform/ui/labeltext.h"
 #include "siteoptions/ui/siteprotectionwindow.h"
 
 #include "foundation/ui/pleasewait.h"
@@ -59,9 +60,8 @@ SiteProtectionWindow::SiteProtectionWindow(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cmdNotEncryption);
     buttons->addWidget(cmdBack);
     layout->addLayout(buttons);
-    auto* note = new QLabel(
+    auto* note = new BrokenLabel(
         QStringLiteral("注：若加密或取消加密后出现域名无法正常访问则请重新登录软件后再进行加密或取消加密的操作。"), this);
-    note->setWordWrap(true);
     layout->addWidget(note);
 
     picNetToService = NewWaitPanel(this, QStringLiteral("正在读取数据，请您稍候..."));
