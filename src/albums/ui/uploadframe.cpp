@@ -45,7 +45,7 @@ constexpr int kRowStep = 630;
 constexpr int kGridLeft = 120;
 constexpr int kGridTop = 660;
 constexpr int kFrameTop = 795 - 60;  // frmUpload's design top, under the feature band
-constexpr int kHintRoomGap = 4;     // pixels between the room made for a hint box and the content
+constexpr int kHintRoomGap = 4;     // pixels between the start hint and the table, 上传 and the canvas's foot
 constexpr int kScrollHintGap = 2;   // pixels between the scroll hint and the bar it names
 constexpr std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
 // The status lines of the command column start clear of the slot table's right edge, which the
@@ -489,6 +489,10 @@ void UploadFrame::settleRunCommands() {
     // 关 闭 a gap above the frame's foot, 上传 then beside the table's foot, where the hint stands.
     const QRect close = cmdCloseUpload->geometry();
     m_runDrop = std::max(0, m_frameDesignHeight - kHintRoomGap - (close.y() + close.height()));
+    // The line under the table ends before the hint's place, so that the two stand side by side
+    // and the hint's coming moves no line.
+    const int hintLeft = cmdUploadFiles->x() - kHintRoomGap - twips::ToPixels(uploadframe::kHintWidth);
+    labSlotStatus->resize(std::max(1, hintLeft - kHintRoomGap - labSlotStatus->x()), labSlotStatus->height());
     placeUnderTable();
 }
 
@@ -500,8 +504,8 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
         return;
     }
     // From its given place in the frame, beside its control in the room the canvas has: under the
-    // slot table, left of 上传 where the run's commands stand low for it. It asks for no room, so
-    // neither its coming nor its going moves anything.
+    // slot table, left of 上传 where the run's commands stand low for it. Neither its coming nor
+    // its going moves anything.
     QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
     msg->move(QPoint(twips::ToPixels(left), twips::ToPixels(top)) + frmUpload->pos());
     QWidget* target = hintTarget(m_hintInBox[size_t(box)]);

@@ -25,9 +25,6 @@ class QScrollBar;
 class QTableWidget;
 class PreviewBox;
 class QProgressBar;
-namespace hintplacement {
-struct HintPlace;
-}
 
 // One hint box picOpeMsg(k) with its text, its do-not-show-again box and its two closers.
 struct UploadHintBox {
@@ -210,7 +207,8 @@ private:
     // table moves down to make room for it.
     void showLongStatuses();
     // Beside the control it explains (hintTarget), off every other control, in the room the
-    // window has (none is made for it), else at the nearest free place in view.
+    // window has (the canvas reaching under the start hint where it stands lower than the
+    // content), else at the nearest free place in view.
     void placeHintBox(int box, int top, int left);
     // The scroll hint and the album hint, beside controls at the canvas's top (its bar's upper end,
     // 新建相册): over the band above the canvas, moving with the canvas's top.

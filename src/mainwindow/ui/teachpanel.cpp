@@ -73,30 +73,25 @@ void TeachPanel::dockInLayout(QBoxLayout* layout, int index, QWidget* replaced) 
 void TeachPanel::fitWindowAtOneSize() {
     QWidget* host = window();
     if (host == this) return;
-    // At the size the content asks for with the panel open, as far as the room goes, whether the
-    // panel opens with the window or later from its command: where the screen has the room, its
-    // first line and its picture stand whole, and neither its opening nor its closing changes the
-    // window's size (closed, the room it leaves lies under the content).
     const bool shown = m_place && !m_place->isHidden();
-    if (m_place && !shown) {
+    if (shown) {
+        m_place->hide();
+        if (m_replaced) m_replaced->show();
+    }
+    windowgeometry::FitToRoom(host);
+    if (shown) {
         m_place->show();
         if (m_replaced) m_replaced->hide();
     }
-    windowgeometry::FitToRoom(host);
-    // As wide as the body's scroll bar the open panel brings where the room is too low for it,
-    // so that the bar's coming widens nothing.
+    // As wide as the body's scroll bar the open panel brings takes beside the content, so that
+    // the bar's coming widens nothing.
     for (QWidget* w = m_place ? m_place->parentWidget() : nullptr; w && w != host; w = w->parentWidget())
         if (auto* body = dynamic_cast<windowgeometry::ScrolledBody*>(w)) {
             if (host->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) break;
-            if (!body->widget() || body->widget()->sizeHint().height() <= body->height()) break;
             const int bar = body->verticalScrollBar()->sizeHint().width();
             host->resize(std::min(host->width() + bar, windowgeometry::RoomFor(host).width()), host->height());
             break;
         }
-    if (m_place && !shown) {
-        m_place->hide();
-        if (m_replaced) m_replaced->show();
-    }
 }
 
 bool TeachPanel::event(QEvent* e) {

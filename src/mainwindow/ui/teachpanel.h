@@ -44,7 +44,7 @@ public:
     // `replaced`, when given, is hidden while the panel shows (the strip it stands in for).
     void dockInLayout(QBoxLayout* layout, int index, QWidget* replaced = nullptr);
     // Gives the window of a docked panel its one size: the size its layout asks for with the
-    // panel open, within its screen's room (windowgeometry::FitToRoom), whether the panel shows
+    // panel closed, within its screen's room (windowgeometry::FitToRoom), whether the panel shows
     // now or not. The window opens so whatever its tutorial's state at its load.
     void fitWindowAtOneSize();
 
