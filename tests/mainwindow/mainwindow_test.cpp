@@ -270,16 +270,26 @@ TEST_F(MainWindowTest, TutorialCounterOpensThePanelThreeTimes) {
         const char* stored;
         const char* after;
         bool opens;
-    } cases[] = {{"0", "1", true}, {"2", "3", true}, {"3", "3", false}, {"7", "7", false}};
+        const char* domain;
+        bool smallScreen;
+    } cases[] = {{"0", "1", true, "", false},         {"2", "3", true, "", false},  {"3", "3", false, "", false},
+                 {"7", "7", false, "", false},        {"0", "1", true, "", true},   {"1", "2", true, "demosite", true},
+                 {"3", "3", false, "demosite", true}, {"2", "3", true, "demosite", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.stored) + (*c.domain ? " with a domain" : "") + (c.smallScreen ? " on a small screen" : ""));
         SetUserSetting(UcsTeachMain, QString::fromLatin1(c.stored));
+        SetLoginField(12, QString::fromLatin1(c.domain));
+        SmallScreen = c.smallScreen;
         frm个人网站& w = open();
         EXPECT_EQ(GetUserSetting(UcsTeachMain), QString::fromLatin1(c.after));
         EXPECT_EQ(w.teachpicTeach->isHidden(), !c.opens);
         // The tutorial stands in for the fee line under the command row; the strip stays.
         EXPECT_FALSE(w.picAD->isHidden());
         EXPECT_EQ(w.labSpaceInfo->isHidden(), c.opens);
+        // The member has seen no part of the site yet: it shows from its top under the tutorial.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.vscWeb->value(), 0);
+        EXPECT_EQ(w.picWeb->y(), 0);
         window.reset();
     }
 }

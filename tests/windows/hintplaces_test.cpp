@@ -1,7 +1,7 @@
 // The upload window's hint boxes on the screen the test runs on (ctest runs this program at
 // 1366x768 and at 1024x768, where the window is maximised and its slot table and command column
 // leave no free place beside some controls): each box stands beside the control it explains,
-// inside what the viewport shows, over no control, and the room the window made for it goes with it.
+// inside what the viewport shows, over no control, and no box moves a command.
 #include "albums/ui/uploadwindow.h"
 #include "albums/uploadframecontroller.h"
 #include "celleditor/ui/celleditorwindow.h"
@@ -214,56 +214,99 @@ TEST_F(UploadHintPlaces, NoHintMovesWhatTheMemberAimsAt) {
     });
 }
 
-// The room for a hint box is made as the window is laid out: a box that shows when the member
-// opens or closes the tutorial (a laying out) stands beside its control; the room of a box that
-// closed for good goes once the pointer leaves what its going would move.
-TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
-    onUploadWindow([](UploadWindow* w) {
-        const int canvasHeight = twips::ToPixels(uploadframe::kFrameHeight);
-        QFrame* startHint = w->hintBoxes[1].picOpeMsg;
-        // The other boxes closed for good, so that none comes back at a laying out.
-        const auto closeOthers = [w] {
-            for (UploadHintBox* b : {&w->hintBoxes[0], &w->hintBoxes[2]}) {
-                if (!b->picOpeMsg->isVisible()) continue;
-                b->chkIKnowOpe->setChecked(true);
-                b->cmdClosOpeMsg->click();
-            }
+// Where each command of the upload window's column stands in its canvas.
+QMap<const QWidget*, QPoint> ColumnPlaces(UploadWindow* w) {
+    QMap<const QWidget*, QPoint> out;
+    for (const QWidget* c : QList<const QWidget*>{w->cmdUploadFolder, w->cmdEditPic, w->cmdViewPhoto, w->cmdSetWaterMark, w->cmdOpenTeach,
+                                                  w->cmdCloseTeach, w->cmdUploadFiles, w->cmdReSelect, w->cmdCloseUpload})
+        out.insert(c, c->mapTo(w->picFrame, QPoint(0, 0)));
+    return out;
+}
+
+// One line for each way the upload window's layout does not follow the state it is in, read at
+// once, wherever the pointer stands: a command of the column away from where it stood at the
+// window's first look (places), 关 闭 cut by the canvas's foot or, where the viewport shows the
+// canvas whole, by the viewport, a scroll bar over a canvas that fits, room under the canvas's
+// content that the start hint does not reach into, or the start hint cut by the canvas.
+QStringList UploadLayoutProblems(UploadWindow* w, const QMap<const QWidget*, QPoint>& places) {
+    QStringList out;
+    for (const auto& [c, at] : places.asKeyValueRange()) {
+        const QPoint now = c->mapTo(w->picFrame, QPoint(0, 0));
+        if (now != at) out << QStringLiteral("%1 stands at %2,%3 in the canvas, not at %4,%5").arg(layoutchecks::Describe(c)).arg(now.x()).arg(now.y()).arg(at.x()).arg(at.y());
+    }
+    const QRect canvas = windowgeometry::RectInWindow(w->picFrame);
+    const QRect close = windowgeometry::RectInWindow(w->cmdCloseUpload);
+    if (!canvas.contains(close)) out << QStringLiteral("关 闭 is cut by the canvas: %1").arg(layoutchecks::Describe(w->cmdCloseUpload));
+    const bool fits = w->picFrame->height() <= w->picBox->height();
+    if (fits && windowgeometry::ShownRect(w->cmdCloseUpload, w) != close)
+        out << QStringLiteral("关 闭 is cut by the viewport: %1").arg(layoutchecks::Describe(w->cmdCloseUpload));
+    if (fits && w->vscPicBox->isVisible()) out << QStringLiteral("a scroll bar shows over a canvas that fits");
+    if (!fits && !w->vscPicBox->isVisible()) out << QStringLiteral("no scroll bar over a canvas higher than its viewport");
+    // Room under the content (beyond the start hint's foot) only where the viewport shows it: the
+    // room kept for a command clicked with the canvas scrolled to its foot goes as it scrolls up.
+    const int content = w->frmUpload->y() + w->frmUpload->height();
+    const QFrame* start = w->hintBoxes[1].picOpeMsg;
+    const int reach = start->isVisible() ? std::max(content, start->y() + start->height()) : content;
+    const int seenFoot = -w->picFrame->y() + w->picBox->height();
+    if (w->picFrame->height() > std::max(reach + 4, seenFoot))
+        out << QStringLiteral("the canvas keeps %1 px of room under its content out of sight").arg(w->picFrame->height() - reach);
+    if (reach <= w->picBox->height() && w->picFrame->height() > w->picBox->height())
+        out << QStringLiteral("room under the content makes the canvas scroll");
+    if (start->isVisible() && !canvas.contains(windowgeometry::RectInWindow(start)))
+        out << QStringLiteral("the start hint is cut by the canvas: %1").arg(layoutchecks::Describe(start));
+    return out;
+}
+
+// The upload window's layout follows its state at once, wherever the pointer stands: opened by its
+// command with the pointer landing on its canvas, its tutorial closed and opened again with the
+// pointer kept on the clicked command, a choice and the closing of the hint it brings, each read
+// with the pointer on the canvas before it moves, and again with the pointer off it. No room waits
+// for the pointer to leave, and no command moves.
+TEST_F(UploadHintPlaces, TheLayoutFollowsTheWindowsStateWhereverThePointerIs) {
+    const QString picture = SmallJpeg(root(), QStringLiteral("pointer.jpg"));
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main);
+    // Where the maximised window's canvas lands.
+    ASSERT_TRUE(PointerAt(main, main->rect().center()));
+    const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
+        auto* w = dynamic_cast<UploadWindow*>(window);
+        ASSERT_TRUE(w);
+        const QMap<const QWidget*, QPoint> places = ColumnPlaces(w);
+        const auto check = [&](const char* state) {
+            SCOPED_TRACE(state);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(UploadLayoutProblems(w, places).join(QLatin1Char('\n')).toStdString(), "") << "the pointer where it was";
+            KeepScreenshot(w);
+            ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(UploadLayoutProblems(w, places).join(QLatin1Char('\n')).toStdString(), "") << "the pointer off the canvas";
         };
-        closeOthers();
-        w->logic.ShowStartHint();
-        ASSERT_TRUE(startHint->isVisible());
-        // The member opens or closes the tutorial with it showing.
-        QPushButton* teach = w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach;
-        teach->click();
-        EXPECT_EVENTUALLY(hintplacement::LiesNear(startHint, w->cmdUploadFiles)) << layoutchecks::Describe(startHint).toStdString();
-        EXPECT_EQ(layoutchecks::Overlaps(w, {startHint}).join(QLatin1Char('\n')).toStdString(), "");
-        w->hintBoxes[1].chkIKnowOpe->setChecked(true);
-        closeOthers();
-        // The clicked command was kept under the pointer (the canvas scrolled): the member scrolls
-        // to the box's closer.
+        check("opened with the pointer on its canvas");
+        // The member closes the tutorial at the canvas's top, the pointer staying on the command.
+        w->vscPicBox->setValue(0);
+        for (int k = 0; k < 2; ++k) {
+            QPushButton* teach = w->cmdCloseTeach->isVisible() ? w->cmdCloseTeach : w->cmdOpenTeach;
+            ASSERT_TRUE(PointerOn(teach));
+            teach->click();
+            check(k == 0 ? "its tutorial toggled" : "its tutorial toggled back");
+        }
+        ASSERT_TRUE(PointerOn(w->cmdSearch[0]));
+        prompts.answerText(picture);
+        w->cmdSearch[0]->click();
+        ASSERT_TRUE(w->hintBoxes[1].picOpeMsg->isVisible());
+        check("after a choice");
         QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
         const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
-        // In quarter pages, down to the canvas's foot.
         for (int v = 0; !inSight(); v = std::min(w->vscPicBox->maximum(), v + std::max(1, w->vscPicBox->pageStep() / 4))) {
             w->vscPicBox->setValue(v);
             if (v == w->vscPicBox->maximum()) break;
         }
         EXPECT_EQ(MovedByClosing(w, closer), "");
-        ASSERT_FALSE(startHint->isVisible());
-        // Its room, kept while the pointer stood on the closer, goes once it moves onto the band
-        // over the viewport: the canvas as designed, with no laying out.
-        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
-        EXPECT_EVENTUALLY(w->picFrame->height() == canvasHeight);
-        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
-        // The next laying out with no box and none to come: the canvas as designed.
-        (w->cmdOpenTeach->isVisible() ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
-        // Room kept so that the clicked command stayed under the pointer goes as the pointer
-        // leaves the canvas.
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(w->picBox, &leave);
-        EXPECT_EVENTUALLY_EQ(w->picFrame->height(), canvasHeight);
-        EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
+        check("its start hint closed, the pointer on its closer");
     });
+    EXPECT_EQ(seen, 1);
 }
 
 // With its tutorial and every hint closed and the pointer off the viewport, the upload window
@@ -273,8 +316,7 @@ TEST_F(UploadHintPlaces, RoomIsMadeAsTheWindowIsLaidOut) {
 // screen size.
 TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) {
     onUploadWindow([](UploadWindow* w) {
-        // The compression option's caption wraps before the canvas's bar, also while the room
-        // kept for a hint is what makes the canvas scroll.
+        // The compression option's caption wraps before the canvas's bar whenever the canvas scrolls.
         const auto captionBeforeBar = [w](const char* when) {
             if (!w->vscPicBox->isVisible()) return;
             const QLabel* caption = w->chkPicZIPCaption;
@@ -285,15 +327,15 @@ TEST_F(UploadHintPlaces, WithItsTutorialAndHintsClosedTheContentFillsTheWindow) 
         if (w->cmdCloseTeach->isVisible()) w->cmdCloseTeach->click();
         ASSERT_TRUE(w->cmdOpenTeach->isVisible());
         QCoreApplication::processEvents();
-        captionBeforeBar("the tutorial closed, the room of the hint it took kept");
+        captionBeforeBar("the tutorial closed");
         for (UploadHintBox& b : w->hintBoxes) {
             if (!b.picOpeMsg->isVisible()) continue;
             EXPECT_EQ(MovedByClosing(w, b.cmdClosOpeMsg), "");
-            captionBeforeBar("a hint closed, its room kept");
+            captionBeforeBar("a hint closed");
         }
         ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
         EXPECT_EVENTUALLY(w->picFrame->height() == twips::ToPixels(uploadframe::kFrameHeight)) << w->picFrame->height();
-        captionBeforeBar("the room given back");
+        captionBeforeBar("the pointer off the viewport");
         EXPECT_EQ(w->frmUpload->mapTo(w->picFrame, QPoint(0, 0)).y(), twips::ToPixels(795 - 60));
         // The bar's place, whether it shows or not: the bar comes and goes with the tutorial, and
         // the command column beside it stays where the member clicked.
@@ -358,9 +400,10 @@ QStringList HintStateProblems(QWidget* window, const QList<const QWidget*>& boxe
 }
 
 // The upload window's hints in every state of the window, on the screen the test runs on: as it
-// opens (its tutorial open), after a choice (with the tutorial open, closed, and after the room
-// kept for the start hint went back), while a run sends, after a run, after a failed run, and when
-// a run finds no album chosen. Each hint that shows stands beside the command it names, nearer to
+// opens (its tutorial open, the pointer landing on its canvas), after a choice (with the tutorial
+// open, closed, and opened again), after the start hint closed, while a run sends, after a run,
+// after a failed run, and when a run finds no album chosen; in each, the layout follows the state
+// at once and no command of the column moves. Each hint that shows stands beside the command it names, nearer to
 // it than to any other, over none, and says what is true then: the start hint asks for 上传 while
 // it starts what the slots hold, and goes once the run it asked for has started (after it the
 // button starts a new batch); the album hint goes too once a run sends into a chosen album.
@@ -373,9 +416,13 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
     frm个人网站* main = frm个人网站::loaded();
     ASSERT_TRUE(main);
     SetUserSetting(UcsHintScreenshotUpload, QStringLiteral("1"));
+    // Opened with the pointer landing on its canvas.
+    ASSERT_TRUE(PointerAt(main, main->rect().center()));
     const int seen = VisitWindows([main] { main->cmdUploadPic->click(); }, [&](QWidget* window) {
         auto* w = dynamic_cast<UploadWindow*>(window);
         ASSERT_TRUE(w);
+        // No choice, no run and no hint moves a command of the column from its first place.
+        const QMap<const QWidget*, QPoint> places = ColumnPlaces(w);
         const QList<const QWidget*> boxes{w->hintBoxes[0].picOpeMsg, w->hintBoxes[1].picOpeMsg, w->hintBoxes[2].picOpeMsg};
         const auto textOf = [w](const QWidget* box) {
             for (const UploadHintBox& b : w->hintBoxes)
@@ -395,6 +442,7 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
             SCOPED_TRACE(state);
             QCoreApplication::processEvents();
             EXPECT_EQ(HintStateProblems(w, boxes, withScrollHint(hints), textOf).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(UploadLayoutProblems(w, places).join(QLatin1Char('\n')).toStdString(), "");
             KeepScreenshot(w);
             // And as the member sees it scrolled to the canvas's foot, where 上传 stands.
             if (hints.isEmpty() || !w->vscPicBox->isVisible()) return;
@@ -434,8 +482,7 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
         row("fresh, its tutorial open", {});
         choose();
         row("after a choice, its tutorial open", {start});
-        // The member scrolls to the hint, closes it and moves the pointer off the canvas: the room
-        // kept for it goes back.
+        // The member scrolls to the hint and closes it.
         QAbstractButton* closer = w->hintBoxes[1].cmdClosOpeMsg;
         const auto inSight = [w, closer] { return windowgeometry::ShownRect(closer, w).contains(closer->mapTo(w, closer->rect().center())); };
         // In quarter pages, down to the canvas's foot.
@@ -444,18 +491,18 @@ TEST_F(UploadHintPlaces, EachHintStandsBesideWhatItNamesAndSaysWhatIsTrueInEvery
             if (v == w->vscPicBox->maximum()) break;
         }
         EXPECT_EQ(MovedByClosing(w, closer), "");
-        ASSERT_TRUE(PointerAt(w, QPoint(w->width() / 2, w->picBox->y() - 4)));
-        EXPECT_EVENTUALLY(w->frmUpload->height() == twips::ToPixels(8895)) << w->frmUpload->height();
+        // There the scroll hint, back, has gone up with the canvas's top, out of the window.
+        EXPECT_EQ(UploadLayoutProblems(w, places).join(QLatin1Char('\n')).toStdString(), "") << "its start hint closed, the pointer on its closer";
         // Back at the canvas's top it closes the tutorial, the pointer staying on the command where
-        // it was clicked (the room the band leaves is kept while it stands there), and chooses
-        // another file.
+        // it was clicked, and chooses another file.
         w->vscPicBox->setValue(0);
+        row("its start hint closed, back at the canvas's top", {});
         ASSERT_TRUE(PointerOn(w->cmdCloseTeach));
         w->cmdCloseTeach->click();
         row("its tutorial just closed", {});
         prompts.answerText(picture);
         w->cmdSearch[1]->click();
-        row("after a choice, the room given back, its tutorial just closed", {start});
+        row("after a choice, its tutorial just closed", {start});
         w->cmdOpenTeach->click();
         row("after a choice, its tutorial opened again", {start});
         run("上传完成，成功：2 个");

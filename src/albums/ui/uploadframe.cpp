@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 constexpr int kRowTop = 1260;   // slot row 0 in frmUpload; rows are 630 apart
@@ -44,7 +45,7 @@ constexpr int kRowStep = 630;
 constexpr int kGridLeft = 120;
 constexpr int kGridTop = 660;
 constexpr int kFrameTop = 795 - 60;  // frmUpload's design top, under the feature band
-constexpr int kHintRoomGap = 4;     // pixels between the room made for a hint box and the content
+constexpr int kHintRoomGap = 4;     // pixels between the start hint and the table, 上传 and the canvas's foot
 constexpr int kScrollHintGap = 2;   // pixels between the scroll hint and the bar it names
 constexpr std::array<int, 6> kColumnWidths{600, 5700, 2700, 1500, 1200, 1200};
 // The status lines of the command column start clear of the slot table's right edge, which the
@@ -57,9 +58,9 @@ constexpr int kProgressRole = Qt::UserRole;      // SlotProgress
 constexpr int kFractionRole = Qt::UserRole + 1;  // of the bar, 0 to 1
 constexpr int kRetryRole = Qt::UserRole + 2;     // the slot's button sends it again
 
-// The bands under the slot table: the room made for a hint box beside the table's foot, and the
-// status line's under it.
-constexpr int kBesideTableFoot = 0;
+// What moves under the slot table: the run's commands beside the table's foot, which stand lower
+// while the start hint may come, and what lies under the status line, which comes down with it.
+constexpr int kRunCommands = 0;
 constexpr int kUnderStatusLine = 1;
 
 constexpr int kMarkWidth = 18;  // the status cell's mark of where the slot stands
@@ -317,12 +318,11 @@ void UploadFrame::buildRecentRing() {
 
 void UploadFrame::buildStatusLine() {
     labSlotStatus = label(frmUpload, QString(), kGridLeft, 0, 0, 300);
-    labSlotStatus->setGeometry(grdUpLoad->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap, grdUpLoad->width(), labSlotStatus->height());
+    // As wide as the table, ending before the command column, whose run commands may stand beside it.
+    labSlotStatus->setGeometry(grdUpLoad->x(), grdUpLoad->geometry().bottom() + 1 + kStatusGap,
+                               twips::ToPixels(uploadframe::kUploadButtonLeft) - kStatusGap - grdUpLoad->x(), labSlotStatus->height());
     labSlotStatus->hide();
-    // The run's commands, beside the table's foot, come down with the room made there: the start
-    // hint in it then stands by 上传 (a narrow window has no room beside the command column).
-    m_tableRows.add(labSlotStatus, kBesideTableFoot, 1, 0);
-    for (QWidget* w : {cmdUploadFiles, cmdReSelect, cmdCloseUpload}) m_tableRows.add(w, kBesideTableFoot, 1, 0);
+    for (QWidget* w : {cmdUploadFiles, cmdReSelect, cmdCloseUpload}) m_tableRows.add(w, kRunCommands, 1, 0);
     m_frameDesignHeight = frmUpload->height();
 }
 
@@ -335,6 +335,7 @@ void UploadFrame::buildHintBoxes() {
         const bool onCanvas = k == 1;
         b.picOpeMsg = panel(onCanvas ? picFrame : static_cast<QWidget*>(this), QString(), 0, 0, kHintWidth, kHintHeight);
         b.picOpeMsg->setObjectName(QStringLiteral("hintBox"));
+        if (onCanvas) b.picOpeMsg->installEventFilter(this);
         b.labOpeMsg = label(b.picOpeMsg, QStringLiteral("提示："), 120, 120, kHintWidth - 480, 1080);
         b.chkIKnowOpe = new QCheckBox(QStringLiteral("我知道了，请不要再提示我了"), b.picOpeMsg);
         place(b.chkIKnowOpe, 120, 1320, 2900, 300);
@@ -384,8 +385,9 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     using namespace uploadframe;
     m_layoutTop = top;
     m_layout = layout;
-    // Room made for a hint box makes the canvas higher; the viewport scrolls over it.
-    const int room = m_roomAbove + m_roomBelow + m_statusRoom + m_tableRoom + m_footRoom;
+    // The status line and the room kept under the content for a clicked command make the canvas
+    // higher; the viewport scrolls over it.
+    const int room = m_statusRoom + std::max(m_footRoom, m_hintFootRoom);
     const UploadLayout l = room == 0 ? layout
                                      : LayOutUploadViewport(top + layout.viewportHeight, top, twips::FromPixels(width()),
                                                             kFrameHeight + twips::FromPixels(room));
@@ -394,7 +396,6 @@ void UploadFrame::layOutViewport(int top, const UploadLayout& layout) {
     picAD->resize(width(), picAD->height());
     // As wide as the viewport: a wide window leaves room beside the command column.
     picFrame->resize(std::max(twips::ToPixels(kClientWidth), picBox->width()), twips::ToPixels(kFrameHeight) + room);
-    frmUpload->move(frmUpload->x(), twips::ToPixels(kFrameTop) + m_roomAbove);
     vscPicBox->setVisible(l.scrollVisible);
     // Left of the bar's place, whether the canvas scrolls or not: the bar that comes and goes with
     // the tutorial or a hint's room moves no command of the column sideways.
@@ -475,47 +476,26 @@ void UploadFrame::keepPanelsInView() {
     }
 }
 
-void UploadFrame::setHintRoom(int above, int below) {
-    if (above == m_roomAbove && below == m_roomBelow) return;
-    m_roomAbove = above;
-    m_roomBelow = below;
-    layOutViewport(m_layoutTop, m_layout);
-}
-
 // The line under the slot table tells what became of the slots: no hint box covers it.
 QList<const QWidget*> UploadFrame::hintKeepOff() const { return {labSlotStatus}; }
 
-void UploadFrame::setTableRoom(int pixels) {
-    if (pixels == m_tableRoom) return;
-    m_tableRoom = pixels;
-    placeUnderTable();
-    layOutViewport(m_layoutTop, m_layout);
-}
-
 void UploadFrame::placeUnderTable() {
-    // What lies under the status line comes down by its room too.
-    m_tableRows.apply([this](int band) { return m_tableRoom + (band == kUnderStatusLine ? m_statusRoom : 0); });
-    frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom + m_tableRoom);
+    m_tableRows.apply([this](int band) { return band == kUnderStatusLine ? m_statusRoom : m_runDrop; });
+    frmUpload->resize(frmUpload->width(), m_frameDesignHeight + m_statusRoom);
 }
 
-hintplacement::HintPlace UploadFrame::hintPlace(int box, int top, int left) {
-    using namespace uploadframe;
-    QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
-    // The given place: in the viewport for box 0, in the frame for the others.
-    place(msg, left, top, kHintWidth, kHintHeight);
-    if (box != 0) msg->move(msg->pos() + frmUpload->pos());
-    QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
-    if (!target) return {msg, nullptr, {}, {}};
-    // The canvas makes room above the frame for a control in the canvas's upper half; for one in its lower half (上传 beside the slot table's foot) the frame makes it
-    // under the slot table, beside the command column, and what lies under the table moves down.
-    // Only while the window is laid out, and the viewport stays where the member has it.
-    const bool above = !picFrame->isAncestorOf(target) ||
-                       target->mapTo(picFrame, QPoint(0, target->height() / 2)).y() < picFrame->height() / 2;
-    const auto makeRoom = [this, above](int pixels) {
-        if (above) setHintRoom(pixels, 0);
-        else setTableRoom(pixels);
-    };
-    return {msg, target, hintKeepOff(), makeRoom};
+void UploadFrame::settleRunCommands() {
+    if (m_runDropSettled) return;
+    m_runDropSettled = true;
+    if (!startHintPending()) return;
+    // 关 闭 a gap above the frame's foot, 上传 then beside the table's foot, where the hint stands.
+    const QRect close = cmdCloseUpload->geometry();
+    m_runDrop = std::max(0, m_frameDesignHeight - kHintRoomGap - (close.y() + close.height()));
+    // The line under the table ends before the hint's place, so that the two stand side by side
+    // and the hint's coming moves no line.
+    const int hintLeft = cmdUploadFiles->x() - kHintRoomGap - twips::ToPixels(uploadframe::kHintWidth);
+    labSlotStatus->resize(std::max(1, hintLeft - kHintRoomGap - labSlotStatus->x()), labSlotStatus->height());
+    placeUnderTable();
 }
 
 void UploadFrame::placeHintBox(int box, int top, int left) {
@@ -525,8 +505,42 @@ void UploadFrame::placeHintBox(int box, int top, int left) {
         placeOverCanvasTop(box, box == 0 ? (vscPicBox->isHidden() ? nullptr : vscPicBox) : hintTarget(m_hintInBox[size_t(box)]));
         return;
     }
-    const hintplacement::HintPlace h = hintPlace(box, top, left);
-    if (h.control) hintplacement::PlaceHint(h);
+    // From its given place in the frame, beside its control in the room the canvas has: under the
+    // slot table, left of 上传 where the run's commands stand low for it. Neither its coming nor
+    // its going moves anything.
+    QFrame* msg = hintBoxes[size_t(box)].picOpeMsg;
+    msg->move(QPoint(twips::ToPixels(left), twips::ToPixels(top)) + frmUpload->pos());
+    QWidget* target = hintTarget(m_hintInBox[size_t(box)]);
+    if (!target) return;
+    const hintplacement::HintPlace h{msg, target, hintKeepOff(), nullptr};
+    // Its place: under the slot table, left of 上传, a gap off both.
+    const QPoint under(target->mapTo(picFrame, QPoint(0, 0)).x() - kHintRoomGap - msg->width(),
+                       grdUpLoad->mapTo(picFrame, QPoint(0, grdUpLoad->height())).y() + kHintRoomGap);
+    // Where it reaches lower than the canvas's content, the canvas reaches under it: room under
+    // everything, which moves nothing, within the viewport where the canvas shows whole. It only
+    // grows while the box shows (its going would move a canvas scrolled to its foot).
+    const int content = twips::ToPixels(uploadframe::kFrameHeight) + m_statusRoom;
+    const int reach = std::max(0, under.y() + msg->height() + kHintRoomGap - content);
+    if (reach > m_hintFootRoom) {
+        m_hintFootRoom = reach;
+        layOutViewport(m_layoutTop, m_layout);
+    }
+    const QRect there = QRect(picFrame->mapTo(this, under), msg->size());
+    const bool free = windowgeometry::ControlsUnder(this, there, msg).isEmpty() &&
+                      std::none_of(h.keepOff.begin(), h.keepOff.end(), [&](const QWidget* w) {
+                          return w->isVisible() && windowgeometry::RectInWindow(w).intersects(there);
+                      });
+    if (free) hintplacement::PlaceHintAt(h, under);
+    else hintplacement::PlaceHint(h);  // the line under the table shows: the nearest free place
+}
+
+void UploadFrame::releaseHintFootRoom() {
+    if (m_hintFootRoom == 0) return;
+    // It goes as the room kept for a clicked command does: as the member scrolls up over it,
+    // never moving the canvas.
+    m_footRoom = std::max(m_footRoom, std::exchange(m_hintFootRoom, 0));
+    layOutViewport(m_layoutTop, m_layout);
+    trimFootRoom();
 }
 
 void UploadFrame::placeOverCanvasTop(int box, const QWidget* control) {
@@ -554,6 +568,9 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
     f.setPointSize(11);
     b.labOpeMsg->setFont(f);
     labeltext::ShowBroken(b.labOpeMsg, text);
+    // The start hint's box fits the room under the slot table; the two over the canvas's top keep
+    // their height, which reaches down to the frame's first row.
+    if (box == 1) fitHintBox(b);
     b.chkIKnowOpe->setChecked(false);
     // Beside the control it explains, off every other control; placed again when the window's
     // layout changes.
@@ -565,27 +582,22 @@ void UploadFrame::showHintBox(int box, int hintId, const QString& text, int top,
     m_hints.show(b.picOpeMsg, m_hintPlace[size_t(box)], answers ? HintBoxQueue::First : HintBoxQueue::Queued);
 }
 
-void UploadFrame::hideHintBox(int box) {
-    if (box < 0 || box > 2) return;
-    // The room made for it stays while the member's pointer stands on what its going would move
-    // (the viewport), and a box shown meanwhile stands in it.
-    m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
-    // The scroll hint took none.
-    if (box != 0) giveBackRoomWhenStill();
+void UploadFrame::fitHintBox(UploadHintBox& b) {
+    // As high as its text: the tick and the closer right under its lines.
+    constexpr int kRowGap = 4;
+    const int textHeight = labeltext::LinesHeight(b.labOpeMsg->font(), b.labOpeMsg->text());
+    b.labOpeMsg->resize(b.labOpeMsg->width(), textHeight);
+    const int rowTop = b.labOpeMsg->y() + textHeight + kRowGap;
+    b.cmdClosOpeMsg->move(b.cmdClosOpeMsg->x(), rowTop);
+    b.chkIKnowOpe->move(b.chkIKnowOpe->x(), rowTop + (b.cmdClosOpeMsg->height() - b.chkIKnowOpe->height()) / 2);
+    b.picOpeMsg->resize(b.picOpeMsg->width(), rowTop + b.cmdClosOpeMsg->height() + kRowGap);
 }
 
-void UploadFrame::giveBackRoomWhenStill() {
-    // What the room's going moves is the canvas, in the viewport.
-    hintplacement::GiveBackWhenStill(this, [this] { return QRect(picBox->mapTo(this, QPoint(0, 0)), picBox->size()); }, [this] {
-        // Room kept for a hint still to come goes too, for good: the hint, when it comes, stands
-        // at the nearest free place.
-        m_keepPendingRoom = false;
-        const int before = frmUpload->mapTo(this, QPoint(0, 0)).y();
-        layOutAgain();
-        // The canvas scrolled by what the room's going moved the frame, as far as its bar goes.
-        const int moved = frmUpload->mapTo(this, QPoint(0, 0)).y() - before;
-        if (moved != 0 && !vscPicBox->isHidden()) vscPicBox->setValue(std::clamp(vscPicBox->value() + moved, 0, vscPicBox->maximum()));
-    });
+void UploadFrame::hideHintBox(int box) {
+    if (box < 0 || box > 2) return;
+    // No box took room but the start hint's under the canvas's content, which goes as it hides
+    // (eventFilter): a box's going moves nothing.
+    m_hints.hide(hintBoxes[size_t(box)].picOpeMsg);
 }
 
 QWidget* UploadFrame::hintTarget(int hintId) {
@@ -632,33 +644,14 @@ void UploadFrame::trimFootRoom() {
 
 void UploadFrame::layOutAgain() {
     const hintplacement::LayingOut layingOut(this);
-    // Room kept after its box closed goes now, without placing the boxes at the old layout (which
-    // would make it again for a box the new one hides); the shown boxes, and the start hint while
-    // it may still show, make their own as the new layout places them.
-    {
-        const QScopedValueRollback guard(m_placing, true);
-        setHintRoom(0, 0);
-        setTableRoom(0);
-    }
+    settleRunCommands();
     relayOut();  // which places the shown hint boxes again
     trimFootRoom();
-    // Room made with no box showing (for one still to come) is a band without a hint.
-    const bool shown = std::any_of(hintBoxes.begin(), hintBoxes.end(), [](const UploadHintBox& b) { return !b.picOpeMsg->isHidden(); });
-    if (!shown && m_roomAbove + m_roomBelow + m_tableRoom > 0) giveBackRoomWhenStill();
 }
 
 void UploadFrame::placeShownHints() {
-    using namespace uploadframe;
     for (size_t k = 0; k < hintBoxes.size(); ++k)
         if (!hintBoxes[k].picOpeMsg->isHidden() && m_hintPlace[k]) m_hintPlace[k]();
-    // The start hint answers the member's first choice, when the member aims at the slots: its
-    // room is made now, as the window is laid out, while it may still show.
-    if (hintplacement::IsLayingOut(this) && m_keepPendingRoom && startHintPending() && hintBoxes[1].picOpeMsg->isHidden()) {
-        m_hintInBox[1] = UcsHintUploadStart;
-        // Made and given back without placing the boxes again, which would make it once more.
-        const QScopedValueRollback guard(m_placing, true);
-        hintplacement::KeepRoomFor({hintPlace(1, kStartHintTop, kStartHintLeft)});
-    }
 }
 
 QImage UploadFrame::ListPicture(const QString& key) {
@@ -753,15 +746,6 @@ void UploadFrame::setBusy(bool busy) {
     // A hint placed while the frame was disabled (the line under the table came or went) took
     // its controls for free room.
     placeShownHints();
-    // The member's choice changed the slots, a change of the window's parts: the start hint it
-    // brought, which found no place by 上传 in the room the window has (none was kept for it, or
-    // it went back once the pointer left), gets its room beside 上传 now, under the slot table.
-    const QFrame* start = hintBoxes[1].picOpeMsg;
-    const bool away = !hintplacement::LiesNear(start, cmdUploadFiles) || !windowgeometry::NearerControls(start, cmdUploadFiles).isEmpty();
-    if (!start->isHidden() && m_hintInBox[1] == UcsHintUploadStart && away) {
-        const hintplacement::LayingOut layingOut(this);
-        placeShownHints();
-    }
 }
 
 void UploadFrame::showUploadInfo(bool shown) {
@@ -953,6 +937,8 @@ void UploadFrame::showRing() {
 
 bool UploadFrame::eventFilter(QObject* watched, QEvent* event) {
     using namespace uploadframe;
+    // However the start hint goes (closed, stepping back behind the album hint, at a run).
+    if (watched == hintBoxes[1].picOpeMsg && event->type() == QEvent::HideToParent) releaseHintFootRoom();
     if (event->type() == QEvent::MouseButtonPress && m_slots && m_slots->bigView.visible && watched->isWidgetType()) {
         // By the place of the press: a press a child ignores reaches its parents too.
         const auto* w = static_cast<const QWidget*>(watched);

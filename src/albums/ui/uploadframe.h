@@ -25,9 +25,6 @@ class QScrollBar;
 class QTableWidget;
 class PreviewBox;
 class QProgressBar;
-namespace hintplacement {
-struct HintPlace;
-}
 
 // One hint box picOpeMsg(k) with its text, its do-not-show-again box and its two closers.
 struct UploadHintBox {
@@ -156,7 +153,7 @@ protected:
     // the bar's left where the canvas scrolls), as the frame's commands are.
     virtual void fitToRightEdge(int /*rightEdge*/) {}
     // Lays the window out again after a change of its size or of its parts (the tutorial opened or
-    // closed): the one time a hint box may make room.
+    // closed).
     void layOutAgain();
     // Runs change (a click that changes the viewport's height under the canvas) and keeps the
     // command that comes in the clicked one's place on the screen: where the viewport grew past the
@@ -165,9 +162,6 @@ protected:
     // The room kept under the content that the viewport no longer reaches goes: as the member
     // scrolls up over it, it goes without moving the canvas.
     void trimFootRoom();
-    // The room made for hint boxes goes back (a laying out) at the first moment nothing can move
-    // under the member's pointer.
-    void giveBackRoomWhenStill();
     // The control a hint names (by its id), which its box is shown beside; null to keep the box
     // where it is put.
     virtual QWidget* hintTarget(int hintId);
@@ -175,6 +169,11 @@ protected:
     virtual QList<const QWidget*> hintKeepOff() const;
     // Whether the start hint may still show after a choice (the album window's own hint).
     virtual bool startHintPending() const { return false; }
+    // Once, at the window's first laying out: while the start hint may come, the run's commands
+    // (上传, 重新选择, 关 闭) stand low in the command column, beside the slot table's foot, for the
+    // window's life, so that the hint, when a choice brings it, stands under the table beside 上传
+    // and neither its coming nor its going moves a command.
+    void settleRunCommands();
 
 private:
     // The window's parts, built by the design's twips.
@@ -207,21 +206,18 @@ private:
     // The line under the slot table shows the statuses their cells cannot; what lies under the
     // table moves down to make room for it.
     void showLongStatuses();
-    // Beside the control it explains (hintTarget), off every other control: where the window has
-    // no such place, the canvas makes room for the box above or below its content while the
-    // window is laid out, else the box stands at the nearest free place in view.
+    // Beside the control it explains (hintTarget), off every other control, in the room the
+    // window has (the canvas reaching under the start hint where it stands lower than the
+    // content), else at the nearest free place in view.
     void placeHintBox(int box, int top, int left);
     // The scroll hint and the album hint, beside controls at the canvas's top (its bar's upper end,
     // 新建相册): over the band above the canvas, moving with the canvas's top.
     void placeOverCanvasTop(int box, const QWidget* control);
-    // Box (at its given place) as PlaceHint takes it: no control when its hint names none.
-    hintplacement::HintPlace hintPlace(int box, int top, int left);
+    // The room under the canvas's content the start hint reached into, as it goes.
+    void releaseHintFootRoom();
+    void fitHintBox(UploadHintBox& b);
     void placeShownHints();
-    // Room (pixels) above and below the canvas's content; the viewport is laid out again.
-    void setHintRoom(int above, int below);
-    // Room (pixels) for a hint box between the slot table and what lies under it.
-    void setTableRoom(int pixels);
-    // What lies under the slot table moved down by the line under it and the room made there.
+    // What lies under the slot table moved down by the line under it; the run's commands by their drop.
     void placeUnderTable();
 
     UploadSlotsController* m_slots = nullptr;
@@ -232,19 +228,18 @@ private:
     std::array<std::function<void()>, 3> m_hintPlace{};
     std::array<int, 3> m_hintInBox{};  // the id of the hint each box shows
     bool m_placing = false;
-    int m_roomAbove = 0;
     // Room kept under the canvas's content so that a clicked command stayed in place (keepInPlace).
     int m_footRoom = 0;
-    int m_roomBelow = 0;
+    int m_hintFootRoom = 0;  // room under the content the start hint stands in
     int m_statusRoom = 0;          // pixels the line under the slot table takes
     QString m_statusLines;         // the line's text before it was broken for its width
-    int m_tableRoom = 0;           // pixels made under the slot table for a hint box, above that line
+    int m_runDrop = 0;             // pixels the run's commands stand below their design places
+    bool m_runDropSettled = false;
     int m_frameDesignHeight = 0;   // frmUpload without that line
     HintBandRows m_tableRows;      // what lies under the slot table and the run's commands beside its foot
     int m_layoutTop = 0;  // the last layout, laid out again when the room changes
     UploadLayout m_layout{};
     int m_spread = 0;  // pixels the frame is wider than its design
-    bool m_keepPendingRoom = true;  // room is made for the start hint before it shows, until once given back
     // The frame's parts with their design lefts (pixels), once the frame is first spread.
     QList<std::pair<QWidget*, int>> m_designLefts;
 };

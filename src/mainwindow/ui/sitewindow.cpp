@@ -699,8 +699,9 @@ void SiteWindow::Form_Load() {
     }
     // The login window goes once this one is on the screen: no empty screen between the two.
     windowgeometry::WhenOnScreen(this, [] { CloseLoginWindow(); });
-    // The tutorial opens by itself on the member's first three loads.
-    teachpicTeach->openFirstTimes(UcsTeachMain, [this] { cmdOpenTeach_Click(); });
+    // The tutorial opens by itself on the member's first three loads. The member has seen no part
+    // of the site yet, so none is kept in place: the site shows from its top under the tutorial.
+    teachpicTeach->openFirstTimes(UcsTeachMain, [this] { openTutorial(); });
     if (!LoginField(12).isEmpty() && GetUserSetting(UcsHintTemplateFirst) != QLatin1String("1")) showHint10();
     const FeeLine fee = MemberFeeLine();
     labSpaceInfo->setText(fee.text);
@@ -1020,10 +1021,14 @@ void SiteWindow::cmdClosOpeMsg_Click() {
 
 void SiteWindow::cmdOpenTeach_Click() {
     const int viewportTop = picFrame->y();
+    openTutorial();
+    keepSiteInPlace(viewportTop);
+}
+
+void SiteWindow::openTutorial() {
     teachpicTeach->openPanel(cmdOpenTeach, cmdCloseTeach);
     showFeeLine();
     Form_Resize();
-    keepSiteInPlace(viewportTop);
 }
 
 void SiteWindow::cmdCloseTeach_Click() {

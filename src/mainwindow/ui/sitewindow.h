@@ -210,6 +210,8 @@ private:
     // After the tutorial opened or closed: the site scrolled by what the viewport's top (before, in
     // pixels) moved, as far as its bar goes.
     void keepSiteInPlace(int viewportTop);
+    // The tutorial panel shown under the command row, the viewport below it.
+    void openTutorial();
     void placeBrowsersInBoxes();
     // Sends the site's browsers to their page files, those in sight first.
     void navigateSiteBrowsers();
