@@ -14,6 +14,7 @@
 #include "foundation/settings.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "imageeditor/ui/imageeditorwindow.h"
+#include "platform/eventwait.h"
 #include "imaging/cropdialog.h"
 #include "imaging/ui/cropwindow.h"
 #include "imaging/ui/overlaywidgets.h"
@@ -190,6 +191,7 @@ const QList<Place>& Places() {
              const auto pick = [&](const QString& path) {
                  t.scripted().answerText(path);
                  w.tooPicOpen->trigger();
+                 EXPECT_TRUE(WaitUntil([&w] { return !w.editor.layers.baseReading.running(); }, 60000));
                  const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
                  return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
              };
