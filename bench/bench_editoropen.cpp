@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "platform/browserenvironment.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
+#include "platform/ui/clickablelabel.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
 #include "procfield.h"
@@ -61,6 +64,14 @@ void ResetPeak() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 void Say(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
+
+// With TAVOLIN_BENCH_SHOTS naming a folder, the screen as it stands, as <name>.png there (on a
+// member's display: the xcb platform under an X server).
+void Shot(const QString& name) {
+    const QString folder = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class PhotoPrompts : public Prompts {
 public:
@@ -112,6 +123,7 @@ public:
     PaintWatch(ImageEditorWindow& w, const QElapsedTimer& clock) : m_w(w), m_clock(clock) {}
     qint64 firstMs = -1;
     qint64 wholeMs = -1;
+    qint64 heldMs = -1;  // the canvas first holds a picture, painted or not
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -129,6 +141,7 @@ public:
     void afterEvents() {
         const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
         if (pending && firstMs < 0 && !p.picture.isNull()) firstMs = m_clock.elapsed();
+        if (heldMs < 0 && !p.picture.isNull()) heldMs = m_clock.elapsed();
         if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && !p.picture.isNull()) wholeMs = m_clock.elapsed();
     }
 
@@ -163,8 +176,32 @@ int MeasureOpen(const QString& photo, const QString& root) {
     probe->startClock();
     keys.start(5);
     look.start(1);
+    // Looked at as the member sees it: a while into the read, then 关闭 clicked while it still runs.
+    const bool shots = !qEnvironmentVariableIsEmpty("TAVOLIN_BENCH_SHOTS");
+    qint64 closeAsked = -1, closed = -1;
+    if (shots) {
+        QTimer::singleShot(300, [] { Shot(QStringLiteral("editor-open-300ms")); });
+        for (const int ms : {4000, 8000}) QTimer::singleShot(ms, [ms] { Shot(QStringLiteral("editor-open-%1ms").arg(ms)); });
+        QTimer::singleShot(1500, [&] {
+            Shot(QStringLiteral("editor-open-1500ms"));
+            if (watch.wholeMs >= 0 || qEnvironmentVariableIsEmpty("TAVOLIN_BENCH_CLOSE")) return;
+            closeAsked = clock.elapsed();
+            const QPointF at(w.picBack->width() / 2.0, w.picBack->height() / 2.0);
+            QCoreApplication::postEvent(w.picBack, new QMouseEvent(QEvent::MouseButtonPress, at, w.picBack->mapToGlobal(at),
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(w.picBack, new QMouseEvent(QEvent::MouseButtonRelease, at, w.picBack->mapToGlobal(at),
+                                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+    }
     w.tooPicOpen->trigger();
     while (watch.wholeMs < 0 && clock.elapsed() < 180'000) {
+        if (closeAsked >= 0 && closed < 0 && !w.isVisible()) {
+            closed = clock.elapsed();
+            Say("close_answered_ms", double(closed - closeAsked));
+            while (clock.elapsed() < closed + 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Shot(QStringLiteral("editor-after-close"));
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         watch.afterEvents();
     }
@@ -173,11 +210,13 @@ int MeasureOpen(const QString& photo, const QString& root) {
     keys.stop();
     Say("first_paint_ms", double(watch.firstMs));
     Say("whole_ms", double(watch.wholeMs));
+    Say("held_ms", double(watch.heldMs));
     Say("no_input_ms", double(probe->longest()));
     Say("peak_MB", double(PeakKb()) / 1024);
     Say("open_MB", double(ResidentKb()) / 1024);
+    if (watch.wholeMs >= 0) Shot(QStringLiteral("editor-whole"));
     prompts::install(nullptr);
-    return watch.wholeMs >= 0 ? 0 : 1;
+    return watch.wholeMs >= 0 || closed >= 0 ? 0 : 1;
 }
 
 void BM_EditorOpen(benchmark::State& state) {

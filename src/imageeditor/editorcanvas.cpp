@@ -191,6 +191,9 @@ QImage AsEditorPicture(QImage read) {
 
 CanvasPicture OpenEditorPicture(const QString& path) {
     CanvasPicture opened;
+    // The header's size is judged by the gate's bound, not Qt's default one: else a photo over
+    // 32 MP would be no JPEG here and be read whole at once, with no first look.
+    AllowWholePictureReaders();
     const QSize natural = JpegPictureSize(path);
     if (natural.isEmpty()) {
         // Any other kind is read whole once, through the gate's reading.

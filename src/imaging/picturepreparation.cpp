@@ -592,7 +592,7 @@ QByteArray LeadingDcScans(const QByteArray& bytes) {
 
 QImage LoadJpegFirstLook(const QString& path) {
     JpegFile jpeg;
-    if (!ReadJpegFile(path, jpeg) || !ReadingWithinBound(jpeg.bytes)) return QImage();
+    if (!ReadJpegFile(path, jpeg)) return QImage();
     const int orientation = JpegOrientation(jpeg.bytes);
     ReducedJpeg reduced;
     if (reduced.open(reinterpret_cast<const uchar*>(jpeg.bytes.constData()), size_t(jpeg.bytes.size()))) {

@@ -99,14 +99,14 @@ TEST_F(WriteText, TheWholeFileCheckRunsUnderTheSignOfWork) {
     bool signShown = false;
     workaside::whileWorking = [&] {
         signShown = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        writeFile(path, whole.left(whole.size() / 2));
+        testsupport::writeFile(path, whole.left(whole.size() / 2));
     };
     const QImage read = LoadPictureToWriteOn(path);
     workaside::whileWorking = nullptr;
     EXPECT_TRUE(signShown);
     EXPECT_TRUE(read.isNull());
     // A whole file is read as it is.
-    writeFile(path, whole);
+    testsupport::writeFile(path, whole);
     EXPECT_EQ(LoadPictureToWriteOn(path).size(), QSize(800, 600));
 }
 

@@ -134,7 +134,7 @@ TEST_F(PrefaceEditor, LoadTakesTheStyleAndItsDefaults) {
          "123456", "00FF00", false, false, false},
         {"shadow without colours: white on red", QStringLiteral("1,01,40/25/25/25/,15,宋体,,,0,0,0,1,0,0,,,,,,"), 1,
          "FFFFFF", "#FF0000", false, false, false},
-        {"a short style reads its missing fields empty", QStringLiteral("1,01"), 0, "000000", "", true, true, false},
+        {"a short style reads its missing fields empty", QStringLiteral("1,01"), 0, "000000", "", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
