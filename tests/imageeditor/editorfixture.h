@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/imageeditor.h"
-#include "platform/eventwait.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
 
 #include <QColor>
@@ -44,7 +44,7 @@ protected:
         prompts.answerText(path);
         e.tooPic_ButtonClick(QStringLiteral("Open"));
         // The read runs aside; the picture is laid once it has been handed over.
-        EXPECT_TRUE(WaitUntil([this] { return !e.layers.baseReading.running(); }, 60000));
+        EXPECT_EVENTUALLY(!e.layers.baseReading.running());
     }
     QSize savedSize(const QString& path) { return QImageReader(path).size(); }
     // A label of this look shown at a place, sized to its text.

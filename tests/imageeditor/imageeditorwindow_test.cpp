@@ -5,7 +5,6 @@
 #include "state/loginstate.h"
 #include "mainwindow/commands.h"
 #include "imageeditor/ui/imageeditorwindow.h"
-#include "platform/eventwait.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
 #include "platform/workaside.h"
@@ -51,7 +50,7 @@ protected:
         EXPECT_TRUE(picture.save(source));
         prompts.answerText(source);
         w.tooPicOpen->trigger();
-        EXPECT_TRUE(WaitUntil([&w] { return !w.editor.layers.baseReading.running(); }, 60000));
+        EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running());
         return source;
     }
 };

@@ -14,7 +14,6 @@
 #include "foundation/settings.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "imageeditor/ui/imageeditorwindow.h"
-#include "platform/eventwait.h"
 #include "imaging/cropdialog.h"
 #include "imaging/ui/cropwindow.h"
 #include "imaging/ui/overlaywidgets.h"
@@ -191,7 +190,7 @@ const QList<Place>& Places() {
              const auto pick = [&](const QString& path) {
                  t.scripted().answerText(path);
                  w.tooPicOpen->trigger();
-                 EXPECT_TRUE(WaitUntil([&w] { return !w.editor.layers.baseReading.running(); }, 60000));
+                 EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running());
                  const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
                  return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
              };
