@@ -44,9 +44,11 @@ OverlayLabel InitialWriteTextLabel(const QString& fontName) {
 
 QImage LoadPictureToWriteOn(const QString& path) {
     AllowWholePictureReaders();
-    if (path.isEmpty() || !ReadingWithinBound(path)) return QImage();
-    // Read whole, since the writing is saved at its size: aside, while the wait cursor shows.
+    if (path.isEmpty()) return QImage();
+    // Read whole, since the writing is saved at its size: aside, while the wait cursor shows. The
+    // check of the whole file before it is part of the read: it too takes a second on a large photo.
     return ResultAside<QImage>([&] {
+        if (!ReadingWithinBound(path)) return QImage();
         QImageReader reader(path);
         // The screenshot dialog's captures carry no picture extension.
         reader.setDecideFormatFromContent(true);

@@ -335,11 +335,13 @@ void SingleFileUploadController::chooseFile() {
     const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked), frm上传单个文件Labels::labWebPath);
     m_chosen = QImage();
     m_chosenPath.clear();
+    // The notice speaks of the file chosen now: one chosen before (and kept past 重新选择) may have
+    // been over 500 KB where this one is not.
+    CALL_REQUIRED_HOOK(view.setSelectInfo, v.refused ? QString() : v.selectInfo);
     if (v.refused) {
         MsgBox(v.message, vbInformation, RefusalTitle(v.message, vb::Trim(path)));
         CALL_REQUIRED_HOOK(view.setPath, QString());
     } else {
-        if (!v.selectInfo.isEmpty()) CALL_REQUIRED_HOOK(view.setSelectInfo, v.selectInfo);
         if (v.enableTurns) CALL_REQUIRED_HOOK(view.enableTurns, true);
         if (v.show == ChosenShow::Preview) {
             m_chosen = v.picture;

@@ -31,7 +31,7 @@ enum class ChosenShow { Nothing, FlashPicture, PngPicture, Preview };
 struct ChosenFileVerdict {
     bool refused = false;     // the message is shown and the path emptied
     QString message;          // the refusal's message, empty when none
-    QString selectInfo;       // the notice for labSelectInfo, empty to leave it as it is
+    QString selectInfo;       // the notice for labSelectInfo, empty for none
     ChosenShow show = ChosenShow::Nothing;
     bool enableTurns = false;
     // A jpg, gif or bmp picture read once, at the preview's size: the preview shows it and the

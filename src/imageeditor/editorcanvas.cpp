@@ -151,16 +151,37 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
     QPainter painter(&image);
     painter.setClipRect(0, 0, width, height);
     painter.translate(-left, -top);
-    if (std::optional<CanvasPicture> part =
-            FramedPart(canvas.imgPic, canvas.imgPicStretch, twipsPerPixel, QRect(left, top, width, height))) {
-        EditorCanvas partial = canvas;
-        partial.imgPic = *part;
-        partial.imgPicStretch = true;
-        PaintCanvas(painter, partial, twipsPerPixel, false);
-    } else {
+    const std::optional<CanvasPicture> part =
+        FramedPart(canvas.imgPic, canvas.imgPicStretch, twipsPerPixel, QRect(left, top, width, height));
+    // A border held as a copy is read again from its file at the size written here.
+    const bool borderCopy = canvas.imgBorder.visible && !canvas.imgBorder.reducedFrom.isEmpty();
+    if (!part && !borderCopy) {
         PaintCanvas(painter, canvas, twipsPerPixel, false);
+        return image;
     }
+    EditorCanvas written = canvas;
+    if (part) {
+        written.imgPic = *part;
+        written.imgPicStretch = true;
+    }
+    if (borderCopy) {
+        const QRectF r = canvas.imgBorder.rect;
+        const QSize shown(int(std::ceil(r.width() / twipsPerPixel)), int(std::ceil(r.height() / twipsPerPixel)));
+        const QImage whole = ReadWholePicture(canvas.imgBorder.reducedFrom,
+                                              SideCovering(canvas.imgBorder.natural, shown));
+        // Gone or changed since it was chosen: the copy shown is all there is.
+        if (!whole.isNull()) written.imgBorder.picture = AsEditorPicture(whole);
+    }
+    PaintCanvas(painter, written, twipsPerPixel, false);
     return image;
+}
+
+int SideCovering(QSize natural, QSize shown) {
+    if (!natural.isValid() || natural.isEmpty()) return std::numeric_limits<int>::max();
+    const int longer = std::max(natural.width(), natural.height());
+    const double scale = std::max(double(shown.width()) / natural.width(), double(shown.height()) / natural.height());
+    if (scale >= 1) return longer;
+    return std::min(longer, int(std::ceil(longer * scale)));
 }
 
 QImage AsEditorPicture(QImage read) {
@@ -170,28 +191,40 @@ QImage AsEditorPicture(QImage read) {
 
 CanvasPicture OpenEditorPicture(const QString& path) {
     CanvasPicture opened;
+    // The header's size is judged by the gate's bound, not Qt's default one: else a photo over
+    // 32 MP would be no JPEG here and be read whole at once, with no first look.
+    AllowWholePictureReaders();
     const QSize natural = JpegPictureSize(path);
-    // Read once, through the gate's reading: a JPEG at the gate's small size (every byte of its
-    // data is still read), its pixels decoded when a paint needs them; any other kind whole.
-    const QImage read = ReadWholePicture(path, natural.isEmpty() ? std::numeric_limits<int>::max() : kPickedCheckSide);
-    if (read.isNull()) return opened;
     if (natural.isEmpty()) {
-        opened.setPicture(AsEditorPicture(read));
-    } else {
-        opened.reducedFrom = path;
-        opened.natural = natural;
+        // Any other kind is read whole once, through the gate's reading.
+        const QImage read = ReadWholePicture(path, std::numeric_limits<int>::max());
+        if (!read.isNull()) opened.setPicture(AsEditorPicture(read));
+        return opened;
     }
+    // A JPEG is decoded in full once, by the whole read that follows; until then the first look
+    // shows. Its markers are walked first, so a file cut short or past the bound is refused here.
+    if (!ReadingWithinBound(path)) return opened;
+    opened.picture = AsEditorPicture(LoadJpegFirstLook(path));
+    opened.reducedFrom = path;
+    opened.natural = natural;
+    opened.readingAside = true;
     return opened;
+}
+
+QImage WholeEditorPicture(const QString& path) {
+    const std::optional<QImage> read = LoadJpegCovering(path, [](QSize natural) { return natural; });
+    return read ? AsEditorPicture(*read) : QImage();
 }
 
 void CanvasPicture::setPicture(const QImage& whole) {
     picture = whole;
     reducedFrom.clear();
     natural = QSize();
+    readingAside = false;
 }
 
 void CanvasPicture::cover(QSizeF pixels) {
-    if (reducedFrom.isEmpty()) return;
+    if (reducedFrom.isEmpty() || readingAside) return;
     const QSize needed(qBound(1, int(std::ceil(pixels.width())), natural.width()),
                        qBound(1, int(std::ceil(pixels.height())), natural.height()));
     if (!picture.isNull() && picture.width() >= needed.width() && picture.height() >= needed.height()) return;
@@ -261,8 +294,13 @@ void EditorLayers::pullNoticeInsideFrame() {
     if (notice.top() > cut.top() + cut.height() - notice.height()) notice.moveTop(cut.top() + cut.height() - notice.height());
 }
 
+QImage EditorLayers::frameRegion() {
+    baseReading.finish();
+    return RenderFrameRegion(canvas, MeasuredTwipsPerPixel);
+}
+
 void EditorLayers::baseFromFrame() {
-    const QImage region = RenderFrameRegion(canvas, MeasuredTwipsPerPixel);
+    const QImage region = frameRegion();
     canvas.imgPic.setPicture(region);
     canvas.imgPic.visible = true;
     canvas.imgPic.rect = canvas.shaCut;

@@ -3,6 +3,7 @@
 // painting routine that draws it (on screen and into the saved picture), loading pictures onto it,
 // and the part of the editor that holds the canvas.
 #include "imaging/overlaypainting.h"
+#include "platform/workaside.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,6 +24,9 @@ struct CanvasPicture {
     bool visible = false;
     QString reducedFrom;  // the JPEG file while picture holds fewer pixels than it has
     QSize natural;        // the picture's own size while reducedFrom is set
+    // While the whole picture is read aside, picture is the first look at it (an eighth of its
+    // size, or nothing) and no paint decodes more: the read hands the whole picture over.
+    bool readingAside = false;
     // The picture's own size in pixels, whatever it holds now.
     QSize pixelSize() const { return reducedFrom.isEmpty() ? picture.size() : natural; }
     // A picture of its own, held whole.
@@ -63,7 +67,9 @@ struct EditorCanvas {
     bool imgPicStretch = false;     // shown at rect's size rather than its own
     QRectF shaCut{60, 60, 7500, 7500};
     bool shaCutVisible = true;
-    CanvasPicture imgBorder;        // always given the frame's rectangle
+    CanvasPicture imgBorder;        // always given the frame's rectangle; a large one held as a copy
+                                    // covering the frame (reducedFrom, natural), its file read again
+                                    // at the size each render writes
     CanvasPicture imgAddPic;
     bool imgAddPicBorder = false;   // chePicBorder: a single line around the inserted picture
     std::array<CanvasLabel, 3> labWaterMark;  // two text watermarks and the caption
@@ -95,13 +101,23 @@ void PaintCanvas(QPainter& painter, EditorCanvas& canvas, double twipsPerPixel, 
 // render alone (the canvas keeps what it holds).
 QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
 
+// The longer side a picture of that natural size is read at so that, stretched over a rectangle of
+// that many pixels, it is never enlarged: the natural longer side when the picture is no larger.
+int SideCovering(QSize natural, QSize shown);
+
 // A picture read elsewhere in the form the canvas paints.
 QImage AsEditorPicture(QImage read);
-// A picked file as Open lays it on the canvas, read once as the picture gate reads it
-// (ReadWholePicture): a JPEG by its header, its pixels decoded when a paint needs them. A file
-// that is no whole picture, or one too large, gives an empty pixelSize(); the caller tells it
-// (TellPictureRefused) once it no longer shows that it is working.
+// A picked file as Open first lays it on the canvas, on the reading's own thread: a JPEG by its
+// header, checked by its markers (ReadingWithinBound), with a first look at an eighth of its size
+// (LoadJpegFirstLook) and readingAside set, its whole picture to come from WholeEditorPicture;
+// any other kind read whole as the picture gate reads it (ReadWholePicture). A file that is no
+// picture, or one too large, gives an empty pixelSize(); the caller tells it
+// (TellPictureRefused).
 CanvasPicture OpenEditorPicture(const QString& path);
+// The whole picture of a JPEG that OpenEditorPicture laid, at its own size in the form the canvas
+// paints: read once, and what crops, merges and saves are made from. Null for a file damaged past
+// its markers, or one changed or gone since.
+QImage WholeEditorPicture(const QString& path);
 
 // The part of the editor that holds the canvas: the display's scale, the viewport the canvas
 // scrolls in, and the base picture's size as it was laid. The other parts draw on this canvas.
@@ -115,6 +131,8 @@ public:
     // hundred per cent.
     QString labImgW = QStringLiteral("W");
     QString labImgH = QStringLiteral("H");
+    // The base picture's whole read, aside while the window answers (Open).
+    AsideJob baseReading;
 
     // The canvas centred up and down in the viewport.
     void centreCanvas();
@@ -122,4 +140,7 @@ public:
     void pullNoticeInsideFrame();
     // The frame region, with everything shown in it, becomes the base picture laid on the frame.
     void baseFromFrame();
+    // The frame region as the grab gives it (RenderFrameRegion), once the base picture read aside
+    // is whole: what is cut, merged or saved is made from its own pixels, never the first look.
+    QImage frameRegion();
 };

@@ -28,15 +28,29 @@ void EditorFiles::Open() {
     if (chosen.isEmpty()) return;
     dia1FileName = chosen;
     CALL_REQUIRED_HOOK(editor.view.showWorking, true);
-    CanvasPicture opened = OpenEditorPicture(chosen);
-    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+    // Read aside while the window answers (关闭 at once): the first look shows as soon as it is
+    // read, the whole picture when it is; a later Open or the window's closing stops this one.
+    editor.layers.baseReading.start([this, chosen](const AsideJob::HandOver& handOver) {
+        const CanvasPicture first = OpenEditorPicture(chosen);
+        handOver([this, chosen, first] { laidOpened(chosen, first); });
+        if (!first.readingAside) return;
+        const QImage whole = WholeEditorPicture(chosen);
+        handOver([this, chosen, whole] { wholeRead(chosen, whole); });
+    });
+}
+
+void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened) {
     const QSize picture = opened.pixelSize();
     if (picture.isEmpty()) {
+        CALL_REQUIRED_HOOK(editor.view.showWorking, false);
         // Told by name, as the gate tells it; the picture shown stays.
         TellPictureRefused(chosen);
         refresh();
         return;
     }
+    if (!opened.readingAside) CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+    m_beforeOpen = BeforeOpen{canvas.imgPic, canvas.imgPicStretch, labOpenPath, caption,
+                              editor.layers.labImgW, editor.layers.labImgH, editor.tools.sli1};
     canvas.imgPicStretch = false;
     opened.visible = true;
     canvas.imgPic = opened;
@@ -55,11 +69,44 @@ void EditorFiles::Open() {
     editor.tools.sli1 = 0;
     const int entry = picture.height() > picture.width() ? 2 : picture.height() == picture.width() ? 0 : 1;
     editor.output.SelectSizeEntry(SizeListEntries().at(entry));
+    refresh();
+}
+
+void EditorFiles::wholeRead(const QString& chosen, const QImage& whole) {
+    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+    // Only the picture this read was for: it stays the base while the read runs.
+    if (canvas.imgPic.reducedFrom != chosen || !canvas.imgPic.readingAside) return;
+    if (whole.isNull()) {
+        // Damaged past what its markers showed, or changed since: the picture opened before, and
+        // what named it, come back, and the file is told as any refused one.
+        if (m_beforeOpen) {
+            canvas.imgPic = m_beforeOpen->picture;
+            canvas.imgPicStretch = m_beforeOpen->stretch;
+            labOpenPath = m_beforeOpen->openPath;
+            caption = m_beforeOpen->caption;
+            editor.layers.labImgW = m_beforeOpen->imgW;
+            editor.layers.labImgH = m_beforeOpen->imgH;
+            editor.tools.sli1 = m_beforeOpen->zoom;
+        }
+        m_beforeOpen.reset();
+        refresh();
+        TellPictureRefused(chosen);
+        refresh();
+        return;
+    }
+    m_beforeOpen.reset();
+    const QRectF rect = canvas.imgPic.rect;
+    const bool visible = canvas.imgPic.visible;
+    canvas.imgPic.setPicture(whole);
+    canvas.imgPic.rect = rect;
+    canvas.imgPic.visible = visible;
+    refresh();
 }
 
 QImage EditorFiles::GrabFrameRegion() {
+    editor.layers.baseReading.finish();
     editor.layout.EnlargeWorkArea();
-    QImage region = RenderFrameRegion(canvas, MeasuredTwipsPerPixel);
+    QImage region = editor.layers.frameRegion();
     editor.layout.RestoreWorkArea();
     return region;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The image editor's loading and saving: Open lays a picture on the canvas, Save writes the
 // frame region as a JPEG file; the caption names the file.
+#include "imageeditor/editorcanvas.h"
 #include "imageeditor/editorpart.h"
 
 #include <QImage>
 #include <QString>
+
+#include <optional>
 
 class EditorFiles : public ImageEditorPart {
 public:
@@ -23,4 +26,17 @@ public:
     void Save();
     // The frame region with every visible overlay, as the grab gives it.
     QImage GrabFrameRegion();
+
+private:
+    // What the read aside hands over: the picture laid first, then its whole picture.
+    void laidOpened(const QString& chosen, CanvasPicture opened);
+    void wholeRead(const QString& chosen, const QImage& whole);
+    // What Open changed, given back if the whole read then finds the file damaged.
+    struct BeforeOpen {
+        CanvasPicture picture;
+        bool stretch = false;
+        QString openPath, caption, imgW, imgH;
+        int zoom = 0;
+    };
+    std::optional<BeforeOpen> m_beforeOpen;
 };

@@ -130,7 +130,7 @@ void EditorTools::imgCutPic_Click() {
 
 void EditorTools::imgSetBorder_Click() {
     if (labBorder != QLatin1String("1")) {
-        canvas.imgBorder.picture = QImage();
+        canvas.imgBorder.setPicture(QImage());
         canvas.imgBorder.visible = false;
         imgSetBorderKey = QStringLiteral("AddBorder");
         labBorder = QStringLiteral("1");
@@ -145,12 +145,22 @@ void EditorTools::imgSetBorder_Click() {
     canvas.imgBorder.rect = canvas.shaCut;
     // Read through the gate, as everywhere a picture is picked: a file that is no whole picture,
     // or one too large, is told by name; the failed name is kept for the next chooser.
-    const QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
+    // It shows stretched over the frame: a copy covering the frame is all the canvas keeps (a
+    // 10000 × 10000 border would hold 400 MB); what is written reads the file again at its size.
+    const QSize natural = PictureSizeAsShown(chosen);
+    const QSize frame(int(std::ceil(canvas.shaCut.width() / MeasuredTwipsPerPixel)),
+                      int(std::ceil(canvas.shaCut.height() / MeasuredTwipsPerPixel)));
+    const int side = SideCovering(natural, frame);
+    const QImage read = ReadPickedPicture(chosen, side);
     if (read.isNull()) {
         refresh();
         return;
     }
-    canvas.imgBorder.picture = AsEditorPicture(read);
+    canvas.imgBorder.setPicture(AsEditorPicture(read));
+    if (natural.isValid() && read.size() != natural) {
+        canvas.imgBorder.reducedFrom = chosen;
+        canvas.imgBorder.natural = natural;
+    }
     canvas.imgBorder.visible = true;
     for (CanvasLayer layer : {CanvasLayer::Border, CanvasLayer::AddPic, CanvasLayer::Mark0, CanvasLayer::Mark1,
                               CanvasLayer::Notice})

@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
+#include "platform/workaside.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 
@@ -54,6 +55,12 @@ struct JpegErrors {
 };
 
 void onJpegError(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
+
+// Called by the library as it goes (each row of blocks of each scan): a read whose job was stopped
+// (its window closed) ends there rather than after seconds of decoding nobody waits for.
+void onJpegProgress(j_common_ptr cinfo) {
+    if (AsideWorkStopped()) onJpegError(cinfo);
+}
 
 // The decoder pads a file cut short, or a scan whose data stops early, with grey and carries on;
 // such a file is not a picture.
@@ -113,6 +120,9 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onJpegProgress;
+    cinfo.progress = &progress;
     // A picture read in several scans keeps the coefficients of the whole picture, whatever the
     // scale it is decoded at: past the cap the library refuses it before it allocates them.
     cinfo.mem->max_memory_to_use = long(kPictureWorkBytes);
@@ -139,6 +149,9 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
     }
     cinfo.scale_num = unsigned(scaleNum);
     cinfo.scale_denom = 8;
+    // A file of a progressive photo's DC scans alone (the first look) is shown as its DC values
+    // give it, not blurred by the guess at the missing coefficients; a whole file has none missing.
+    cinfo.do_block_smoothing = FALSE;
     // QImage's RGB32 byte order, no conversion pass; CMYK is converted row by row below.
     cinfo.out_color_space = header->cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
@@ -535,6 +548,65 @@ std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<
     std::optional<QImage> decoded = DecodeJpegCovering(jpeg.bytes, StoredSizeFor(sizeFor, orientation), &wanted);
     if (decoded) *decoded = Oriented(std::move(*decoded), orientation);
     return decoded;
+}
+
+namespace {
+
+// A progressive JPEG's leading DC scans with an end marker after them: a whole file of the picture
+// at an eighth of its size, from a small part of its data. Empty for a file that starts with no
+// such scan (a baseline one, or a progressive one whose first scan is no DC scan).
+QByteArray LeadingDcScans(const QByteArray& bytes) {
+    const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? uchar(bytes[i]) : 0; };
+    qsizetype at = 2;
+    bool progressive = false, dcSeen = false;
+    while (at + 4 <= bytes.size()) {
+        if (byte(at) != 0xFF) return {};
+        const uchar marker = byte(at + 1);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const qsizetype length = (byte(at + 2) << 8) | byte(at + 3);
+        if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA) progressive = true;
+        if (marker != 0xDA) {
+            at += 2 + length;
+            continue;
+        }
+        // A scan: the spectral start follows its component list.
+        const int components = byte(at + 4);
+        const int spectralStart = byte(at + 5 + 2 * components);
+        if (!progressive || spectralStart != 0) break;
+        dcSeen = true;
+        // Its entropy-coded data runs to the next marker that is neither stuffing nor a restart.
+        qsizetype data = at + 2 + length;
+        while (data + 1 < bytes.size() &&
+               !(byte(data) == 0xFF && byte(data + 1) != 0x00 && !(byte(data + 1) >= 0xD0 && byte(data + 1) <= 0xD7)))
+            ++data;
+        at = data;
+    }
+    if (!dcSeen || at > bytes.size()) return {};
+    return bytes.left(at) + QByteArray("\xFF\xD9", 2);
+}
+
+}  // namespace
+
+QImage LoadJpegFirstLook(const QString& path) {
+    JpegFile jpeg;
+    if (!ReadJpegFile(path, jpeg)) return QImage();
+    const int orientation = JpegOrientation(jpeg.bytes);
+    ReducedJpeg reduced;
+    if (reduced.open(reinterpret_cast<const uchar*>(jpeg.bytes.constData()), size_t(jpeg.bytes.size()))) {
+        const QSize eighth((reduced.size().width() + 7) / 8, (reduced.size().height() + 7) / 8);
+        QImage picture = reduced.decode(eighth);
+        if (!picture.isNull()) return Oriented(std::move(picture), orientation);
+    }
+    const QByteArray dc = LeadingDcScans(jpeg.bytes);
+    if (dc.isEmpty()) return QImage();
+    JpegHeader header;
+    if (!ReadJpeg(reinterpret_cast<const uchar*>(dc.constData()), size_t(dc.size()), 0, &header, nullptr) ||
+        !header.decodable || header.wholeImageBytes > kPictureWorkBytes)
+        return QImage();
+    return Oriented(DecodeJpegPart(dc, 1, QRect()), orientation);
 }
 
 int JpegScaleCovering(QSize natural, QSizeF wanted) {

@@ -29,6 +29,13 @@ QImage LoadScaledPicture(const QString& path, const std::function<QSize(QSize na
 // size), not scaled beyond that, whatever its colour space (CMYK and YCCK too). nullopt for a file
 // that does not start as a JPEG; a null picture for a damaged, truncated or oversized one.
 std::optional<QImage> LoadJpegCovering(const QString& path, const std::function<QSize(QSize natural)>& sizeFor);
+// A first look at a JPEG while it is read whole: the picture (upright) at an eighth of its size,
+// from the DC coefficients alone, so fast even for 100 MP: a baseline file through our reduced
+// decoder, a progressive one from its leading DC scans only. Null where neither serves (the caller
+// waits for the whole read) and for a file that is no JPEG. The caller has checked the bound
+// (ReadingWithinBound) first. Only ever shown: it is no check that the file is whole, and nothing
+// is made from it.
+QImage LoadJpegFirstLook(const QString& path);
 // The smallest DCT scale in eighths (1 to 8) at which a picture of that natural size covers wanted.
 int JpegScaleCovering(QSize natural, QSizeF wanted);
 // Only a part of a JPEG that LoadJpegCovering takes, decoded at scale eighths: the rows above the

@@ -42,7 +42,10 @@ QString PrefaceStyleText(const QStringList& style, int effect) {
            QStringLiteral(",0,0,0,") + QString::number(effect) + QStringLiteral(",0,0,,,,,,");
 }
 
-void PrefaceEditorController::edited() { CALL_REQUIRED_HOOK(view.enableEdits, true); }
+// What the load itself sets (a stored style's "无" box among it) is no change of the member's.
+void PrefaceEditorController::edited() {
+    if (m_loaded) CALL_REQUIRED_HOOK(view.enableEdits, true);
+}
 
 void PrefaceEditorController::Form_Load() {
     m_loaded = false;

@@ -18,8 +18,11 @@
 #include "support/fixtures.h"
 #include "support/modalwatcher.h"
 #include "platform/paths.h"
+#include "platform/workaside.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QComboBox>
@@ -80,6 +83,32 @@ protected:
 };
 
 }  // namespace
+
+// The whole-file check of the picture to write on is part of the read under the wait cursor:
+// it looks at the file as the sign of work shows, so a file that is cut short by then is refused,
+// never read as the grey a reader pads it with.
+TEST_F(WriteText, TheWholeFileCheckRunsUnderTheSignOfWork) {
+    QImage photo(800, 600, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    const QString path = root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    bool signShown = false;
+    workaside::whileWorking = [&] {
+        signShown = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        testsupport::writeFile(path, whole.left(whole.size() / 2));
+    };
+    const QImage read = LoadPictureToWriteOn(path);
+    workaside::whileWorking = nullptr;
+    EXPECT_TRUE(signShown);
+    EXPECT_TRUE(read.isNull());
+    // A whole file is read as it is.
+    testsupport::writeFile(path, whole);
+    EXPECT_EQ(LoadPictureToWriteOn(path).size(), QSize(800, 600));
+}
 
 TEST_F(WriteText, ShownSizeCentringAndSavedSize) {
     const QString pic = picture(QStringLiteral("p.bmp"), 50, 40);

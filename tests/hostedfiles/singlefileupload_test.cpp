@@ -299,6 +299,35 @@ TEST_F(SingleFileUploadControllerTest, ReselectingForgetsTheChoiceButKeepsTheNot
     EXPECT_EQ(fake.selectInfo, QStringLiteral("文件大于500k，上传时将转换成 600×600 (像素)以内的图像。"));
 }
 
+// The red notice speaks of the file chosen now, whatever was chosen or refused before it.
+TEST_F(SingleFileUploadControllerTest, TheNoticeSpeaksOfTheFileChosenNow) {
+    const QString notice = QStringLiteral("文件大于500k，上传时将转换成 600×600 (像素)以内的图像。");
+    const QString big = FileOf(root(), QStringLiteral("big.jpg"), k500Kb + 1);
+    const QString small = FileOf(root(), QStringLiteral("small.jpg"), 38 * 1024);
+    const QString broken = root() + QStringLiteral("/broken.jpg");
+    writeFile(broken, QByteArray(38 * 1024, 'x'));
+    const struct {
+        const char* name;
+        QString first, second;
+        bool reselect;
+        QString after;
+    } cases[] = {
+        {"a small photo after 重新选择 of a large one", big, small, true, QString()},
+        {"a small photo typed over a large one", big, small, false, QString()},
+        {"a large photo after a small one", small, big, true, notice},
+        {"a refused file after a large one", big, broken, true, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.selectInfo = QStringLiteral("不变");
+        choose(c.first);
+        if (c.reselect) logic.cmdReSelect_Click();
+        choose(c.second);
+        EXPECT_EQ(fake.selectInfo, c.after);
+        logic.cmdReSelect_Click();
+    }
+}
+
 TEST(ReplacementRoute, PicturesGoThroughTheComposerWhenMarkedTurnedOrLarge) {
     using R = UploadRoute;
     const struct {

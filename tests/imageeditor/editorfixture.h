@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "imageeditor/imageeditor.h"
+#include "support/eventually.h"
 #include "support/fixtures.h"
 
 #include <QColor>
@@ -42,6 +43,8 @@ protected:
     void open(const QString& path) {
         prompts.answerText(path);
         e.tooPic_ButtonClick(QStringLiteral("Open"));
+        // The read runs aside; the picture is laid once it has been handed over.
+        EXPECT_EVENTUALLY(!e.layers.baseReading.running());
     }
     QSize savedSize(const QString& path) { return QImageReader(path).size(); }
     // A label of this look shown at a place, sized to its text.

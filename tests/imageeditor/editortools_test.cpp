@@ -14,11 +14,22 @@
 #include <QDate>
 #include <QFile>
 
+#include <cstdlib>
 #include <limits>
 
 using namespace testsupport;
 
 namespace {
+
+double MeanDifferenceOf(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 class EditorTools : public Editor {
 protected:
@@ -271,6 +282,39 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     EXPECT_EQ(e.tools.labBorder, QStringLiteral("1"));
     EXPECT_FALSE(e.layers.canvas.imgBorder.visible);
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ bad.gif：无效图片")});
+}
+
+// A border far larger than the frame is kept as a copy that covers the frame, not at its own size;
+// what the frame's render writes is read again from the file at the size written, so it is the
+// file's own pixels, even after the frame grew past the copy.
+TEST_F(EditorTools, ALargeBorderIsKeptAsACopyCoveringTheFrameAndWrittenFromItsFile) {
+    start();
+    QImage border(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < border.height(); ++y)
+        for (int x = 0; x < border.width(); ++x) border.setPixel(x, y, qRgb(x * 255 / 4000, y * 255 / 3000, (x / 250 + y / 250) % 2 ? 40 : 220));
+    const QString path = root() + QStringLiteral("/large-border.png");
+    ASSERT_TRUE(border.save(path));
+    e.output.SelectSizeEntry(QStringLiteral("300×300 (像素)"));
+    prompts.answerText(path);
+    e.imgSetBorder_Click();
+    const CanvasPicture& held = e.layers.canvas.imgBorder;
+    ASSERT_TRUE(held.visible);
+    EXPECT_EQ(held.picture.size(), QSize(400, 300));  // covers 300 × 300 across and down
+    EXPECT_EQ(held.reducedFrom, path);
+    EXPECT_EQ(held.natural, QSize(4000, 3000));
+
+    for (const char* size : {"300×300 (像素)", "600×600 (像素)"}) {
+        SCOPED_TRACE(size);
+        e.output.SelectSizeEntry(QString::fromUtf8(size));
+        const QImage written = RenderFrameRegion(e.layers.canvas, 15);
+        EditorCanvas whole = e.layers.canvas;
+        whole.imgBorder.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
+        const QImage reference = RenderFrameRegion(whole, 15);
+        ASSERT_EQ(written.size(), reference.size());
+        EXPECT_LT(MeanDifferenceOf(written, reference), 2.0);
+    }
+    // The copy shown stays the small one.
+    EXPECT_EQ(e.layers.canvas.imgBorder.picture.size(), QSize(400, 300));
 }
 
 TEST_F(EditorTools, AnInsertedPictureIsCentredOnTheFrameAtItsOwnSize) {

@@ -4,6 +4,7 @@
 
 #include "editorfixture.h"
 #include "imageeditor/imageeditor.h"
+#include "imaging/picturepreparation.h"
 #include "imaging/watermarkdialog.h"
 #include "imaging/wholepicture.h"
 #include "state/loginstate.h"
@@ -11,6 +12,8 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QImageWriter>
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -416,69 +419,95 @@ void PaintAsTheWindow(EditorCanvas& canvas) {
     PaintCanvas(painter, canvas, 15, true);
 }
 
-// A JPEG opens by its header. A render of the frame decodes only the part inside the frame, at the
-// smallest DCT scale that covers its shown size; the window's paint keeps what it decodes, the
-// whole picture only once it shows at its own size. The frame looks the same either way.
-TEST_F(Editor, AnOpenedJpegIsDecodedOnlyAsFarAsThePaintNeeds) {
+// The last scan's data of a progressive JPEG cut to half, its end marker kept: the markers and the
+// first DC scans are whole (the first look reads), the whole read finds the data short.
+QByteArray LastScanCut(const QByteArray& jpeg) {
+    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype data = lastScan + 2 + ((uchar(jpeg[lastScan + 2]) << 8) | uchar(jpeg[lastScan + 3]));
+    const qsizetype end = jpeg.size() - 2;
+    return jpeg.left(data + (end - data) / 2) + QByteArray("\xFF\xD9", 2);
+}
+
+// A JPEG, baseline or progressive, opens with a first look at an eighth of its size, read from its
+// DC coefficients alone, and then its whole picture, read once aside: the canvas then holds the
+// photo's own pixels, which the frame's render (what is cut, merged and saved) is made from, and no
+// paint decodes it again.
+TEST_F(Editor, AnOpenedJpegShowsAFirstLookThenItsWholePictureReadOnce) {
     start();
     QImage photo(2400, 1800, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 2400, y * 255 / 1800, (x ^ y) & 0xFF));
-    const QString path = root() + QStringLiteral("/photo.jpg");
-    ASSERT_TRUE(photo.save(path, "JPG", 95));
-    open(path);
-    EXPECT_EQ(e.files.labOpenPath, path);
-    EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(2400, 1800));
-    EXPECT_EQ(e.layers.labImgW + "×" + e.layers.labImgH, QStringLiteral("36000×27000"));
-    EXPECT_TRUE(e.layers.canvas.imgPic.picture.isNull());
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 255 / 2400, y * 255 / 1800, (x / 40 + y / 40) % 2 ? 60 : 200));
+    for (const bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const QString path = root() + (progressive ? QStringLiteral("/progressive.jpg") : QStringLiteral("/photo.jpg"));
+        QImageWriter writer(path, "jpg");
+        writer.setQuality(95);
+        writer.setProgressiveScanWrite(progressive);
+        ASSERT_TRUE(writer.write(photo));
 
-    for (const int zoom : {-75, 0}) {  // a quarter of its size (the 600 × 450 frame), its own size
-        SCOPED_TRACE(zoom);
-        e.sli1_Scroll(zoom);
-        const QImage frame = RenderFrameRegion(e.layers.canvas, 15);
-        EXPECT_TRUE(e.layers.canvas.imgPic.picture.isNull());
+        const CanvasPicture first = OpenEditorPicture(path);
+        EXPECT_TRUE(first.readingAside);
+        EXPECT_EQ(first.pixelSize(), QSize(2400, 1800));
+        EXPECT_EQ(first.picture.size(), QSize(300, 225));
+        // Its brightness as the decoder's own eighth of the whole file (the DC coefficients are all
+        // that takes); its colours may be softer.
+        const std::optional<QImage> eighth = LoadJpegCovering(path, [](QSize) { return QSize(300, 225); });
+        ASSERT_TRUE(eighth && eighth->size() == QSize(300, 225));
+        EXPECT_LT(MeanDifference(first.picture.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32),
+                                 eighth->convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32)),
+                  2.0);
+        EXPECT_LT(MeanDifference(first.picture, *eighth), 12.0);
+
+        working.clear();
+        open(path);
+        EXPECT_EQ(working, (QList<bool>{true, false}));
+        EXPECT_EQ(e.files.labOpenPath, path);
+        EXPECT_EQ(e.layers.labImgW + "×" + e.layers.labImgH, QStringLiteral("36000×27000"));
+        EXPECT_EQ(e.layers.canvas.imgPic.picture.size(), QSize(2400, 1800));
+        EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
+        EXPECT_FALSE(e.layers.canvas.imgPic.readingAside);
+        const qint64 held = e.layers.canvas.imgPic.picture.cacheKey();
+        PaintAsTheWindow(e.layers.canvas);
+        EXPECT_EQ(e.layers.canvas.imgPic.picture.cacheKey(), held);
+
         EditorCanvas whole = e.layers.canvas;
         whole.imgPic.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
-        const QImage reference = RenderFrameRegion(whole, 15);
-        ASSERT_EQ(frame.size(), reference.size());
-        EXPECT_LT(MeanDifference(frame, reference), zoom == 0 ? 0.5 : 2.0);
+        EXPECT_LT(MeanDifference(RenderFrameRegion(e.layers.canvas, 15), RenderFrameRegion(whole, 15)), 0.5);
+        e.imgCutPic_Click();
+        EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(600, 450));
     }
-    e.sli1_Scroll(-75);
-    PaintAsTheWindow(e.layers.canvas);
-    EXPECT_EQ(e.layers.canvas.imgPic.picture.size(), QSize(600, 450));  // two eighths
-    EXPECT_EQ(e.layers.canvas.imgPic.reducedFrom, path);
-    e.sli1_Scroll(0);
-    PaintAsTheWindow(e.layers.canvas);
-    EXPECT_EQ(e.layers.canvas.imgPic.picture.size(), QSize(2400, 1800));
-    EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
-    // The crop holds its own pixels.
-    e.imgCutPic_Click();
-    EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(600, 450));
 }
 
-TEST_F(Editor, AJpegCutShortOrGoneAfterOpeningShowsNothing) {
+// A JPEG whose markers are whole but whose data is cut short shows its first look while it is read,
+// then the whole read refuses it by name: the picture opened before, and what names it, come back.
+TEST_F(Editor, AJpegFoundCutShortByItsWholeReadGivesBackThePictureOpenedBefore) {
     start();
+    const QString good = picture(QStringLiteral("good.png"), 40, 30);
+    open(good);
+    const QImage before = RenderFrameRegion(e.layers.canvas, 15);
     QImage photo(800, 600, QImage::Format_RGB32);
-    photo.fill(Qt::blue);
-    const QString path = root() + QStringLiteral("/photo.jpg");
-    ASSERT_TRUE(photo.save(path, "JPG", 90));
-    // Without its end marker the file goes to the reader that decodes it whole at once.
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(photo));
     const QString cut = root() + QStringLiteral("/cut.jpg");
-    writeFile(cut, bytes.left(bytes.size() - 2));
+    writeFile(cut, LastScanCut(bytes));
+    const CanvasPicture first = OpenEditorPicture(cut);
+    ASSERT_TRUE(first.readingAside);
+    EXPECT_EQ(first.picture.size(), QSize(100, 75));
+
+    prompts.clear();
     open(cut);
-    EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
-    // Removed between its opening and its first paint: nothing shows, and nothing is decoded again.
-    open(path);
-    ASSERT_EQ(e.layers.canvas.imgPic.reducedFrom, path);
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15).pixel(300, 225), WorkspaceColor().rgb());
-    PaintAsTheWindow(e.layers.canvas);
-    EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
-    EXPECT_TRUE(e.layers.canvas.imgPic.pixelSize().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ cut.jpg：无效图片")});
+    EXPECT_EQ(e.files.labOpenPath, good);
+    EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + good + QStringLiteral("]"));
+    EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));
+    EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(40, 30));
+    EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15), before);
 }
 
 TEST(EditorFonts, ListsNoFontNamingCpiOrPoint) {

@@ -7,6 +7,7 @@
 #include "imageeditor/ui/imageeditorwindow.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/workaside.h"
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
@@ -31,6 +32,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <future>
+#include <memory>
+
 using namespace testsupport;
 
 namespace {
@@ -45,6 +50,7 @@ protected:
         EXPECT_TRUE(picture.save(source));
         prompts.answerText(source);
         w.tooPicOpen->trigger();
+        EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running());
         return source;
     }
 };
@@ -133,6 +139,43 @@ TEST_F(EditorWindow, OpensAPictureAndSavesTheFrameAsAJpegOfItsSize) {
     const QColor centre = result.pixelColor(225, 300);
     EXPECT_NEAR(centre.green(), QColor(Qt::darkCyan).green(), 8);
     EXPECT_NEAR(centre.red(), 0, 8);
+}
+
+// While a photo is read aside the window answers: the status bar and the busy cursor say it is
+// reading, and a click on 关闭 closes it at once; the read, let go with the window, hands nothing
+// to it and leaves no cursor behind.
+TEST_F(EditorWindow, WhileAPhotoIsReadTheWindowAnswersAndClosesAtOnce) {
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    const QString path = root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(photo.save(path, "JPG"));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> reading{false};
+    workaside::beforeJobWork = [released, &reading] {
+        reading = true;
+        released.wait();
+    };
+    auto w = std::make_unique<ImageEditorWindow>();
+    w->show();
+    prompts.answerText(path);
+    w->tooPicOpen->trigger();
+    ASSERT_EVENTUALLY(reading.load());
+    EXPECT_TRUE(w->editor.layers.baseReading.running());
+    EXPECT_EQ(w->staPicInfo->currentMessage(), QStringLiteral("正在读取图片……"));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    QTest::mouseClick(w->picBack, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->editor.layers.baseReading.running());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    workaside::beforeJobWork = nullptr;
+    release.set_value();
+    // The read ends on its own; what it hands over goes nowhere, and the window, gone, never sees it.
+    w.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(EditorWindow, EnterMovesFromWidthToHeightAndThenApplies) {

@@ -190,6 +190,7 @@ const QList<Place>& Places() {
              const auto pick = [&](const QString& path) {
                  t.scripted().answerText(path);
                  w.tooPicOpen->trigger();
+                 EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running());
                  const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
                  return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
              };

@@ -129,13 +129,13 @@ TEST_F(PrefaceEditor, LoadTakesTheStyleAndItsDefaults) {
         bool swatchShown;
     } cases[] = {
         {"no style: glow, white on red", QString(), 2, "FFFFFF", "#FF0000", false, false, false},
-        {"plain without back colour ticks 无 and enables the buttons",
-         QStringLiteral("1,01,40/25/25/25/,15,宋体,#123456,,0,0,0,0,0,0,,,,,,"), 0, "123456", "", true, true, false},
+        {"plain without back colour ticks 无, the buttons staying off",
+         QStringLiteral("1,01,40/25/25/25/,15,宋体,#123456,,0,0,0,0,0,0,,,,,,"), 0, "123456", "", true, false, false},
         {"plain with a back colour", QStringLiteral("1,01,40/25/25/25/,15,宋体,#123456,#00FF00,0,0,0,0,0,0,,,,,,"), 0,
          "123456", "00FF00", false, false, false},
         {"shadow without colours: white on red", QStringLiteral("1,01,40/25/25/25/,15,宋体,,,0,0,0,1,0,0,,,,,,"), 1,
          "FFFFFF", "#FF0000", false, false, false},
-        {"a short style reads its missing fields empty", QStringLiteral("1,01"), 0, "000000", "", true, true, false},
+        {"a short style reads its missing fields empty", QStringLiteral("1,01"), 0, "000000", "", true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,10 +430,10 @@ TEST_F(PrefaceEditor, APreviewTheDiskRefusesIsToldOnceAsNotCurrent) {
 
 class PrefaceEditorWindowTest : public testsupport::PublishTest {
 protected:
-    // Cell 10 without a letter or a style.
-    void open() {
+    // Cell 10 without a letter, in the style given (none by default).
+    void open(const QString& style = QString()) {
         const int r = GetCellBaseRow(10);
-        SiteSettings(LocalColumn, r + CellBlock::CellTextStyle).clear();
+        SiteSettings(LocalColumn, r + CellBlock::CellTextStyle) = style;
         SiteSettings(LocalColumn, r + CellBlock::CellText).clear();
         openEditor(10);
         WritePageFile(QStringLiteral("10.html"), QStringLiteral("old page"));
@@ -455,6 +455,22 @@ TEST_F(PrefaceEditorWindowTest, OpensWithItsControlsAndEveryHookSet) {
     EXPECT_FALSE(window->cmdOK->isEnabled());
     EXPECT_FALSE(window->cmdReSet->isEnabled());
     EXPECT_TRUE(window->labFontColor->isVisibleTo(window.get()));
+}
+
+// Whatever the stored style, the window opens with nothing to apply or set back until the member
+// changes something.
+TEST_F(PrefaceEditorWindowTest, OpensWithApplyAndResetOffWhateverTheStoredStyle) {
+    for (const QString& style : {QString(), QStringLiteral("1,01,40/25/25/25/,15,宋体,#123456,,0,0,0,0,0,0,,,,,,"),
+                                 QStringLiteral("1,01,40/25/25/25/,15,宋体,,,0,0,0,1,0,0,,,,,,")}) {
+        SCOPED_TRACE(style.toStdString());
+        open(style);
+        EXPECT_FALSE(window->cmdOK->isEnabled());
+        EXPECT_FALSE(window->cmdReSet->isEnabled());
+        window->chkFontBackColor->click();
+        EXPECT_TRUE(window->cmdOK->isEnabled());
+        EXPECT_TRUE(window->cmdReSet->isEnabled());
+        window.reset();
+    }
 }
 
 TEST_F(PrefaceEditorWindowTest, TypingFlowsAndEnterMovesWithoutPressingAButton) {

@@ -1,5 +1,5 @@
 #pragma once
-// Watches the work done aside (RunAside, platform/workaside.h) while it lives: how many times
+// Watches the work done aside (RunAside and AsideJob, platform/workaside.h) while it lives: how many times
 // work ran so, and over how many of them the member saw the wait cursor. Each work is held until
 // it has been looked at, so the look falls while it runs.
 #include "platform/workaside.h"
@@ -15,7 +15,8 @@ public:
         workaside::whileWorking = [this] {
             ++m_works;
             const QCursor* cursor = QGuiApplication::overrideCursor();
-            if (cursor && cursor->shape() == Qt::WaitCursor) ++m_waiting;
+            // The wait cursor where input is held, the busy one where the window goes on answering.
+            if (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor)) ++m_waiting;
         };
     }
     ~WorkWatch() { workaside::whileWorking = nullptr; }

@@ -561,15 +561,17 @@ void ImageEditorWindow::focusWatermarkBox() {
 // Qt lays out in device-independent pixels: the 500-pixel picture is 500 × 15 twips wide.
 double ImageEditorWindow::measureImg500p() const { return 500.0 * twips::kPerPixel; }
 
+// Beside the busy cursor of the read aside, a word in the status bar: the window answers while
+// the picture is read, and the member sees why it is not sharp yet.
+void ImageEditorWindow::done(int result) {
+    // A picture still read aside is let go with the window (关闭 or the title bar's ✕).
+    editor.layers.baseReading.stop();
+    staPicInfo->clearMessage();
+    QDialog::done(result);
+}
+
 void ImageEditorWindow::showWorking(bool working) {
-    if (!working) {
-        // Until the picture is painted: its paint decodes it at the size it shows.
-        EndWaitCursorAfterPaints();
-        return;
-    }
-    ShowWaitCursor();
-    // The cursor reaches the display before the read holds the event loop.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    staPicInfo->showMessage(working ? QStringLiteral("正在读取图片……") : QString());
 }
 
 void ImageEditorWindow::navigateAd(int strip, const QString& address) { (strip == 1 ? webAD1 : webAD2)->Navigate(address); }

@@ -165,6 +165,7 @@ private:
     void focusWatermarkBox();
     double measureImg500p() const;
     void navigateAd(int strip, const QString& address);
+    void done(int result) override;
     void showWorking(bool working);
     // The controls' events, each handed to the editor.
     void wireWorkArea();

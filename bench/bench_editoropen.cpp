@@ -1,0 +1,268 @@
+// What the image editor's open of a camera's photo costs the member: 24 MP and 100 MP, baseline
+// and progressive. For each, in a process of its own with the window shown (offscreen): the time
+// from the open to the first paint of the picture, to the paint of its whole picture, the longest
+// time the window took no input meanwhile (a key sent to the window every 5 ms, counted where it
+// arrives: one held back by a guard, or waiting behind a read on the window's thread, arrives
+// late or never), and the peak resident memory over the open.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "imageeditor/ui/imageeditorwindow.h"
+#include "platform/browserenvironment.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/ui/clickablelabel.h"
+#include "platform/ui/flashplayer.h"
+#include "platform/ui/widgetplatform.h"
+#include "procfield.h"
+#include "state/loginstate.h"
+#include "support/largepictures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct PhotoCase {
+    const char* name;
+    testsupport::LargeJpeg made;
+};
+
+const std::vector<PhotoCase>& Photos() {
+    static const std::vector<PhotoCase> photos{
+        {"24 MP baseline 4:2:0 q92 (6000x4000)", {6000, 4000, false, false, false, 92}},
+        {"24 MP progressive 4:4:4 q92 (6000x4000)", {6000, 4000, true, true, false, 92}},
+        {"100 MP baseline 4:2:0 q90 (12247x8165)", {12247, 8165, false, false, false, 90}},
+        {"100 MP progressive 4:4:4 q90 (12247x8165)", {12247, 8165, true, true, false, 90}},
+    };
+    return photos;
+}
+
+QString& Folder() {
+    static QString folder;
+    return folder;
+}
+QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1.jpg").arg(index); }
+
+qint64 ResidentKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmRSS"); }
+qint64 PeakKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmHWM"); }
+void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+void Say(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
+
+// With TAVOLIN_BENCH_SHOTS naming a folder, the screen as it stands, as <name>.png there (on a
+// member's display: the xcb platform under an X server).
+void Shot(const QString& name) {
+    const QString folder = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS");
+    if (folder.isEmpty() || !QGuiApplication::primaryScreen()) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class PhotoPrompts : public Prompts {
+public:
+    explicit PhotoPrompts(QString path) : m_path(std::move(path)) {}
+    int msgBox(const QString& text, int style, const QString&) override {
+        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
+        return FirstButton(style);
+    }
+    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
+    QString openFile(const QString&, const QString&, const QString&) override { return m_path; }
+    QStringList openFiles(const QString&, const QString&, const QString&) override { return {m_path}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
+    QString browseFolder(const QString&, const QString&) override { return QString(); }
+    QColor chooseColor(const QColor&, const QString&) override { return QColor(); }
+
+private:
+    QString m_path;
+};
+
+// Takes the keys sent to the window and keeps the longest time between two that arrived.
+class InputProbe : public QWidget {
+public:
+    explicit InputProbe(QWidget* parent) : QWidget(parent) { setGeometry(0, 0, 1, 1); }
+    void startClock() {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+    }
+    qint64 longest() const { return std::max(m_longest, m_clock.elapsed() - m_last); }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return QWidget::event(e);
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        return true;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// Notes the first paint of the canvas that shows any picture, and the first that shows it whole.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(ImageEditorWindow& w, const QElapsedTimer& clock) : m_w(w), m_clock(clock) {}
+    qint64 firstMs = -1;
+    qint64 wholeMs = -1;
+    qint64 heldMs = -1;  // the canvas first holds a picture, painted or not
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && watched == m_w.picPic) {
+            const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
+            // Painted next: a paint that decodes on its way (the window's own thread) counts when
+            // it starts, as the member's eye would see it only after.
+            if (firstMs < 0 && !p.pixelSize().isEmpty()) pending = true;
+        }
+        return false;
+    }
+
+public:
+    bool pending = false;
+    void afterEvents() {
+        const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
+        if (pending && firstMs < 0 && !p.picture.isNull()) firstMs = m_clock.elapsed();
+        if (heldMs < 0 && !p.picture.isNull()) heldMs = m_clock.elapsed();
+        if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && !p.picture.isNull()) wholeMs = m_clock.elapsed();
+    }
+
+private:
+    ImageEditorWindow& m_w;
+    const QElapsedTimer& m_clock;
+};
+
+int MeasureOpen(const QString& photo, const QString& root) {
+    paths::SetDataRoot(root);
+    PhotoPrompts answers(photo);
+    prompts::install(&answers);
+    ImageEditorWindow w;
+    w.show();
+    auto* probe = new InputProbe(&w);
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Say("before_MB", double(ResidentKb()) / 1024);
+    QElapsedTimer clock;
+    PaintWatch watch(w, clock);
+    w.picPic->installEventFilter(&watch);
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [probe] {
+        QCoreApplication::postEvent(probe, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+    });
+    // Each pass of the loop looks at what the paints showed.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&watch] { watch.afterEvents(); });
+    ResetPeak();
+    clock.start();
+    probe->startClock();
+    keys.start(5);
+    look.start(1);
+    // Looked at as the member sees it: a while into the read, then 关闭 clicked while it still runs.
+    const bool shots = !qEnvironmentVariableIsEmpty("TAVOLIN_BENCH_SHOTS");
+    qint64 closeAsked = -1, closed = -1;
+    if (shots) {
+        QTimer::singleShot(300, [] { Shot(QStringLiteral("editor-open-300ms")); });
+        for (const int ms : {4000, 8000}) QTimer::singleShot(ms, [ms] { Shot(QStringLiteral("editor-open-%1ms").arg(ms)); });
+        QTimer::singleShot(1500, [&] {
+            Shot(QStringLiteral("editor-open-1500ms"));
+            if (watch.wholeMs >= 0 || qEnvironmentVariableIsEmpty("TAVOLIN_BENCH_CLOSE")) return;
+            closeAsked = clock.elapsed();
+            const QPointF at(w.picBack->width() / 2.0, w.picBack->height() / 2.0);
+            QCoreApplication::postEvent(w.picBack, new QMouseEvent(QEvent::MouseButtonPress, at, w.picBack->mapToGlobal(at),
+                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(w.picBack, new QMouseEvent(QEvent::MouseButtonRelease, at, w.picBack->mapToGlobal(at),
+                                                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        });
+    }
+    w.tooPicOpen->trigger();
+    while (watch.wholeMs < 0 && clock.elapsed() < 180'000) {
+        if (closeAsked >= 0 && closed < 0 && !w.isVisible()) {
+            closed = clock.elapsed();
+            Say("close_answered_ms", double(closed - closeAsked));
+            while (clock.elapsed() < closed + 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            Shot(QStringLiteral("editor-after-close"));
+            break;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        watch.afterEvents();
+    }
+    const qint64 until = clock.elapsed();
+    while (clock.elapsed() < until + 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    keys.stop();
+    Say("first_paint_ms", double(watch.firstMs));
+    Say("whole_ms", double(watch.wholeMs));
+    Say("held_ms", double(watch.heldMs));
+    Say("no_input_ms", double(probe->longest()));
+    Say("peak_MB", double(PeakKb()) / 1024);
+    Say("open_MB", double(ResidentKb()) / 1024);
+    if (watch.wholeMs >= 0) Shot(QStringLiteral("editor-whole"));
+    prompts::install(nullptr);
+    return watch.wholeMs >= 0 || closed >= 0 ? 0 : 1;
+}
+
+void BM_EditorOpen(benchmark::State& state) {
+    const int index = int(state.range(0));
+    state.SetLabel(Photos()[size_t(index)].name);
+    QTemporaryDir root;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), PhotoFile(index), root.path()});
+        if (!child.waitForFinished(600'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            state.SkipWithError(("the measuring process failed: " + child.readAllStandardError().right(400).toStdString()).c_str());
+            return;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0) state.counters[line.left(eq).toStdString()] = line.mid(eq + 1).toDouble();
+        }
+    }
+}
+BENCHMARK(BM_EditorOpen)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--open") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
+        PrepareBrowserEnvironment();
+        RegisterFlashPlayerScheme();
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication app(argc, argv);
+        InstallWidgetPlatform();
+        return MeasureOpen(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    Folder() = folder.path();
+    for (size_t k = 0; k < Photos().size(); ++k)
+        if (!testsupport::WriteLargeJpeg(PhotoFile(int(k)), Photos()[k].made)) {
+            std::fprintf(stderr, "could not make %s\n", Photos()[k].name);
+            return 1;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
