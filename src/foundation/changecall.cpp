@@ -61,7 +61,7 @@ ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& ca
             const changedoor::LookedUpSend lookedUp(method, where);
             r.reply = call();
         }
-        r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
+        r.kind = NoteHeld(r.reply) ? Result::Kind::Held : Result::Kind::Answered;
         forget();
         return r;
     } catch (const VbError& e) {
@@ -114,7 +114,7 @@ void TellChangeUnconfirmed(const QString& method) {
     MsgBox(ChangeUnconfirmedMessage(method), vbInformation, QStringLiteral("提示"));
 }
 
-void TellChangesHeld() { MsgBox(kChangesHeldMessage, vbInformation, QStringLiteral("提示")); }
+void TellChangesHeld() { MsgBox(ChangesHeldMessage(), vbInformation, QStringLiteral("提示")); }
 
 std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call,
                                   const ChangeCall::LookUp& look, const std::function<QString()>& found,

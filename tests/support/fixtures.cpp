@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
 #include "platform/statereset.h"
+#include "platform/urlopening.h"
 #include "state/loginstate.h"
 
 #include <QDir>
@@ -73,9 +74,23 @@ void DataRootTest::SetUp() {
     serviceconfig::reload();
     // Every subsystem's module state back to its start, so one test never sees another's member.
     ResetAllState();
+    // An address the program opens is noted, never handed to the desktop's browser.
+    OpenedAddresses().clear();
+    urlopening::Openers noted;
+    noted.openWithDesktop = [](const QString& url) {
+        OpenedAddresses() << url;
+        return true;
+    };
+    urlopening::install(&noted);
+}
+
+QStringList& OpenedAddresses() {
+    static QStringList addresses;
+    return addresses;
 }
 
 void DataRootTest::TearDown() {
+    urlopening::install(nullptr);
     ResetAllState();
     if (processRoot()) paths::SetDataRoot(processRoot()->path());
     serviceconfig::reload();

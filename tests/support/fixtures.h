@@ -109,6 +109,9 @@ protected:
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// The addresses the program opened in the browser during the test (a DataRootTest notes them
+// instead of starting the desktop's browser).
+QStringList& OpenedAddresses();
 // The names of the files in a folder, hidden ones included, sorted: shows a stray temporary.
 QStringList filesIn(const QString& folder);
 // Compares bytes and, on a difference, reports the first differing line ("\r" or "\n" ends lines).
