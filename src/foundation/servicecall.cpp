@@ -1,7 +1,6 @@
 #include "foundation/servicecall.h"
 
 #include "foundation/changedoor.h"
-#include "foundation/folders.h"
 #include "foundation/hooks.h"
 #include "foundation/memberfacts.h"
 #include "foundation/settings.h"
@@ -166,7 +165,7 @@ QString ServiceContactAddress() {
 }
 
 QString HeldByOperator() {
-    return kHeldByOperator + QStringLiteral("\r\r服务器管理员的联系方式见：") + ServiceContactAddress();
+    return kHeldByOperator + QStringLiteral("\r\r服务器管理员的联系方式见：\r") + ServiceContactAddress();
 }
 
 QString HeldPartWords(const QStringList& keys) {
@@ -235,7 +234,7 @@ QString OfferingContact(const QString& text) { return text + QStringLiteral("\r\
 
 void TellHeldOfferingContact(const QString& text) {
     if (MsgBox(OfferingContact(text), vbYesNo | vbInformation, QStringLiteral("提示")) == vbYes)
-        OpenUrlInBrowser(ServiceContactAddress());
+        CALL_REQUIRED_HOOK(hooks::showServicePage, ServiceContactAddress());
 }
 
 bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030); }

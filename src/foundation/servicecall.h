@@ -148,7 +148,8 @@ inline const QString kHeldByOperator =
     QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
 // The service's page that says how to reach its operator, on its account host.
 QString ServiceContactAddress();
-// kHeldByOperator and the contact page's address: the close of every held wording.
+// kHeldByOperator and the contact page's address, on a line of its own so that no box breaks it:
+// the close of every held wording.
 QString HeldByOperator();
 
 // The parts of a member the service may hold, by the names its replies give them (the login's
@@ -196,8 +197,8 @@ QString LostDomainMessage(const QString& label);
 // label is the member's own claim the service holds (lostClaim, LostDomainClaim), else taken.
 QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken);
 // Shows a held wording (information icon, title "提示") asking whether to open the service's
-// contact page, and opens it in the browser when the member says yes: the box of a member who may
-// see nothing else of the program.
+// contact page, and opens it in the program's web window when the member says yes
+// (hooks::showServicePage): the box of a member who may see nothing else of the program.
 void TellHeldOfferingContact(const QString& text);
 // The box's text: the wording, then "是否现在打开此网页？".
 QString OfferingContact(const QString& text);

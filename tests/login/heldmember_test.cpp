@@ -71,7 +71,7 @@ const QString kOldPassword = QStringLiteral("oldpass1");
 const QString kNewPassword = QStringLiteral("newpass1");
 const QString kHeldLogin = QStringLiteral(
     "服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。"
-    "\r\r服务器管理员的联系方式见：http://user.%1/help/contact.aspx\r\r是否现在打开此网页？");
+    "\r\r服务器管理员的联系方式见：\rhttp://user.%1/help/contact.aspx\r\r是否现在打开此网页？");
 
 class HeldMember : public testsupport::DataRootTest {
 protected:

@@ -373,7 +373,7 @@ TEST_F(HeldReads, EveryHeldWordingNamesThePartThatIsHeld) {
 // (waiting does not), whom to ask and where that page is; never telling the member to try again
 // later. A refusal that names no part (an older service) says "your account's data".
 TEST(HeldReadWording, NamesWhatIsHeldAndWhomToAsk) {
-    const QString tail = QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。\r\r服务器管理员的联系方式见：http://") +
+    const QString tail = QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。\r\r服务器管理员的联系方式见：\rhttp://") +
                          serviceconfig::current().hostName(ServiceHost::Account) + QStringLiteral("/help/contact.aspx");
     EXPECT_EQ(HeldByOperator(), tail);
     EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表"), {}),

@@ -1,9 +1,9 @@
 #include "support/fixtures.h"
 
+#include "foundation/hooks.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
 #include "platform/statereset.h"
-#include "platform/urlopening.h"
 #include "state/loginstate.h"
 
 #include <QDir>
@@ -74,14 +74,9 @@ void DataRootTest::SetUp() {
     serviceconfig::reload();
     // Every subsystem's module state back to its start, so one test never sees another's member.
     ResetAllState();
-    // An address the program opens is noted, never handed to the desktop's browser.
+    // A service page the program opens in its web window is noted, not shown.
     OpenedAddresses().clear();
-    urlopening::Openers noted;
-    noted.openWithDesktop = [](const QString& url) {
-        OpenedAddresses() << url;
-        return true;
-    };
-    urlopening::install(&noted);
+    hooks::showServicePage = [](const QString& address) { OpenedAddresses() << address; };
 }
 
 QStringList& OpenedAddresses() {
@@ -90,7 +85,7 @@ QStringList& OpenedAddresses() {
 }
 
 void DataRootTest::TearDown() {
-    urlopening::install(nullptr);
+    hooks::showServicePage = nullptr;
     ResetAllState();
     if (processRoot()) paths::SetDataRoot(processRoot()->path());
     serviceconfig::reload();

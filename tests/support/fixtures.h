@@ -109,8 +109,8 @@ protected:
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
-// The addresses the program opened in the browser during the test (a DataRootTest notes them
-// instead of starting the desktop's browser).
+// The service pages the program opened in its web window during the test (a DataRootTest notes
+// them through hooks::showServicePage instead of showing them).
 QStringList& OpenedAddresses();
 // The names of the files in a folder, hidden ones included, sorted: shows a stray temporary.
 QStringList filesIn(const QString& folder);
