@@ -155,8 +155,12 @@ QStringList& NotedParts() {
     static QStringList parts;
     return parts;
 }
-void ResetNotedParts() { NotedParts().clear(); }
-const bool notedPartsRegistered = RegisterStateReset(&ResetNotedParts);
+}  // namespace
+
+// Registered with the module state's resets (its test names it).
+void ForgetHeldPartsNoted() { NotedParts().clear(); }
+namespace {
+const bool notedPartsRegistered = RegisterStateReset(&ForgetHeldPartsNoted);
 }  // namespace
 
 QString ServiceContactAddress() {
