@@ -205,6 +205,19 @@ HttpResponse AccountPage(const HttpRequest& r) {
     return NotFound(r);
 }
 
+// How a member reaches the service's operator, the page every held wording of the program names:
+// what to send and where. Locally the one who runs the service is the operator.
+HttpResponse ContactPage(const HttpRequest& r, const QString& domain) {
+    const QString mail = QStringLiteral("webmaster@") + domain;
+    return KeysPage(r, QStringLiteral("联系服务器管理员"),
+                    QStringLiteral("<p>程序提示“服务器上您的……需要管理员核对”时，等待并不能解决，请您与服务器管理员联系：</p>"
+                                   "<p>电子邮箱：<a href=\"mailto:%1\">%1</a></p>"
+                                   "<p>请在邮件中写明您的会员名和程序提示的原文，管理员核对后会回复您。</p>"
+                                   "<p>本地模拟服务不收发邮件，运行本服务的人就是管理员，"
+                                   "可按 README 中“Holds”一节用控制接口处理。</p>")
+                        .arg(Esc(mail)));
+}
+
 // The password-recovery form, and its answer once sent. No mail leaves the local service, so the
 // answer says how a member gets a password here: the service's operator sets one (the control
 // API's member command), which the member then changes to its own. It never names a password.
@@ -244,7 +257,9 @@ HttpResponse ServePage(const HttpRequest& r, const HostInfo& host, Emulator& e) 
     }
     switch (host.kind) {
     case HostKind::Advertising: return AdvertisingPage(r);
-    case HostKind::Account: return AccountPage(r);
+    case HostKind::Account:
+        if (r.path.compare(QLatin1String("/help/contact.aspx"), Qt::CaseInsensitive) == 0) return ContactPage(r, e.hosts().domain);
+        return AccountPage(r);
     case HostKind::Recovery:
         if (r.path.compare(QLatin1String("/usersys/getbackpassword.aspx"), Qt::CaseInsensitive) == 0) return RecoveryPage(r);
         return NotFound(r);

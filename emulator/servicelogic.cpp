@@ -162,6 +162,26 @@ const QHash<QString, bool Hold::*>& HeldReads() {
     return reads;
 }
 
+// Each part a hold may cover, by the name the login's tables give it, in the order the refusal
+// names them.
+const QList<std::pair<bool Hold::*, QString>>& HeldPartKeys() {
+    static const QList<std::pair<bool Hold::*, QString>> keys{
+        {&Hold::record, QStringLiteral("LoginBackInfo")}, {&Hold::page, QStringLiteral("SiteInfo")},
+        {&Hold::albums, QStringLiteral("DirInfo")},       {&Hold::posts, QStringLiteral("BlogInfo")},
+        {&Hold::domain, QStringLiteral("DomainInfo")},    {&Hold::protection, QStringLiteral("ProtectInfo")},
+    };
+    return keys;
+}
+
+// The held refusal names the parts held (of them, only is when given), so the member is told
+// which part the operator must look at, not only that one is: "Error_0030_DirInfo,BlogInfo".
+QString HeldReply(const Hold& hold, bool Hold::*only = nullptr) {
+    QStringList parts;
+    for (const auto& [part, key] : HeldPartKeys())
+        if (hold.*part && (!only || part == only)) parts << key;
+    return parts.isEmpty() ? QStringLiteral("Error_0030") : QStringLiteral("Error_0030_") + parts.join(QLatin1Char(','));
+}
+
 }  // namespace
 
 QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
@@ -174,11 +194,11 @@ QString ServiceLogic::heldRefusal(const QString& method, const QStringList& a) {
     // that one can be told, so every call that proves the member by it is held.
     const Member* named = m_store.find(vb::Trim(a.value(at.name)).toLower());
     if (named && m_store.hold(*named).record && named->prefix.compare(a.value(at.prefix), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Error_0030");
+        return HeldReply(m_store.hold(*named));
     const Member* m = authenticate(a.value(at.name), a.value(at.digest), a.value(at.prefix));
     if (!m) return QString();
-    if (!reads) return m_store.isHeld(*m) ? QStringLiteral("Error_0030") : QString();
-    return read != HeldReads().constEnd() && m_store.hold(*m).*(*read) ? QStringLiteral("Error_0030") : QString();
+    if (!reads) return m_store.isHeld(*m) ? HeldReply(m_store.hold(*m)) : QString();
+    return read != HeldReads().constEnd() && m_store.hold(*m).*(*read) ? HeldReply(m_store.hold(*m), *read) : QString();
 }
 
 QString ServiceLogic::call(const QString& method, const QList<soap::Arg>& args) {

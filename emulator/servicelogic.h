@@ -34,9 +34,10 @@ public:
     bool implements(const QString& method) const;
     // The reply of one call, arguments in call order (a byte array where the method takes one).
     QString call(const QString& method, const QList<soap::Arg>& args);
-    // The one reply to every change a held member asks for (see MemberStore::isHeld), "Error_0030",
+    // The one reply to every change a held member asks for (see MemberStore::isHeld), "Error_0030"
+    // naming the parts held by the login tables' names ("Error_0030_LoginBackInfo" for the record),
     // given right after its credentials are checked, before anything it sent is judged against
-    // what is not known of it; the same reply to a read of the part that is held (the album lists
+    // what is not known of it; the same reply, naming that part, to a read of the part that is held (the album lists
     // while its albums are, the blog and micro-blog lists and posts while its posts are), never to
     // a read of another part; empty for any other call. Every call passes here (call()).
     QString heldRefusal(const QString& method, const QStringList& args);

@@ -91,7 +91,7 @@ const FailureRow kFailures[] = {
     {kUploadNoFile, "文件不存在，上传失败！", false},
     {kUploadWrongType, "不支持此文件类型上传，上传失败！", false},
 };
-QString UploadFailureStatus(const FailureRow& row) { return row.status ? QString::fromUtf8(row.status) : kChangesHeldMessage; }
+QString UploadFailureStatus(const FailureRow& row) { return row.status ? QString::fromUtf8(row.status) : ChangesHeldMessage(); }
 QString UnexpectedReplyText() { return QStringLiteral("错误 0006：上传失败！意外错误，请您重新登录本软件再试。"); }
 }  // namespace
 

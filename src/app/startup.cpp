@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "foundation/hooks.h"
+#include "login/ui/login_entry.h"
 #include "login/ui/loginwindow.h"
 #include "login/ui/networkerrorwindow.h"
 #include "login/ui/registrationwindow.h"
@@ -10,6 +11,7 @@
 #include "platform/serviceconfig.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
+#include "state/loginstate.h"
 #include "tutorial/ui/tutorial_entry.h"
 
 #include <QApplication>
@@ -29,6 +31,10 @@ void UseServiceProxy() {
 int RunProgram(QApplication& app) {
     // Windows that lower subsystems open through hooks.
     hooks::showNetError = ShowNetErrorWindow;
+    hooks::showServicePage = [](const QString& address) {
+        PageUrl = address;
+        OpenWebFrameWindow(QApplication::activeWindow());
+    };
     frmLogin::showRegisterWindow = ShowRegisterWindow;
     InstallTutorialPlayers();
     UseServiceProxy();

@@ -106,6 +106,8 @@ bool PrepareCellApply(const CellEditorSnapshot& editor, CellTextStyle& textStyle
 }
 
 bool ApplyCell(const CellEditorSnapshot& editor, CellTextStyle& textStyleFields, const CellEditorView& view) {
+    // Opened to be looked at while the settings are held: nothing is prepared, uploaded or sent.
+    if (ToldSiteSettingsHeld()) return false;
     if (!PrepareCellApply(editor, textStyleFields)) return false;
     DialogState = 0;
     const PublishOutcome outcome = AskRequiredHook(view.showPublishDialog);

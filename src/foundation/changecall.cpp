@@ -62,7 +62,7 @@ ChangeCall::Result ChangeCall::sendAndLook(const QString& method, const Send& ca
             const ChangeSend pass(method);
             r.reply = call(pass);
         }
-        r.kind = ReplyStartsWith(r.reply, kError_0030) ? Result::Kind::Held : Result::Kind::Answered;
+        r.kind = NoteHeld(r.reply) ? Result::Kind::Held : Result::Kind::Answered;
         forget();
         return r;
     } catch (const VbError& e) {
@@ -115,7 +115,7 @@ void TellChangeUnconfirmed(const QString& method) {
     MsgBox(ChangeUnconfirmedMessage(method), vbInformation, QStringLiteral("提示"));
 }
 
-void TellChangesHeld() { MsgBox(kChangesHeldMessage, vbInformation, QStringLiteral("提示")); }
+void TellChangesHeld() { MsgBox(ChangesHeldMessage(), vbInformation, QStringLiteral("提示")); }
 
 std::optional<QString> SendChange(ChangeCall& change, const QString& method, const ChangeCall::Send& call,
                                   const ChangeCall::LookUp& look, const std::function<QString()>& found,

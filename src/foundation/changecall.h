@@ -66,8 +66,8 @@ public:
         std::optional<VbError> error;  // Failed: what failed
         bool answered() const { return kind == Kind::Answered; }
         bool found() const { return kind == Kind::Found; }
-        // The service holds the member's changes for now (kError_0030): told kChangesHeldMessage,
-        // whatever the call, never as the call's own refusal.
+        // The service holds the member's changes for now (kError_0030): told ChangesHeldMessage()
+        // naming the held parts, whatever the call, never as the call's own refusal.
         bool held() const { return kind == Kind::Held; }
         // Unknown counts as failed too: nothing of the change may be taken as done.
         bool failed() const { return kind == Kind::Failed || kind == Kind::Unknown; }
@@ -117,7 +117,8 @@ void TellChangeUnconfirmed(const QString& method);
 // protection's switch-on, name their own change).
 inline const QString kPublishUnconfirmedMessage = ChangeUnconfirmedMessage(QStringLiteral("UploadWebsite2"));
 
-// Tells the member that the service holds the account's changes for now (kChangesHeldMessage).
+// Tells the member that the service holds the account's changes for now, naming the parts it
+// holds (ChangesHeldMessage()).
 void TellChangesHeld();
 
 // A change in a window's call frame: showWait and hideWait (required hooks) around the send and any

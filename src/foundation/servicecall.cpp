@@ -8,6 +8,7 @@
 #include "platform/picturekind.h"
 #include "platform/prompts.h"
 #include "platform/serviceconfig.h"
+#include "platform/statereset.h"
 #include "platform/vbtext.h"
 
 #include <QFile>
@@ -151,18 +152,74 @@ QString ReplyPayload(const QString& reply, const QString& code) {
 namespace {
 QString HeldPartText(const QString& part, const QString& until) {
     return QStringLiteral("服务器上您的") + part + QStringLiteral("需要管理员核对（这不是您的操作有误），核对完成前") + until +
-           QStringLiteral("。") + kHeldByOperator;
+           QStringLiteral("。") + HeldByOperator();
+}
+
+// What the service last said it holds of the member: a session learns it from a refusal, not only
+// at the login (a record held after a restart of the service under an open session).
+QStringList& NotedParts() {
+    static QStringList parts;
+    return parts;
 }
 }  // namespace
 
-QString HeldReadMessage(const QString& list) { return HeldPartText(list, QStringLiteral("不能读取")); }
+// Registered with the module state's resets (its test names it).
+void ForgetHeldPartsNoted() { NotedParts().clear(); }
+namespace {
+const bool notedPartsRegistered = RegisterStateReset(&ForgetHeldPartsNoted);
+}  // namespace
 
-QString HeldLoginMessage() { return HeldPartText(kHeldAccountPart, QStringLiteral("不能登录")); }
+QString ServiceContactAddress() {
+    return QStringLiteral("http://") + serviceconfig::current().hostName(ServiceHost::Account) +
+           QStringLiteral("/help/contact.aspx");
+}
+
+QString HeldByOperator() {
+    return kHeldByOperator + QStringLiteral("\r\r服务器管理员的联系方式见：\r") + ServiceContactAddress();
+}
+
+QString HeldPartWords(const QStringList& keys) {
+    QStringList words;
+    for (const HeldPartName& p : kHeldPartNames)
+        if (keys.contains(QLatin1String(p.key))) words << QString::fromUtf8(p.words);
+    return words.join(QStringLiteral("、"));
+}
+
+QStringList HeldPartsOfReply(const QString& reply) {
+    if (!ReplyStartsWith(reply, kError_0030) || reply.size() <= kError_0030.size() + 1 ||
+        reply.at(kError_0030.size()) != QLatin1Char('_'))
+        return {};
+    return reply.mid(kError_0030.size() + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QStringList HeldPartsNoted() { return NotedParts(); }
+
+bool NoteHeld(const QString& reply) {
+    if (!ReplyStartsWith(reply, kError_0030)) return false;
+    NotedParts() = HeldPartsOfReply(reply);
+    return true;
+}
+
+QString ChangesHeldMessage(const QStringList& parts) {
+    const QString words = HeldPartWords(parts);
+    if (words.isEmpty())
+        return QStringLiteral("服务器上您帐户的资料需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") +
+               HeldByOperator();
+    return HeldPartText(words, QStringLiteral("不能保存您的更改"));
+}
+
+QString HeldReadMessage(const QString& list, const QStringList& parts) {
+    if (parts.contains(kHeldRecordPart))
+        return HeldPartText(HeldPartWords({kHeldRecordPart}), QStringLiteral("不能读取您的") + list);
+    return HeldPartText(list, QStringLiteral("不能读取"));
+}
+
+QString HeldLoginMessage() { return HeldPartText(HeldPartWords({kHeldRecordPart}), QStringLiteral("不能登录")); }
 
 QString LostDomainMessage(const QString& label) {
     return QStringLiteral("您帐户记录的域名“") + label +
            QStringLiteral("”已由另一位会员先行注册，现在不属于您（这不是您的操作有误），核对完成前不能保存您的更改。") +
-           kHeldByOperator;
+           HeldByOperator();
 }
 
 QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken) {
@@ -171,18 +228,23 @@ QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim,
 }
 
 QString HeldPartsMessage(const QStringList& parts, const QString& lostDomain) {
-    static const QList<std::pair<QString, QString>> names{{QStringLiteral("SiteInfo"), QStringLiteral("网站设置")},
-                                                          {QStringLiteral("DirInfo"), QStringLiteral("相册")},
-                                                          {QStringLiteral("BlogInfo"), QStringLiteral("博客和微博")}};
-    QStringList held;
-    for (const auto& [table, name] : names)
-        if (parts.contains(table)) held << name;
+    // The lost domain is said in its own words below, with its label.
+    QStringList listed = parts;
+    listed.removeAll(QStringLiteral("DomainInfo"));
+    const QString held = HeldPartWords(listed);
     if (held.isEmpty()) return lostDomain.isEmpty() ? QString() : LostDomainMessage(lostDomain);
-    QString text = HeldPartText(held.join(QStringLiteral("、")), QStringLiteral("您可以照常查看，但不能保存更改"));
+    QString text = HeldPartText(held, QStringLiteral("您可以照常查看，但不能保存更改"));
     if (parts.contains(QStringLiteral("SiteInfo")))
         text += QStringLiteral("\r\r您的网站上显示的是您最近发布的网页，比这里显示的网站设置新。");
     if (!lostDomain.isEmpty()) text += QStringLiteral("\r\r") + LostDomainMessage(lostDomain);
     return text;
+}
+
+QString OfferingContact(const QString& text) { return text + QStringLiteral("\r\r是否现在打开此网页？"); }
+
+void TellHeldOfferingContact(const QString& text) {
+    if (MsgBox(OfferingContact(text), vbYesNo | vbInformation, QStringLiteral("提示")) == vbYes)
+        CALL_REQUIRED_HOOK(hooks::showServicePage, ServiceContactAddress());
 }
 
 bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030); }
@@ -190,7 +252,7 @@ bool ReadHeld(const QString& reply) { return ReplyStartsWith(reply, kError_0030)
 void TellReadHeld(const QString& list) { MsgBox(HeldReadMessage(list), vbInformation, QStringLiteral("提示")); }
 
 bool ToldReadHeld(const QString& reply, const QString& list) {
-    if (!ReadHeld(reply)) return false;
+    if (!NoteHeld(reply)) return false;
     TellReadHeld(list);
     return true;
 }

@@ -142,19 +142,52 @@ inline const QString kError_0011 = QStringLiteral("Error_0011");
 inline const QString kError_0020 = QStringLiteral("Error_0020");
 // Any change of a member the service holds (its stored records say less than was stored, until the
 // service's operator puts them right: waiting lifts nothing) is refused with this, whatever the
-// call; the member is told kChangesHeldMessage, never the number.
+// call; the member is told ChangesHeldMessage(), never the number. The service names the held parts
+// after it ("Error_0030_DirInfo,BlogInfo", see HeldPartsOfReply); a bare code names none.
 inline const QString kError_0030 = QStringLiteral("Error_0030");
-// Every held wording ends so: the service is putting it right, waiting does not, and whom to ask.
+// Every held wording ends so: the service is putting it right, waiting does not, and whom to ask;
+// HeldByOperator() adds how (the service's contact page).
 inline const QString kHeldByOperator =
     QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
-inline const QString kChangesHeldMessage =
-    QStringLiteral("服务器上您帐户的资料需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + kHeldByOperator;
+// The service's page that says how to reach its operator, on its account host.
+QString ServiceContactAddress();
+// kHeldByOperator and the contact page's address, on a line of its own so that no box breaks it:
+// the close of every held wording.
+QString HeldByOperator();
+
+// The parts of a member the service may hold, by the names its replies give them (the login's
+// tables: the record is LoginBackInfo), and the words that name each part to the member. Every
+// held wording names its part through this one table.
+struct HeldPartName {
+    const char* key;
+    const char* words;
+};
+inline constexpr HeldPartName kHeldPartNames[] = {
+    {"LoginBackInfo", "帐户信息"}, {"SiteInfo", "网站设置"}, {"DirInfo", "相册"},
+    {"BlogInfo", "博客和微博"},    {"DomainInfo", "域名"},     {"ProtectInfo", "网站加密设置"},
+};
+inline const QString kHeldRecordPart = QStringLiteral("LoginBackInfo");
+// The words of the known parts among keys, in the table's order, joined by "、"; empty for none.
+QString HeldPartWords(const QStringList& keys);
+// The parts a held refusal names (empty for any other reply, and for a bare "Error_0030").
+QStringList HeldPartsOfReply(const QString& reply);
+// What the service said last of what it holds of the member in this session (a held refusal's
+// parts, kept by NoteHeld): the wordings name them. Empty after a reset.
+QStringList HeldPartsNoted();
+// True for a held refusal, whose parts are then kept for HeldPartsNoted.
+bool NoteHeld(const QString& reply);
+
+// A change refused as held: "服务器上您的<parts>需要管理员核对（这不是您的操作有误），核对完成前
+// 不能保存您的更改。" + HeldByOperator(); parts the service did not name are said as "您帐户的资料".
+QString ChangesHeldMessage(const QStringList& parts = HeldPartsNoted());
 // A read of the part of the member's things that the service holds (its album lists while its album
 // log is held, its blog and micro-blog lists and posts while its posts are) is refused with
 // kError_0030 as well, and the other parts read as ever; a login names the held parts in its table
-// HeldInfo (see RunLogin). The member is told HeldReadMessage naming the list, never a number.
-// "服务器上您的<list>需要管理员核对（这不是您的操作有误），核对完成前不能读取。" + kHeldByOperator
-QString HeldReadMessage(const QString& list);
+// HeldInfo (see RunLogin). The member is told HeldReadMessage naming the list, never a number:
+// "服务器上您的<list>需要管理员核对（这不是您的操作有误），核对完成前不能读取。" + HeldByOperator();
+// while the record is what is held (every call proving the member is refused, the list itself
+// whole), the account is named and the list is what cannot be read.
+QString HeldReadMessage(const QString& list, const QStringList& parts = HeldPartsNoted());
 // The login refused while the service holds the member's record (its password cannot be told).
 QString HeldLoginMessage();
 // What the main window says once after a login that named held parts (HeldParts, by the tables'
@@ -172,11 +205,18 @@ inline const QString kNewerPageMessage =
 // The message of a domain test that found the label taken: the lost claim's wording when the
 // label is the member's own claim the service holds (lostClaim, LostDomainClaim), else taken.
 QString TakenOrLostDomainMessage(const QString& label, const QString& lostClaim, const QString& taken);
+// Shows a held wording (information icon, title "提示") asking whether to open the service's
+// contact page, and opens it in the program's web window when the member says yes
+// (hooks::showServicePage): the box of a member who may see nothing else of the program.
+void TellHeldOfferingContact(const QString& text);
+// The box's text: the wording, then "是否现在打开此网页？".
+QString OfferingContact(const QString& text);
 // True for a reply that refuses a read of a held part.
 bool ReadHeld(const QString& reply);
 // Shows HeldReadMessage(list) (information icon, title "提示").
 void TellReadHeld(const QString& list);
-// For a read's reply: when it refuses a held read, tells TellReadHeld(list) and gives true.
+// For a read's reply: when it refuses a held read, notes its parts (NoteHeld), tells
+// TellReadHeld(list) and gives true.
 bool ToldReadHeld(const QString& reply, const QString& list);
 
 // Login replies: the tag anywhere in the reply.

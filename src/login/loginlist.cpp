@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 const QString kTableName = QStringLiteral("LoginList");
@@ -136,9 +137,14 @@ QStringList RememberedTokensToTry(const QString& name) {
     const QString token = RememberedToken(name);
     if (token.isEmpty()) return {};
     const Table list = ReadLoginList();
+    // A kept entry that is no token (a damaged list) is passed over: sent, the service would
+    // refuse the login as malformed before the right token were tried.
+    static const QRegularExpression kToken(QStringLiteral("^[0-9a-fA-F]{37}$"));
     QStringList tries;
     for (int r = 0; r < list.rows(); ++r)
-        if (list(r, 1) == name) tries = list(r, 4).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (list(r, 1) == name)
+            for (const QString& kept : list(r, 4).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (kToken.match(kept).hasMatch()) tries << kept;
     tries.removeAll(token);
     return tries << token;
 }

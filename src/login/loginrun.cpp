@@ -104,7 +104,7 @@ void ReadHeldParts(const Table& held) {
 bool ReplyRefused(const QString& reply) {
     switch (ClassifyLoginReply(reply)) {
     case LoginReplyKind::Ok: return false;
-    case LoginReplyKind::Held: message(HeldLoginMessage()); return true;
+    case LoginReplyKind::Held: TellHeldOfferingContact(HeldLoginMessage()); return true;
     case LoginReplyKind::WrongPassword: message(kLoginWrongPassword); return true;
     case LoginReplyKind::DatabaseDown: message(kLoginDatabaseDown); return true;
     case LoginReplyKind::BadInput: message(kLoginBadInput); return true;

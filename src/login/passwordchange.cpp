@@ -15,6 +15,11 @@
 namespace {
 const QString kPasswordTitle = QStringLiteral("提示");
 
+QStringList NewestFirst(QStringList passwords) {
+    std::reverse(passwords.begin(), passwords.end());
+    return passwords;
+}
+
 void refuseChange(PasswordChangeView& view, const QString& message, PasswordChangeBox box) {
     MsgBox(message, vbExclamation, kPasswordTitle);
     CALL_REQUIRED_HOOK(view.returnToBox, box);
@@ -105,6 +110,12 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
         SetProofSettler(&SettlePasswordProof);
         UnansweredPasswordChange& pending = PasswordChangeInFlight;
         if (pending.member != CurrentUserName) pending = {CurrentUserName, ChangeCall(), {}, {}, false};
+        // Kept before the change goes out: a run that ends during the call, or while its lost
+        // answer is told, leaves the next start's remembered login the password the service may
+        // have taken. Settled below once the call ends.
+        QStringList sending = pending.passwords;
+        if (!pending.digests.contains(newDigest)) sending.append(newPassword);
+        RememberUnansweredPasswords(CurrentUserName, NewestFirst(sending));
         const std::optional<QString> reply = SendChange(
             pending.call, QStringLiteral("EditPsw"),
             [&](const ChangeSend& change) {
@@ -120,15 +131,15 @@ void RunPasswordChange(const PasswordChangeInput& input, PasswordChangeView& vie
             pending.digests.append(newDigest);
             pending.passwords.append(newPassword);
         }
+        const bool changed = reply && *reply == kOK_0001;
+        // The remembered login of this machine keeps working with the new password (which clears
+        // what was kept of the change in the same write).
+        if (changed) UpdateRememberedLoginToken(CurrentUserName, newPassword);
         // Kept past the run: the next start's remembered login settles it when this run does not.
-        QStringList newestFirst = pending.passwords;
-        std::reverse(newestFirst.begin(), newestFirst.end());
-        RememberUnansweredPasswords(CurrentUserName, newestFirst);
+        else RememberUnansweredPasswords(CurrentUserName, NewestFirst(pending.passwords));
         if (!reply) return;
-        if (*reply == kOK_0001) {
+        if (changed) {
             SetLoginField(5, newDigest);
-            // The remembered login of this machine keeps working with the new password.
-            UpdateRememberedLoginToken(CurrentUserName, newPassword);
             MsgBox(QStringLiteral("密码修改成功！"), vbInformation, kPasswordTitle);
             CALL_REQUIRED_HOOK(view.close);
         } else {

@@ -190,12 +190,6 @@ bool MainWindowCommands::refusePreview() {
     return true;
 }
 
-bool MainWindowCommands::refuseHeldSettings() {
-    if (!SiteSettingsHeld) return false;
-    TellReadHeld(QStringLiteral("网站设置"));
-    return true;
-}
-
 void MainWindowCommands::openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells) {
     DialogState = 0;
     if (open) open(view.window);
@@ -227,7 +221,7 @@ bool MainWindowCommands::loadAlbumListWaiting() {
 // ---- edit and option buttons
 
 void MainWindowCommands::cmdEdit_Click(int index) {
-    if (!IsEditButton(index) || refuseHeldSettings()) return;
+    if (!IsEditButton(index)) return;
     DialogState = 0;
     const int cell = EditedCell(index);
 
@@ -262,7 +256,6 @@ void MainWindowCommands::cmdEdit_Click(int index) {
 }
 
 void MainWindowCommands::cmdSetMusic_Click() {
-    if (refuseHeldSettings()) return;
     if (!PreparePreviewPages(QStringLiteral("4.html"), {QStringLiteral("setpic.html")}, QStringLiteral("背景音乐设置")))
         return;
     if (view.enableMusicButton) view.enableMusicButton(false);

@@ -224,9 +224,6 @@ private:
     QString homeAlbumText();
     // Refuses a site preview while no domain is registered; true when refused.
     bool refusePreview();
-    // Refuses a settings editor while the service holds the site's settings back (they are older
-    // than the page the site shows), telling the member so; true when refused.
-    bool refuseHeldSettings();
     // DialogState := 0, the window, then the cells refreshed when DialogState is 99.
     void openAndRefreshOnChange(const std::function<void(QWidget*)>& open, const QList<int>& cells);
     // AlbumFilesChanged cleared, the window, then the album cells refreshed when it changed an

@@ -47,10 +47,9 @@ void MainWindowCommands::cmdSetHomePhoto_Click() {
     settleUnconfirmedHomeAlbum();
     loadAlbumListWaiting();
     CALL_REQUIRED_HOOK(view.fillAlbumList, HomeAlbumChoices());
-    // The albums are shown either way; the site's own choice only when the service gave it whole.
-    const bool settingsHeld = refuseHeldSettings();
+    // Shown while the settings are held too, to be looked at: its save says they are held.
     CALL_REQUIRED_HOOK(view.showHomeAlbumPanel);
-    CALL_REQUIRED_HOOK(view.setHomeAlbumText, settingsHeld ? QString() : SiteSettings(PublishColumn, HomeAlbumRow));
+    CALL_REQUIRED_HOOK(view.setHomeAlbumText, SiteSettings(PublishColumn, HomeAlbumRow));
 }
 
 void MainWindowCommands::cmdCloseMainAlbum_Click() {
@@ -64,7 +63,7 @@ void MainWindowCommands::cmdSetAlbum_Click() {
 
 void MainWindowCommands::cmdSaveHomeAlbum_Click() {
     const QString album = homeAlbumText();
-    if (album.isEmpty()) return;
+    if (album.isEmpty() || ToldSiteSettingsHeld()) return;
     SiteSettings(LocalColumn, HomeAlbumRow) = album;
     SiteSettings(PublishColumn, HomeAlbumRow) = album;
     DialogState = 0;

@@ -70,8 +70,8 @@ QString UploadRow(int row) {
 
 QString UploadFailureText(const QString& reply, bool fg) {
     const QString part = fg ? QStringLiteral("前景") : QStringLiteral("背景");
-    // Held by the service, every change is told in one wording, whatever the part.
-    if (reply == kError_0030) return kChangesHeldMessage;
+    // Held by the service, every change is told in one wording naming what is held.
+    if (NoteHeld(reply)) return ChangesHeldMessage();
     // Kept back, the member told already to log in again with the new password.
     if (reply == kProofToldReply) return QString();
     if (reply == kError_0000)
@@ -149,7 +149,7 @@ PendingUploads UploadPendingPictures() {
             }
         } else {
             const QString text = UploadFailureText(reply, true);
-            if (text != kChangesHeldMessage || !message.endsWith(text)) message += text;  // said once
+            if (text != ChangesHeldMessage() || !message.endsWith(text)) message += text;  // said once
             failed = true;
         }
     }

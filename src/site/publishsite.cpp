@@ -130,6 +130,12 @@ ChangeSeen ServiceHoldsSite(const QStringList& rows) {
     return ChangeSeen::Found;
 }
 
+bool ToldSiteSettingsHeld() {
+    if (!SiteSettingsHeld) return false;
+    MsgBox(ChangesHeldMessage({QStringLiteral("SiteInfo")}), vbInformation, QStringLiteral("提示"));
+    return true;
+}
+
 PublishOutcome PublishSiteSettings(const PublishVariant& v) { return PublishSiteSettings(v, SitePublication); }
 
 PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) {
@@ -141,6 +147,7 @@ PublishOutcome PublishSiteSettings(const PublishVariant& v, ChangeCall& change) 
         QString& lead;
         ~LeadLeftOver() { TellLeadAlone(lead); }
     } leftOver{lead};
+    if (ToldSiteSettingsHeld()) return PublishOutcome::Failed;
     if (v.domainTest && frm个人网站Labels::txtDomainNameVisible) {
         TellLeadAlone(lead);
         if (v.noDomain) v.noDomain();

@@ -99,6 +99,10 @@ QString SiteUpdatedUnsavedMessage(const QString& cause);
 // Unconfirmed), and a later send of the same change looks first. A reply "Error_0030" (the service
 // holds the member's changes) is told as such and handled as a failed call.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant, ChangeCall& change);
+// While the login's settings are held (older than the page the site shows, SiteSettingsHeld), the
+// settings editors open on them to be looked at, and nothing of them is applied or published: the
+// member is told so, in the held wording naming the settings (true), before anything is changed.
+bool ToldSiteSettingsHeld();
 // The site's publishes share one change (any of them sends the whole site): the run's SitePublication.
 PublishOutcome PublishSiteSettings(const PublishVariant& variant);
 

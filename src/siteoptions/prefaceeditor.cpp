@@ -249,6 +249,8 @@ void PrefaceEditorController::cmdClearLetter_Click() {
 }
 
 bool PrefaceEditorController::cmdOK_Click() {
+    // Opened to be looked at while the settings are held: nothing is prepared, uploaded or sent.
+    if (ToldSiteSettingsHeld()) return false;
     if (LoginField(12).isEmpty()) {
         MsgBox(QStringLiteral("抱歉！您尚未注册网站域名，请您先注册网站域名，开通网站后才能进行网站的相关操作。"),
                vbInformation, kPrefaceTitle);

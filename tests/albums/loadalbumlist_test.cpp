@@ -167,7 +167,7 @@ TEST_F(AlbumCacheTest, AHeldMembersListsAreRefusedAndTheCachedListsStay) {
     for (const QString& name : caches) EXPECT_EQ(readFile(cache(name)), cached.value(name)) << name.toStdString();
     QStringList replies;
     for (const emu::CallRecord& call : service.control().calls) replies << call.method + QLatin1Char(' ') + call.reply;
-    EXPECT_EQ(replies, (QStringList{QStringLiteral("GetDirInfo Error_0030"), QStringLiteral("GetDirFileInfo Error_0030")}));
+    EXPECT_EQ(replies, (QStringList{QStringLiteral("GetDirInfo Error_0030_DirInfo"), QStringLiteral("GetDirFileInfo Error_0030_DirInfo")}));
 }
 
 TEST_F(AlbumCacheTest, AListFileThatCannotBeWrittenIsNotMarkedCurrent) {

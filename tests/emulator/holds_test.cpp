@@ -202,8 +202,8 @@ TEST_F(Holds, CountsThatDoNotParseHoldTheirMemberAloneAndEveryOtherMemberIsServe
         EXPECT_TRUE(said(kSecond).isEmpty());
         // The held member is told held, never a wrong password, and its lists and changes too.
         EXPECT_EQ(Login(e, kFirst, QStringLiteral("pw111111")), QStringLiteral("__Login__Held__"));
-        EXPECT_EQ(Send(e, QStringLiteral("GetDirInfo"), Who(member(kFirst))), QStringLiteral("Error_0030"));
-        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(e, QStringLiteral("GetDirInfo"), Who(member(kFirst))).left(10), QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")).left(10), QStringLiteral("Error_0030"));
         // The other member logs in, reads and changes as ever.
         EXPECT_TRUE(Login(e, kSecond, QStringLiteral("pw222222")).startsWith(QStringLiteral("__Login__OK__")));
         EXPECT_TRUE(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(kSecond)) << QStringLiteral("新相册")).startsWith(QStringLiteral("OK_0001_")));
@@ -258,9 +258,9 @@ TEST_F(Holds, AnOlderRecordIsToldHeldAtTheLoginUntilTheNewerIsPutBackOrTheOlderA
         for (const char* password : {"newpass1", "oldpass1", "wrong999"})
             EXPECT_EQ(Login(held, kFirst, QString::fromLatin1(password)), QStringLiteral("__Login__Held__")) << password;
         // A call that proves the member by either password is held; nothing is written.
-        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), {kFirst, Md5Hex(QStringLiteral("newpass1")), member(kFirst).prefix}),
+        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), {kFirst, Md5Hex(QStringLiteral("newpass1")), member(kFirst).prefix}).left(10),
                   QStringLiteral("Error_0030"));
-        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), Who(member(kFirst))), QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(held, QStringLiteral("GetDirInfo"), Who(member(kFirst))).left(10), QStringLiteral("Error_0030"));
         // Accepting a member that is not held is refused.
         EXPECT_EQ(Accept(held, QStringLiteral("nobody")).status, 409);
         if (way == Way::AcceptCall) {
@@ -380,7 +380,7 @@ TEST_F(Holds, TwoRecordsThatNameOneDomainHoldTheLaterClaimAndNameBoth) {
         const QString login = Login(e, later, QStringLiteral("pw123456"));
         ASSERT_TRUE(login.startsWith(QStringLiteral("__Login__OK__"))) << login.left(100).toStdString();
         EXPECT_EQ(login.section(QStringLiteral("{/F}"), 12, 12), QString()) << login.left(300).toStdString();
-        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(later)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+        EXPECT_EQ(Send(e, QStringLiteral("BuildAlbumDir"), Who(member(later)) << QStringLiteral("新")).left(10), QStringLiteral("Error_0030"));
         stop();
         EXPECT_EQ(testsupport::readFile(record(kFirst)), records[0]);
         EXPECT_EQ(testsupport::readFile(record(kSecond)), records[1]);
@@ -578,7 +578,7 @@ TEST_F(Holds, EveryKindOfHoldLiftsByTheNewerFileBackAndByTheAcceptCall) {
             } else {
                 EXPECT_EQ(login, QStringLiteral("__Login__Held__"));
             }
-            EXPECT_EQ(Send(held, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")), QStringLiteral("Error_0030"));
+            EXPECT_EQ(Send(held, QStringLiteral("BuildAlbumDir"), Who(member(kFirst)) << QStringLiteral("新")).left(10), QStringLiteral("Error_0030"));
             const bool pageHeld = held.store().hold(member(kFirst)).page;
             if (acceptCall) {
                 const HttpResponse accepted = Accept(held, kFirst);

@@ -649,7 +649,7 @@ TEST(MemberStoreStart, AnAlbumLogNotReadWholeKeepsEveryFileAndHoldsItsMember) {
                 const QStringList who{m->name, m->digest, m->prefix};
                 // One reply for every change of a held member.
                 for (const RefusedChange& change : ChangesOfEveryKind())
-                    EXPECT_EQ(change.call(service.logic(), who), QStringLiteral("Error_0030")) << change.what;
+                    EXPECT_TRUE(change.call(service.logic(), who).startsWith(QStringLiteral("Error_0030"))) << change.what;
                 EXPECT_EQ(FilesUnder(memberDir), before);
             }  // the stop saves every record but this one
             EXPECT_EQ(FilesUnder(memberDir), before);
@@ -736,9 +736,9 @@ TEST(MemberStoreStart, ALogThatSaysTooLittleKeepsEveryFileAndOnlyStoredDeletions
             ASSERT_EQ(said.size(), 1) << service.startNotices().join(QLatin1Char('\n')).toStdString();
             EXPECT_TRUE(said[0].contains(QString::fromUtf8(c.named))) << said[0].toStdString();
             const QStringList who{m->name, m->digest, m->prefix};
-            EXPECT_EQ(Through(service.logic(), QStringLiteral("GetDirInfo"), who), QStringLiteral("Error_0030"));
+            EXPECT_TRUE(Through(service.logic(), QStringLiteral("GetDirInfo"), who).startsWith(QStringLiteral("Error_0030")));
             for (const QString& album : {QStringLiteral("旅行"), QStringLiteral("工作")})
-                EXPECT_EQ(Through(service.logic(), QStringLiteral("GetDirFileInfo"), who + QStringList{album}), QStringLiteral("Error_0030"));
+                EXPECT_TRUE(Through(service.logic(), QStringLiteral("GetDirFileInfo"), who + QStringList{album}).startsWith(QStringLiteral("Error_0030")));
             EXPECT_EQ(FilesUnder(memberDir), held);
         }
         EXPECT_EQ(FilesUnder(memberDir), held);

@@ -359,7 +359,7 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                                                           {Send(e.logic(), QStringLiteral("GetBlogList"), Who(*m) + range), part.posts || part.record},
                                                           {Send(e.logic(), QStringLiteral("GetTBlogList"), Who(*m) + range), part.posts || part.record}};
                 for (const auto& [reply, heldPart] : lists)
-                    EXPECT_TRUE(heldPart ? reply == QStringLiteral("Error_0030") : reply.startsWith(QStringLiteral("OK_0001_")))
+                    EXPECT_TRUE(heldPart ? reply.startsWith(QStringLiteral("Error_0030")) : reply.startsWith(QStringLiteral("OK_0001_")))
                         << reply.left(200).toStdString();
                 if (!lists[1].second) {
                     EXPECT_TRUE(lists[1].first.contains(hosted)) << lists[1].first.toStdString();
@@ -430,7 +430,7 @@ TEST(MemberStoreStart, ARecordThatSaysTooLittleHoldsTheMemberAndCostsNoFileNorPa
                     const QString change =
                         Send(e.logic(), QStringLiteral("UploadTBlog"), Who(*m) << QStringLiteral("新") << QString() << QStringLiteral("0"));
                     const QString album = Send(e.logic(), QStringLiteral("BuildAlbumDir"), Who(*m) << QStringLiteral("新相册"));
-                    EXPECT_EQ(change, held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001"));
+                    EXPECT_TRUE(held ? change.startsWith(QStringLiteral("Error_0030")) : change == QStringLiteral("OK_0001")) << change.toStdString();
                     EXPECT_TRUE(album.startsWith(held ? QStringLiteral("Error_0030") : QStringLiteral("OK_0001_"))) << album.toStdString();
                 }
                 if (held) {

@@ -1393,9 +1393,10 @@ TEST_F(ChangeLookup, EveryChangeOfAHeldMemberIsToldTheServiceHoldsItsChanges) {
         prompts.clear();
         emulator().clearCalls();
         DialogState = 0;
-        emulator().scriptReply(place.method, kError_0030);
+        // The refusal names the part held; each place tells it in the held wording naming it.
+        emulator().scriptReply(place.method, kError_0030 + QStringLiteral("_DirInfo"));
         place.act();
-        EXPECT_EQ(place.told(), kChangesHeldMessage);
+        EXPECT_EQ(place.told(), ChangesHeldMessage({QStringLiteral("DirInfo")}));
         EXPECT_EQ(place.stored(), 0);
         EXPECT_EQ(DialogState, 0);
         place.act();

@@ -590,7 +590,8 @@ TEST_F(FileManagerWindowTest, WhileTheAlbumsAreHeldTheTreeSaysTheyCannotBeReadNo
 // empty album. The service keeps the files; once the hold is lifted the album lists them again.
 TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
     const QString album = QStringLiteral("旅行");
-    const QString heldWording = HeldReadMessage(AlbumFilesPart(album));
+    // The record held too: the wording names the account, the list what cannot be read.
+    const QString heldWording = HeldReadMessage(AlbumFilesPart(album), {kHeldRecordPart});
     QFile::remove(AlbumFileListPath(album));
     emu::Hold held;
     held.albums = held.record = true;
@@ -601,7 +602,7 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
         prompts.clear();
         window.tvwDir_NodeClick(nodeNamed(window.tvwDir, album));
         EXPECT_EQ(prompts.messages(), QStringList{heldWording});
-        EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).last().reply, kError_0030);
+        EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).last().reply, kError_0030 + QStringLiteral("_LoginBackInfo,DirInfo"));
         EXPECT_TRUE(window.labFilesHeld->isVisibleTo(&window));
         EXPECT_EQ(window.labFilesHeld->text(), heldWording);
         for (int k = 0; k < kCellsPerPage; ++k) EXPECT_FALSE(window.picPicInfo[k]->isVisibleTo(&window)) << k;

@@ -75,7 +75,8 @@ const QString kLabel = QStringLiteral("keepsite");
 const QString kOldPassword = QStringLiteral("oldpass1");
 const QString kNewPassword = QStringLiteral("newpass1");
 const QString kHeldLogin = QStringLiteral(
-    "服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
+    "服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。"
+    "\r\r服务器管理员的联系方式见：\rhttp://user.%1/help/contact.aspx\r\r是否现在打开此网页？");
 
 void CloseMainWindow();
 
@@ -146,16 +147,19 @@ protected:
         RunLogin(in, view);
         return main;
     }
-    // The login window tells the login held, in the held wording, back at its input with nobody
-    // let in.
-    void expectLoginToldHeld(const QString& name, const QString& password) {
+    // The login window tells the login held, in the held wording with the service's contact page,
+    // back at its input with nobody let in; the box opens the page when the member says yes.
+    void expectLoginToldHeld(const QString& name, const QString& password, bool openContact = false) {
         prompts.clear();
+        testsupport::OpenedAddresses().clear();
+        prompts.answer(openContact ? vbYes : vbNo);
         frmLogin* w = logInThroughTheWindow(name, password);
         ASSERT_EQ(prompts.records().size(), 1) << prompts.messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(prompts.records()[0].text, kHeldLogin);
-        EXPECT_EQ(prompts.records()[0].text, HeldLoginMessage());
+        EXPECT_EQ(prompts.records()[0].text, kHeldLogin.arg(service->hosts().domain));
+        EXPECT_EQ(prompts.records()[0].text, OfferingContact(HeldLoginMessage()));
         EXPECT_EQ(prompts.records()[0].title, QStringLiteral("提示"));
-        EXPECT_EQ(prompts.records()[0].style, int(vbInformation));
+        EXPECT_EQ(prompts.records()[0].style, int(vbYesNo | vbInformation));
+        EXPECT_EQ(testsupport::OpenedAddresses(), openContact ? QStringList{ServiceContactAddress()} : QStringList());
         EXPECT_FALSE(w->busy());
         EXPECT_EQ(w->proLogin->value(), 0);
         EXPECT_EQ(frmLogin::loaded(), w);
@@ -197,9 +201,16 @@ TEST_F(HeldMember, TheLoginWindowTellsAHeldRecordHeldOnTheNewestAndTheOldPasswor
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
     for (const QString& password : {kNewPassword, kOldPassword}) {
         SCOPED_TRACE(password.toStdString());
-        expectLoginToldHeld(kHeld, password);
+        expectLoginToldHeld(kHeld, password, password == kOldPassword);
     }
     EXPECT_EQ(replies(QStringLiteral("LoginSoftV2")), (QStringList{QStringLiteral("__Login__Held__"), QStringLiteral("__Login__Held__")}));
+    // The page the box opens is the service's own, saying whom to write to.
+    const QUrl contact(ServiceContactAddress());
+    const emu::HttpResponse page = testsupport::RequestPage(*service, contact.host(), contact.path());
+    EXPECT_EQ(page.status, 200);
+    const QString pageText = QString::fromUtf8(page.body);
+    EXPECT_TRUE(pageText.contains(QStringLiteral("联系服务器管理员")) && pageText.contains(QStringLiteral("webmaster@") + service->hosts().domain))
+        << pageText.toStdString();
     EXPECT_TRUE(service->store().hold(member(kHeld)).record);
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);
@@ -414,21 +425,24 @@ TEST_F(HeldMember, APartHeldMemberLogsInAndTheMainWindowSaysOnceWhatIsHeld) {
         prompts.clear();
         logInThroughTheWindow(kHeld, kOldPassword);
         ASSERT_EVENTUALLY(SiteWindow::loaded() != nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(FirstTicksTell(prompts), QStringList{c.told});
+        prompts.answer(vbNo);
+        EXPECT_EQ(FirstTicksTell(prompts), QStringList{OfferingContact(c.told)});
+        EXPECT_EQ(prompts.records().value(0).style, int(vbYesNo | vbInformation));
         for (const QString& text : prompts.messages()) EXPECT_FALSE(text.contains(QStringLiteral("稍后"))) << text.toStdString();
         prompts.clear();
         MainWindowCommands commands;
         commands.view.showWait = [] {};
         commands.view.hideWait = [] {};
         if (c.part == &emu::Hold::page) {
-            // Reads are served; the settings, older than the page, are said to be held.
+            // Reads are served; the settings, older than the page, open to be looked at.
             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
             EXPECT_TRUE(LoadAlbumList());
             bool opened = false;
             commands.windows.musicEditor = [&opened](QWidget*) { opened = true; };
+            commands.view.refreshCell = [](int) {};
             commands.cmdSetMusic_Click();
-            EXPECT_FALSE(opened);
-            EXPECT_EQ(prompts.messages(), QStringList{HeldReadMessage(QStringLiteral("网站设置"))});
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(prompts.messages(), QStringList());
             const emu::HttpResponse site =
                 testsupport::RequestPage(*service, QStringLiteral("www.%1.%2").arg(kLabel, service->hosts().domain), QStringLiteral("/"));
             EXPECT_TRUE(AnsiCodec::decode(site.body).contains(QStringLiteral("第二版")));
@@ -465,8 +479,9 @@ TEST_F(HeldMember, APartHeldMemberLogsInAndTheMainWindowSaysOnceWhatIsHeld) {
 
 // A session open on the newest password when the service starts again on the older record: every
 // window of the session that proves the member by that password is told held in the held wording,
-// naming what cannot be read (the album list, an album's file list, the protection record, the post
-// lists) or, for a change, that the account's changes are held; a list shows words where its rows
+// naming the account as what is held and what cannot be read (the album list, an album's file
+// list, the protection record, the post lists: each whole on the service), or, for a change, that
+// the account's changes are held; a list shows words where its rows
 // would be, never an empty list; no window opens over a record that cannot be read; never a wrong
 // password and never a numbered error. The service holds the older record as it was put back.
 TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord) {
@@ -488,7 +503,9 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
     start();
     ASSERT_TRUE(service->store().hold(member(kHeld)).record);
 
-    const QString held = QStringLiteral("服务器上您的");
+    // The record is what is held: every wording names the account, and what could not be read.
+    const QString held = QStringLiteral("服务器上您的帐户信息需要管理员核对");
+    const QStringList account{kHeldRecordPart};
     const struct {
         const char* window;
         std::function<void()> act;
@@ -496,7 +513,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
         std::function<void()> shows;  // what the window shows afterwards
     } rows[] = {
         {"the album list", [&] { frm个人网站Labels::labDownDirFlag = QStringLiteral("0"); EXPECT_FALSE(LoadAlbumList()); },
-         {HeldReadMessage(QStringLiteral("相册列表"))}, [&] {}},
+         {HeldReadMessage(QStringLiteral("相册列表"), account)}, [&] {}},
         {"网站加密",
          [&] {
              MainWindowCommands commands;
@@ -507,7 +524,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
              commands.cmdEncrypt_Click();
              EXPECT_FALSE(opened);
          },
-         {HeldReadMessage(QStringLiteral("网站加密信息"))}, [&] {}},
+         {HeldReadMessage(QStringLiteral("网站加密信息"), account)}, [&] {}},
         {"图像管理: an album's files",
          [&] {
              QFile::remove(AlbumFileListPath(album));
@@ -516,24 +533,24 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
              const auto found = w.tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
              ASSERT_FALSE(found.isEmpty());
              w.tvwDir_NodeClick(found.first());
-             EXPECT_EQ(w.labFilesHeld->text(), HeldReadMessage(AlbumFilesPart(album)));
+             EXPECT_EQ(w.labFilesHeld->text(), HeldReadMessage(AlbumFilesPart(album), account));
              EXPECT_TRUE(w.labFilesHeld->isVisibleTo(&w));
-             EXPECT_EQ(w.grdFile->noteShown(), HeldReadMessage(AlbumFilesPart(album)));
+             EXPECT_EQ(w.grdFile->noteShown(), HeldReadMessage(AlbumFilesPart(album), account));
              EXPECT_FALSE(w.picPicInfo[0]->isVisibleTo(&w));
          },
-         {HeldReadMessage(AlbumFilesPart(album))}, [&] {}},
+         {HeldReadMessage(AlbumFilesPart(album), account)}, [&] {}},
         {"博客维护",
          [&] {
              BlogListWindow w;
-             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("博客列表")));
+             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("博客列表"), account));
          },
-         {HeldReadMessage(QStringLiteral("博客列表"))}, [&] {}},
+         {HeldReadMessage(QStringLiteral("博客列表"), account)}, [&] {}},
         {"微博维护",
          [&] {
              MicroBlogListWindow w;
-             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("微博列表")));
+             EXPECT_EQ(w.grdBlogList->noteShown(), HeldReadMessage(QStringLiteral("微博列表"), account));
          },
-         {HeldReadMessage(QStringLiteral("微博列表"))}, [&] {}},
+         {HeldReadMessage(QStringLiteral("微博列表"), account)}, [&] {}},
         {"上传图片: a new album",
          [&] {
              SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
@@ -543,7 +560,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
              w.cmdNewAlbum->click();
              w.reject();
          },
-         {kChangesHeldMessage}, [&] { EXPECT_EQ(member(kHeld).album(QStringLiteral("新相册")), nullptr); }},
+         {ChangesHeldMessage(account)}, [&] { EXPECT_EQ(member(kHeld).album(QStringLiteral("新相册")), nullptr); }},
         {"修改密码",
          [&] {
              frm修改密码 w;
@@ -554,7 +571,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
              w.cmdOK->click();
              EXPECT_TRUE(w.isVisible());
          },
-         {kChangesHeldMessage}, [&] { EXPECT_EQ(LoginField(5), Md5Hex(kNewPassword)); }},
+         {ChangesHeldMessage(account)}, [&] { EXPECT_EQ(LoginField(5), Md5Hex(kNewPassword)); }},
         {"会员信息 and its 修改资料 page",
          [&] {
              frmSetUserInfo w;
@@ -572,13 +589,13 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
         row.act();
         EXPECT_EQ(prompts.messages(), row.told);
         for (const QString& text : prompts.messages())
-            EXPECT_TRUE(text.startsWith(held) || text == kChangesHeldMessage) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(held)) << text.toStdString();
         row.shows();
     }
     // Every call that proved the member was refused as held, and nothing else answered.
     for (const emu::CallRecord& c : service->control().calls)
         if (c.method != QLatin1String("LoginSoftV2")) {
-            EXPECT_EQ(c.reply, QStringLiteral("Error_0030")) << c.method.toStdString();
+            EXPECT_EQ(c.reply, QStringLiteral("Error_0030_LoginBackInfo")) << c.method.toStdString();
         }
     stop();
     EXPECT_EQ(testsupport::readFile(record(kHeld)), older);

@@ -400,6 +400,101 @@ TEST_F(LoginWindowTest, TheRememberedLoginAfterAnUnknownPasswordChangeLogsInWith
     }
 }
 
+// 保存密码 kept, 修改密码's answer lost, and the run ends before the change settles: during the
+// call, or while its lost answer is told. The passwords the change sends are kept before it goes
+// out, so the remembered list as the run left it makes the next start's remembered login try the
+// new password first and let the member in, never telling it wrong; a kept entry that does not
+// read as a token is passed over; a list that is gone offers no remembered login.
+TEST_F(LoginWindowTest, TheRememberedLoginAfterARunEndedDuringAnUnsettledPasswordChangeLetsTheMemberIn) {
+    const QString next = QStringLiteral("newpass1");
+    const QString oldToken = LoginToken(demo.password), newToken = LoginToken(next);
+    struct EndsAtTheBox : testsupport::ForwardingPrompts {
+        EndsAtTheBox(testsupport::ScriptedPrompts& answers, QByteArray& left) : ForwardingPrompts(answers), left(left) {}
+        int msgBox(const QString& text, int style, const QString& title) override {
+            if (text == ChangeUnconfirmedMessage(QStringLiteral("EditPsw"))) left = testsupport::readFile(LoginListPath());
+            return ForwardingPrompts::msgBox(text, style, title);
+        }
+        QByteArray& left;
+    };
+    enum class End { DuringTheCall, AtTheBox };
+    const struct {
+        const char* name;
+        End end;
+        std::function<void(QByteArray&)> damage;  // the remembered list as the next start finds it
+        QStringList tokensSent;                   // empty: no remembered login is offered
+    } cases[] = {
+        {"ended during the call", End::DuringTheCall, [](QByteArray&) {}, {newToken}},
+        {"ended while the lost answer is told", End::AtTheBox, [](QByteArray&) {}, {newToken}},
+        {"a kept entry that is no token", End::AtTheBox,
+         [](QByteArray&) {
+             Table list = ReadLoginList();
+             list(0, 4) = QStringLiteral("damaged ") + list(0, 4);
+             ASSERT_EQ(WriteTableFileOrError(list, LoginListPath(), QStringLiteral("LoginList")), 0);
+         },
+         {newToken}},
+        {"the list gone", End::AtTheBox, [](QByteArray&) { QFile::remove(LoginListPath()); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        emulator().server().store().find(demo.name)->digest = Md5Hex(demo.password);
+        QFile::remove(LoginListPath());
+        ResetAllState();
+        login(demo.name, demo.password, true);
+        ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
+        prompts.clear();
+        QByteArray left;
+        {
+            EndsAtTheBox seen(prompts, left);
+            frm修改密码 change;
+            change.show();
+            change.txtOldPsw->setText(demo.password);
+            change.txtNewPsw1->setText(next);
+            change.txtNewPsw2->setText(next);
+            emulator().endServiceDuring(QStringLiteral("EditPsw"));
+            // The list as it stands while the call waits for its answer.
+            QByteArray duringCall;
+            QTimer during;
+            QObject::connect(&during, &QTimer::timeout, [&] {
+                if (duringCall.isEmpty() && change.picNetToService->isVisible())
+                    duringCall = testsupport::readFile(LoginListPath());
+            });
+            during.start(1);
+            change.cmdOK->click();
+            during.stop();
+            emulator().serviceBack();
+            if (c.end == End::DuringTheCall) left = duringCall;
+        }
+        ASSERT_EQ(prompts.messages(), QStringList{ChangeUnconfirmedMessage(QStringLiteral("EditPsw"))});
+        ASSERT_FALSE(left.isEmpty());
+
+        // The run ends there: the next start finds the list as it was left.
+        closeWindows();
+        ResetAllState();
+        testsupport::writeFile(LoginListPath(), left);
+        c.damage(left);
+        if (HasFatalFailure()) return;
+        prompts.clear();
+        emulator().clearCalls();
+        frmLogin* w = open();
+        if (c.tokensSent.isEmpty()) {
+            EXPECT_TRUE(frmLogin::labSavePaw.isEmpty());
+            EXPECT_FALSE(w->cheSavePsw->isChecked());
+            login(demo.name, next, true);
+        } else {
+            ASSERT_EQ(w->cobUser->currentText(), demo.name);
+            EXPECT_EQ(frmLogin::labSavePaw, oldToken);
+            w->cmdLogin_Click();
+        }
+        ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
+        EXPECT_FALSE(prompts.messages().contains(QStringLiteral("用户名或密码错误！"))) << prompts.messages().join("|").toStdString();
+        QStringList sent;
+        for (const auto& call : emulator().calls(QStringLiteral("LoginSoftV2"))) sent << call.args.value(1);
+        EXPECT_EQ(sent, c.tokensSent.isEmpty() ? QStringList{newToken} : c.tokensSent);
+        EXPECT_EQ(RememberedTokensToTry(demo.name), QStringList{newToken});
+        closeWindows();
+    }
+}
+
 TEST_F(LoginWindowTest, TypingDropsTheTokenAndATypedNameFillsNothing) {
     StoreLoginEntry(demo.name, LoginToken(demo.password), "www1");
     StoreLoginEntry("other", QString(), "www2");

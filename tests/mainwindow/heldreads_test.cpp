@@ -6,16 +6,24 @@
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
+#include "albums/imageservice.h"
 #include "albums/loadalbumlist.h"
 #include "blogs/bloglist.h"
+#include "celleditor/cellapply.h"
 #include "blogs/microbloglist.h"
 #include "emulator/demosite.h"
 #include "emulator/memberstore.h"
+#include "foundation/changecall.h"
 #include "foundation/servicecall.h"
+#include "platform/serviceconfig.h"
 #include "login/loginrun.h"
 #include "mainwindow/commands.h"
 #include "platform/paths.h"
+#include "site/publishsite.h"
 #include "site/sitemodel.h"
+#include "siteoptions/colorsettings.h"
+#include "siteoptions/musicsettings.h"
+#include "siteoptions/prefaceeditor.h"
 #include "state/albumsstate.h"
 #include "state/loginstate.h"
 #include "state/sitestate.h"
@@ -35,7 +43,7 @@ namespace heldreads {
 // One list or window that reads from the service.
 struct Place {
     const char* name;
-    bool emu::Hold::*part;  // the part of the member's records it reads
+    bool emu::Hold::*part;  // the part of the member's records it reads; none: it opens whatever is held
     QString list;           // as the held wording names it
     // Opens or reads it; true when it shows the member's things.
     std::function<bool()> act;
@@ -116,7 +124,8 @@ protected:
                  commands.cmdSetHomePhoto_Click();
                  return homeChoices.contains(emu::kDemoHomeAlbum);
              }},
-            {"首页相册: the site's own choice", &emu::Hold::page, settings,
+            // The settings, held with the page, open to be looked at (their apply says they are held).
+            {"首页相册: the site's own choice", nullptr, settings,
              [this] {
                  homeText.clear();
                  commands.cmdSetHomePhoto_Click();
@@ -156,10 +165,10 @@ protected:
                  list.grdBlogList_Click(1, bloglist::kEditColumn);
                  return writerOpened;
              }},
-            {"the cell editor's settings", &emu::Hold::page, settings,
+            {"the cell editor's settings", nullptr, settings,
              [this] { return opens("cellEditor", [this] { commands.cmdEdit_Click(0); }) && CellRecord.value(3) == SiteSettings(LocalColumn, 1); }},
-            {"颜色设置", &emu::Hold::page, settings, [this] { return opens("colorDialog", [this] { commands.cmdEdit_Click(35); }); }},
-            {"背景音乐", &emu::Hold::page, settings, [this] { return opens("musicEditor", [this] { commands.cmdSetMusic_Click(); }); }},
+            {"颜色设置", nullptr, settings, [this] { return opens("colorDialog", [this] { commands.cmdEdit_Click(35); }); }},
+            {"背景音乐", nullptr, settings, [this] { return opens("musicEditor", [this] { commands.cmdSetMusic_Click(); }); }},
         };
     }
 
@@ -210,7 +219,7 @@ TEST_F(HeldReads, OnlyThePartAtFaultIsToldHeldAndEveryOtherPartIsShown) {
             const bool shown = place.act();
             const QStringList told = prompts.messages();
             const QString heldWording = HeldReadMessage(place.list);
-            if (place.part == p.part) {
+            if (place.part && place.part == p.part) {
                 EXPECT_TRUE(told.contains(heldWording)) << told.join(QLatin1Char('|')).toStdString();
                 EXPECT_FALSE(shown);
             } else {
@@ -219,7 +228,7 @@ TEST_F(HeldReads, OnlyThePartAtFaultIsToldHeldAndEveryOtherPartIsShown) {
             }
             // Nothing else is told: no numbered error, no failure that asks for a new login.
             for (const QString& text : told)
-                EXPECT_TRUE(text.startsWith(QStringLiteral("服务器上您的")) && text.endsWith(kHeldByOperator) && p.part) << text.toStdString();
+                EXPECT_TRUE(text.startsWith(QStringLiteral("服务器上您的")) && text.endsWith(HeldByOperator()) && p.part) << text.toStdString();
         }
     }
     hold(nullptr);
@@ -248,15 +257,134 @@ TEST_F(HeldReads, AHeldAlbumListWithNoneInHandOpensNoAlbumWindow) {
     EXPECT_TRUE(ListsHomeAlbum(AlbumList));
 }
 
+// A member whose page the service holds logs in and is told it may look but not save: every
+// settings editor opens on the settings (above), and each apply says the settings are held, in the
+// wording naming them, before anything is changed, uploaded or sent: the cell, the preface, a
+// colour, the music, the home page's album and the whole site's publish.
+TEST_F(HeldReads, APageHeldMembersSettingsApplyIsToldHeldAndChangesNothing) {
+    hold(&emu::Hold::page);
+    logIn();
+    ASSERT_TRUE(SiteSettingsHeld);
+    const QString told = ChangesHeldMessage({QStringLiteral("SiteInfo")});
+    EXPECT_EQ(told, QStringLiteral("服务器上您的网站设置需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + HeldByOperator());
+    const auto wait = [] {};
+    const struct {
+        const char* apply;
+        std::function<bool()> act;  // true when it went on as applied
+    } applies[] = {
+        {"区域设置 应用",
+         [] {
+             CellTextStyle style;
+             CellEditorView view;
+             LoadCellRecord(3);
+             return ApplyCell(CellEditorSnapshot{}, style, view);
+         }},
+        {"卷首语设置 应用",
+         [] {
+             LoadCellRecord(10);
+             PrefaceEditorController preface;
+             return preface.cmdOK_Click();
+         }},
+        {"颜色设置 应用",
+         [&] {
+             ColorSettingsController color;
+             color.view.showWait = wait;
+             color.view.hideWait = wait;
+             return color.ApplyColorSetting() != PublishOutcome::Failed;
+         }},
+        {"背景音乐 应用",
+         [&] {
+             MusicSettingsController music;
+             music.view.controls = [] { return MusicControls{}; };
+             music.view.showWait = wait;
+             music.view.hideWait = wait;
+             return music.ApplyMusicSettings() != PublishOutcome::Failed;
+         }},
+        {"首页相册 保存",
+         [this] {
+             commands.view.homeAlbumText = [] { return QStringLiteral("旅行"); };
+             DialogState = 0;
+             commands.cmdSaveHomeAlbum_Click();
+             return DialogState == 99;
+         }},
+        {"应用到网站中", [] { return PublishSiteSettings(PublishVariant{}) != PublishOutcome::Failed; }},
+    };
+    const auto settings = [] {
+        QList<QStringList> columns;
+        for (int c = 0; c < 4; ++c) columns << SiteSettings.column(c);
+        return columns;
+    };
+    const QList<QStringList> before = settings();
+    for (const auto& a : applies) {
+        SCOPED_TRACE(a.apply);
+        prompts.clear();
+        emulator().clearCalls();
+        EXPECT_FALSE(a.act());
+        EXPECT_EQ(prompts.messages(), QStringList{told});
+        EXPECT_EQ(settings(), before);
+        for (const char* method : {"UploadWebsite2", "UploadFile01"})
+            EXPECT_TRUE(emulator().calls(QString::fromLatin1(method)).isEmpty()) << method;
+    }
+    hold(nullptr);
+}
+
+// Every kind of hold met by an open session: a change and a read of the album list. Each wording
+// names the part the service holds, from the refusal itself: a record held after the login names
+// the account (the album list it could not read is whole), a held album log names the list, and a
+// part held elsewhere leaves the list read as ever; a change names what is held, never only
+// "your account". Each ends with whom to ask and the page that says how.
+TEST_F(HeldReads, EveryHeldWordingNamesThePartThatIsHeld) {
+    const QString lead = QStringLiteral("服务器上您的"), checked = QStringLiteral("需要管理员核对（这不是您的操作有误），核对完成前");
+    const struct {
+        const char* what;
+        bool emu::Hold::*part;
+        QString change;     // the words of the refused change
+        QString albumRead;  // empty: the list is read
+    } kinds[] = {
+        {"the record", &emu::Hold::record, lead + QStringLiteral("帐户信息") + checked + QStringLiteral("不能保存您的更改。"),
+         lead + QStringLiteral("帐户信息") + checked + QStringLiteral("不能读取您的相册列表。")},
+        {"the page", &emu::Hold::page, lead + QStringLiteral("网站设置") + checked + QStringLiteral("不能保存您的更改。"), QString()},
+        {"the album log", &emu::Hold::albums, lead + QStringLiteral("相册") + checked + QStringLiteral("不能保存您的更改。"),
+         lead + QStringLiteral("相册列表") + checked + QStringLiteral("不能读取。")},
+        {"the posts log", &emu::Hold::posts, lead + QStringLiteral("博客和微博") + checked + QStringLiteral("不能保存您的更改。"), QString()},
+        {"the domain claim", &emu::Hold::domain, lead + QStringLiteral("域名") + checked + QStringLiteral("不能保存您的更改。"), QString()},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        hold(nullptr);
+        logIn();
+        ASSERT_EQ(CurrentUserName, demo.name);
+        // Held after the login, as a restart of the service on an older file holds it.
+        hold(k.part);
+        prompts.clear();
+        ChangeCall creation;
+        EXPECT_FALSE(BuildAlbumOnService(creation, QStringLiteral("新相册"), [] {}, [] {}));
+        frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+        EXPECT_EQ(LoadAlbumList(), k.albumRead.isEmpty());
+        QStringList told{k.change + HeldByOperator()};
+        if (!k.albumRead.isEmpty()) told << k.albumRead + HeldByOperator();
+        EXPECT_EQ(prompts.messages(), told);
+        EXPECT_EQ(member().album(QStringLiteral("新相册")), nullptr);
+    }
+    hold(nullptr);
+}
+
 // The held wordings, each naming what is held, that the service's operator is putting it right
-// (waiting does not) and whom to ask; never telling the member to try again later.
+// (waiting does not), whom to ask and where that page is; never telling the member to try again
+// later. A refusal that names no part (an older service) says "your account's data".
 TEST(HeldReadWording, NamesWhatIsHeldAndWhomToAsk) {
-    const QString tail = QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。");
-    EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表")),
+    const QString tail = QStringLiteral("服务器已将此事交给服务器管理员处理，等待并不能解决，请您与服务器管理员联系。\r\r服务器管理员的联系方式见：\rhttp://") +
+                         serviceconfig::current().hostName(ServiceHost::Account) + QStringLiteral("/help/contact.aspx");
+    EXPECT_EQ(HeldByOperator(), tail);
+    EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表"), {}),
               QStringLiteral("服务器上您的微博列表需要管理员核对（这不是您的操作有误），核对完成前不能读取。") + tail);
+    EXPECT_EQ(HeldReadMessage(QStringLiteral("微博列表"), {QStringLiteral("LoginBackInfo"), QStringLiteral("BlogInfo")}),
+              QStringLiteral("服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能读取您的微博列表。") + tail);
     EXPECT_EQ(HeldLoginMessage(), QStringLiteral("服务器上您的帐户信息需要管理员核对（这不是您的操作有误），核对完成前不能登录。") + tail);
-    EXPECT_EQ(kChangesHeldMessage,
+    EXPECT_EQ(ChangesHeldMessage({}),
               QStringLiteral("服务器上您帐户的资料需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + tail);
+    EXPECT_EQ(ChangesHeldMessage({QStringLiteral("BlogInfo"), QStringLiteral("DirInfo"), QStringLiteral("Unknown")}),
+              QStringLiteral("服务器上您的相册、博客和微博需要管理员核对（这不是您的操作有误），核对完成前不能保存您的更改。") + tail);
     EXPECT_EQ(LostDomainMessage(QStringLiteral("mysite")),
               QStringLiteral("您帐户记录的域名“mysite”已由另一位会员先行注册，现在不属于您（这不是您的操作有误），核对完成前不能保存您的更改。") + tail);
     EXPECT_EQ(HeldPartsMessage({QStringLiteral("DirInfo"), QStringLiteral("BlogInfo")}, QString()),
@@ -266,8 +394,19 @@ TEST(HeldReadWording, NamesWhatIsHeldAndWhomToAsk) {
                   QStringLiteral("\r\r您的网站上显示的是您最近发布的网页，比这里显示的网站设置新。\r\r") + LostDomainMessage(QStringLiteral("mysite")));
     EXPECT_EQ(HeldPartsMessage({}, QStringLiteral("mysite")), LostDomainMessage(QStringLiteral("mysite")));
     EXPECT_EQ(HeldPartsMessage({}, QString()), QString());
-    for (const QString& text : {HeldReadMessage(QStringLiteral("相册列表")), HeldLoginMessage(), kChangesHeldMessage})
+    for (const QString& text : {HeldReadMessage(QStringLiteral("相册列表")), HeldLoginMessage(), ChangesHeldMessage()})
         EXPECT_FALSE(text.contains(QStringLiteral("稍后"))) << text.toStdString();
+    // The parts a refusal names.
+    const struct {
+        QString reply;
+        QStringList parts;
+    } replies[] = {{QStringLiteral("Error_0030"), {}},
+                   {QStringLiteral("Error_0030_"), {}},
+                   {QStringLiteral("Error_0030_DirInfo"), {QStringLiteral("DirInfo")}},
+                   {QStringLiteral("Error_0030_LoginBackInfo,SiteInfo"), {QStringLiteral("LoginBackInfo"), QStringLiteral("SiteInfo")}},
+                   {QStringLiteral("Error_00301"), {}},
+                   {QStringLiteral("Error_0003"), {}}};
+    for (const auto& r : replies) EXPECT_EQ(HeldPartsOfReply(r.reply), r.parts) << r.reply.toStdString();
     EXPECT_TRUE(ReadHeld(kError_0030));
     EXPECT_FALSE(ReadHeld(kError_0003));
 }

@@ -3,6 +3,7 @@
 #include "foundation/cachefiles.h"
 #include "foundation/cipher.h"
 #include "foundation/diskrefusal.h"
+#include "foundation/servicecall.h"
 #include "foundation/settings.h"
 #include "foundation/shareddata.h"
 #include "platform/heldfiles.h"
@@ -31,6 +32,9 @@
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+// What the service last said it holds, kept by foundation/servicecall.cpp for the held wordings.
+void ForgetHeldPartsNoted();
 
 namespace {
 
@@ -213,6 +217,8 @@ std::vector<Piece> everyPiece() {
          },
          QString()},
 
+        {"servicecall.heldPartsNoted", &ForgetHeldPartsNoted, [] { NoteHeld(kError_0030 + QStringLiteral("_DirInfo")); },
+         [] { return HeldPartsNoted().join(QLatin1Char(',')); }, QString()},
         {"programend.Ended", &programend::Reset,
          [] {
              programend::SetHandler([] {});  // observe End instead of stopping the test program

@@ -358,8 +358,9 @@ TEST(UploadFailureText, EachReplyItsSentence) {
         {QStringLiteral("文件不存在，上传失败！"), true, QStringLiteral("前景文件不存在，前景上传失败！")},
         {QStringLiteral("不支持此文件类型上传。"), false, QStringLiteral("不支持此背景文件类型上传，背景上传失败。")},
         // A held member's change: the one wording every change is told in, for either part.
-        {QStringLiteral("Error_0030"), true, kChangesHeldMessage},
-        {QStringLiteral("Error_0030"), false, kChangesHeldMessage},
+        {QStringLiteral("Error_0030"), true, ChangesHeldMessage({})},
+        {QStringLiteral("Error_0030"), false, ChangesHeldMessage({})},
+        {QStringLiteral("Error_0030_SiteInfo"), true, ChangesHeldMessage({QStringLiteral("SiteInfo")})},
         {QStringLiteral("error_0001"), false, unexpectedBackground},
         {QStringLiteral("Error_00010"), false, unexpectedBackground},
         {QStringLiteral("Error_0006"), false, unexpectedBackground},

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include "foundation/hooks.h"
 #include "platform/paths.h"
 #include "platform/serviceconfig.h"
 #include "platform/statereset.h"
@@ -73,9 +74,18 @@ void DataRootTest::SetUp() {
     serviceconfig::reload();
     // Every subsystem's module state back to its start, so one test never sees another's member.
     ResetAllState();
+    // A service page the program opens in its web window is noted, not shown.
+    OpenedAddresses().clear();
+    hooks::showServicePage = [](const QString& address) { OpenedAddresses() << address; };
+}
+
+QStringList& OpenedAddresses() {
+    static QStringList addresses;
+    return addresses;
 }
 
 void DataRootTest::TearDown() {
+    hooks::showServicePage = nullptr;
     ResetAllState();
     if (processRoot()) paths::SetDataRoot(processRoot()->path());
     serviceconfig::reload();

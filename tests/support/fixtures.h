@@ -109,6 +109,9 @@ protected:
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+// The service pages the program opened in its web window during the test (a DataRootTest notes
+// them through hooks::showServicePage instead of showing them).
+QStringList& OpenedAddresses();
 // The names of the files in a folder, hidden ones included, sorted: shows a stray temporary.
 QStringList filesIn(const QString& folder);
 // Compares bytes and, on a difference, reports the first differing line ("\r" or "\n" ends lines).

@@ -855,7 +855,7 @@ void SiteWindow::Timer1_Timer() {
         placeBrowsersInBoxes();
         // What the service holds of the member, said once, before anything else is asked of it.
         if (const QString held = HeldPartsMessage(HeldParts, LostDomainClaim); !held.isEmpty())
-            MsgBox(held, vbInformation, QStringLiteral("提示"));
+            TellHeldOfferingContact(held);
         if (SitePageNewer) MsgBox(kNewerPageMessage, vbInformation, QStringLiteral("提示"));
         const ExpiryNotice notice = CheckSpaceExpiry(CurrentUserName, LoginField(20), LoginField(3),
                                                      serviceconfig::current().hostName(ServiceHost::Main));
