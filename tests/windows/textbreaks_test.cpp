@@ -252,4 +252,18 @@ TEST_F(StripPages, TheBrowserBreaksEachPageBetweenWords) {
     }
 }
 
+// The warning before every upload run, as the member sees it: its text one label broken between
+// words ("截屏" and "保持" whole), nothing cut.
+TEST(TextBreaks, TheUploadWarningShowsWholeWords) {
+    ScreenshotWarningWindow warning;
+    warning.show();
+    ASSERT_TRUE(testsupport::WaitForFramedWindow(&warning));
+    testsupport::KeepScreenshot(&warning);
+    const QString shown = warning.Label2->text();
+    for (const char* word : {"截屏", "保持", "上传"})
+        EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')).count(QString::fromUtf8(word)), shown.count(QString::fromUtf8(word)))
+            << word << " broken in: " << shown.toStdString();
+    EXPECT_EQ(testsupport::WindowProblems(&warning).join(QLatin1Char('\n')).toStdString(), "");
+}
+
 }  // namespace
