@@ -7,6 +7,10 @@
 #   the tests' own client (tests/support/outsideparty.h), anywhere in src/. A client made without the
 #   key does not compile (tests/layercheck/doorbad, compilecheck.py); a class of either name defined
 #   elsewhere would make the key, and a client that sends a change below the door, compile;
+# - a top-level window moved by the program's own code (window->move, this->move, window()->move)
+#   outside the room rule (platform/ui/roomrule.cpp): a window asks the rule for its kind of place
+#   (platform/ui/roomrule.h), which places it by the frame the window manager draws and keeps it
+#   within the screen;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
@@ -121,6 +125,10 @@ foreach(f ${sources})
            AND (line MATCHES "(^|[^A-Za-z0-9_])OutsideParty([^A-Za-z0-9_]|$)"
                 OR (NOT f STREQUAL "src/foundation/servicecall.cpp" AND line MATCHES "(^|[^A-Za-z0-9_])ServiceDoor([^A-Za-z0-9_]|$)")))
             report("${f}:${first}" "${line}" "a SOAP client's key made below the change door of foundation/servicecall")
+        endif()
+        if(f MATCHES "^src/" AND NOT f STREQUAL "src/platform/ui/roomrule.cpp"
+           AND line MATCHES "(^|[^A-Za-z0-9_])(window|this|window[ \t]*\\([ \t]*\\))[ \t]*->[ \t]*move[ \t]*\\(")
+            report("${f}:${first}" "${line}" "a window placed by its own sum, not by the kind it asks the room rule for")
         endif()
         if(f MATCHES "^tests/" AND line MATCHES "(^|[^A-Za-z0-9_])Q(VERIFY|VERIFY2|COMPARE|TRY_[A-Z_]+|FAIL|SKIP|EXPECT_FAIL|VERIFY_THROWS_[A-Z_]+|VERIFY_EXCEPTION_THROWN|COMPARE_[A-Z]+)[ \t]*(\\(|$)")
             report("${f}:${first}" "${line}" "a QtTest check, which fails no GoogleTest test")

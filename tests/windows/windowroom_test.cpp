@@ -316,9 +316,13 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
 
 // Where windows open, on planted owners: a dialog and a message box (which sizes itself as it
 // shows) centred over their owner, also when shown again after the owner moved; one without an
-// owner over the screen's room; one higher than the room held to it and centred all the same; one
-// too near the screen's corner moved only as far as the room makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
-// a dialog left away from its owner's centre.
+// owner over the screen's room; one asking for the screen's room over it, whatever its owner; one
+// beside its command and one with its top centred at a spot, also where the spot lies so near the
+// screen's edge that the room moves them; one higher than the room held to it and centred all the
+// same; one too near the screen's corner moved only as far as the room makes it, touching its
+// edges; a dialog its code placed keeps its place. And the check, which reads each window's kind
+// from its placement, finds a window its own code placed and windows standing off their kind's
+// place.
 TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window opens where a window manager frames it";
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
@@ -370,6 +374,52 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              return out;
          }},
         {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
+        {"a dialog asking for the screen's room",
+         [&] {
+             moveOwner(room.topLeft());
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenOverScreen(d);
+             return opened(d);
+         }},
+        {"a dialog beside its command",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, room.topLeft() + QPoint(120, 90));
+             return opened(d);
+         }},
+        {"a dialog beside a command at the screen's right edge",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, QPoint(room.right() - 100, room.top() + 90));
+             return opened(d);
+         }},
+        {"a dialog with its top centred at a spot",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return opened(d);
+         }},
+        // Its width comes as it shows: the spot holds its frame's top centre, as drawn.
+        {"a dialog with its top centred at a spot, laid out as it shows",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             auto* layout = new QVBoxLayout(d);
+             auto* wide = new QWidget(d);
+             wide->setMinimumSize(520, 260);
+             layout->addWidget(wide);
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return opened(d);
+         }},
+        {"a dialog with its top centred at a spot under the screen's foot",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, QPoint(room.left() + 10, room.bottom() - 20));
+             QStringList out = opened(d);
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (frame.left() != room.left() || frame.bottom() != room.bottom())
+                 out << QStringLiteral("the frame stands at %1,%2, not in the room's lower left corner").arg(frame.x()).arg(frame.y());
+             return out;
+         }},
         // Held to the room's height as it opens: still centred over its owner, not left where the
         // hold moved it.
         {"a dialog asking for more than the room's height", [&] { return opened(dialog(&owner, {300, room.height() * 2})); }},
@@ -407,13 +457,55 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
             if (w != &owner && w->isVisible()) w->close();
     }
 
-    // Planted: a dialog its code left away from its owner's centre and the screen's edges.
-    QDialog* left = dialog(&owner, {300, 200});
-    left->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
-    const QStringList found = opened(left);
-    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
-    left->close();
+    // Planted: a dialog its own code placed by its own sum, and dialogs its code moved off the place
+    // of the kind they asked for once they showed, away from the screen's edges.
+    const auto movedAfter = [&](QDialog* d, QPoint by) {
+        d->show();
+        EXPECT_TRUE(WaitForFramedWindow(d));
+        const QRect frame = windowgeometry::FrameGeometry(d);
+        d->move(d->pos() + by);
+        EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(d).topLeft(), frame.topLeft() + by);
+        return PlaceProblems(d);
+    };
+    const struct Planted {
+        const char* name;
+        std::function<QStringList()> run;
+        QStringList found;
+    } planted[] = {
+        {"a dialog its code moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             d->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
+             return opened(d);
+         },
+         {QStringLiteral("opens where its own code moved it")}},
+        {"a dialog over its owner, moved",
+         [&] { return movedAfter(dialog(&owner, {300, 200}), QPoint(-60, -50)); },
+         {QStringLiteral("left of its owner"), QStringLiteral("above its owner")}},
+        {"a dialog beside its command, moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, room.topLeft() + QPoint(120, 90));
+             return movedAfter(d, QPoint(40, 0));
+         },
+         {QStringLiteral("right of the spot beside its command")}},
+        {"a dialog with its top centred at a spot, moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return movedAfter(d, QPoint(0, 30));
+         },
+         {QStringLiteral("below the spot its frame's top is centred at")}},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        moveOwner(room.topLeft() + QPoint(300, 200));
+        const QStringList found = p.run();
+        EXPECT_EQ(found.size(), p.found.size()) << found.join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < std::min(found.size(), p.found.size()); ++i) EXPECT_TRUE(found[i].contains(p.found[i])) << found[i].toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &owner && w->isVisible()) w->close();
+    }
 }
 
 // The window system's clock of the notches turned here (milliseconds).

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace windowgeometry {
 
@@ -152,6 +153,7 @@ void Placement::ask(PlaceKind kind, QPoint at) {
         m_window->move(at);
         moveIntoRoom();
     }
+    if (kind == PlaceKind::BelowSpot) placeBelowSpot();
 }
 
 namespace {
@@ -179,11 +181,24 @@ void Placement::placeCentred(bool overOwner) {
     const QScreen* screen = owner && owner->screen() ? owner->screen() : m_window->screen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    const QMargins f = frame();
-    const QSize outer = m_window->size().grownBy(f);
+    const QSize outer = m_window->size().grownBy(frame());
     // A maximised owner fills the room, whatever frame the window system reports while it gets there.
     const QPoint centre = owner && !SizedByManager(owner) ? FrameGeometry(owner).center() : room.center();
-    QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
+    placeFrame(QPoint(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2), room);
+}
+
+// Its frame's top centred at its spot, then moved only as far as it must to lie within the room.
+void Placement::placeBelowSpot() {
+    const QScreen* screen = m_window->screen();
+    if (!screen) return;
+    const QSize outer = m_window->size().grownBy(frame());
+    placeFrame(QPoint(m_at.x() - (outer.width() - 1) / 2, m_at.y()), screen->availableGeometry());
+}
+
+// Its frame's corner at, moved only as far as it must to lie within room.
+void Placement::placeFrame(QPoint at, const QRect& room) {
+    const QMargins f = frame();
+    const QSize outer = m_window->size().grownBy(f);
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
     // Moved by its client area: a window's position holds its frame only once it has one.
@@ -204,6 +219,9 @@ void Placement::placeByKind() {
         moveIntoRoom();
         m_placedBy = frame();
         m_placedAt = m_window->geometry().topLeft();
+        break;
+    case PlaceKind::BelowSpot:
+        placeBelowSpot();
         break;
     case PlaceKind::WhereItStands:
         moveIntoRoom();
@@ -259,6 +277,8 @@ void Placement::opened() {
     fitRoom();
     placeByKind();
     m_opening = true;
+    m_putBacks = 0;
+    hearNativeState();
     // The frame drawn by the time it is on the screen; and where the window manager mapped it,
     // which may be its own place for a window as large as the room (openbox's corner), put back.
     WhenOnScreen(m_window, [this] {
@@ -269,7 +289,22 @@ void Placement::opened() {
     });
 }
 
-void Placement::restored() { hold(true); }
+void Placement::restored() {
+    hearNativeState();
+    hold(true);
+}
+
+// A change of state the program asked for reaches the widget at once, but the window system's own
+// report of it (the native window no longer maximised) comes later and reaches no widget: until
+// then the window counts as sized by the manager, and the new size and place it then stands at
+// were held by nobody (a window restored from maximised by the manager to a place of its own, as
+// large as the room, stood past the screen's edge).
+void Placement::hearNativeState() {
+    QWindow* native = m_window->windowHandle();
+    if (m_hearsNativeState || !native) return;
+    m_hearsNativeState = true;
+    connect(native, &QWindow::windowStateChanged, this, [this] { changed(true); });
+}
 
 void Placement::workedIn() { m_opening = false; }
 
@@ -287,7 +322,30 @@ void Placement::changed(bool place) {
         const bool placeIt = m_holdPending.value_or(false);
         m_holdPending.reset();
         hold(placeIt);
+        putBack();
     });
+}
+
+void Placement::movedBySystem() {
+    m_movedBySystem = true;
+    changed(false);
+}
+
+// A window as large as its room, still opening, that the window manager moved from where the rule
+// placed it is put back: openbox maps such a window, and may move it again as it frames it, at a
+// place of its own (the screen's corner) after the program placed it, in its own time. A few times
+// in one opening at most, so a manager that insists on its place is not fought for ever (a member
+// dragging the window before working in it keeps it where it was dragged after that).
+void Placement::putBack() {
+    constexpr int kMostPutBacks = 3;
+    const bool moved = std::exchange(m_movedBySystem, false);
+    if (!moved || !m_opening || !m_placedAt || !m_window->isVisible() || SizedByManager(m_window) || !HeldScreen(m_window) ||
+        m_window->geometry().topLeft() == *m_placedAt || m_putBacks >= kMostPutBacks)
+        return;
+    const QSize bound = RoomFor(m_window);
+    if (m_window->width() < bound.width() && m_window->height() < bound.height()) return;
+    ++m_putBacks;
+    placeByKind();
 }
 
 namespace {
@@ -299,6 +357,7 @@ void Ask(QWidget* window, PlaceKind kind, QPoint at = {}) {
 void OpenOverOwner(QWidget* window) { Ask(window, PlaceKind::OverOwner); }
 void OpenOverScreen(QWidget* window) { Ask(window, PlaceKind::OverScreen); }
 void OpenBeside(QWidget* window, QPoint at) { Ask(window, PlaceKind::BesideCommand, at); }
+void OpenBelow(QWidget* window, QPoint topCentre) { Ask(window, PlaceKind::BelowSpot, topCentre); }
 
 void KeepWithinRoom(QWidget* window) {
     if (Placement* p = Placement::of(window)) p->hold(true);
@@ -359,7 +418,10 @@ protected:
             if (Placement* p = Placement::of(w)) {
                 if (e->type() == QEvent::Resize) p->resized();
                 // Where the member puts a window is the member's; its frame, now known, may take room.
-                p->changed(e->type() != QEvent::Move);
+                if (e->type() == QEvent::Move && e->spontaneous())
+                    p->movedBySystem();
+                else
+                    p->changed(e->type() != QEvent::Move);
             }
             break;
         default:
