@@ -380,7 +380,7 @@ namespace {
 constexpr int kPlacePx = 4;
 
 QString Side(Qt::Orientation o, int offBy) {
-    if (o == Qt::Horizontal) return offBy < 0 ? QStringLiteral("left") : QStringLiteral("right");
+    if (o == Qt::Horizontal) return offBy < 0 ? QStringLiteral("left of") : QStringLiteral("right of");
     return offBy < 0 ? QStringLiteral("above") : QStringLiteral("below");
 }
 
@@ -437,7 +437,7 @@ QStringList PlaceProblems(const QWidget* window) {
         // Moved into the room: right or down off a near edge it touches, left or up off a far one.
         constexpr int kTouchPx = 2;
         if ((offBy > 0 && std::abs(nearEdge - roomNear) <= kTouchPx) || (offBy < 0 && std::abs(farEdge - roomFar) <= kTouchPx)) return;
-        out << QStringLiteral("%1 opens with its frame at %2, %3 px %4 of %5, touching no edge of the screen's room %6")
+        out << QStringLiteral("%1 opens with its frame at %2, %3 px %4 %5, touching no edge of the screen's room %6")
                    .arg(window->windowTitle(), RectText(frame))
                    .arg(std::abs(offBy))
                    .arg(Side(o, offBy), place, RectText(room));

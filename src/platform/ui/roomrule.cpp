@@ -149,11 +149,9 @@ QMargins Placement::frame() const { return FrameEstimate(m_window); }
 void Placement::ask(PlaceKind kind, QPoint at) {
     m_asked = kind;
     m_at = at;
-    if (kind == PlaceKind::BesideCommand) {
-        m_window->move(at);
-        moveIntoRoom();
-    }
-    if (kind == PlaceKind::BelowSpot) placeBelowSpot();
+    // A window not shown yet is placed as it shows: moved before, it would take the spot for its
+    // frame's or its client area's corner as the window system pleases.
+    if (m_window->isVisible()) placeByKind();
 }
 
 namespace {
@@ -187,12 +185,13 @@ void Placement::placeCentred(bool overOwner) {
     placeFrame(QPoint(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2), room);
 }
 
-// Its frame's top centred at its spot, then moved only as far as it must to lie within the room.
-void Placement::placeBelowSpot() {
+// Its frame's corner (beside a command) or its frame's top centre (below a spot) at its spot, then
+// moved only as far as it must to lie within the room.
+void Placement::placeAtSpot() {
     const QScreen* screen = m_window->screen();
     if (!screen) return;
-    const QSize outer = m_window->size().grownBy(frame());
-    placeFrame(QPoint(m_at.x() - (outer.width() - 1) / 2, m_at.y()), screen->availableGeometry());
+    const int width = m_window->size().grownBy(frame()).width();
+    placeFrame(kind() == PlaceKind::BelowSpot ? QPoint(m_at.x() - (width - 1) / 2, m_at.y()) : m_at, screen->availableGeometry());
 }
 
 // Its frame's corner at, moved only as far as it must to lie within room.
@@ -215,13 +214,8 @@ void Placement::placeByKind() {
         placeCentred(kind() == PlaceKind::OverOwner);
         break;
     case PlaceKind::BesideCommand:
-        m_window->move(m_at);
-        moveIntoRoom();
-        m_placedBy = frame();
-        m_placedAt = m_window->geometry().topLeft();
-        break;
     case PlaceKind::BelowSpot:
-        placeBelowSpot();
+        placeAtSpot();
         break;
     case PlaceKind::WhereItStands:
         moveIntoRoom();

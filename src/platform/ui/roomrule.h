@@ -45,7 +45,7 @@ QRect FrameGeometry(const QWidget* window);
 enum class PlaceKind {
     OverOwner,      // its frame centred over its owner's (over the screen's room without a shown one)
     OverScreen,     // its frame centred over the screen's room, whatever its owner
-    BesideCommand,  // at the spot beside the command that opened it, as its design puts it
+    BesideCommand,  // its frame's corner at the spot beside the command that opened it, as its design puts it
     BelowSpot,      // its frame's top centred at a spot: below another window's top, centred across it
     WhereItStands,  // where its code moved it before it first showed
 };
@@ -76,8 +76,8 @@ public:
     QPoint spot() const { return m_at; }
 
     // Asks for the kind of place the window opens at; at, for BesideCommand, the spot (on the
-    // screen) its client area's corner goes to, for BelowSpot the one its frame's top centre goes
-    // to; a window asking for a spot goes there at once.
+    // screen) its frame's corner goes to, for BelowSpot the one its frame's top centre goes to. A
+    // shown window goes there at once; one not shown yet as it shows.
     void ask(PlaceKind kind, QPoint at = {});
 
     // The rule's steps, as the window's events come.
@@ -96,7 +96,7 @@ private:
     bool fitRoom();
     void placeByKind();
     void placeCentred(bool overOwner);
-    void placeBelowSpot();
+    void placeAtSpot();
     void placeFrame(QPoint at, const QRect& room);
     void moveIntoRoom();
 
@@ -122,11 +122,11 @@ private:
 // Asks for window's kind of place (Placement::ask).
 void OpenOverOwner(QWidget* window);
 void OpenOverScreen(QWidget* window);
-// Moves window at once to the spot beside its command (its client area's corner, on the screen),
-// kept within the screen's room by its frame, and opens it there each time.
+// Opens window each time with its frame's corner at the spot beside its command (on the screen),
+// kept within the screen's room by its frame.
 void OpenBeside(QWidget* window, QPoint at);
-// Moves window at once, and opens it each time, with its frame's top centre at topCentre (on the
-// screen), kept within the screen's room by its frame.
+// Opens window each time with its frame's top centre at topCentre (on the screen), kept within the
+// screen's room by its frame.
 void OpenBelow(QWidget* window, QPoint topCentre);
 
 // Moves a shown window, its frame as the window system tells it, back within its screen's room
