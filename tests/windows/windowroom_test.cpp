@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QImage>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -51,6 +52,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -506,6 +508,117 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != &owner && w->isVisible()) w->close();
     }
+}
+
+// Hands each event of a watched object to a function, for as long as it lives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, std::function<void(QEvent*)> seen) : m_seen(std::move(seen)) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        m_seen(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_seen;
+};
+
+// The window manager's own moves and sizes of a window as large as the room, which it makes in its
+// own time: one moved by the manager while it opens (openbox maps such a window at the screen's
+// corner, after the rule placed it) goes back over its owner, a few times at most, so a manager
+// that insists keeps its place; one smaller than the room stays where the manager put it, as where
+// the member dragged it; and one the manager restores from maximised to a place of its own, as
+// wide as the room, is held within the screen at the height asked for.
+TEST(RoomRule, AWindowAsLargeAsTheRoomStandsWhereItsKindPutsItWhateverTheWindowManagerDoesMeanwhile) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "the window manager moves the windows on xcb";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("主窗口"));
+    owner.resize(600, 400);
+    owner.move(room.left() + 300, room.top() + 100);
+    owner.show();
+    ASSERT_TRUE(WaitForFramedWindow(&owner));
+    const auto opened = [&](int height) {
+        auto* d = new QDialog(&owner);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowTitle(QStringLiteral("对话框"));
+        d->resize(300, height);
+        d->show();
+        EXPECT_TRUE(WaitForFramedWindow(d));
+        return d;
+    };
+    // The manager moves the window's frame to at, as openbox does on its own.
+    const auto managerMoves = [](QWidget* w, QPoint at) {
+        const int code = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(w->winId()),
+                                                                       QString::number(at.x()), QString::number(at.y())});
+        EXPECT_EQ(code, 0) << "xdotool windowmove";
+    };
+    const QPoint corner = room.topLeft();
+    const struct Case {
+        const char* name;
+        int height;        // the room's height and more: held to the room
+        bool firstBack;    // whether the manager's first move is put back
+    } cases[] = {
+        {"as tall as the room", room.height() * 2, true},
+        {"smaller than the room", 200, false},
+    };
+    // A manager that moves the window again and again keeps it within a few moves.
+    constexpr int kMostMoves = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog* d = opened(c.height);
+        const QPoint place = windowgeometry::FrameGeometry(d).topLeft();
+        ASSERT_EQ(PlaceProblems(d).join(QLatin1Char('\n')).toStdString(), "");
+        ASSERT_NE(place, corner);
+        // Where the window system first moved it away from its place since the manager's last move:
+        // its frame, and its client area as the program then knew it.
+        std::optional<std::pair<QPoint, QPoint>> heard;
+        EventSpy spy(d, [&](QEvent* e) {
+            const QPoint frame = windowgeometry::FrameGeometry(d).topLeft();
+            if (e->type() == QEvent::Move && e->spontaneous() && frame != place && !heard) heard = std::pair(frame, d->geometry().topLeft());
+        });
+        bool stayed = false;
+        for (int move = 1; move <= kMostMoves && !stayed; ++move) {
+            // Each to a spot of its own, so that each is a move the window system tells.
+            heard.reset();
+            managerMoves(d, corner + QPoint(move - 1, 0));
+            ASSERT_EVENTUALLY(heard.has_value()) << "the manager's move " << move;
+            // Once the turns that would put it back have passed: the program asked for its place
+            // again, or for none.
+            bool turned = false;
+            QTimer::singleShot(0, d, [&] { QTimer::singleShot(0, d, [&] { turned = true; }); });
+            ASSERT_EVENTUALLY(turned);
+            stayed = d->geometry().topLeft() == heard->second;
+            if (move == 1) {
+                EXPECT_EQ(!stayed, c.firstBack) << "the manager's first move";
+            }
+            if (!stayed) {
+                EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(d).topLeft(), place) << "the manager's move " << move;
+            }
+        }
+        EXPECT_TRUE(stayed) << "put back after each of " << kMostMoves << " moves of the manager";
+        d->close();
+    }
+
+    // Opened maximised, then restored and made as wide as the room, a little lower than the screen.
+    auto* d = new QDialog(&owner);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(QStringLiteral("对话框"));
+    d->resize(300, 200);
+    d->setWindowState(Qt::WindowMaximized);
+    d->show();
+    ASSERT_TRUE(WaitForFramedWindow(d));
+    EXPECT_EVENTUALLY(d->windowHandle()->windowStates() & Qt::WindowMaximized);
+    const int asked = windowgeometry::RoomFor(d).height() - 150;
+    d->setWindowState(Qt::WindowNoState);
+    d->resize(windowgeometry::RoomFor(d).width(), asked);
+    EXPECT_EVENTUALLY(room.contains(windowgeometry::FrameGeometry(d)) && d->height() == asked)
+        << "the frame " << windowgeometry::FrameGeometry(d).x() << "," << windowgeometry::FrameGeometry(d).y() << " "
+        << windowgeometry::FrameGeometry(d).width() << "x" << windowgeometry::FrameGeometry(d).height() << ", " << d->height()
+        << " px high, asked " << asked;
+    d->close();
 }
 
 // The window system's clock of the notches turned here (milliseconds).

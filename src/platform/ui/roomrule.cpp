@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <utility>
@@ -300,7 +301,35 @@ void Placement::hearNativeState() {
     connect(native, &QWindow::windowStateChanged, this, [this] { changed(true); });
 }
 
-void Placement::workedIn() { m_opening = false; }
+void Placement::workedIn() {
+    m_opening = false;
+    m_leftManaged = false;
+    m_sizeAsked.reset();
+}
+
+void Placement::leftManagedSize() {
+    m_leftManaged = true;
+    m_sizeAsked.reset();
+    m_sizeReasks = 0;
+}
+
+void Placement::sizedByProgram() {
+    if (m_leftManaged && m_window->isVisible()) m_sizeAsked = m_window->size();
+}
+
+// The program took the window out of maximised and asked for a size: openbox restores the size the
+// window had before it was maximised in its own time, and may do so after the size asked (the
+// window stood at its old height, never the one asked). The size asked is asked again, a few times
+// at most, until the member works in the window.
+void Placement::sizedBySystem() {
+    constexpr int kMostReasks = 3;
+    if (!m_sizeAsked || SizedByManager(m_window) || m_window->size() == *m_sizeAsked || m_sizeReasks >= kMostReasks) return;
+    ++m_sizeReasks;
+    const QSize asked = m_sizeAsked->boundedTo(RoomFor(m_window));
+    QTimer::singleShot(0, this, [this, asked] {
+        if (m_sizeAsked && !SizedByManager(m_window) && m_window->size() != asked) m_window->resize(asked);
+    });
+}
 
 void Placement::resized() {
     if (m_opening && !SizedByManager(m_window)) placeByKind();
@@ -410,7 +439,13 @@ protected:
         case QEvent::WindowStateChange:
         case QEvent::ScreenChangeInternal:
             if (Placement* p = Placement::of(w)) {
-                if (e->type() == QEvent::Resize) p->resized();
+                if (e->type() == QEvent::WindowStateChange && !e->spontaneous() && w->isVisible() && !SizedByManager(w) &&
+                    (static_cast<QWindowStateChangeEvent*>(e)->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    p->leftManagedSize();
+                if (e->type() == QEvent::Resize) {
+                    p->resized();
+                    e->spontaneous() ? p->sizedBySystem() : p->sizedByProgram();
+                }
                 // Where the member puts a window is the member's; its frame, now known, may take room.
                 if (e->type() == QEvent::Move && e->spontaneous())
                     p->movedBySystem();

@@ -87,6 +87,9 @@ public:
     void resized();                // placed again while opening
     void changed(bool place);      // held (and placed when place) once the events of the moment have come
     void movedBySystem();          // moved by the window system: a window that fills its room put back
+    void leftManagedSize();        // the program took it out of maximised (or full screen)
+    void sizedByProgram();         // resized by the program: after leaving maximised, the size it asks
+    void sizedBySystem();          // resized by the window system: the size asked on leaving maximised kept
     void hold(bool place);         // no larger than its room and, when place, moved within it
     void learnFrame();             // the frame drawn, taken for the next window of its kind
 
@@ -115,6 +118,11 @@ private:
     int m_putBacks = 0;
     // Its native window's state changes heard: the window system tells them in its own time.
     bool m_hearsNativeState = false;
+    // The size the program asked for since it took the window out of maximised, which the window
+    // manager's restoring of its own size may come after; and how often it was asked again.
+    bool m_leftManaged = false;
+    std::optional<QSize> m_sizeAsked;
+    int m_sizeReasks = 0;
     void hearNativeState();
     void putBack();
 };
