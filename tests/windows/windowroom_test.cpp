@@ -570,27 +570,27 @@ TEST(RoomRule, AWindowAsLargeAsTheRoomStandsWhereItsKindPutsItWhateverTheWindowM
         SCOPED_TRACE(c.name);
         QDialog* d = opened(c.height);
         const QPoint place = windowgeometry::FrameGeometry(d).topLeft();
+        // Where the program puts its client area back at.
+        const QPoint placedClient = d->geometry().topLeft();
         ASSERT_EQ(PlaceProblems(d).join(QLatin1Char('\n')).toStdString(), "");
         ASSERT_NE(place, corner);
-        // Where the window system first moved it away from its place since the manager's last move:
-        // its frame, and its client area as the program then knew it.
-        std::optional<std::pair<QPoint, QPoint>> heard;
+        // Whether the window system moved it away from its place since the manager's last move.
+        bool heard = false;
         EventSpy spy(d, [&](QEvent* e) {
-            const QPoint frame = windowgeometry::FrameGeometry(d).topLeft();
-            if (e->type() == QEvent::Move && e->spontaneous() && frame != place && !heard) heard = std::pair(frame, d->geometry().topLeft());
+            if (e->type() == QEvent::Move && e->spontaneous() && windowgeometry::FrameGeometry(d).topLeft() != place) heard = true;
         });
         bool stayed = false;
         for (int move = 1; move <= kMostMoves && !stayed; ++move) {
             // Each to a spot of its own, so that each is a move the window system tells.
-            heard.reset();
+            heard = false;
             managerMoves(d, corner + QPoint(move - 1, 0));
-            ASSERT_EVENTUALLY(heard.has_value()) << "the manager's move " << move;
+            ASSERT_EVENTUALLY(heard) << "the manager's move " << move;
             // Once the turns that would put it back have passed: the program asked for its place
-            // again, or for none.
+            // again (its client area there at once), or for none.
             bool turned = false;
             QTimer::singleShot(0, d, [&] { QTimer::singleShot(0, d, [&] { turned = true; }); });
             ASSERT_EVENTUALLY(turned);
-            stayed = d->geometry().topLeft() == heard->second;
+            stayed = d->geometry().topLeft() != placedClient;
             if (move == 1) {
                 EXPECT_EQ(!stayed, c.firstBack) << "the manager's first move";
             }
