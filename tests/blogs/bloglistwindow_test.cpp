@@ -6,10 +6,14 @@
 
 #include "blogs/ui/bloglistwindow.h"
 #include "blogs/ui/blogwriterwindow.h"
+#include "blogs/ui/microbloglistwindow.h"
 #include "emulator/memberstore.h"
 #include "foundation/shareddata.h"
+#include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/hookcheck.h"
+#include "platform/twips.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/windowgeometry.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 #include "support/waitsaid.h"
@@ -67,6 +71,37 @@ TEST_F(BlogListWindowTest, LoadShowsTheRangeAndTheGrid) {
     const int free = w.grdBlogList->maximumViewportSize().width() - w.grdBlogList->horizontalHeader()->length();
     EXPECT_LE(free, w.grdBlogList->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     EXPECT_GE(free, 0);
+}
+
+// The blog writer, the blog list and the micro-blog list ask the room rule to open with their
+// frame's top 1500 twips below the main window's top, centred across it: the rule places them by
+// the frame the window manager draws, which their own code cannot know before they show.
+TEST_F(BlogListWindowTest, EachBlogWindowAsksToOpenBelowTheMainWindowsTopCentredAcrossIt) {
+    MainWindowGeometry main;
+    main.left = 1500;
+    main.top = 600;
+    main.width = 12000;
+    mainwindowseam::geometryProvider = [main] { return main; };
+    const QPoint spot(twips::ToPixels(1500 + 6000), twips::ToPixels(600 + 1500));
+    const auto asked = [&](QWidget* w) {
+        const windowgeometry::Placement* placement = windowgeometry::Placement::find(w);
+        ASSERT_TRUE(placement) << w->windowTitle().toStdString();
+        EXPECT_EQ(placement->kind(), windowgeometry::PlaceKind::BelowSpot) << w->windowTitle().toStdString();
+        EXPECT_EQ(placement->spot(), spot) << w->windowTitle().toStdString();
+    };
+    {
+        BlogListWindow w(nullptr, QDate(2025, 3, 1));
+        asked(&w);
+    }
+    {
+        MicroBlogListWindow w(nullptr, QDate(2025, 3, 1));
+        asked(&w);
+    }
+    {
+        BlogWriterWindow w;
+        asked(&w);
+    }
+    mainwindowseam::geometryProvider = nullptr;
 }
 
 TEST_F(BlogListWindowTest, EditOpensTheWriterInEditModeAndItsPublicationRewritesTheRow) {

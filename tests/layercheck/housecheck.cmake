@@ -10,6 +10,10 @@
 # - a name the preprocessor builds from pieces (##) in src/: it could spell either name unread;
 # - a class named ChangeCall defined in src/ outside foundation/changecall.h: it would make the
 #   send's pass (ChangeSend), which only the change look-up hands to a send's call;
+# - a top-level window moved by the program's own code (window->move, this->move, window()->move)
+#   outside the room rule (platform/ui/roomrule.cpp): a window asks the rule for its kind of place
+#   (platform/ui/roomrule.h), which places it by the frame the window manager draws and keeps it
+#   within the screen;
 # - a QtTest check (QVERIFY, QCOMPARE, QTRY_…, QFAIL, QSKIP…) in a test: outside QTest::qExec it
 #   only prints and returns, so it fails no GoogleTest test; tests/support/eventually.h waits;
 # - a wait in a test checked as a bare bool with no message (ASSERT_TRUE(WaitUntil(…)),
@@ -131,6 +135,10 @@ foreach(f ${sources})
         endif()
         if(f MATCHES "^src/" AND line MATCHES "##")
             report("${f}:${first}" "${line}" "a name the preprocessor builds from pieces, which no check can read")
+        endif()
+        if(f MATCHES "^src/" AND NOT f STREQUAL "src/platform/ui/roomrule.cpp"
+           AND line MATCHES "(^|[^A-Za-z0-9_])(window|this|window[ \t]*\\([ \t]*\\))[ \t]*->[ \t]*move[ \t]*\\(")
+            report("${f}:${first}" "${line}" "a window placed by its own sum, not by the kind it asks the room rule for")
         endif()
         if(f MATCHES "^tests/" AND line MATCHES "(^|[^A-Za-z0-9_])Q(VERIFY|VERIFY2|COMPARE|TRY_[A-Z_]+|FAIL|SKIP|EXPECT_FAIL|VERIFY_THROWS_[A-Z_]+|VERIFY_EXCEPTION_THROWN|COMPARE_[A-Z]+)[ \t]*(\\(|$)")
             report("${f}:${first}" "${line}" "a QtTest check, which fails no GoogleTest test")

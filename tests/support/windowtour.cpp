@@ -375,30 +375,14 @@ QStringList SpreadProblems(const QWidget* window) {
 
 namespace {
 
-// Windows that open where a rule of their own puts them: the axes on which it centres them, over
-// their owner or over the screen's room.
-struct OwnPlace {
-    QString title;
-    Qt::Orientations centred;
-    bool overScreen = false;
-};
-const OwnPlace kOwnPlaces[] = {
-    // Beside the main window's member-information button.
-    {QStringLiteral("基本信息设置"), {}},
-    // 1500 twips below the main window's top, centred across it.
-    {QStringLiteral("编写博客(Blog)"), Qt::Horizontal},
-    {QStringLiteral("博客维护"), Qt::Horizontal},
-    {QStringLiteral("微博维护"), Qt::Horizontal},
-    // Centred on the screen.
-    {QStringLiteral("图像管理"), Qt::Horizontal | Qt::Vertical, true},
-    {QStringLiteral("修改图片描述信息"), Qt::Horizontal | Qt::Vertical, true},
-    {QStringLiteral("图片预览"), Qt::Horizontal | Qt::Vertical, true},
-    {QStringLiteral("上传文件"), Qt::Horizontal | Qt::Vertical, true},
-};
+// How far a frame may lie off its place: halves of odd sizes and a frame a pixel or two other than
+// the usual one.
+constexpr int kPlacePx = 4;
 
-// How far a frame's centre may lie off its owner's: halves of odd sizes and a frame a pixel or two
-// other than the usual one.
-constexpr int kCentrePx = 4;
+QString Side(Qt::Orientation o, int offBy) {
+    if (o == Qt::Horizontal) return offBy < 0 ? QStringLiteral("left of") : QStringLiteral("right of");
+    return offBy < 0 ? QStringLiteral("above") : QStringLiteral("below");
+}
 
 }  // namespace
 
@@ -411,35 +395,52 @@ QStringList PlaceProblems(const QWidget* window) {
         (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || (window->windowFlags() & Qt::FramelessWindowHint) ||
         qobject_cast<const QMessageBox*>(window))
         return {};
-    Qt::Orientations centred = Qt::Horizontal | Qt::Vertical;
-    bool overScreen = false;
-    for (const OwnPlace& own : kOwnPlaces)
-        if (own.title == window->windowTitle()) {
-            centred = own.centred;
-            overScreen = own.overScreen;
-        }
-    const QWidget* owner = window->parentWidget() && !overScreen ? window->parentWidget()->window() : nullptr;
-    if (owner && !owner->isVisible()) owner = nullptr;
-    const QRect room = screen->availableGeometry();
     // The frame as the window system tells it, once the window manager has drawn it (a title bar).
     WaitForFramedWindow(const_cast<QWidget*>(window));
+    const windowgeometry::Placement* placement = windowgeometry::Placement::find(window);
+    if (!placement) return {window->windowTitle() + QStringLiteral(" opened without the room rule's placement")};
+    const windowgeometry::PlaceKind kind = placement->kind();
+    // Its own code moved it before it showed: a place of its own sum, which the room rule keeps
+    // only within the screen.
+    if (kind == windowgeometry::PlaceKind::WhereItStands)
+        return {window->windowTitle() + QStringLiteral(" opens where its own code moved it, at %1, asking the room rule for no kind of place")
+                                            .arg(RectText(windowgeometry::FrameGeometry(window)))};
+    const QRect room = screen->availableGeometry();
     const QRect frame = windowgeometry::FrameGeometry(window);
+    const QWidget* owner = kind == windowgeometry::PlaceKind::OverOwner && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible()) owner = nullptr;
     const QRect over = owner ? windowgeometry::FrameGeometry(owner) : room;
-    const QPoint off = frame.center() - over.center();
+    // How far it stands off its place on each axis, and what its place is, in words.
+    QPoint off;
+    QString place;
+    switch (kind) {
+    case windowgeometry::PlaceKind::OverOwner:
+    case windowgeometry::PlaceKind::OverScreen:
+        off = frame.center() - over.center();
+        place = QStringLiteral("%1's centre (%2)")
+                    .arg(owner ? QStringLiteral("its owner \"%1\"").arg(owner->windowTitle()) : QStringLiteral("the screen's room"), RectText(over));
+        break;
+    case windowgeometry::PlaceKind::BesideCommand:
+        off = frame.topLeft() - placement->spot();
+        place = QStringLiteral("the spot beside its command (%1,%2)").arg(placement->spot().x()).arg(placement->spot().y());
+        break;
+    case windowgeometry::PlaceKind::BelowSpot:
+        off = QPoint(frame.center().x() - placement->spot().x(), frame.top() - placement->spot().y());
+        place = QStringLiteral("the spot its frame's top is centred at (%1,%2)").arg(placement->spot().x()).arg(placement->spot().y());
+        break;
+    case windowgeometry::PlaceKind::WhereItStands:
+        break;
+    }
     QStringList out;
     const auto axis = [&](Qt::Orientation o, int offBy, int nearEdge, int roomNear, int farEdge, int roomFar) {
-        if (!(centred & o) || std::abs(offBy) <= kCentrePx) return;
+        if (std::abs(offBy) <= kPlacePx) return;
         // Moved into the room: right or down off a near edge it touches, left or up off a far one.
         constexpr int kTouchPx = 2;
         if ((offBy > 0 && std::abs(nearEdge - roomNear) <= kTouchPx) || (offBy < 0 && std::abs(farEdge - roomFar) <= kTouchPx)) return;
-        out << QStringLiteral("%1 opens with its frame at %2, its centre %3 px %4 of %5's centre (%6), touching no edge of the "
-                              "screen's room %7")
+        out << QStringLiteral("%1 opens with its frame at %2, %3 px %4 %5, touching no edge of the screen's room %6")
                    .arg(window->windowTitle(), RectText(frame))
                    .arg(std::abs(offBy))
-                   .arg(o == Qt::Horizontal ? (offBy < 0 ? QStringLiteral("left") : QStringLiteral("right"))
-                                            : (offBy < 0 ? QStringLiteral("above") : QStringLiteral("below")),
-                        owner ? QStringLiteral("its owner \"%1\"").arg(owner->windowTitle()) : QStringLiteral("the screen's room"),
-                        RectText(over), RectText(room));
+                   .arg(Side(o, offBy), place, RectText(room));
     };
     axis(Qt::Horizontal, off.x(), frame.left(), room.left(), frame.right(), room.right());
     axis(Qt::Vertical, off.y(), frame.top(), room.top(), frame.bottom(), room.bottom());

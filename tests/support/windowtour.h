@@ -68,12 +68,12 @@ QList<const QWidget*> FloatingBoxes(const QWidget* window);
 // names, and the window off its screen; each line starts with the window's title.
 QStringList WindowProblems(const QWidget* window);
 
-// On a member's kind of display (xcb), one line when a window just opened does not stand where it
-// belongs: its frame centred over its owner's (over the screen's room for a window without one),
-// or moved from there only as far as the screen's room made it, so touching the edge it was moved
-// to. The windows that place themselves by a rule of their own (beside their command, below the
-// main window's top) are held to the axis it centres them on. Elsewhere nothing: no window manager
-// frames a window.
+// On a member's kind of display (xcb), one line when a window just opened does not stand at the
+// place of the kind it asked the room rule for (read from the window's placement): its frame
+// centred over its owner's or over the screen's room, at the spot beside its command, or its top
+// centred at its spot; or moved from there only as far as the screen's room made it, so touching
+// the edge it was moved to. A window its own code moved before it showed, asking for no kind, is
+// named too. Elsewhere nothing: no window manager frames a window.
 QStringList PlaceProblems(const QWidget* window);
 // One line for each large panel of a maximised (or full-screen) window that stands at the window's
 // left with much more room beside it on the right than on the left: design-wide content in a frame

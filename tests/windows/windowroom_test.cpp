@@ -43,6 +43,7 @@
 #include <QRadioButton>
 #include <QImage>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -51,6 +52,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -316,9 +318,13 @@ TEST(RoomRule, AWindowAskingForMoreThanTheRoomIsHeldWithinItAndItsBodyScrolls) {
 
 // Where windows open, on planted owners: a dialog and a message box (which sizes itself as it
 // shows) centred over their owner, also when shown again after the owner moved; one without an
-// owner over the screen's room; one higher than the room held to it and centred all the same; one
-// too near the screen's corner moved only as far as the room makes it, touching its edges; a dialog its code placed keeps its place. And the check itself finds
-// a dialog left away from its owner's centre.
+// owner over the screen's room; one asking for the screen's room over it, whatever its owner; one
+// beside its command and one with its top centred at a spot, also where the spot lies so near the
+// screen's edge that the room moves them; one higher than the room held to it and centred all the
+// same; one too near the screen's corner moved only as far as the room makes it, touching its
+// edges; a dialog its code placed keeps its place. And the check, which reads each window's kind
+// from its placement, finds a window its own code placed and windows standing off their kind's
+// place.
 TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window opens where a window manager frames it";
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
@@ -370,6 +376,52 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
              return out;
          }},
         {"a window without an owner", [&] { return opened(dialog(nullptr, {300, 200})); }},
+        {"a dialog asking for the screen's room",
+         [&] {
+             moveOwner(room.topLeft());
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenOverScreen(d);
+             return opened(d);
+         }},
+        {"a dialog beside its command",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, room.topLeft() + QPoint(120, 90));
+             return opened(d);
+         }},
+        {"a dialog beside a command at the screen's right edge",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, QPoint(room.right() - 100, room.top() + 90));
+             return opened(d);
+         }},
+        {"a dialog with its top centred at a spot",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return opened(d);
+         }},
+        // Its width comes as it shows: the spot holds its frame's top centre, as drawn.
+        {"a dialog with its top centred at a spot, laid out as it shows",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             auto* layout = new QVBoxLayout(d);
+             auto* wide = new QWidget(d);
+             wide->setMinimumSize(520, 260);
+             layout->addWidget(wide);
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return opened(d);
+         }},
+        {"a dialog with its top centred at a spot under the screen's foot",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, QPoint(room.left() + 10, room.bottom() - 20));
+             QStringList out = opened(d);
+             const QRect frame = windowgeometry::FrameGeometry(d);
+             if (frame.left() != room.left() || frame.bottom() != room.bottom())
+                 out << QStringLiteral("the frame stands at %1,%2, not in the room's lower left corner").arg(frame.x()).arg(frame.y());
+             return out;
+         }},
         // Held to the room's height as it opens: still centred over its owner, not left where the
         // hold moved it.
         {"a dialog asking for more than the room's height", [&] { return opened(dialog(&owner, {300, room.height() * 2})); }},
@@ -407,13 +459,166 @@ TEST(RoomRule, AWindowOpensCentredOverItsOwnerAndMovesOnlyAsFarAsTheRoomMakesIt)
             if (w != &owner && w->isVisible()) w->close();
     }
 
-    // Planted: a dialog its code left away from its owner's centre and the screen's edges.
-    QDialog* left = dialog(&owner, {300, 200});
-    left->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
-    const QStringList found = opened(left);
-    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(found[0].contains(QStringLiteral("left of its owner"))) << found[0].toStdString();
-    left->close();
+    // Planted: a dialog its own code placed by its own sum, and dialogs its code moved off the place
+    // of the kind they asked for once they showed, away from the screen's edges.
+    const auto movedAfter = [&](QDialog* d, QPoint by) {
+        d->show();
+        EXPECT_TRUE(WaitForFramedWindow(d));
+        const QRect frame = windowgeometry::FrameGeometry(d);
+        d->move(d->pos() + by);
+        EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(d).topLeft(), frame.topLeft() + by);
+        return PlaceProblems(d);
+    };
+    const struct Planted {
+        const char* name;
+        std::function<QStringList()> run;
+        QStringList found;
+    } planted[] = {
+        {"a dialog its code moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             d->move(windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(10, 10));
+             return opened(d);
+         },
+         {QStringLiteral("opens where its own code moved it")}},
+        {"a dialog over its owner, moved",
+         [&] { return movedAfter(dialog(&owner, {300, 200}), QPoint(-60, -50)); },
+         {QStringLiteral("left of its owner"), QStringLiteral("above its owner")}},
+        {"a dialog beside its command, moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBeside(d, room.topLeft() + QPoint(120, 90));
+             return movedAfter(d, QPoint(40, 0));
+         },
+         {QStringLiteral("right of the spot beside its command")}},
+        {"a dialog with its top centred at a spot, moved",
+         [&] {
+             QDialog* d = dialog(&owner, {300, 200});
+             windowgeometry::OpenBelow(d, windowgeometry::FrameGeometry(&owner).topLeft() + QPoint(300, 100));
+             return movedAfter(d, QPoint(0, 30));
+         },
+         {QStringLiteral("below the spot its frame's top is centred at")}},
+    };
+    for (const Planted& p : planted) {
+        SCOPED_TRACE(p.name);
+        moveOwner(room.topLeft() + QPoint(300, 200));
+        const QStringList found = p.run();
+        EXPECT_EQ(found.size(), p.found.size()) << found.join(QLatin1Char('\n')).toStdString();
+        for (int i = 0; i < std::min(found.size(), p.found.size()); ++i) EXPECT_TRUE(found[i].contains(p.found[i])) << found[i].toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &owner && w->isVisible()) w->close();
+    }
+}
+
+// Hands each event of a watched object to a function, for as long as it lives.
+class EventSpy : public QObject {
+public:
+    EventSpy(QObject* watched, std::function<void(QEvent*)> seen) : m_seen(std::move(seen)) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        m_seen(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_seen;
+};
+
+// The window manager's own moves and sizes of a window as large as the room, which it makes in its
+// own time: one moved by the manager while it opens (openbox maps such a window at the screen's
+// corner, after the rule placed it) goes back over its owner, a few times at most, so a manager
+// that insists keeps its place; one smaller than the room stays where the manager put it, as where
+// the member dragged it; and one the manager restores from maximised to a place of its own, as
+// wide as the room, is held within the screen at the height asked for.
+TEST(RoomRule, AWindowAsLargeAsTheRoomStandsWhereItsKindPutsItWhateverTheWindowManagerDoesMeanwhile) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "the window manager moves the windows on xcb";
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("主窗口"));
+    owner.resize(600, 400);
+    owner.move(room.left() + 300, room.top() + 100);
+    owner.show();
+    ASSERT_TRUE(WaitForFramedWindow(&owner));
+    const auto opened = [&](int height) {
+        auto* d = new QDialog(&owner);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowTitle(QStringLiteral("对话框"));
+        d->resize(300, height);
+        d->show();
+        EXPECT_TRUE(WaitForFramedWindow(d));
+        return d;
+    };
+    // The manager moves the window's frame to at, as openbox does on its own.
+    const auto managerMoves = [](QWidget* w, QPoint at) {
+        const int code = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(w->winId()),
+                                                                       QString::number(at.x()), QString::number(at.y())});
+        EXPECT_EQ(code, 0) << "xdotool windowmove";
+    };
+    const QPoint corner = room.topLeft();
+    const struct Case {
+        const char* name;
+        int height;        // the room's height and more: held to the room
+        bool firstBack;    // whether the manager's first move is put back
+    } cases[] = {
+        {"as tall as the room", room.height() * 2, true},
+        {"smaller than the room", 200, false},
+    };
+    // A manager that moves the window again and again keeps it within a few moves.
+    constexpr int kMostMoves = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog* d = opened(c.height);
+        const QPoint place = windowgeometry::FrameGeometry(d).topLeft();
+        // Where the program puts its client area back at.
+        const QPoint placedClient = d->geometry().topLeft();
+        ASSERT_EQ(PlaceProblems(d).join(QLatin1Char('\n')).toStdString(), "");
+        ASSERT_NE(place, corner);
+        // Whether the window system moved it away from its place since the manager's last move.
+        bool heard = false;
+        EventSpy spy(d, [&](QEvent* e) {
+            if (e->type() == QEvent::Move && e->spontaneous() && windowgeometry::FrameGeometry(d).topLeft() != place) heard = true;
+        });
+        bool stayed = false;
+        for (int move = 1; move <= kMostMoves && !stayed; ++move) {
+            // Each to a spot of its own, so that each is a move the window system tells.
+            heard = false;
+            managerMoves(d, corner + QPoint(move - 1, 0));
+            ASSERT_EVENTUALLY(heard) << "the manager's move " << move;
+            // Once the turns that would put it back have passed: the program asked for its place
+            // again (its client area there at once), or for none.
+            bool turned = false;
+            QTimer::singleShot(0, d, [&] { QTimer::singleShot(0, d, [&] { turned = true; }); });
+            ASSERT_EVENTUALLY(turned);
+            stayed = d->geometry().topLeft() != placedClient;
+            if (move == 1) {
+                EXPECT_EQ(!stayed, c.firstBack) << "the manager's first move";
+            }
+            if (!stayed) {
+                EXPECT_EVENTUALLY_EQ(windowgeometry::FrameGeometry(d).topLeft(), place) << "the manager's move " << move;
+            }
+        }
+        EXPECT_TRUE(stayed) << "put back after each of " << kMostMoves << " moves of the manager";
+        d->close();
+    }
+
+    // Opened maximised, then restored and made as wide as the room, a little lower than the screen.
+    auto* d = new QDialog(&owner);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(QStringLiteral("对话框"));
+    d->resize(300, 200);
+    d->setWindowState(Qt::WindowMaximized);
+    d->show();
+    ASSERT_TRUE(WaitForFramedWindow(d));
+    EXPECT_EVENTUALLY(d->windowHandle()->windowStates() & Qt::WindowMaximized);
+    const int asked = windowgeometry::RoomFor(d).height() - 150;
+    d->setWindowState(Qt::WindowNoState);
+    d->resize(windowgeometry::RoomFor(d).width(), asked);
+    EXPECT_EVENTUALLY(room.contains(windowgeometry::FrameGeometry(d)) && d->height() == asked)
+        << "the frame " << windowgeometry::FrameGeometry(d).x() << "," << windowgeometry::FrameGeometry(d).y() << " "
+        << windowgeometry::FrameGeometry(d).width() << "x" << windowgeometry::FrameGeometry(d).height() << ", " << d->height()
+        << " px high, asked " << asked;
+    d->close();
 }
 
 // The window system's clock of the notches turned here (milliseconds).

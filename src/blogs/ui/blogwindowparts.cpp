@@ -12,11 +12,10 @@ namespace {
 constexpr int kTopBelowMainTwips = 1500;
 }
 
+// The room rule centres the window's frame, as the window manager will draw it, under the spot.
 void PlaceBelowMainWindow(QWidget* window) {
     const MainWindowGeometry main = mainwindowseam::Geometry();
-    const int ownWidth = twips::FromPixels(windowgeometry::FrameGeometry(window).width());
-    window->move(twips::ToPixels(main.left + (main.width - ownWidth) / 2.0),
-                 twips::ToPixels(main.top + kTopBelowMainTwips));
+    windowgeometry::OpenBelow(window, QPoint(twips::ToPixels(main.left + main.width / 2.0), twips::ToPixels(main.top + kTopBelowMainTwips)));
 }
 
 QLabel* MakeWaitPicture(QWidget* window, const QString& text) {

@@ -7,8 +7,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace windowgeometry {
 
@@ -148,10 +150,9 @@ QMargins Placement::frame() const { return FrameEstimate(m_window); }
 void Placement::ask(PlaceKind kind, QPoint at) {
     m_asked = kind;
     m_at = at;
-    if (kind == PlaceKind::BesideCommand) {
-        m_window->move(at);
-        moveIntoRoom();
-    }
+    // A window not shown yet is placed as it shows: moved before, it would take the spot for its
+    // frame's or its client area's corner as the window system pleases.
+    if (m_window->isVisible()) placeByKind();
 }
 
 namespace {
@@ -179,11 +180,25 @@ void Placement::placeCentred(bool overOwner) {
     const QScreen* screen = owner && owner->screen() ? owner->screen() : m_window->screen();
     if (!screen) return;
     const QRect room = screen->availableGeometry();
-    const QMargins f = frame();
-    const QSize outer = m_window->size().grownBy(f);
+    const QSize outer = m_window->size().grownBy(frame());
     // A maximised owner fills the room, whatever frame the window system reports while it gets there.
     const QPoint centre = owner && !SizedByManager(owner) ? FrameGeometry(owner).center() : room.center();
-    QPoint at(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2);
+    placeFrame(QPoint(centre.x() - (outer.width() - 1) / 2, centre.y() - (outer.height() - 1) / 2), room);
+}
+
+// Its frame's corner (beside a command) or its frame's top centre (below a spot) at its spot, then
+// moved only as far as it must to lie within the room.
+void Placement::placeAtSpot() {
+    const QScreen* screen = m_window->screen();
+    if (!screen) return;
+    const int width = m_window->size().grownBy(frame()).width();
+    placeFrame(kind() == PlaceKind::BelowSpot ? QPoint(m_at.x() - (width - 1) / 2, m_at.y()) : m_at, screen->availableGeometry());
+}
+
+// Its frame's corner at, moved only as far as it must to lie within room.
+void Placement::placeFrame(QPoint at, const QRect& room) {
+    const QMargins f = frame();
+    const QSize outer = m_window->size().grownBy(f);
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
     // Moved by its client area: a window's position holds its frame only once it has one.
@@ -200,10 +215,8 @@ void Placement::placeByKind() {
         placeCentred(kind() == PlaceKind::OverOwner);
         break;
     case PlaceKind::BesideCommand:
-        m_window->move(m_at);
-        moveIntoRoom();
-        m_placedBy = frame();
-        m_placedAt = m_window->geometry().topLeft();
+    case PlaceKind::BelowSpot:
+        placeAtSpot();
         break;
     case PlaceKind::WhereItStands:
         moveIntoRoom();
@@ -259,6 +272,8 @@ void Placement::opened() {
     fitRoom();
     placeByKind();
     m_opening = true;
+    m_putBacks = 0;
+    hearNativeState();
     // The frame drawn by the time it is on the screen; and where the window manager mapped it,
     // which may be its own place for a window as large as the room (openbox's corner), put back.
     WhenOnScreen(m_window, [this] {
@@ -269,9 +284,52 @@ void Placement::opened() {
     });
 }
 
-void Placement::restored() { hold(true); }
+void Placement::restored() {
+    hearNativeState();
+    hold(true);
+}
 
-void Placement::workedIn() { m_opening = false; }
+// A change of state the program asked for reaches the widget at once, but the window system's own
+// report of it (the native window no longer maximised) comes later and reaches no widget: until
+// then the window counts as sized by the manager, and the new size and place it then stands at
+// were held by nobody (a window restored from maximised by the manager to a place of its own, as
+// large as the room, stood past the screen's edge).
+void Placement::hearNativeState() {
+    QWindow* native = m_window->windowHandle();
+    if (m_hearsNativeState || !native) return;
+    m_hearsNativeState = true;
+    connect(native, &QWindow::windowStateChanged, this, [this] { changed(true); });
+}
+
+void Placement::workedIn() {
+    m_opening = false;
+    m_leftManaged = false;
+    m_sizeAsked.reset();
+}
+
+void Placement::leftManagedSize() {
+    m_leftManaged = true;
+    m_sizeAsked.reset();
+    m_sizeReasks = 0;
+}
+
+void Placement::sizedByProgram() {
+    if (m_leftManaged && m_window->isVisible()) m_sizeAsked = m_window->size();
+}
+
+// The program took the window out of maximised and asked for a size: openbox restores the size the
+// window had before it was maximised in its own time, and may do so after the size asked (the
+// window stood at its old height, never the one asked). The size asked is asked again, a few times
+// at most, until the member works in the window.
+void Placement::sizedBySystem() {
+    constexpr int kMostReasks = 3;
+    if (!m_sizeAsked || SizedByManager(m_window) || m_window->size() == *m_sizeAsked || m_sizeReasks >= kMostReasks) return;
+    ++m_sizeReasks;
+    const QSize asked = m_sizeAsked->boundedTo(RoomFor(m_window));
+    QTimer::singleShot(0, this, [this, asked] {
+        if (m_sizeAsked && !SizedByManager(m_window) && m_window->size() != asked) m_window->resize(asked);
+    });
+}
 
 void Placement::resized() {
     if (m_opening && !SizedByManager(m_window)) placeByKind();
@@ -287,7 +345,30 @@ void Placement::changed(bool place) {
         const bool placeIt = m_holdPending.value_or(false);
         m_holdPending.reset();
         hold(placeIt);
+        putBack();
     });
+}
+
+void Placement::movedBySystem() {
+    m_movedBySystem = true;
+    changed(false);
+}
+
+// A window as large as its room, still opening, that the window manager moved from where the rule
+// placed it is put back: openbox maps such a window, and may move it again as it frames it, at a
+// place of its own (the screen's corner) after the program placed it, in its own time. A few times
+// in one opening at most, so a manager that insists on its place is not fought for ever (a member
+// dragging the window before working in it keeps it where it was dragged after that).
+void Placement::putBack() {
+    constexpr int kMostPutBacks = 3;
+    const bool moved = std::exchange(m_movedBySystem, false);
+    if (!moved || !m_opening || !m_placedAt || !m_window->isVisible() || SizedByManager(m_window) || !HeldScreen(m_window) ||
+        m_window->geometry().topLeft() == *m_placedAt || m_putBacks >= kMostPutBacks)
+        return;
+    const QSize bound = RoomFor(m_window);
+    if (m_window->width() < bound.width() && m_window->height() < bound.height()) return;
+    ++m_putBacks;
+    placeByKind();
 }
 
 namespace {
@@ -299,6 +380,7 @@ void Ask(QWidget* window, PlaceKind kind, QPoint at = {}) {
 void OpenOverOwner(QWidget* window) { Ask(window, PlaceKind::OverOwner); }
 void OpenOverScreen(QWidget* window) { Ask(window, PlaceKind::OverScreen); }
 void OpenBeside(QWidget* window, QPoint at) { Ask(window, PlaceKind::BesideCommand, at); }
+void OpenBelow(QWidget* window, QPoint topCentre) { Ask(window, PlaceKind::BelowSpot, topCentre); }
 
 void KeepWithinRoom(QWidget* window) {
     if (Placement* p = Placement::of(window)) p->hold(true);
@@ -357,9 +439,18 @@ protected:
         case QEvent::WindowStateChange:
         case QEvent::ScreenChangeInternal:
             if (Placement* p = Placement::of(w)) {
-                if (e->type() == QEvent::Resize) p->resized();
+                if (e->type() == QEvent::WindowStateChange && !e->spontaneous() && w->isVisible() && !SizedByManager(w) &&
+                    (static_cast<QWindowStateChangeEvent*>(e)->oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                    p->leftManagedSize();
+                if (e->type() == QEvent::Resize) {
+                    p->resized();
+                    e->spontaneous() ? p->sizedBySystem() : p->sizedByProgram();
+                }
                 // Where the member puts a window is the member's; its frame, now known, may take room.
-                p->changed(e->type() != QEvent::Move);
+                if (e->type() == QEvent::Move && e->spontaneous())
+                    p->movedBySystem();
+                else
+                    p->changed(e->type() != QEvent::Move);
             }
             break;
         default:

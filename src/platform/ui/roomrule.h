@@ -45,7 +45,8 @@ QRect FrameGeometry(const QWidget* window);
 enum class PlaceKind {
     OverOwner,      // its frame centred over its owner's (over the screen's room without a shown one)
     OverScreen,     // its frame centred over the screen's room, whatever its owner
-    BesideCommand,  // at the spot beside the command that opened it, as its design puts it
+    BesideCommand,  // its frame's corner at the spot beside the command that opened it, as its design puts it
+    BelowSpot,      // its frame's top centred at a spot: below another window's top, centred across it
     WhereItStands,  // where its code moved it before it first showed
 };
 
@@ -71,9 +72,12 @@ public:
     QMargins frame() const;
     // From its showing until the member first works in it or it hides.
     bool opening() const { return m_opening; }
+    // The spot it asked for (BesideCommand, BelowSpot), on the screen.
+    QPoint spot() const { return m_at; }
 
     // Asks for the kind of place the window opens at; at, for BesideCommand, the spot (on the
-    // screen) its client area's corner goes to, where the window goes at once.
+    // screen) its frame's corner goes to, for BelowSpot the one its frame's top centre goes to. A
+    // shown window goes there at once; one not shown yet as it shows.
     void ask(PlaceKind kind, QPoint at = {});
 
     // The rule's steps, as the window's events come.
@@ -82,6 +86,10 @@ public:
     void workedIn();               // the member's first press or key, or its hiding: opening ends
     void resized();                // placed again while opening
     void changed(bool place);      // held (and placed when place) once the events of the moment have come
+    void movedBySystem();          // moved by the window system: a window that fills its room put back
+    void leftManagedSize();        // the program took it out of maximised (or full screen)
+    void sizedByProgram();         // resized by the program: after leaving maximised, the size it asks
+    void sizedBySystem();          // resized by the window system: the size asked on leaving maximised kept
     void hold(bool place);         // no larger than its room and, when place, moved within it
     void learnFrame();             // the frame drawn, taken for the next window of its kind
 
@@ -91,6 +99,8 @@ private:
     bool fitRoom();
     void placeByKind();
     void placeCentred(bool overOwner);
+    void placeAtSpot();
+    void placeFrame(QPoint at, const QRect& room);
     void moveIntoRoom();
 
     QWidget* m_window;
@@ -103,14 +113,29 @@ private:
     bool m_opening = false;
     // A hold waiting for the next turn of the event loop: whether it places too.
     std::optional<bool> m_holdPending;
+    // Moved by the window system since the last hold, and how often it was put back this opening.
+    bool m_movedBySystem = false;
+    int m_putBacks = 0;
+    // Its native window's state changes heard: the window system tells them in its own time.
+    bool m_hearsNativeState = false;
+    // The size the program asked for since it took the window out of maximised, which the window
+    // manager's restoring of its own size may come after; and how often it was asked again.
+    bool m_leftManaged = false;
+    std::optional<QSize> m_sizeAsked;
+    int m_sizeReasks = 0;
+    void hearNativeState();
+    void putBack();
 };
 
 // Asks for window's kind of place (Placement::ask).
 void OpenOverOwner(QWidget* window);
 void OpenOverScreen(QWidget* window);
-// Moves window at once to the spot beside its command (its client area's corner, on the screen),
-// kept within the screen's room by its frame, and opens it there each time.
+// Opens window each time with its frame's corner at the spot beside its command (on the screen),
+// kept within the screen's room by its frame.
 void OpenBeside(QWidget* window, QPoint at);
+// Opens window each time with its frame's top centre at topCentre (on the screen), kept within the
+// screen's room by its frame.
+void OpenBelow(QWidget* window, QPoint topCentre);
 
 // Moves a shown window, its frame as the window system tells it, back within its screen's room
 // where it reaches outside it (a window that moved itself to keep a command where it was clicked).
