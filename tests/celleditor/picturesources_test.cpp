@@ -2,6 +2,7 @@
 // what choosing a file leaves in the record, PendingPictures and the flags.
 #include <gtest/gtest.h>
 
+#include "platform/ui/labeltext.h"
 #include "celleditor/picturesources.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "celleditor/ui/picturedialogs.h"
@@ -107,7 +108,7 @@ TEST_F(PictureSources, BackgroundFileAndItsSizeDialog) {
     ModalWatcher<PictureSizeDialog> sizeDialog([&](PictureSizeDialog* d) {
         ++dialogs;
         EXPECT_EQ(d->windowTitle(), QStringLiteral("背景图片设置"));
-        EXPECT_EQ(d->Label1->text(),
+        EXPECT_EQ(labeltext::WordsShown(d->Label1),
                   QStringLiteral("您所选的图片的尺寸大小与当前设置区域的尺寸[150×150(像素)]不相符，请您选择以下的处理方式："));
         EXPECT_TRUE(d->Opt1->isChecked());
         d->Option2->setChecked(true);

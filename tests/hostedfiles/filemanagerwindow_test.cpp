@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "platform/ui/labeltext.h"
 #include "albums/albumcache.h"
 #include "blogs/ui/blogwriterwindow.h"
 #include "blogs/ui/microblogwriterwindow.h"
@@ -604,7 +605,7 @@ TEST_F(FileManagerWindowTest, AHeldFileListSaysItCannotBeReadNowOnBothTabs) {
         EXPECT_EQ(prompts.messages(), QStringList{heldWording});
         EXPECT_EQ(emulator().calls(QStringLiteral("GetDirFileInfo")).last().reply, kError_0030 + QStringLiteral("_LoginBackInfo,DirInfo"));
         EXPECT_TRUE(window.labFilesHeld->isVisibleTo(&window));
-        EXPECT_EQ(window.labFilesHeld->text(), heldWording);
+        EXPECT_EQ(labeltext::WordsShown(window.labFilesHeld), heldWording);
         for (int k = 0; k < kCellsPerPage; ++k) EXPECT_FALSE(window.picPicInfo[k]->isVisibleTo(&window)) << k;
         // Nor is the member shown how to delete files it cannot see.
         EXPECT_EQ(window.logic.HintInBox(2), 0);

@@ -29,6 +29,7 @@
 #include "mainwindow/ui/mainwindow_entry.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/ui/roomrule.h"
 #include "platform/ui/webbrowser.h"
 #include "support/emulatorfixture.h"
 #include "support/eventually.h"
@@ -447,9 +448,11 @@ TEST_F(MemberInformation, LoadShowsTheSpaceAndArrangesTheButtonsByTheRealNameNot
         EXPECT_EQ(w.labSpace->text(), "1.5M");
         EXPECT_EQ(w.labUseSpace->text(), "1.5000M");
         EXPECT_EQ(w.labDateEnd->text(), "2010-9-3");
-        // Beside the button, but no farther right than the screen holds the window and its frame.
-        const int right = w.screen()->availableGeometry().right() - 4 - w.width() + 1;
-        EXPECT_EQ(w.pos(), QPoint(std::min(twips::ToPixels(1500 + 600 + 9870 - 2000), right), twips::ToPixels(3000 + 2295)));
+        // Asks to open beside the button; the room rule keeps it on the screen as it shows.
+        const windowgeometry::Placement* placement = windowgeometry::Placement::find(&w);
+        ASSERT_NE(placement, nullptr);
+        EXPECT_EQ(placement->kind(), windowgeometry::PlaceKind::BesideCommand);
+        EXPECT_EQ(placement->spot(), QPoint(twips::ToPixels(1500 + 600 + 9870 - 2000), twips::ToPixels(3000 + 2295)));
         EXPECT_EQ(w.EditPsw->x(), twips::ToPixels(realName ? 360 : 990));
         EXPECT_EQ(w.EditUserInfo->x(), twips::ToPixels(realName ? 2100 : 3075));
         EXPECT_EQ(w.cmdRealName->isVisibleTo(&w), realName);

@@ -8,6 +8,7 @@
 
 #ifdef TAVOLIN_HAVE_EMULATOR
 
+#include "platform/ui/labeltext.h"
 #include "albums/loadalbumlist.h"
 #include "emulator/emulator.h"
 #include "emulator/servicelogic.h"
@@ -533,7 +534,7 @@ TEST_F(HeldMember, AnOpenSessionIsToldItsReadsHeldAfterARestartOnTheOlderRecord)
              const auto found = w.tvwDir->findItems(album, Qt::MatchExactly | Qt::MatchRecursive);
              ASSERT_FALSE(found.isEmpty());
              w.tvwDir_NodeClick(found.first());
-             EXPECT_EQ(w.labFilesHeld->text(), HeldReadMessage(AlbumFilesPart(album), account));
+             EXPECT_EQ(labeltext::WordsShown(w.labFilesHeld), HeldReadMessage(AlbumFilesPart(album), account));
              EXPECT_TRUE(w.labFilesHeld->isVisibleTo(&w));
              EXPECT_EQ(w.grdFile->noteShown(), HeldReadMessage(AlbumFilesPart(album), account));
              EXPECT_FALSE(w.picPicInfo[0]->isVisibleTo(&w));

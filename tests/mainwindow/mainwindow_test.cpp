@@ -1,5 +1,6 @@
 // The main window: its load for members with and without a domain, the strip's pages, the hint
 // box, scrolling, the first tick and the exit.
+#include "platform/ui/labeltext.h"
 #include "foundation/shareddata.h"
 #include "platform/eventwait.h"
 #include "foundation/htmltext.h"
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, MemberWithADomain) {
     EXPECT_GE(Twips(w.picFrame->y()), 2295);
     EXPECT_LT(windowgeometry::RectInWindow(w.picOpeMsg).bottom(), windowgeometry::RectInWindow(w.picFrame).top());
     EXPECT_EQ(w.labMsgSN->text(), QStringLiteral("10"));
-    EXPECT_EQ(w.labOpeMsg->text(),
+    EXPECT_EQ(labeltext::WordsShown(w.labOpeMsg),
               QStringLiteral("提示：\n    您可以从“网站模板库”中选择一个自己喜欢的模板，然后再进行自助设计。"));
     EXPECT_EQ(w.labOpeMsg->font().pointSize(), 10);
     // Beside the template library, over no control.

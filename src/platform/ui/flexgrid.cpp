@@ -38,7 +38,7 @@ void FlexGrid::setNote(const QString& text) {
     m_note->say(text);
 }
 
-QString FlexGrid::noteShown() const { return m_note && !m_note->isHidden() ? m_note->text() : QString(); }
+QString FlexGrid::noteShown() const { return m_note && !m_note->isHidden() ? m_note->said() : QString(); }
 
 void FlexGrid::setFormatString(const QString& format) {
     const QStringList parts = format.split(QLatin1Char('|'));

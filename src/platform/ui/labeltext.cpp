@@ -3,12 +3,19 @@
 #include "platform/linebreaking.h"
 
 #include <QEvent>
+#include <QStringList>
+#include <QVariant>
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
 
 namespace labeltext {
+
+namespace {
+// The property under which ShowBroken keeps a label's words beside the lines it made of them.
+constexpr char kWholeText[] = "tavolinWholeText";
+}  // namespace
 
 double SentenceWidth(const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(QString(linebreaking::kSentenceChars, QChar(0x4E2D)));
@@ -45,7 +52,16 @@ void ShowBroken(QLabel* label, const QString& text) {
     // Two pixels of air: the lines are measured in fractions, a label lays out whole pixels.
     const double room = std::max(1, label->width() - m.left() - m.right() - 2 * label->margin() - 2);
     label->setWordWrap(false);
-    label->setText(Break(label->font(), text, room));
+    const QString broken = Break(label->font(), text, room);
+    label->setText(broken);
+    // Kept with the lines they became, so a later setText of other words is not taken for them.
+    label->setProperty(kWholeText, QStringList{text, broken});
+}
+
+QString WordsShown(const QLabel* label) {
+    if (const auto* broken = qobject_cast<const BrokenLabel*>(label)) return broken->wholeText();
+    const QStringList kept = label->property(kWholeText).toStringList();
+    return kept.size() == 2 && kept.at(1) == label->text() ? kept.at(0) : label->text();
 }
 
 }  // namespace labeltext
@@ -72,11 +88,15 @@ QString BrokenLabel::brokenFor(int width) const {
     return labeltext::Break(font(), m_whole, room);
 }
 
-QSize BrokenLabel::sizeHint() const {
+int BrokenLabel::chosenWidth() const {
     const QMargins m = contentsMargins();
     const int extra = m.left() + m.right() + 2 * margin() + 2;
     // One sentence wide, or as wide as its widest line when that is less.
-    const int width = std::min(labeltext::WidestLine(font(), m_whole), int(std::ceil(labeltext::SentenceWidth(font())))) + extra;
+    return std::min(labeltext::WidestLine(font(), m_whole), int(std::ceil(labeltext::SentenceWidth(font())))) + extra;
+}
+
+QSize BrokenLabel::sizeHint() const {
+    const int width = chosenWidth();
     return {width, heightForWidth(width)};
 }
 
@@ -86,6 +106,9 @@ QSize BrokenLabel::minimumSizeHint() const { return sizeHint(); }
 
 int BrokenLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
+    // Asked of less than its minimum (a frame a window squeezes by its own sums), it answers for its
+    // minimum: a tower of single characters would push the window's other parts off it.
+    width = std::max(width, chosenWidth());
     return labeltext::LinesHeight(font(), brokenFor(width)) + m.top() + m.bottom() + 2 * margin();
 }
 

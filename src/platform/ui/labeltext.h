@@ -27,6 +27,8 @@ void ShowElided(QLabel* label, const QString& text);
 // a message box breaks it, for the label's width: between words, never inside one such as 上传.
 // The label wraps no more by itself; set its size first.
 void ShowBroken(QLabel* label, const QString& text);
+// The words a label shows, before any breaking into lines (a BrokenLabel's or ShowBroken's text).
+QString WordsShown(const QLabel* label);
 
 }  // namespace labeltext
 
@@ -51,6 +53,7 @@ protected:
 
 private:
     QString brokenFor(int width) const;
+    int chosenWidth() const;
     void breakAgain();
 
     QString m_whole;

@@ -13,6 +13,8 @@ public:
     ListNote(QWidget* host, const QMargins& insets, Qt::Alignment alignment = Qt::AlignCenter);
     // Shows text over the host's rows; the empty text hides the note.
     void say(const QString& text);
+    // The words said, whatever lines the room breaks them into.
+    const QString& said() const { return m_text; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
