@@ -5,6 +5,7 @@
 // way. On the screen the test runs on (ctest: offscreen and on the member's display, 1366x768 and
 // 1024x768).
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/writetextwindow.h"
 #include "foundation/settings.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <map>
@@ -96,6 +98,37 @@ QString OffScreenProblem(const QWidget* window) {
         .arg(room.y());
 }
 
+// One line when an open tutorial panel is cut at its top or its foot (its first line, its
+// picture) in a window that is lower than the screen's room: such a window takes the room for it.
+QString TutorialProblem(const QWidget* window, const QWidget* panel) {
+    if (!panel->isVisible()) return {};
+    const QRect whole = windowgeometry::RectInWindow(panel);
+    const QRect shown = windowgeometry::ShownRect(panel, window);
+    // A panel placed over its window's edge by a pixel (its border) is not cut.
+    constexpr int kEdgePx = 1;
+    if (shown.top() - whole.top() <= kEdgePx && whole.bottom() - shown.bottom() <= kEdgePx) return {};
+    // The room's height, its frame reckoned as the room rule does (a few pixels off at first).
+    constexpr int kFrameSlackPx = 4;
+    const int unused = windowgeometry::RoomFor(window).height() - window->height();
+    if (unused <= kFrameSlackPx) return {};
+    return QStringLiteral("its tutorial %1 px high at %2 shows %3 px at %4, with %5 px of the screen's room unused")
+        .arg(whole.height())
+        .arg(whole.y())
+        .arg(shown.height())
+        .arg(shown.y())
+        .arg(unused);
+}
+
+// One line when the window's body scrolls (a part of its content out of sight, its tutorial or
+// the picture written on) while the window is lower than the screen's room.
+QString BodyProblem(const QWidget* window) {
+    constexpr int kFrameSlackPx = 4;
+    const int unused = windowgeometry::RoomFor(window).height() - window->height();
+    for (const auto* body : window->findChildren<windowgeometry::ScrolledBody*>())
+        if (body->isVisible() && body->verticalScrollBar()->maximum() > 0 && unused > kFrameSlackPx)
+            return QStringLiteral("its body scrolls %1 px with %2 px of the screen's room unused").arg(body->verticalScrollBar()->maximum()).arg(unused);
+    return {};
+}
 
 }  // namespace
 
@@ -118,14 +151,15 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
             const auto look = [&](const QString& when) {
                 testsupport::WaitForSteadySize(editor);
                 // The body follows the window's new size a turn of the event loop later.
-                WaitUntil([&] { return PreviewProblem(editor).isEmpty() && OffScreenProblem(editor).isEmpty(); }, 3000);
+                WaitUntil([&] { return PreviewProblem(editor).isEmpty() && OffScreenProblem(editor).isEmpty() && TutorialProblem(editor, editor->teachpicTeach).isEmpty() && BodyProblem(editor).isEmpty(); }, 3000);
                 if (kept) {
                     WaitUntil([&] { return !editor->webView->isLoading(); }, 10000);
                     KeepScreenshot(editor);
                 }
                 const QString tutorial = editor->cmdCloseTeach->isVisible() ? QStringLiteral("tutorial open")
                                                                            : QStringLiteral("tutorial closed");
-                for (const QString& p : {PreviewProblem(editor), OffScreenProblem(editor)})
+                for (const QString& p : {PreviewProblem(editor), OffScreenProblem(editor), TutorialProblem(editor, editor->teachpicTeach),
+                                          BodyProblem(editor)})
                     if (!p.isEmpty()) problems << cell + QStringLiteral(", ") + when + QStringLiteral(" (") + tutorial + QStringLiteral("): ") + p;
             };
             EXPECT_EQ(editor->cmdCloseTeach->isVisible(), tutorialAtLoad) << cell.toStdString();
@@ -136,6 +170,45 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
             look(QStringLiteral("tutorial clicked"));
             back->click();
             look(QStringLiteral("tutorial clicked back"));
+        });
+        EXPECT_EQ(seen, 1) << cell.toStdString();
+    }
+    EXPECT_GE(row, 20) << "sizes of cell reached";
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// 在图片上写字 opened over the cell editor of each size of cell, as the editor opens it, its
+// tutorial open at the load (every other row) or closed, then clicked the other way and back: an
+// open tutorial stands whole, its picture and first line, wherever the screen has the room (at
+// 1366x768 it showed 158 px of its 210-pixel picture with 173 px of the screen unused).
+TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
+    ASSERT_TRUE(PrepareWriteTextWindow(root()));
+    QStringList problems;
+    int row = 0;
+    for (const auto& [size, button] : OneButtonEachSize(main)) {
+        const bool tutorialAtLoad = row++ % 2 == 0;
+        ASSERT_TRUE(SetUserSetting(UcsTeachWriteText, tutorialAtLoad ? QStringLiteral("0") : QStringLiteral("3")));
+        const QString cell = QStringLiteral("cell %1 (%2x%3)").arg(EditedCell(button)).arg(size.first).arg(size.second);
+        const int seen = VisitWindows([&] { main->cmdEdit.value(button)->click(); }, [&](QWidget* w) {
+            auto* editor = dynamic_cast<CellEditorWindow*>(w);
+            ASSERT_TRUE(editor);
+            WriteTextWindow d(QString::number(size.first), QString::number(size.second), editor);
+            d.show();
+            ASSERT_TRUE(WaitForFramedWindow(&d));
+            const auto look = [&](const QString& when) {
+                testsupport::WaitForSteadySize(&d);
+                WaitUntil([&] { return TutorialProblem(&d, d.teachpicTeach).isEmpty() && BodyProblem(&d).isEmpty() && OffScreenProblem(&d).isEmpty(); }, 3000);
+                if (size == std::pair(280, 210)) KeepScreenshot(&d);
+                for (const QString& p : {TutorialProblem(&d, d.teachpicTeach), BodyProblem(&d), OffScreenProblem(&d)})
+                    if (!p.isEmpty()) problems << cell + QStringLiteral(", ") + when + QStringLiteral(": ") + p;
+            };
+            EXPECT_EQ(d.cmdCloseTeach->isVisible(), tutorialAtLoad) << cell.toStdString();
+            look(QStringLiteral("opened"));
+            (tutorialAtLoad ? d.cmdCloseTeach : d.cmdOpenTeach)->click();
+            look(QStringLiteral("tutorial clicked"));
+            (tutorialAtLoad ? d.cmdOpenTeach : d.cmdCloseTeach)->click();
+            look(QStringLiteral("tutorial clicked back"));
+            d.reject();
         });
         EXPECT_EQ(seen, 1) << cell.toStdString();
     }

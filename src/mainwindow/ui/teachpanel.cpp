@@ -5,6 +5,7 @@
 #include "platform/ui/windowgeometry.h"
 
 #include <QBoxLayout>
+#include <QLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -92,6 +93,64 @@ void TeachPanel::fitWindowAtOneSize() {
             host->resize(std::min(host->width() + bar, windowgeometry::RoomFor(host).width()), host->height());
             break;
         }
+    // Opened with the window, the panel has the room the screen has for it before the window is
+    // placed: its first line and its picture stand whole. The closed size stays the window's own.
+    m_grownBy = 0;
+    if (shown) growForPanel();
+}
+
+int TeachPanel::askedHeight() {
+    QWidget* host = window();
+    // A scrolled body's content is laid out apart from the window: what it asks for with the
+    // panel shown or hidden reaches the window's layout only through the body.
+    for (auto* body : host->findChildren<windowgeometry::ScrolledBody*>()) {
+        if (QWidget* content = body->widget(); content && content->layout()) {
+            content->layout()->invalidate();
+            content->layout()->activate();
+        }
+        body->updateGeometry();
+    }
+    if (QLayout* layout = host->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    return std::min(host->sizeHint().expandedTo(host->minimumSize()).boundedTo(host->maximumSize()).height(),
+                    windowgeometry::RoomFor(host).height());
+}
+
+void TeachPanel::growForPanel() {
+    QWidget* host = window();
+    if (host->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    int grow = askedHeight() - host->height();
+    const windowgeometry::Placement* placement = windowgeometry::Placement::find(host);
+    if (host->isVisible() && !(placement && placement->opening())) {
+        // Upward only, as far as the room above goes: the command row, with the command the member
+        // just clicked, stays under the pointer. Past that the body scrolls as before. (Before the
+        // member's first press the room rule places the window again at its new size anyway.)
+        const QRect room = host->screen() ? host->screen()->availableGeometry() : QRect();
+        grow = std::min(grow, std::max(0, windowgeometry::FrameGeometry(host).top() - room.top()));
+        if (grow <= 0) return;
+        host->setGeometry(host->geometry().adjusted(0, -grow, 0, 0));
+    } else {
+        if (grow <= 0) return;
+        host->resize(host->width(), host->height() + grow);
+    }
+    m_grownBy += grow;
+}
+
+void TeachPanel::giveBackGrowth() {
+    QWidget* host = window();
+    m_grownBy = 0;
+    if (host->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    // Back to the height its layout asks for with the panel closed (the room rule may have taken a
+    // few pixels of the growth for a frame larger than reckoned), from the top, so that the
+    // command row stays where the member clicked.
+    const int give = host->height() - askedHeight();
+    if (give <= 0) return;
+    if (host->isVisible())
+        host->setGeometry(host->geometry().adjusted(0, give, 0, 0));
+    else
+        host->resize(host->width(), host->height() - give);
 }
 
 bool TeachPanel::event(QEvent* e) {
@@ -100,11 +159,13 @@ bool TeachPanel::event(QEvent* e) {
         const bool shown = e->type() == QEvent::ShowToParent;
         m_place->setVisible(shown);
         if (m_replaced) m_replaced->setVisible(!shown);
-        // The window keeps its size: grown or moved, it would take the command row, and the
-        // command the member just clicked, from under the pointer. The body scrolls instead, and
-        // an opened panel is brought into its view once the layout has followed.
+        // The window keeps its command row where it stands: an opened panel takes the room above
+        // the window, as far as there is, and gives it back as it closes; where the room ends the
+        // body scrolls, and the panel is brought into its view once the layout has followed.
+        if (!shown && m_grownBy > 0) giveBackGrowth();
         if (shown) {
             QTimer::singleShot(0, this, [this] {
+                if (m_place->isVisible()) growForPanel();
                 for (QWidget* w = m_place->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
                     if (auto* body = dynamic_cast<windowgeometry::ScrolledBody*>(w)) {
                         body->ensureWidgetVisible(m_place, 0, 0);

@@ -45,7 +45,8 @@ public:
     void dockInLayout(QBoxLayout* layout, int index, QWidget* replaced = nullptr);
     // Gives the window of a docked panel its one size: the size its layout asks for with the
     // panel closed, within its screen's room (windowgeometry::FitToRoom), whether the panel shows
-    // now or not. The window opens so whatever its tutorial's state at its load.
+    // now or not. A panel open at the load adds the height it asks for, as far as the room goes;
+    // opened later it takes the room above the window, and it gives back what it took as it closes.
     void fitWindowAtOneSize();
 
     QTimer* teachTimer1 = nullptr;            // follows the movie, 200 ms, off at design
@@ -56,7 +57,13 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The height the window's layout asks for as it shows now, within the screen's room.
+    int askedHeight();
+    void growForPanel();
+    void giveBackGrowth();
+
     QWidget* m_place = nullptr;     // the panel's place in the layout, shown with it
+    int m_grownBy = 0;              // the height the window took for the open panel
     QPointer<QWidget> m_replaced;
 };
 
