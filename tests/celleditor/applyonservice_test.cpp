@@ -6,6 +6,7 @@
 #include "state/celleditorstate.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "celleditor/ui/picturedialogs.h"
+#include "celleditor/ui/previewcopies.h"
 #include "state/imagingstate.h"
 #include "imaging/ui/cropwindow.h"
 #include "foundation/settings.h"
@@ -17,11 +18,15 @@
 #include "site/publishsite.h"
 #include "site/sitemodel.h"
 #include "state/sitestate.h"
+#include "support/eventually.h"
+#include "support/largepictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/screenshot.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMap>
@@ -165,6 +170,37 @@ TEST_F(ApplyOnService, APictureOfAnotherKindThanItsNameGoesUpAsWhatItIs) {
         EXPECT_TRUE(served.body.startsWith(row.head)) << served.body.left(8).toHex().toStdString();
         EXPECT_TRUE(servedSite().contains(address));
     }
+}
+
+// A large photo kept after the crop's close box shows in the preview from a copy of the part the
+// cell shows, under the wait cursor until the page has it; the page still names the photo, and the
+// apply sends the photo itself.
+TEST_F(ApplyOnService, ALargePhotoKeptAfterTheCropShowsFromACopyAndGoesUpWhole) {
+    open(8);
+    const QSize cell(CellRecord.value(1).toInt(), CellRecord.value(2).toInt());
+    const QString photo = UserFolder + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(testsupport::WriteLargeJpeg(photo, {6000, 4000, false, false, false, 92}));
+    prompts.answerText(photo);
+    ModalWatcher<PictureSizeDialog> size([](PictureSizeDialog* d) { d->cmdSelect->click(); });
+    ModalWatcher<CropWindow> crop([](CropWindow* d) { d->close(); });
+    window->cmdSearchBJ->click();
+    ASSERT_EQ(crop.seen(), 1);
+    EXPECT_EQ(window->txtBJ->text(), photo);
+    // The sign of work lasts until the preview has loaded the copy.
+    EXPECT_TRUE(QGuiApplication::overrideCursor() != nullptr || window->previewCopies->served() >= 1);
+    EXPECT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
+    EXPECT_GE(window->previewCopies->served(), 1);
+    const QImage copy(window->previewCopies->copyOf(photo));
+    EXPECT_EQ(copy.size(), cell.boundedTo(QSize(6000, 4000)));
+    EXPECT_TRUE(page(QStringLiteral("setpic.html")).contains("background=\"" + photo.toUtf8() + '"'));
+    testsupport::SaveScreenShot(*window, QStringLiteral("cell-editor-large-photo-after-crop-close.png"));
+
+    window->cmdOK->click();
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.messages().last().endsWith(kUpdated)) << prompts.messages().join(u'|').toStdString();
+    const auto served = emulator().get(PendingPictures.value(0, PendingPicture::UploadedUrl));
+    EXPECT_EQ(served.status, 200);
+    EXPECT_EQ(served.body, testsupport::readFile(photo));
 }
 
 TEST_F(ApplyOnService, CellTwentyEightWritesItsCopyAndRegeneratesThirty) {

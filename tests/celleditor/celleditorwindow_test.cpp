@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/previewcopies.h"
 #include "foundation/settings.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/ui/webbrowser.h"
@@ -10,9 +11,14 @@
 #include "state/sitestate.h"
 #include "support/eventually.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
 #include "platform/twips.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -419,3 +425,53 @@ TEST_F(CellEditorOnTheService, PreviewFollowsTheControlsAndCellTwelveAsksTheServ
     EXPECT_EQ(pictures(emulator().get(generated).body), pictures(preview.body));
 }
 #endif
+
+// Which chosen pictures the preview shows from a copy, and at what size: a background's part the
+// cell shows at its own scale, a foreground at its shown size; a picture no larger than it shows,
+// or a GIF (it may move), as it is.
+TEST_F(CellEditorWindowTest, PreviewCopiesAPhotoAtTheSizeItShows) {
+    const QString folder = UserFolder + QStringLiteral("/copies");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString photo = folder + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(testsupport::WriteLargeJpeg(photo, {3000, 2000, false, false, false, 92}));
+    const QString gif = folder + QStringLiteral("/moving.gif");
+    ASSERT_TRUE(testsupport::WriteLargeGif(gif, 3000, 2000));
+    struct Row {
+        const char* what;
+        QString path;
+        QSize shown;
+        bool background;
+        QSize copy;  // invalid: served as it is
+    };
+    const Row rows[] = {
+        {"background in a smaller cell", photo, {130, 360}, true, {130, 360}},
+        {"background in a cell wider than the photo", photo, {4000, 100}, true, {3000, 100}},
+        {"background in a larger cell", photo, {3000, 2000}, true, {}},
+        {"foreground shown reduced", photo, {300, 200}, false, {300, 200}},
+        {"foreground shown at its own size", photo, {3000, 2000}, false, {}},
+        {"GIF background", gif, {130, 360}, true, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PreviewCopies copies;
+        copies.prepare(row.path, row.shown, row.background);
+        const QString copy = copies.copyOf(row.path);
+        if (!row.copy.isValid()) {
+            EXPECT_TRUE(copy.isEmpty());
+            continue;
+        }
+        const QImage picture(copy);
+        EXPECT_EQ(picture.size(), row.copy);
+    }
+    // The corner a background shows is the photo's own pixels there.
+    PreviewCopies copies;
+    copies.prepare(photo, {64, 64}, true);
+    const QImage corner(copies.copyOf(photo));
+    const QImage own = QImage(photo).copy(0, 0, 64, 64).convertToFormat(corner.format());
+    ASSERT_EQ(corner.size(), own.size());
+    int worst = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            worst = std::max(worst, qAbs(qGray(corner.pixel(x, y)) - qGray(own.pixel(x, y))));
+    EXPECT_LE(worst, 8);
+}

@@ -4,17 +4,20 @@
 #include "albums/ui/albums_entry.h"
 #include "celleditor/ui/materialswindow.h"
 #include "celleditor/ui/picturedialogs.h"
+#include "celleditor/ui/previewcopies.h"
 #include "foundation/settings.h"
 #include "celleditor/ui/webcapturewindow.h"
 #include "celleditor/ui/writetextwindow.h"
 #include "mainwindow/ui/teachpanel.h"
 #include "platform/hookcheck.h"
 #include "platform/twips.h"
+#include "platform/vbtext.h"
 #include "platform/workaside.h"
 #include "platform/ui/webbrowser.h"
 #include "platform/ui/hintplacement.h"
 #include "platform/ui/wheeltoscrollbar.h"
 #include "platform/ui/windowgeometry.h"
+#include "site/sitemodel.h"
 #include "site/ui/site_entry.h"
 
 #include <QCheckBox>
@@ -102,6 +105,8 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     picView = new QWidget(picFrame);
     webView = new WebBrowser(picView);
     webView->setSilent(true);
+    previewCopies = new PreviewCopies(this);
+    webView->page()->setUrlRequestInterceptor(previewCopies);
     picViewLineS = NewLine(picFrame);
     picViewLineX = NewLine(picFrame);
     picViewLineZ = NewLine(picFrame);
@@ -425,9 +430,25 @@ QLineEdit* CellEditorWindow::marginBox(int side) const {
 
 PublishOutcome CellEditorWindow::showPublishDialog() { return OpenPublishDialog(this); }
 
-void CellEditorWindow::showPreviewPage(const QString& path) { webView->Navigate(path); }
+void CellEditorWindow::showPreviewPage(const QString& path) {
+    preparePreviewCopies();
+    webView->Navigate(path);
+}
 
-void CellEditorWindow::refreshPreview() { webView->refresh(); }
+void CellEditorWindow::refreshPreview() {
+    preparePreviewCopies();
+    webView->refresh();
+}
+
+void CellEditorWindow::preparePreviewCopies() {
+    const CellEditorSnapshot e = logic.snapshot();
+    const CellBlockValues block = ReadCellBlock(e.record.mid(CellRecordEntry::FirstBlockRow, CellBlock::Rows));
+    const QSize cell(vb::CInt(e.record.value(CellRecordEntry::Width)).value_or(0),
+                     vb::CInt(e.record.value(CellRecordEntry::Height)).value_or(0));
+    previewCopies->prepare(block.background, cell, true);
+    previewCopies->prepare(block.foreground,
+                             QSize(vb::CInt(e.foreWidth).value_or(0), vb::CInt(e.foreHeight).value_or(0)), false);
+}
 
 void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
     using namespace CellCanvas;

@@ -25,6 +25,7 @@ class QPushButton;
 class QScrollBar;
 class TeachPanel;
 class WebBrowser;
+class PreviewCopies;
 
 // No Q_OBJECT: moc cannot read the name.
 class CellEditorWindow : public QDialog, public CellEditorWindowLabels, public DefaultInstance<CellEditorWindow> {
@@ -122,6 +123,9 @@ public:
     // A picture picked by pick(), its preview's load waited for under the wait cursor.
     void pickPicture(const std::function<void()>& pick);
     void previewShown();
+    // The chosen pictures' copies at the size the preview shows them, made before it loads.
+    void preparePreviewCopies();
+    PreviewCopies* previewCopies = nullptr;
     void hscPic_Change(int value);
     void vscPic_Change(int value);
     void cmdOpenTeach_Click();
