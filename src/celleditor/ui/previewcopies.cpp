@@ -1,8 +1,11 @@
 #include "celleditor/ui/previewcopies.h"
 
 #include "imaging/wholepicture.h"
+#include "platform/paths.h"
 #include "platform/workaside.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
 #include <QRectF>
@@ -37,7 +40,13 @@ void PreviewCopies::prepare(const QString& path, QSize shown, bool background) {
         const QString file = m_dir.filePath(QStringLiteral("preview%1.png").arg(++m_made));
         const bool written = ResultAside<bool>([&] {
             const QImage picture = ReadPicturePart(key, part, size);
-            return !picture.isNull() && picture.save(file, "PNG");
+            if (picture.isNull()) return false;
+            // Through the safe writer as every file is: a copy cut short by a full disk is never shown.
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            return picture.save(&buffer, "PNG") &&
+                   paths::WriteFileSafelyOrError(file, bytes, paths::Durability::Scratch) == 0;
         });
         if (written) copy.file = file;
     }

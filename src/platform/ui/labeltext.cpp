@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QVariant>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
 #include <algorithm>
@@ -106,9 +107,11 @@ QSize BrokenLabel::minimumSizeHint() const { return sizeHint(); }
 
 int BrokenLabel::heightForWidth(int width) const {
     const QMargins m = contentsMargins();
-    // Asked of less than its minimum (a frame a window squeezes by its own sums), it answers for its
-    // minimum: a tower of single characters would push the window's other parts off it.
-    width = std::max(width, chosenWidth());
+    // Asked of less room than one character (a frame a window squeezes to nothing by its own sums),
+    // it answers for the width it would choose: no breaking shows a word whole there, and a tower of
+    // single characters would push the window's other parts off it.
+    const int extra = m.left() + m.right() + 2 * margin() + 2;
+    if (width - extra < QFontMetrics(font()).horizontalAdvance(QChar(0x4E2D))) width = chosenWidth();
     return labeltext::LinesHeight(font(), brokenFor(width)) + m.top() + m.bottom() + 2 * margin();
 }
 
