@@ -32,7 +32,7 @@
 #include "platform/twips.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
-#include "procfield.h"
+#include "photoprocess.h"
 #include "state/loginstate.h"
 #include "state/sitewindowlabels.h"
 #include "support/largepictures.h"
@@ -44,6 +44,8 @@
 #include <vector>
 
 namespace {
+
+using namespace photoprocess;
 
 // A grey photo of fine detail, every pixel its own grey (spread about 30), written row by row
 // through the program's own JPEG writer at quality 95.
@@ -82,31 +84,7 @@ QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1.jpg").
 
 // ---- the measuring process
 
-qint64 PeakKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmHWM"); }
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-void Say(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
 
-// Answers every file dialog with the photo and every box with its first button.
-class PhotoPrompts : public Prompts {
-public:
-    explicit PhotoPrompts(QString path) : m_path(std::move(path)) {}
-    int msgBox(const QString& text, int style, const QString&) override {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return FirstButton(style);
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    QString openFile(const QString&, const QString&, const QString&) override { return m_path; }
-    QStringList openFiles(const QString&, const QString&, const QString&) override { return {m_path}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
-    QString browseFolder(const QString&, const QString&) override { return QString(); }
-    QColor chooseColor(const QColor&, const QString&) override { return QColor(); }
-
-private:
-    QString m_path;
-};
 
 void Settle(int ms) {
     QElapsedTimer t;
@@ -195,22 +173,8 @@ void BM_SizedUploadCropAtOwnSize(benchmark::State& state) {
     const int index = int(state.range(0));
     const PhotoCase& photo = Photos()[size_t(index)];
     state.SetLabel(photo.name);
-    QTemporaryDir root;
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--crop"), PhotoFile(index), root.path(), QString::number(photo.size.width()),
+    RunChild(state, {QStringLiteral("--crop"), PhotoFile(index), QString::number(photo.size.width()),
                      QString::number(photo.size.height())});
-        if (!child.waitForFinished(600'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            state.SkipWithError(("the measuring process failed: " + child.readAllStandardError().right(400).toStdString()).c_str());
-            return;
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0) state.counters[line.left(eq).toStdString()] = line.mid(eq + 1).toDouble();
-        }
-    }
 }
 BENCHMARK(BM_SizedUploadCropAtOwnSize)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -218,15 +182,10 @@ BENCHMARK(BM_SizedUploadCropAtOwnSize)->DenseRange(0, 2)->Iterations(1)->Unit(be
 
 int main(int argc, char** argv) {
     if (argc == 6 && std::strcmp(argv[1], "--crop") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
-        PrepareBrowserEnvironment();
-        RegisterFlashPlayerScheme();
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        photoprocess::PrepareWindowsProcess();
         QApplication app(argc, argv);
         InstallWidgetPlatform();
-        return MeasureCrop(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), QSize(std::atoi(argv[4]), std::atoi(argv[5])));
+        return MeasureCrop(QFile::decodeName(argv[2]), QFile::decodeName(argv[5]), QSize(std::atoi(argv[3]), std::atoi(argv[4])));
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;

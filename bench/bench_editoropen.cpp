@@ -24,7 +24,7 @@
 #include "platform/ui/clickablelabel.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
-#include "procfield.h"
+#include "photoprocess.h"
 #include "state/loginstate.h"
 #include "support/largepictures.h"
 
@@ -35,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using namespace photoprocess;
 
 struct PhotoCase {
     const char* name;
@@ -57,39 +59,8 @@ QString& Folder() {
 }
 QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1.jpg").arg(index); }
 
-qint64 ResidentKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmRSS"); }
-qint64 PeakKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmHWM"); }
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-void Say(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
 
-// With TAVOLIN_BENCH_SHOTS naming a folder, the screen as it stands, as <name>.png there (on a
-// member's display: the xcb platform under an X server).
-void Shot(const QString& name) {
-    const QString folder = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS");
-    if (folder.isEmpty() || !QGuiApplication::primaryScreen()) return;
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
-class PhotoPrompts : public Prompts {
-public:
-    explicit PhotoPrompts(QString path) : m_path(std::move(path)) {}
-    int msgBox(const QString& text, int style, const QString&) override {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return FirstButton(style);
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    QString openFile(const QString&, const QString&, const QString&) override { return m_path; }
-    QStringList openFiles(const QString&, const QString&, const QString&) override { return {m_path}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
-    QString browseFolder(const QString&, const QString&) override { return QString(); }
-    QColor chooseColor(const QColor&, const QString&) override { return QColor(); }
-
-private:
-    QString m_path;
-};
 
 // Takes the keys sent to the window and keeps the longest time between two that arrived.
 class InputProbe : public QWidget {
@@ -222,20 +193,7 @@ int MeasureOpen(const QString& photo, const QString& root) {
 void BM_EditorOpen(benchmark::State& state) {
     const int index = int(state.range(0));
     state.SetLabel(Photos()[size_t(index)].name);
-    QTemporaryDir root;
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open"), PhotoFile(index), root.path()});
-        if (!child.waitForFinished(600'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            state.SkipWithError(("the measuring process failed: " + child.readAllStandardError().right(400).toStdString()).c_str());
-            return;
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0) state.counters[line.left(eq).toStdString()] = line.mid(eq + 1).toDouble();
-        }
-    }
+    RunChild(state, {QStringLiteral("--open"), PhotoFile(index)});
 }
 BENCHMARK(BM_EditorOpen)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -243,12 +201,7 @@ BENCHMARK(BM_EditorOpen)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--open") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
-        PrepareBrowserEnvironment();
-        RegisterFlashPlayerScheme();
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        photoprocess::PrepareWindowsProcess();
         QApplication app(argc, argv);
         InstallWidgetPlatform();
         return MeasureOpen(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));

@@ -29,7 +29,7 @@
 #include "platform/prompts.h"
 #include "platform/ui/flashplayer.h"
 #include "platform/ui/widgetplatform.h"
-#include "procfield.h"
+#include "photoprocess.h"
 #include "site/pagefile.h"
 #include "state/celleditorstate.h"
 #include "state/loginstate.h"
@@ -42,6 +42,8 @@
 #include <vector>
 
 namespace {
+
+using namespace photoprocess;
 
 struct PhotoCase {
     const char* name;
@@ -80,40 +82,8 @@ QString KindFile(int index) {
 
 // ---- the measuring processes
 
-qint64 ResidentKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmRSS"); }
-qint64 PeakKb() { return ProcFieldKb(QStringLiteral("/proc/self/status"), "VmHWM"); }
-void ResetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-void Say(const char* key, double value) { std::printf("%s=%.1f\n", key, value); }
 
-// Answers every file dialog with the photo and every box with its first button.
-class PhotoPrompts : public Prompts {
-public:
-    explicit PhotoPrompts(QString path) : m_path(std::move(path)) {}
-    int msgBox(const QString& text, int style, const QString&) override {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return FirstButton(style);
-    }
-    QString inputBox(const QString&, const QString&, const QString&) override { return QString(); }
-    QString openFile(const QString&, const QString&, const QString&) override { return m_path; }
-    QStringList openFiles(const QString&, const QString&, const QString&) override { return {m_path}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
-    QString browseFolder(const QString&, const QString&) override { return QString(); }
-    QColor chooseColor(const QColor&, const QString&) override { return QColor(); }
 
-private:
-    QString m_path;
-};
-
-// With TAVOLIN_BENCH_SHOTS naming a folder, the screen as it stands, as <name>.png there (on a
-// member's display: the xcb platform under an X server).
-void Shot(const QString& name) {
-    const QString folder = qEnvironmentVariable("TAVOLIN_BENCH_SHOTS");
-    if (folder.isEmpty() || !QGuiApplication::primaryScreen()) return;
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 // The same a while into a step, if the windows paint by then.
 void ShotDuring(const QString& name, int ms) { QTimer::singleShot(ms, [name] { Shot(name); }); }
 
@@ -225,23 +195,6 @@ int MeasureRead(const QString& path) {
 
 // ---- the benchmarks: each runs one measuring process and reports what it said
 
-void RunChild(benchmark::State& state, const QStringList& args) {
-    QTemporaryDir root;
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QCoreApplication::applicationFilePath(), args + QStringList{root.path()});
-        if (!child.waitForFinished(600'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            state.SkipWithError(("the measuring process failed: " + child.readAllStandardError().right(400).toStdString()).c_str());
-            return;
-        }
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0) state.counters[line.left(eq).toStdString()] = line.mid(eq + 1).toDouble();
-        }
-    }
-}
-
 void BM_ReplaceChoiceAndTurn(benchmark::State& state) {
     const int index = int(state.range(0));
     state.SetLabel(Photos()[size_t(index)].name);
@@ -271,9 +224,7 @@ int main(int argc, char** argv) {
         return MeasureRead(QFile::decodeName(argv[2]));
     }
     if (argc == 4 && (std::strcmp(argv[1], "--replace") == 0 || std::strcmp(argv[1], "--celleditor") == 0)) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        if (!flags.contains("--disable-gpu")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");
+        photoprocess::PrepareWindowsProcess();
         // As the program starts.
         PrepareBrowserEnvironment();
         RegisterFlashPlayerScheme();
