@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <cstdlib>
+
 namespace testsupport {
 
 // A canvas as the designed window lays it out: viewport 10710 × 7980 twips, window 15480 × 11190.
@@ -69,5 +71,16 @@ protected:
     QString adAddresses[2];
     QList<bool> working;  // what showWorking was told, in order
 };
+
+// Mean difference of the channels of two pictures of one size.
+inline double MeanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
 
 }  // namespace testsupport

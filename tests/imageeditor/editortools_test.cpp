@@ -21,16 +21,6 @@ using namespace testsupport;
 
 namespace {
 
-double MeanDifferenceOf(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 class EditorTools : public Editor {
 protected:
     // A picture of w × h pixels opened in the editor.
@@ -311,7 +301,7 @@ TEST_F(EditorTools, ALargeBorderIsKeptAsACopyCoveringTheFrameAndWrittenFromItsFi
         whole.imgBorder.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
         const QImage reference = RenderFrameRegion(whole, 15);
         ASSERT_EQ(written.size(), reference.size());
-        EXPECT_LT(MeanDifferenceOf(written, reference), 2.0);
+        EXPECT_LT(MeanDifference(written, reference), 2.0);
     }
     // The copy shown stays the small one.
     EXPECT_EQ(e.layers.canvas.imgBorder.picture.size(), QSize(400, 300));

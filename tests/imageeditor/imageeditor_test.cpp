@@ -400,17 +400,6 @@ TEST_F(Editor, PlacingTheFrameBringsTheBorderAndNoticeAlongAndKeepsACustomFrameO
     EXPECT_TRUE(e.layers.canvas.shaCut.contains(e.layers.canvas.labUsePicRect));
 }
 
-// Mean difference of the channels of two pictures of one size.
-double MeanDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 // The canvas painted as the window paints it, clipped to its viewport.
 void PaintAsTheWindow(EditorCanvas& canvas) {
     QImage screen(714, 532, QImage::Format_RGB32);

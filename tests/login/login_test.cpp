@@ -73,6 +73,19 @@ protected:
             if (t->isVisible() && !dynamic_cast<frmLogin*>(t) && !dynamic_cast<QDialog*>(t)) return t;
         return nullptr;
     }
+    // 登录 pressed on the login the window remembered.
+    void loginRemembered(frmLogin* w, const QString& member, const QString& kept) {
+        ASSERT_EQ(w->cobUser->currentText(), member);
+        EXPECT_EQ(frmLogin::labSavePaw, kept);
+        w->cmdLogin_Click();
+    }
+    // The tokens the logins sent; none was told a wrong password.
+    QStringList tokensSent() {
+        EXPECT_FALSE(prompts.messages().contains(QStringLiteral("用户名或密码错误！"))) << prompts.messages().join("|").toStdString();
+        QStringList sent;
+        for (const auto& call : emulator().calls(QStringLiteral("LoginSoftV2"))) sent << call.args.value(1);
+        return sent;
+    }
     static void closeWindows() {
         frmLogin::unload();
         frmWaiting::unload();
@@ -382,16 +395,11 @@ TEST_F(LoginWindowTest, TheRememberedLoginAfterAnUnknownPasswordChangeLogsInWith
                 EXPECT_TRUE(shown);
                 EXPECT_TRUE(SmallScreen);
             } else {
-                frmLogin* w = open();
-                ASSERT_EQ(w->cobUser->currentText(), demo.name);
-                EXPECT_EQ(frmLogin::labSavePaw, oldToken);
-                w->cmdLogin_Click();
+                loginRemembered(open(), demo.name, oldToken);
+                if (HasFatalFailure()) return;
                 ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
             }
-            EXPECT_FALSE(prompts.messages().contains(QStringLiteral("用户名或密码错误！"))) << prompts.messages().join("|").toStdString();
-            QStringList sent;
-            for (const auto& call : emulator().calls(QStringLiteral("LoginSoftV2"))) sent << call.args.value(1);
-            EXPECT_EQ(sent, c.tokensSent);
+            EXPECT_EQ(tokensSent(), c.tokensSent);
             // Kept: the next start tries the taken one alone.
             EXPECT_EQ(RememberedToken(demo.name), c.taken);
             EXPECT_EQ(RememberedTokensToTry(demo.name), QStringList{c.taken});
@@ -481,15 +489,11 @@ TEST_F(LoginWindowTest, TheRememberedLoginAfterARunEndedDuringAnUnsettledPasswor
             EXPECT_FALSE(w->cheSavePsw->isChecked());
             login(demo.name, next, true);
         } else {
-            ASSERT_EQ(w->cobUser->currentText(), demo.name);
-            EXPECT_EQ(frmLogin::labSavePaw, oldToken);
-            w->cmdLogin_Click();
+            loginRemembered(w, demo.name, oldToken);
+            if (HasFatalFailure()) return;
         }
         ASSERT_NE(mainWindow(), nullptr) << prompts.messages().join("|").toStdString();
-        EXPECT_FALSE(prompts.messages().contains(QStringLiteral("用户名或密码错误！"))) << prompts.messages().join("|").toStdString();
-        QStringList sent;
-        for (const auto& call : emulator().calls(QStringLiteral("LoginSoftV2"))) sent << call.args.value(1);
-        EXPECT_EQ(sent, c.tokensSent.isEmpty() ? QStringList{newToken} : c.tokensSent);
+        EXPECT_EQ(tokensSent(), c.tokensSent.isEmpty() ? QStringList{newToken} : c.tokensSent);
         EXPECT_EQ(RememberedTokensToTry(demo.name), QStringList{newToken});
         closeWindows();
     }
