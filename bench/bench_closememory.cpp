@@ -1,7 +1,7 @@
 // What every picture window gives back when it closes. For each window, opened on a large photo in
 // a process of its own (this program again), the resident memory before it opens, its peak while
 // open, after it closed, and after a second and a third open and close (nothing may pile up); also
-// the web engine's own processes, where a window shows a page. "After" is read once the event loop
+// the web engine's own processes, as the window stood open and after, where a window shows a page. "After" is read once the event loop
 // ran, the deferred deletes were done and malloc_trim(0) gave glibc's freed arenas back to the
 // system (without it a freed 400 MB picture may still count as resident). The windows are
 // offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -79,10 +80,10 @@ QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1").arg(
 
 // ---- the measuring process
 
-// The web engine's processes started by this one: their resident memory, summed.
+// The web engine's processes started by this one (its zygote's renderers among them): their
+// resident memory, summed.
 qint64 EngineKb() {
-    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
-    qint64 total = 0;
+    QHash<QByteArray, QByteArray> parentOf;
     QDirIterator procs(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (procs.hasNext()) {
         const QString dir = procs.next();
@@ -91,7 +92,14 @@ qint64 EngineKb() {
         const QByteArray line = stat.readAll();
         // "pid (name) state ppid ...": the name may hold spaces, so read after its closing bracket.
         const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1 && rest[1] == self) total += ProcFieldKb(dir + QStringLiteral("/status"), "VmRSS");
+        if (rest.size() > 1) parentOf.insert(line.left(line.indexOf(' ')), rest[1]);
+    }
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    qint64 total = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        QByteArray up = it.value();
+        for (int depth = 0; depth < 8 && !up.isEmpty() && up != self; ++depth) up = parentOf.value(up);
+        if (up == self) total += ProcFieldKb(QStringLiteral("/proc/") + QString::fromLatin1(it.key()) + QStringLiteral("/status"), "VmRSS");
     }
     return total;
 }
@@ -170,9 +178,16 @@ void EditCell(int cell) {
     WritePageFile(QStringLiteral("setpic.html"), QStringLiteral("cell page"));
 }
 
+// The web engine's processes as the window last stood open.
+qint64& EngineOpenKb() {
+    static qint64 kb = 0;
+    return kb;
+}
+
 // Closes the window as the member does and has it deleted later.
 template <class W>
 void CloseLater(W* window) {
+    EngineOpenKb() = EngineKb();
     window->close();
     window->deleteLater();
 }
@@ -358,6 +373,7 @@ int MeasureWindow(int index, const QString& photo, const QString& root) {
         }
         const QByteArray n = round == 1 ? QByteArray() : QByteArray::number(round);
         Say(("peak" + n + "_MB").constData(), Mb(PeakKb()));
+        Say(("engine_open" + n + "_MB").constData(), Mb(EngineOpenKb()));
         AfterClose();
         Say(("after" + n + "_MB").constData(), Mb(ResidentKb()));
         Say(("engine_after" + n + "_MB").constData(), Mb(EngineKb()));

@@ -256,14 +256,16 @@ TEST_F(HeldCellEditor, EveryWindowItOpensStandsWholeAndItsApplyIsToldHeld) {
         opened << w->windowTitle();
         problems << WindowProblems(w) << OpeningProblems(w);
     };
-    // A cell of 320 x 210, the photo larger still.
-    const auto sizes = OneButtonEachSize(main);
-    ASSERT_TRUE(sizes.count({320, 210}));
-    const int button = sizes.at({320, 210});
+    // Cell 8, which takes a background picture; the photo is larger than the cell.
+    int button = -1;
+    for (auto it = main->cmdEdit.cbegin(); it != main->cmdEdit.cend(); ++it)
+        if (EditedCell(it.key()) == 8) button = it.key();
+    ASSERT_NE(button, -1);
     const int seen = VisitWindows([&] { main->cmdEdit.value(button)->click(); }, [&](QWidget* w) {
         auto* editor = dynamic_cast<CellEditorWindow*>(w);
         ASSERT_TRUE(editor);
         WaitUntil([&] { return !editor->webView->isLoading(); }, 10000);
+        ASSERT_TRUE(editor->cmdSearchBJ->isVisible() && editor->cmdBJXZ->isVisible() && editor->CmdBJSC->isVisible());
         look(editor);
         // The photo, larger than the cell: the size question, then the crop from 选择, closed by its
         // close box, which keeps the photo.
