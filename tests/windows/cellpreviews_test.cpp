@@ -247,6 +247,7 @@ TEST_F(HeldCellEditor, EveryWindowItOpensStandsWholeAndItsApplyIsToldHeld) {
     ASSERT_TRUE(SiteSettingsHeld);
     SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
     SetUserSetting(UcsTeachWriteText, QStringLiteral("3"));
+    SetUserSetting(UcsHintForegroundReplace, QStringLiteral("1"));
     const QString photo = root() + QStringLiteral("/photo.jpg");
     ASSERT_TRUE(WriteLargeJpeg(photo, {3000, 2000, false, false, false, 90}));
     const int publishes = int(emulator().calls(QStringLiteral("UploadWebsite2")).size());
@@ -279,6 +280,14 @@ TEST_F(HeldCellEditor, EveryWindowItOpensStandsWholeAndItsApplyIsToldHeld) {
         KeepScreenshot(editor);
         VisitWindows([&] { editor->cmdBJXZ->click(); }, look);
         VisitWindows([&] { editor->CmdBJSC->click(); }, look);
+        // The same photo as the foreground, and writing on it.
+        prompts.answerText(photo);
+        VisitWindows([&] { editor->cmdSearchQJ->click(); }, [&](QWidget* d) {
+            look(d);
+            if (auto* question = dynamic_cast<PictureSizeDialog*>(d)) question->cmdSelect->click();
+        });
+        EXPECT_EQ(editor->txtQJ->text(), photo);
+        VisitWindows([&] { editor->cmdQJXZ->click(); }, look);
         // The apply, as the member meets it.
         const RealBoxes real(prompts);
         VisitWindows([&] { editor->cmdOK->click(); }, [&](QWidget* d) {
@@ -295,6 +304,7 @@ TEST_F(HeldCellEditor, EveryWindowItOpensStandsWholeAndItsApplyIsToldHeld) {
     EXPECT_EQ(boxes, QStringList{ChangesHeldMessage({QStringLiteral("SiteInfo")}).remove(QRegularExpression(QStringLiteral("\\s")))});
     EXPECT_EQ(int(emulator().calls(QStringLiteral("UploadWebsite2")).size()), publishes);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("区域设置"), QStringLiteral("背景图片设置"), QStringLiteral("图像剪载"),
-                                   QStringLiteral("在图片上写字"), QStringLiteral("素材库"), QStringLiteral("提示")}));
+                                   QStringLiteral("在图片上写字"), QStringLiteral("素材库"), QStringLiteral("前景图片设置"),
+                                   QStringLiteral("图像剪载"), QStringLiteral("在图片上写字"), QStringLiteral("提示")}));
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }
