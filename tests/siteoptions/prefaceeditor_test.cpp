@@ -13,6 +13,9 @@
 #include "site/publishdialog.h"
 #include "site/sitemodel.h"
 #include "celleditor/picturesources.h"
+#include "celleditor/ui/picturedialogs.h"
+#include "celleditor/ui/previewcopies.h"
+#include "imaging/ui/cropwindow.h"
 #include "siteoptions/prefaceeditor.h"
 #include "siteoptions/ui/prefaceeditorwindow.h"
 #include "state/celleditorstate.h"
@@ -21,6 +24,8 @@
 #include "state/prefaceeditorwindowlabels.h"
 #include "state/sitestate.h"
 #include "support/eventually.h"
+#include "support/largepictures.h"
+#include "support/modalwatcher.h"
 #include "support/publishfixture.h"
 
 #include <QColor>
@@ -531,3 +536,22 @@ TEST_F(PrefaceEditorWindowTest, ApplyPublishesTheLetterAndQuitSavesNothing) {
 }
 
 #endif  // TAVOLIN_HAVE_EMULATOR
+
+// A photo many times the cell's size, kept after the crop's close box, shows in the preview from a
+// copy of the part the cell shows: the web engine is never given the whole photo to decode and
+// hold. The page still names the photo, which is what the apply sends.
+TEST_F(PrefaceEditorWindowTest, ALargePhotoShowsInThePreviewFromACopyOfThePartTheCellShows) {
+    open();
+    const QString photo = UserFolder + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(testsupport::WriteLargeJpeg(photo, {6000, 4000, false, false, false, 90}));
+    const testsupport::ModalWatcher<PictureSizeDialog> size([](PictureSizeDialog* d) { d->cmdSelect->click(); });
+    const testsupport::ModalWatcher<CropWindow> crop([](CropWindow* d) { d->close(); });
+    prompts.answerText(photo);
+    window->cmdSearchBJ->click();
+    ASSERT_EQ(crop.seen(), 1);
+    EXPECT_EQ(window->txtBJ->text(), photo);
+    EXPECT_EVENTUALLY(window->previewCopies->served() >= 1);
+    const QImage copy(window->previewCopies->copyOf(photo));
+    EXPECT_EQ(copy.size(), QSize(CellRecord.value(1).toInt(), CellRecord.value(2).toInt()));
+    EXPECT_TRUE(page(QStringLiteral("setpic.html")).contains("background=\"" + photo.toUtf8() + '"'));
+}

@@ -95,6 +95,18 @@ private:
     ScriptedPrompts& m_answers;
 };
 
+// The program's real message boxes, the files chosen answered from the test's script.
+class RealBoxes : public ForwardingPrompts {
+public:
+    using ForwardingPrompts::ForwardingPrompts;
+    int msgBox(const QString& text, int style, const QString& title) override {
+        prompts::install(nullptr);
+        const int button = prompts::current().msgBox(text, style, title);
+        prompts::install(this);
+        return button;
+    }
+};
+
 // A test with its own empty data root, member state reset and scripted prompts.
 class DataRootTest : public ::testing::Test {
 protected:

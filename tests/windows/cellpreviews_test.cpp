@@ -5,7 +5,13 @@
 // way. On the screen the test runs on (ctest: offscreen and on the member's display, 1366x768 and
 // 1024x768).
 #include "celleditor/ui/celleditorwindow.h"
+#include "celleditor/ui/picturedialogs.h"
 #include "celleditor/ui/writetextwindow.h"
+#include "emulator/memberstore.h"
+#include "foundation/servicecall.h"
+#include "platform/prompts.h"
+#include "state/sitestate.h"
+#include "support/largepictures.h"
 #include "foundation/settings.h"
 #include "mainwindow/commands.h"
 #include "mainwindow/ui/sitewindow.h"
@@ -19,6 +25,8 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -213,5 +221,90 @@ TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
         EXPECT_EQ(seen, 1) << cell.toStdString();
     }
     EXPECT_GE(row, 20) << "sizes of cell reached";
+    EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+namespace {
+
+// The member's page is held by the service: the settings it logs in with are older than the page
+// its site shows.
+class HeldCellEditor : public MainWindowTest {};
+
+}  // namespace
+
+// The cell editor opened while the member's page is held shows the settings to be looked at: every
+// window its controls open (the size question and the crop of a large photo, writing on it, the
+// materials) stands whole where it opens, and 应用到网站中 says in a real box, whole on the
+// screen, that the changes cannot be kept now, sends nothing and leaves the edit open.
+TEST_F(HeldCellEditor, EveryWindowItOpensStandsWholeAndItsApplyIsToldHeld) {
+    emu::MemberStore& store = emulator().server().store();
+    emu::Hold hold;
+    hold.page = true;
+    store.holdForTests(*store.find(emulator().demoMember().name), hold);
+    ASSERT_TRUE(LogInDemoMember());
+    frm个人网站* main = frm个人网站::loaded();
+    ASSERT_TRUE(main && WaitForSettledMainWindow(main));
+    ASSERT_TRUE(SiteSettingsHeld);
+    SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
+    SetUserSetting(UcsTeachWriteText, QStringLiteral("3"));
+    SetUserSetting(UcsHintForegroundReplace, QStringLiteral("1"));
+    const QString photo = root() + QStringLiteral("/photo.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(photo, {3000, 2000, false, false, false, 90}));
+    const int publishes = int(emulator().calls(QStringLiteral("UploadWebsite2")).size());
+
+    QStringList problems, opened, boxes;
+    const auto look = [&](QWidget* w) {
+        opened << w->windowTitle();
+        problems << WindowProblems(w) << OpeningProblems(w);
+    };
+    // Cell 8, which takes a background picture; the photo is larger than the cell.
+    int button = -1;
+    for (auto it = main->cmdEdit.cbegin(); it != main->cmdEdit.cend(); ++it)
+        if (EditedCell(it.key()) == 8) button = it.key();
+    ASSERT_NE(button, -1);
+    const int seen = VisitWindows([&] { main->cmdEdit.value(button)->click(); }, [&](QWidget* w) {
+        auto* editor = dynamic_cast<CellEditorWindow*>(w);
+        ASSERT_TRUE(editor);
+        WaitUntil([&] { return !editor->webView->isLoading(); }, 10000);
+        ASSERT_TRUE(editor->cmdSearchBJ->isVisible() && editor->cmdBJXZ->isVisible() && editor->CmdBJSC->isVisible());
+        look(editor);
+        // The photo, larger than the cell: the size question, then the crop from 选择, closed by its
+        // close box, which keeps the photo.
+        prompts.answerText(photo);
+        VisitWindows([&] { editor->cmdSearchBJ->click(); }, [&](QWidget* d) {
+            look(d);
+            if (auto* question = dynamic_cast<PictureSizeDialog*>(d)) question->cmdSelect->click();
+        });
+        EXPECT_EQ(editor->txtBJ->text(), photo);
+        WaitUntil([&] { return QGuiApplication::overrideCursor() == nullptr; }, 30000);
+        KeepScreenshot(editor);
+        VisitWindows([&] { editor->cmdBJXZ->click(); }, look);
+        VisitWindows([&] { editor->CmdBJSC->click(); }, look);
+        // The same photo as the foreground, and writing on it.
+        prompts.answerText(photo);
+        VisitWindows([&] { editor->cmdSearchQJ->click(); }, [&](QWidget* d) {
+            look(d);
+            if (auto* question = dynamic_cast<PictureSizeDialog*>(d)) question->cmdSelect->click();
+        });
+        EXPECT_EQ(editor->txtQJ->text(), photo);
+        VisitWindows([&] { editor->cmdQJXZ->click(); }, look);
+        // The apply, as the member meets it.
+        const RealBoxes real(prompts);
+        VisitWindows([&] { editor->cmdOK->click(); }, [&](QWidget* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            ASSERT_TRUE(box) << d->windowTitle().toStdString();
+            boxes << box->text().remove(QRegularExpression(QStringLiteral("\\s")));
+            look(box);
+        });
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->cmdOK->isEnabled());
+        prompts.answer(vbNo);
+    });
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(boxes, QStringList{ChangesHeldMessage({QStringLiteral("SiteInfo")}).remove(QRegularExpression(QStringLiteral("\\s")))});
+    EXPECT_EQ(int(emulator().calls(QStringLiteral("UploadWebsite2")).size()), publishes);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("区域设置"), QStringLiteral("背景图片设置"), QStringLiteral("图像剪载"),
+                                   QStringLiteral("在图片上写字"), QStringLiteral("素材库"), QStringLiteral("前景图片设置"),
+                                   QStringLiteral("图像剪载"), QStringLiteral("在图片上写字"), QStringLiteral("提示")}));
     EXPECT_EQ(problems.join(QLatin1Char('\n')).toStdString(), "");
 }

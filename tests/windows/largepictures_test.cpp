@@ -40,18 +40,6 @@ using namespace testsupport;
 
 namespace {
 
-// The program's real message boxes, the files chosen answered from the test's script.
-class RealBoxes : public ForwardingPrompts {
-public:
-    using ForwardingPrompts::ForwardingPrompts;
-    int msgBox(const QString& text, int style, const QString& title) override {
-        prompts::install(nullptr);
-        const int button = prompts::current().msgBox(text, style, title);
-        prompts::install(this);
-        return button;
-    }
-};
-
 // On the member's kind of display, the whole screen as it shows now, kept in the build folder.
 QImage KeepScreen(const QString& name) {
     QScreen* screen = QGuiApplication::primaryScreen();

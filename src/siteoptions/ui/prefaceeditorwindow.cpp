@@ -3,10 +3,14 @@
 #include "celleditor/picturesources.h"
 #include "celleditor/ui/materialswindow.h"
 #include "celleditor/ui/picturedialogs.h"
+#include "celleditor/ui/previewcopies.h"
 #include "foundation/folders.h"
 #include "platform/prompts.h"
 #include "platform/ui/borderlessbrowser.h"
 #include "platform/ui/webbrowser.h"
+#include "platform/vbtext.h"
+#include "site/sitemodel.h"
+#include "state/sitestate.h"
 #include "site/ui/site_entry.h"
 
 #include <QFrame>
@@ -19,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 
 namespace {
 
@@ -63,6 +68,10 @@ void PrefaceEditorWindow::buildPreview() {
     picView = new QFrame(this);
     picView->setFixedSize(kViewWidth, kViewHeight);
     webView = NewBorderlessBrowser(picView);
+    // A large photo chosen as the background is shown from a copy of the part the cell shows, so
+    // the web engine neither decodes nor holds the whole photo.
+    previewCopies = new PreviewCopies(this);
+    webView->page()->setUrlRequestInterceptor(previewCopies);
     labSize = new QLabel(QStringLiteral("[区域大小：340×215(像素)]"), this);
 }
 
@@ -202,11 +211,21 @@ void PrefaceEditorWindow::enableEdits(bool on) {
 void PrefaceEditorWindow::setBackgroundPath(const QString& path) { txtBJ->setText(path); }
 
 void PrefaceEditorWindow::navigatePreview() {
+    preparePreviewCopies();
     webView->setSilent(true);
     webView->Navigate(MemberTempPath(QStringLiteral("setpic.html")));
 }
 
-void PrefaceEditorWindow::refreshPreview() { webView->refresh(); }
+void PrefaceEditorWindow::refreshPreview() {
+    preparePreviewCopies();
+    webView->refresh();
+}
+
+void PrefaceEditorWindow::preparePreviewCopies() {
+    const QSize cell(vb::CInt(CellRecord.value(CellRecordEntry::Width)).value_or(0),
+                     vb::CInt(CellRecord.value(CellRecordEntry::Height)).value_or(0));
+    previewCopies->prepare(CellRecord.value(CellRecordEntry::FirstBlockRow + CellBlock::CellBackground), cell, true);
+}
 
 std::optional<QColor> PrefaceEditorWindow::chooseColor() {
     const QColor chosen = prompts::current().chooseColor(QColor(128, 128, 128), QStringLiteral("颜色"));

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PreviewCopies;
 class WebBrowser;
 
 // No Q_OBJECT: moc cannot read the alias's name.
@@ -39,6 +40,8 @@ public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdReSet = nullptr;
     QPushButton* cmdQuit = nullptr;
+    // The chosen background's copy at the size the preview shows it, made before it loads.
+    PreviewCopies* previewCopies = nullptr;
 
     // The logic, with the hooks this window set.
     PrefaceEditorController logic;
@@ -67,6 +70,7 @@ private:
     void setBackgroundPath(const QString& path);
     void navigatePreview();
     void refreshPreview();
+    void preparePreviewCopies();
     static std::optional<QColor> chooseColor();
     static std::optional<QString> choosePictureFile();
     void offerCrop(const CropSource& source);

@@ -1,0 +1,66 @@
+// What the image editor read of a large photo goes with it when it closes: the heap in use after
+// the window closed, against what it was after an opening of a small picture (which pays for what
+// the window's kind loads once: fonts, codecs, the web engine). A window that kept the photo, its
+// border or a read aside would keep tens of megabytes; what the process's resident memory says on
+// a closing is measured by bench_closememory.
+#include <gtest/gtest.h>
+
+#include "imageeditor/ui/imageeditorwindow.h"
+#include "support/eventually.h"
+#include "support/fixtures.h"
+#include "support/largepictures.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <malloc.h>
+
+#include <memory>
+
+namespace {
+
+class ClosedEditor : public testsupport::DataRootTest {};
+
+// Bytes the heap has handed out and not had back, large blocks mapped on their own included.
+qint64 HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+}  // namespace
+
+TEST_F(ClosedEditor, KeepsNothingOfALargePhotoOrItsBorderOnceClosed) {
+    const auto write = [this](const QString& name, QSize size) {
+        const QString photo = root() + QLatin1Char('/') + name;
+        EXPECT_TRUE(testsupport::WriteLargeJpeg(photo + QStringLiteral(".jpg"), {size.width(), size.height(), false, false, false, 90}));
+        EXPECT_TRUE(testsupport::WriteLargeGif(photo + QStringLiteral(".gif"), size.width(), size.height()));
+        return photo;
+    };
+    const QSize large(6000, 4000);
+    const QString small = write(QStringLiteral("small"), QSize(600, 400)), photo = write(QStringLiteral("large"), large);
+    const auto round = [&](const QString& picture, QSize size) {
+        auto w = std::make_unique<ImageEditorWindow>();
+        w->show();
+        prompts.answerText(picture + QStringLiteral(".jpg"));
+        w->tooPicOpen->trigger();
+        const CanvasPicture& base = w->editor.layers.canvas.imgPic;
+        EXPECT_EVENTUALLY(!w->editor.layers.baseReading.running() && base.reducedFrom.isEmpty() && !base.picture.isNull());
+        EXPECT_EQ(base.picture.size(), size);
+        prompts.answerText(picture + QStringLiteral(".gif"));
+        w->editor.tools.labBorder = QStringLiteral("1");  // the tool's "add" state
+        w->editor.imgSetBorder_Click();
+        EXPECT_FALSE(w->editor.layers.canvas.imgBorder.picture.isNull());
+        w->close();
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    // A small picture first pays for what the window's kind loads once; a window that kept the
+    // last photo it showed, or some of each, keeps tens of megabytes of the large one.
+    round(small, QSize(600, 400));
+    const qint64 before = HeapInUse();
+    round(photo, large);
+    const qint64 grown = HeapInUse() - before;
+    // A quarter of the photo's 4 bytes a pixel.
+    EXPECT_LT(grown, large.width() * qint64(large.height())) << "the heap grew by " << grown / (1024 * 1024) << " MB";
+}
