@@ -149,6 +149,39 @@ QImage ReadCropCut(const CropCutRead& asked) {
     return cut;
 }
 
+namespace {
+
+// Whether a part is read at the picture's own scale, where the read hands on whole pixels.
+bool AtOwnScale(const QRectF& part, QSize size) {
+    return qAbs(part.width() - size.width()) < 1e-4 * size.width() && qAbs(part.height() - size.height()) < 1e-4 * size.height();
+}
+
+}  // namespace
+
+QImage CropCutFromShownPart(const CropCutRead& asked, const CropViewPart& shown, const QImage& read) {
+    const CropViewPart& p = asked.part;
+    if (asked.size.isEmpty() || asked.reached.isEmpty() || read.isNull() || read.size() != shown.size) return QImage();
+    if (p.path != shown.path || p.natural != shown.natural || p.quarterTurns != shown.quarterTurns) return QImage();
+    if (!AtOwnScale(p.part, p.size) || !AtOwnScale(shown.part, shown.size)) return QImage();
+    // Placed as the read places each part: on whole pixels of the unturned picture.
+    const int turns = ((p.quarterTurns % 4) + 4) % 4;
+    const QTransform back = TurnMapping(turns, p.natural).inverted();
+    const QRectF cutPart = back.mapRect(p.part), shownPart = back.mapRect(shown.part);
+    const QPoint offset(int(std::round(cutPart.x())) - int(std::round(shownPart.x())),
+                        int(std::round(cutPart.y())) - int(std::round(shownPart.y())));
+    const QImage unturned = turns ? read.transformed(QTransform().rotate(-90.0 * turns)) : read;
+    const QRect within(offset, turns % 2 ? p.size.transposed() : p.size);
+    if (!unturned.rect().contains(within)) return QImage();
+    QImage part = unturned.copy(within);
+    if (turns) part = part.transformed(QTransform().rotate(90.0 * turns));
+    QImage cut(asked.size, QImage::Format_RGB32);
+    if (cut.isNull()) return cut;
+    cut.fill(Qt::white);
+    QPainter painter(&cut);
+    painter.drawImage(asked.reached.topLeft(), part);
+    return cut;
+}
+
 QImage CropDialogController::preview() const {
     const CropCutRead asked = cutToRead();
     return ResultAside<QImage>([&] { return ReadCropCut(asked); });

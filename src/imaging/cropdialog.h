@@ -90,6 +90,9 @@ struct CropCutRead {
 // The cut as asked: the white canvas with the file's own pixels on the part the picture reaches.
 // Null for a cut of no size, or when the file no longer gives the part. For a thread aside.
 QImage ReadCropCut(const CropCutRead& asked);
+// The same cut taken from a part of the view read at the picture's own scale (shown, as read),
+// when the cut lies within it at that scale: the file is not decoded again. Null where it does not.
+QImage CropCutFromShownPart(const CropCutRead& asked, const CropViewPart& shown, const QImage& read);
 
 class CropDialogController {
 public:

@@ -24,7 +24,9 @@
 #include "platform/twips.h"
 #include "platform/vbtext.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QComboBox>
 #include <QImageReader>
@@ -567,6 +569,70 @@ TEST_F(CropWindowTest, TheCutIsReadAsideAndClosingMeanwhileThrowsItAway) {
     EXPECT_EQ(QImage(temp() + QStringLiteral("/~temp.tmp"), "BMP").convertToFormat(QImage::Format_RGB32),
               onTheSpot.convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(QFile::exists(out));
+}
+
+// At the photo's own scale the sharp part in view holds the cut's pixels: the cut taken from it is
+// the cut read from the file, at each turn and on a photo standing half a pixel off the frame's
+// grid; at another scale, or where the cut reaches past it, it serves nothing.
+TEST_F(CropWindowTest, TheSharpPartInViewServesTheCutAtThePhotosOwnScale) {
+    struct Case {
+        int side;
+        int quarterTurns;
+        double zoom;
+        bool serves;
+    } cases[] = {{3000, 0, 1, true}, {3000, 1, 1, true}, {3000, 2, 1, true}, {3000, 3, 1, true},
+                 {3001, 0, 1, true}, {3001, 1, 1, true}, {3000, 0, 1.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " px, turned " << c.quarterTurns << ", zoom " << c.zoom);
+        const QString path = QDir(root()).filePath(QStringLiteral("fine%1.jpg").arg(c.side));
+        if (!QFile::exists(path)) writeFineDetailPhoto(path, c.side);
+        frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, UserFolder + "/Cut1.jpg"});
+        for (int k = 0; k < c.quarterTurns; ++k) w.cmdRight_Click();
+        zoomTo(w, c.zoom, c.side);
+        ASSERT_EVENTUALLY(!w.readingView());
+        ASSERT_FALSE(w.imgPic->detail().isNull());
+        const CropCutRead asked = w.logic().cutToRead();
+        const QImage read = ReadCropCut(asked);
+        const CropViewPart shown{path, QSize(c.side, c.side), c.quarterTurns, w.imgPic->detailCovers(), w.imgPic->detail().size()};
+        const QImage served = CropCutFromShownPart(asked, shown, w.imgPic->detail());
+        if (!c.serves) {
+            EXPECT_TRUE(served.isNull());
+            continue;
+        }
+        ASSERT_EQ(served.size(), read.size());
+        EXPECT_LT(greyDifference(served, read), 0.5);
+        // Past the part in view nothing is served.
+        CropViewPart smaller = shown;
+        smaller.part.setWidth(shown.part.width() / 4);
+        smaller.size.setWidth(shown.size.width() / 4);
+        EXPECT_TRUE(CropCutFromShownPart(asked, smaller, w.imgPic->detail().copy(QRect(QPoint(0, 0), smaller.size))).isNull());
+    }
+}
+
+// 确定 at the zoom the sharp part was read at takes the cut from it: the file is not decoded again.
+TEST_F(CropWindowTest, ConfirmingAtTheViewsOwnScaleCutsFromThePartInView) {
+    const QString path = QDir(root()).filePath(QStringLiteral("fine.jpg"));
+    writeFineDetailPhoto(path, 3000);
+    const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
+    frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, out});
+    zoomTo(w, 1, 3000);
+    ASSERT_EVENTUALLY(!w.readingView());
+    const QImage onTheSpot = ReadCropCut(w.logic().cutToRead());
+    // The scan data spoilt in place, the file's size and time kept: a new decode would show it.
+    QFile file(path);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 2);
+    file.write(QByteArray(4096, '\x55'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    file.close();
+    confirm(w);
+    ASSERT_TRUE(w.cut());
+    const QImage kept = QImage(temp() + QStringLiteral("/~temp.tmp"), "BMP").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept.size(), onTheSpot.size());
+    EXPECT_LT(greyDifference(kept, onTheSpot), 0.5);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -408,6 +410,13 @@ void CropWindow::viewPartRead(const CropViewPart& asked, const QImage& read) {
     if (read.isNull() || !m_wanted || asked.quarterTurns != m_wanted->quarterTurns) return;
     imgPic->setDetail(read, asked.part, m_logic.turnedNatural());
     m_detailShown = asked;
+    m_detailStamp = fileStamp(asked.path);
+}
+
+QString CropWindow::fileStamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return QString();
+    return QString::number(info.size()) + QLatin1Char('/') + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 void CropWindow::showReading(bool shown) {
@@ -429,9 +438,16 @@ void CropWindow::readCut(std::function<void(const QImage&)> then) {
     setCommandsEnabled(false);
     showReading(true);
     const CropCutRead asked = m_logic.cutToRead();
-    m_cutReading.start([this, asked, idle = m_reader->waitUntilIdle(), then = std::move(then)](const AsideJob::HandOver& handOver) {
+    // The sharp part in view, read at the picture's own scale, serves a cut that lies within it, as
+    // long as the file is the one it was read from; else the cut is read from the file.
+    std::optional<CropViewPart> shown = m_detailShown;
+    const QImage shownRead = shown ? imgPic->detail() : QImage();
+    m_cutReading.start([this, asked, shown, shownRead, stamp = m_detailStamp, idle = m_reader->waitUntilIdle(),
+                        then = std::move(then)](const AsideJob::HandOver& handOver) {
         if (!idle()) return;
-        QImage cut = ReadCropCut(asked);
+        QImage cut;
+        if (shown && stamp == fileStamp(asked.part.path)) cut = CropCutFromShownPart(asked, *shown, shownRead);
+        if (cut.isNull()) cut = ReadCropCut(asked);
         if (AsideWorkStopped()) return;
         handOver([this, then, cut = std::move(cut)] {
             showReading(false);

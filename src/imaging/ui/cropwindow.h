@@ -154,12 +154,15 @@ private:
     void setCommandsEnabled(bool enabled);
     void showPreview(const QImage& cut);
     void showReading(bool shown);
+    // A file's size and time of change, to tell that it is the one a part was read from.
+    static QString fileStamp(const QString& path);
 
     CropDialogController m_logic;
     CropSource m_source;  // until Form_Load takes it
     std::optional<CropCut> m_cut;
     std::optional<CropViewPart> m_wanted;  // the part in sight last asked for
     std::optional<CropViewPart> m_detailShown;  // the part whose read lies over the copy
+    QString m_detailStamp;  // the size and time of the file it was read from
     std::unique_ptr<CropViewReader> m_reader;
     AsideJob m_cutReading;
     friend class CropViewReader;
