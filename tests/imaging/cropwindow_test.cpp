@@ -494,6 +494,8 @@ TEST_F(CropWindowTest, WhileTheViewsSharpPartIsReadASignShowsAndTheWindowAnswers
     HeldReads reads;
     frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, UserFolder + "/Cut1.jpg"});
     w.show();
+    // The opening read's wait cursor gone first, so that the pointer seen below is the view's.
+    ASSERT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
     EXPECT_TRUE(w.labReading->isHidden());
     zoomTo(w, 1, 3000);
     ASSERT_EVENTUALLY(reads.held() == 1);
@@ -530,6 +532,7 @@ TEST_F(CropWindowTest, TheCutIsReadAsideAndClosingMeanwhileThrowsItAway) {
     {
         frm图像剪裁 w(given);
         w.show();
+        ASSERT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
         w.cmdOK_Click();
         ASSERT_EVENTUALLY(reads.held() == 1);
         EXPECT_TRUE(w.readingCut());
