@@ -117,37 +117,92 @@ bool CropDialogController::quarterTurn(int direction) {
     return true;
 }
 
-QImage CropDialogController::preview() const {
+CropCutRead CropDialogController::cutToRead() const {
     const CutPlace place = PlaceOfCut(geometry);
-    if (place.size.isEmpty()) return QImage();
-    QImage cut(place.size, QImage::Format_RGB32);
-    if (cut.isNull()) return cut;
-    cut.fill(Qt::white);
+    CropCutRead asked;
+    asked.size = place.size;
     const QSize natural = turnedNatural();
-    if (m_shown.isNull() || natural.isEmpty() || place.picture.isEmpty()) return cut;
+    if (place.size.isEmpty() || m_shown.isNull() || natural.isEmpty() || place.picture.isEmpty()) return asked;
     // The cut's whole pixels the picture reaches, and what of the picture (its own pixels) they
     // show: read from the file onto exactly those pixels.
-    const QRect reached = place.picture.toAlignedRect().intersected(cut.rect());
-    if (reached.isEmpty()) return cut;
+    const QRect reached = place.picture.toAlignedRect().intersected(QRect(QPoint(0, 0), place.size));
+    if (reached.isEmpty()) return asked;
     const double kx = place.picture.width() / natural.width(), ky = place.picture.height() / natural.height();
     const QRectF under((reached.x() - place.picture.x()) / kx, (reached.y() - place.picture.y()) / ky, reached.width() / kx,
                        reached.height() / ky);
-    const QImage part = ResultAside<QImage>(
-        [&] { return ReadTurnedPart(m_source.path, m_natural, m_quarterTurns, under, reached.size()); });
+    asked.reached = reached;
+    asked.part = CropViewPart{m_source.path, m_natural, m_quarterTurns, under, reached.size()};
+    return asked;
+}
+
+QImage ReadCropCut(const CropCutRead& asked) {
+    if (asked.size.isEmpty()) return QImage();
+    QImage cut(asked.size, QImage::Format_RGB32);
+    if (cut.isNull()) return cut;
+    cut.fill(Qt::white);
+    if (asked.reached.isEmpty()) return cut;
+    const CropViewPart& p = asked.part;
+    const QImage part = ReadTurnedPart(p.path, p.natural, p.quarterTurns, p.part, p.size);
     if (part.isNull()) return QImage();
-    QPainter p(&cut);
-    p.drawImage(reached.topLeft(), part);
+    QPainter painter(&cut);
+    painter.drawImage(asked.reached.topLeft(), part);
     return cut;
 }
 
-std::optional<CropCut> CropDialogController::confirm() {
+namespace {
+
+// Whether a part is read at the picture's own scale, where the read hands on whole pixels.
+bool AtOwnScale(const QRectF& part, QSize size) {
+    return qAbs(part.width() - size.width()) < 1e-4 * size.width() && qAbs(part.height() - size.height()) < 1e-4 * size.height();
+}
+
+}  // namespace
+
+QImage CropCutFromShownPart(const CropCutRead& asked, const CropViewPart& shown, const QImage& read) {
+    const CropViewPart& p = asked.part;
+    if (asked.size.isEmpty() || asked.reached.isEmpty() || read.isNull() || read.size() != shown.size) return QImage();
+    if (p.path != shown.path || p.natural != shown.natural || p.quarterTurns != shown.quarterTurns) return QImage();
+    if (!AtOwnScale(p.part, p.size) || !AtOwnScale(shown.part, shown.size)) return QImage();
+    // Placed as the read places each part: on whole pixels of the unturned picture.
+    const int turns = ((p.quarterTurns % 4) + 4) % 4;
+    const QTransform back = TurnMapping(turns, p.natural).inverted();
+    const QRectF cutPart = back.mapRect(p.part), shownPart = back.mapRect(shown.part);
+    const QPoint offset(int(std::round(cutPart.x())) - int(std::round(shownPart.x())),
+                        int(std::round(cutPart.y())) - int(std::round(shownPart.y())));
+    const QImage unturned = turns ? read.transformed(QTransform().rotate(-90.0 * turns)) : read;
+    const QRect within(offset, turns % 2 ? p.size.transposed() : p.size);
+    if (!unturned.rect().contains(within)) return QImage();
+    QImage part = unturned.copy(within);
+    if (turns) part = part.transformed(QTransform().rotate(90.0 * turns));
+    QImage cut(asked.size, QImage::Format_RGB32);
+    if (cut.isNull()) return cut;
+    cut.fill(Qt::white);
+    QPainter painter(&cut);
+    painter.drawImage(asked.reached.topLeft(), part);
+    return cut;
+}
+
+QImage CropDialogController::preview() const {
+    const CropCutRead asked = cutToRead();
+    return ResultAside<QImage>([&] { return ReadCropCut(asked); });
+}
+
+void CropDialogController::prepareConfirm() {
     if (geometry.canvas.width > geometry.viewportWidth || geometry.canvas.height > geometry.viewportHeight) {
         if (m_view.maximise) m_view.maximise();
     }
+}
+
+std::optional<CropCut> CropDialogController::confirm() {
+    prepareConfirm();
     // The frame is out of the picture; the cut is made from the file, not the screen.
     if (m_view.setFrameVisible) m_view.setFrameVisible(false);
     const QImage cut = preview();
     if (m_view.setFrameVisible) m_view.setFrameVisible(true);
+    return confirmWith(cut);
+}
+
+std::optional<CropCut> CropDialogController::confirmWith(const QImage& cut) {
     // The file that was shown is gone or no longer whole: no cut of a white canvas in its place.
     if (cut.isNull() && !m_shown.isNull() && !PlaceOfCut(geometry).size.isEmpty()) {
         TellPictureRefused(m_source.path);

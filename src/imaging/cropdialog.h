@@ -79,6 +79,21 @@ struct CropViewPart {
     bool operator==(const CropViewPart&) const = default;
 };
 
+// What a cut reads from the file, taken from the dialog as it stands, so that it can be read on a
+// thread aside while the dialog goes on: the cut's size, the cut's pixels the picture reaches, and
+// the part of the picture that lies on them (an empty reached: the cut is the white canvas).
+struct CropCutRead {
+    QSize size;
+    QRect reached;
+    CropViewPart part;
+};
+// The cut as asked: the white canvas with the file's own pixels on the part the picture reaches.
+// Null for a cut of no size, or when the file no longer gives the part. For a thread aside.
+QImage ReadCropCut(const CropCutRead& asked);
+// The same cut taken from a part of the view read at the picture's own scale (shown, as read),
+// when the cut lies within it at that scale: the file is not decoded again. Null where it does not.
+QImage CropCutFromShownPart(const CropCutRead& asked, const CropViewPart& shown, const QImage& read);
+
 class CropDialogController {
 public:
     explicit CropDialogController(CropDialogView view);
@@ -94,10 +109,16 @@ public:
     // or turned (read aside); the white canvas where the picture does not reach. Null when the
     // picture shown can no longer be read from its file.
     QImage preview() const;
+    // What preview() reads, for a window that reads it aside.
+    CropCutRead cutToRead() const;
     // Confirming: the cut kept as "temp/~temp.tmp" (BMP) and written as the source's JPEG at
     // quality 95. A picture its file no longer gives is refused by name, a failed render or
     // write shows the error box; either way nothing is given back. The dialog unloads either way.
     std::optional<CropCut> confirm();
+    // confirm() in two steps, for a window that reads the cut aside in between: the dialog made
+    // ready (maximised for a frame larger than its viewport), then the cut read taken.
+    void prepareConfirm();
+    std::optional<CropCut> confirmWith(const QImage& cut);
     // The part in sight to read for a view shown at a larger scale than its copy has, visible in
     // the picture's own box (pixels); nothing while the copy is as sharp as the view.
     std::optional<CropViewPart> viewPartFor(QRect visible) const;

@@ -19,11 +19,14 @@
 #include "support/eventually.h"
 #include "support/fixtures.h"
 #include "support/largepictures.h"
+#include "support/workwatch.h"
 #include "platform/paths.h"
 #include "platform/twips.h"
 #include "platform/vbtext.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QComboBox>
 #include <QImageReader>
@@ -33,6 +36,9 @@
 #include <QPushButton>
 
 #include <QRandomGenerator>
+
+#include <QGuiApplication>
+#include <QTest>
 
 #include <cerrno>
 #include <cmath>
@@ -74,6 +80,15 @@ protected:
         QDir().mkpath(temp());
     }
     QString temp() const { return UserFolder + QStringLiteral("/temp"); }
+    // 确定 and 预览 read the cut aside; each waits here until what it read is taken.
+    static void confirm(frm图像剪裁& w) {
+        w.cmdOK_Click();
+        EXPECT_EVENTUALLY(!w.readingCut());
+    }
+    static void preview(frm图像剪裁& w) {
+        w.imgView_Click();
+        EXPECT_EVENTUALLY(!w.readingCut());
+    }
     // The picture saved as a file and given as the crop's source, for a frame of width × height
     // twips (150 × 100 pixels unless given), its cut going to Cut1.jpg.
     CropSource source(const QImage& picture, double width = 2250, double height = 1500) {
@@ -132,7 +147,7 @@ TEST_F(CropWindowTest, TheCutGoesToItsFileAndComesBackAsAValue) {
             frm图像剪裁 w(given);
             EXPECT_EQ(w.logic().shownPicture().size(), withCopy ? QSize(150, 100) : QSize(300, 200));
             EXPECT_EQ(w.imgPic->geometry(), QRect(210, 140, 300, 200));  // placed by its own size
-            w.cmdOK_Click();
+            confirm(w);
             EXPECT_EQ(w.result(), QDialog::Accepted);
             cut = w.cut();
         }
@@ -161,7 +176,7 @@ TEST_F(CropWindowTest, MovedAndZoomedPictureIsCutFromWhereItIsShown) {
     w.cobMoveStep->setEditText("15");
     w.imgRight_Click();
     const QImage preview = w.logic().preview();
-    w.cmdOK_Click();
+    confirm(w);
     const QImage cut = readJpeg(out);
     ASSERT_EQ(cut.size(), QSize(150, 100));
     for (const QImage& image : {cut, preview}) {
@@ -207,7 +222,7 @@ TEST_F(CropWindowTest, ATurnUndoesZoomAndFitAndTheCutFollowsTheTurn) {
     w.imgAutoFit_Click();
     w.cmdRight_Click();
     EXPECT_EQ(w.imgPic->geometry(), QRect(260, 90, 200, 300));
-    w.cmdOK_Click();
+    confirm(w);
     const QImage cut = readJpeg(out);
     ASSERT_EQ(cut.size(), QSize(100, 150));
     // Turned clockwise, the source's left half becomes the top half and its bottom the left.
@@ -223,7 +238,7 @@ TEST_F(CropWindowTest, AMissingSourceCutsTheEmptyWhiteCanvas) {
     const QString out = given.output;
     frm图像剪裁 w(given);
     w.cmdRight_Click();  // nothing to turn
-    w.cmdOK_Click();
+    confirm(w);
     const QImage cut = readJpeg(out);
     ASSERT_EQ(cut.size(), QSize(150, 100));
     EXPECT_TRUE(near(cut.pixelColor(75, 50), Qt::white, 2));
@@ -253,7 +268,7 @@ TEST_F(CropWindowTest, AFrameLargerThanTheViewportMaximisesTheDialogForTheCut) {
     EXPECT_FALSE(w.scrH->isEnabled());
     w.scrW->setValue(900);
     EXPECT_EQ(w.picPic->x(), -60);
-    w.cmdOK_Click();
+    confirm(w);
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(readJpeg(out).size(), QSize(800, 100));
 }
@@ -264,7 +279,7 @@ TEST_F(CropWindowTest, AFailedWriteSaysSoAndGivesNoCut) {
         ASSERT_TRUE(QDir(temp()).removeRecursively());
         writeFile(temp(), "not a folder");
         frm图像剪裁 w(source(quadrants()));
-        w.cmdOK_Click();
+        confirm(w);
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_FALSE(w.cut());
         ASSERT_EQ(prompts.records().size(), 1);
@@ -278,7 +293,7 @@ TEST_F(CropWindowTest, AFailedWriteSaysSoAndGivesNoCut) {
         const CropSource given = source(quadrants());
         ASSERT_TRUE(QDir().mkpath(given.output));
         frm图像剪裁 w(given);
-        w.cmdOK_Click();
+        confirm(w);
         EXPECT_FALSE(w.cut());
         ASSERT_EQ(prompts.messages().size(), 2);
         EXPECT_EQ(prompts.messages()[1], paths::WriteFailureText(given.output, EISDIR));
@@ -307,7 +322,7 @@ TEST_F(CropWindowTest, APictureItsFileNoLongerGivesIsRefusedAtTheConfirm) {
         frm图像剪裁 w(given);
         if (becomes.isEmpty()) QFile::remove(path);
         else writeFile(path, becomes);
-        w.cmdOK_Click();
+        confirm(w);
         EXPECT_FALSE(w.cut());
         EXPECT_FALSE(QFile::exists(given.output));
         ASSERT_EQ(prompts.messages().size(), 1);
@@ -318,7 +333,7 @@ TEST_F(CropWindowTest, APictureItsFileNoLongerGivesIsRefusedAtTheConfirm) {
 
 TEST_F(CropWindowTest, PreviewShowsTheCutInPlaceOfThePictureUntilCancelled) {
     frm图像剪裁 w(source(quadrants()));
-    w.imgView_Click();
+    preview(w);
     EXPECT_TRUE(w.shaCut->isHidden());
     EXPECT_TRUE(w.imgPic->isHidden());
     EXPECT_FALSE(w.imgViewSelect->isHidden());
@@ -426,7 +441,7 @@ TEST_F(CropWindowTest, AFineDetailedPhotoIsCutFromItsOwnPixelsAtAnyZoom) {
         for (int k = 0; k < c.quarterTurns; ++k) w.cmdRight_Click();
         zoomTo(w, c.zoom, c.side);
         const QImage own = ownPixelsUnderFrame(photo, w.logic().geometry);
-        w.cmdOK_Click();
+        confirm(w);
         const QImage cut = readJpeg(out);
         ASSERT_EQ(cut.size(), QSize(350, 210));
         EXPECT_NEAR(greySpread(cut), greySpread(own), 0.1 * greySpread(own));
@@ -461,6 +476,166 @@ TEST_F(CropWindowTest, AViewZoomedPastItsCopyShowsThePhotosOwnPixelsInSight) {
     EXPECT_TRUE(w.imgPic->detail().isNull());
     EXPECT_EVENTUALLY(!w.readingView());
     EXPECT_TRUE(w.imgPic->detail().isNull());
+}
+
+// The pointer says the program works: busy (still taking clicks), or the wait cursor of the read
+// that opened the dialog when the two meet.
+bool busyCursorShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && (cursor->shape() == Qt::BusyCursor || cursor->shape() == Qt::WaitCursor);
+}
+
+// While the sharp part of a zoomed view is read, the member sees at once that it is being read, and
+// the window answers: a zoom asks for the part now in sight, and the sign lasts until that part
+// shows, then goes with the busy cursor.
+TEST_F(CropWindowTest, WhileTheViewsSharpPartIsReadASignShowsAndTheWindowAnswers) {
+    const QString path = QDir(root()).filePath(QStringLiteral("fine.jpg"));
+    writeFineDetailPhoto(path, 3000);
+    HeldReads reads;
+    frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, UserFolder + "/Cut1.jpg"});
+    w.show();
+    // The opening read's wait cursor gone first, so that the pointer seen below is the view's.
+    ASSERT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
+    EXPECT_TRUE(w.labReading->isHidden());
+    zoomTo(w, 1, 3000);
+    ASSERT_EVENTUALLY(reads.held() == 1);
+    EXPECT_TRUE(w.readingView());
+    EXPECT_TRUE(w.labReading->isVisible());
+    EXPECT_EQ(w.labReading->text(), QStringLiteral("正在读取图片……"));
+    EXPECT_TRUE(busyCursorShown());
+    // Answered while the read is held: a zoom and a move, the sign still up for the part now asked.
+    w.cobStep->setEditText(QStringLiteral("1.5"));
+    QTest::mouseClick(w.imgZoomIn, Qt::LeftButton);
+    EXPECT_NEAR(w.imgPic->width(), 4500, 1);
+    QTest::mouseClick(w.imgLeft, Qt::LeftButton);
+    EXPECT_TRUE(w.labReading->isVisible());
+    reads.setOpen(true);
+    ASSERT_EVENTUALLY(!w.readingView() && !busyCursorShown());
+    EXPECT_TRUE(w.labReading->isHidden());
+    // What shows is the part last asked for, at the scale it shows.
+    ASSERT_FALSE(w.imgPic->detail().isNull());
+    EXPECT_NEAR(double(w.imgPic->detail().width()) / w.imgPic->detailCovers().width(), 1.5, 0.01);
+    // Zoomed back to what the copy serves: nothing to read, no sign.
+    zoomTo(w, 0.2, 3000);
+    EXPECT_TRUE(w.labReading->isHidden());
+}
+
+// 确定 reads the cut aside: the commands wait and the sign shows, the window still closes at
+// once, and what was being read is thrown away with no cut written; let run, the cut written is
+// the one read on the spot.
+TEST_F(CropWindowTest, TheCutIsReadAsideAndClosingMeanwhileThrowsItAway) {
+    const QString path = QDir(root()).filePath(QStringLiteral("fine.jpg"));
+    writeFineDetailPhoto(path, 3000);
+    const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
+    const CropSource given{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, out};
+    HeldReads reads;
+    {
+        frm图像剪裁 w(given);
+        w.show();
+        ASSERT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
+        w.cmdOK_Click();
+        ASSERT_EVENTUALLY(reads.held() == 1);
+        EXPECT_TRUE(w.readingCut());
+        EXPECT_TRUE(w.labReading->isVisible());
+        EXPECT_TRUE(busyCursorShown());
+        for (QWidget* command : std::initializer_list<QWidget*>{w.cmdOK, w.cmdLeft, w.imgZoomIn, w.imgView, w.scrW, w.picFrame})
+            EXPECT_FALSE(command->isEnabled());
+        w.close();  // the title bar's ✕
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.readingCut());
+        EXPECT_FALSE(busyCursorShown());
+        reads.setOpen(true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.cut());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // Zoomed to its own size and moved, with a view's read running when 确定 comes.
+    reads.setOpen(false);
+    frm图像剪裁 w(given);
+    w.show();
+    zoomTo(w, 1, 3000);
+    w.cobMoveStep->setEditText(QStringLiteral("5"));
+    w.imgUp_Click();
+    ASSERT_EVENTUALLY(reads.held() == 1);
+    const QImage onTheSpot = ReadCropCut(w.logic().cutToRead());
+    w.cmdOK_Click();
+    EXPECT_TRUE(w.readingCut());
+    reads.setOpen(true);
+    ASSERT_EVENTUALLY(!w.readingCut());
+    ASSERT_TRUE(w.cut());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    // The kept grab is lossless: the very pixels read on the spot.
+    EXPECT_EQ(QImage(temp() + QStringLiteral("/~temp.tmp"), "BMP").convertToFormat(QImage::Format_RGB32),
+              onTheSpot.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+// At the photo's own scale the sharp part in view holds the cut's pixels: the cut taken from it is
+// the cut read from the file, at each turn and on a photo standing half a pixel off the frame's
+// grid; at another scale, or where the cut reaches past it, it serves nothing.
+TEST_F(CropWindowTest, TheSharpPartInViewServesTheCutAtThePhotosOwnScale) {
+    struct Case {
+        int side;
+        int quarterTurns;
+        double zoom;
+        bool serves;
+    } cases[] = {{3000, 0, 1, true}, {3000, 1, 1, true}, {3000, 2, 1, true}, {3000, 3, 1, true},
+                 {3001, 0, 1, true}, {3001, 1, 1, true}, {3000, 0, 1.5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " px, turned " << c.quarterTurns << ", zoom " << c.zoom);
+        const QString path = QDir(root()).filePath(QStringLiteral("fine%1.jpg").arg(c.side));
+        if (!QFile::exists(path)) writeFineDetailPhoto(path, c.side);
+        frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, UserFolder + "/Cut1.jpg"});
+        for (int k = 0; k < c.quarterTurns; ++k) w.cmdRight_Click();
+        zoomTo(w, c.zoom, c.side);
+        ASSERT_EVENTUALLY(!w.readingView());
+        ASSERT_FALSE(w.imgPic->detail().isNull());
+        const CropCutRead asked = w.logic().cutToRead();
+        const QImage read = ReadCropCut(asked);
+        const CropViewPart shown{path, QSize(c.side, c.side), c.quarterTurns, w.imgPic->detailCovers(), w.imgPic->detail().size()};
+        const QImage served = CropCutFromShownPart(asked, shown, w.imgPic->detail());
+        if (!c.serves) {
+            EXPECT_TRUE(served.isNull());
+            continue;
+        }
+        ASSERT_EQ(served.size(), read.size());
+        EXPECT_LT(greyDifference(served, read), 0.5);
+        // Past the part in view nothing is served.
+        CropViewPart smaller = shown;
+        smaller.part.setWidth(shown.part.width() / 4);
+        smaller.size.setWidth(shown.size.width() / 4);
+        EXPECT_TRUE(CropCutFromShownPart(asked, smaller, w.imgPic->detail().copy(QRect(QPoint(0, 0), smaller.size))).isNull());
+    }
+}
+
+// 确定 at the zoom the sharp part was read at takes the cut from it: the file is not decoded again.
+TEST_F(CropWindowTest, ConfirmingAtTheViewsOwnScaleCutsFromThePartInView) {
+    const QString path = QDir(root()).filePath(QStringLiteral("fine.jpg"));
+    writeFineDetailPhoto(path, 3000);
+    const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
+    frm图像剪裁 w(CropSource{path, QSize(), QImage(), 350 * twips::kPerPixel, 210 * twips::kPerPixel, out});
+    zoomTo(w, 1, 3000);
+    ASSERT_EVENTUALLY(!w.readingView());
+    const QImage onTheSpot = ReadCropCut(w.logic().cutToRead());
+    // The scan data spoilt in place, the file's size and time kept: a new decode would show it.
+    QFile file(path);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 2);
+    file.write(QByteArray(4096, '\x55'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+    file.close();
+    confirm(w);
+    ASSERT_TRUE(w.cut());
+    const QImage kept = QImage(temp() + QStringLiteral("/~temp.tmp"), "BMP").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(kept.size(), onTheSpot.size());
+    EXPECT_LT(greyDifference(kept, onTheSpot), 0.5);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/safefile.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
+#include "support/workwatch.h"
 #include "platform/paths.h"
 
 #include <cerrno>
@@ -363,6 +365,23 @@ TEST_F(WatermarkWindow, MissingCopiesLeaveTheirPreviewsEmptyAndTheirFlagsAsRead)
     EXPECT_EQ(w->labPicWatermark->text(), QStringLiteral("1"));
     EXPECT_EQ(w->labBorder->text(), QStringLiteral("1"));
     EXPECT_TRUE(prompts.records().isEmpty());
+}
+
+// The saved copies are the member's own pictures, a camera's photo among them: reopening reads
+// them under the sign of work, upright and whole, as picking them did.
+TEST_F(WatermarkWindow, SavedCopiesOfLargePhotosAreReadUnderTheSignOfWork) {
+    const QString photo = QDir(root()).filePath(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(WriteLargeJpeg(photo, {4000, 3000, true, false, false, 90}));
+    {
+        auto w = open();
+        chooseBothAndSave(*w, photo, photo);
+    }
+    WorkWatch watch;
+    auto w = open();
+    EXPECT_GE(watch.works(), 2);
+    EXPECT_EQ(watch.waiting(), watch.works());
+    EXPECT_FALSE(w->imgWaterMark->isHidden());
+    EXPECT_EQ(w->imgBorder->picture().size(), QSize(4000, 3000));
 }
 
 TEST_F(WatermarkWindow, PickingFilesThatAreNoPicturesOrCancellingChangesNothing) {

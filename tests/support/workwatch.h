@@ -7,6 +7,10 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 namespace testsupport {
 
 class WorkWatch {
@@ -29,6 +33,47 @@ public:
 private:
     int m_works = 0;
     int m_waiting = 0;
+};
+
+// Holds every read begun aside (AsideJob) before its work while shut, so that what the window
+// does while a read runs can be driven; opened, the reads go on. Shared with the reads' threads,
+// which may outlive the test.
+class HeldReads {
+public:
+    HeldReads() {
+        workaside::beforeJobWork = [gate = m_gate] {
+            std::unique_lock lock(gate->mutex);
+            ++gate->held;
+            gate->opened.wait(lock, [&] { return gate->open; });
+            --gate->held;
+        };
+    }
+    ~HeldReads() {
+        workaside::beforeJobWork = nullptr;
+        setOpen(true);
+    }
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+    void setOpen(bool open) {
+        {
+            const std::lock_guard lock(m_gate->mutex);
+            m_gate->open = open;
+        }
+        m_gate->opened.notify_all();
+    }
+    int held() const {
+        const std::lock_guard lock(m_gate->mutex);
+        return m_gate->held;
+    }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        int held = 0;
+    };
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
 }  // namespace testsupport

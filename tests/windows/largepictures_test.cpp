@@ -5,6 +5,7 @@
 #include "albums/ui/uploadwindow.h"
 #include "foundation/htmltext.h"
 #include "foundation/settings.h"
+#include "imaging/ui/cropwindow.h"
 #include "login/memberpages.h"
 #include "mainwindow/ui/sitewindow.h"
 #include "platform/prompts.h"
@@ -17,6 +18,7 @@
 #include "support/largepictures.h"
 #include "support/waitsaid.h"
 #include "support/windowtour.h"
+#include "support/workwatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +175,53 @@ TEST_F(LargePictures, TheRefusalsShowWholeAndALargePhotoGoesUpAndShowsOnTheSite)
         EXPECT_EVENTUALLY(colours() > 50, 60000) << colours() << " colours where the photo lies, at " << at.toStdString();
     }
     KeepScreen(QStringLiteral("photo-on-site"));
+}
+
+// A camera's photo in the crop, as the member sees it: zoomed to its own size the view shows the
+// enlarged copy with the sign that its sharp part is being read, then that part; 确定 reads the cut
+// under the same sign, the commands waiting, and the ✕ still closes the window at once.
+class CropReads : public DataRootTest {
+protected:
+    void SetUp() override {
+        DataRootTest::SetUp();
+        loginAs(QStringLiteral("alice"));
+        QDir().mkpath(UserFolder + QStringLiteral("/temp"));
+    }
+};
+
+TEST_F(CropReads, TheSignOfWorkStaysUntilTheSharpViewShowsAndTheWindowAnswers) {
+    const QString photo = root() + QStringLiteral("/p24mp-444.jpg");
+    ASSERT_TRUE(WriteLargeJpeg(photo, {6000, 4000, true, true, false, 92}));
+    const QString out = UserFolder + QStringLiteral("/Cut1.jpg");
+    HeldReads reads;
+    CropWindow w(CropSource{photo, QSize(), QImage(), 350 * 15, 210 * 15, out});
+    w.show();
+    ASSERT_TRUE(WindowShown(&w));
+    w.cobStep->setEditText(QString::number(6000.0 / w.imgPic->width(), 'g', 17));
+    w.imgZoomIn_Click();
+    ASSERT_EVENTUALLY(reads.held() == 1);
+    EXPECT_TRUE(w.labReading->isVisible());
+    KeepScreen(QStringLiteral("crop-reading"));
+
+    reads.setOpen(true);
+    ASSERT_EVENTUALLY(!w.readingView());
+    EXPECT_TRUE(w.labReading->isHidden());
+    EXPECT_FALSE(w.imgPic->detail().isNull());
+    KeepScreen(QStringLiteral("crop-sharp"));
+
+    reads.setOpen(false);
+    w.cmdOK_Click();
+    ASSERT_EVENTUALLY(reads.held() == 1);
+    EXPECT_TRUE(w.labReading->isVisible());
+    EXPECT_FALSE(w.cmdOK->isEnabled());
+    KeepScreen(QStringLiteral("crop-cutting"));
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.readingCut());
+    reads.setOpen(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.cut());
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 }  // namespace

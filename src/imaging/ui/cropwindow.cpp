@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,8 +20,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QThreadPool>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <tuple>
@@ -96,78 +98,83 @@ void CropPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-// Reads the part of the picture in sight on a thread of the pool, one read at a time, the latest
-// asked for next: a drag asks many times while a large photo's read takes seconds. What is read
-// comes back on the windows' thread while the window lives; a read running when it goes ends
-// on its own.
+// Reads the part of the picture in sight aside, one read at a time, the latest asked for next: a
+// drag asks many times while a large photo's read takes seconds. What is read is handed to the
+// window while it lives; stopped (a cut to read, the window closed), the read running ends early.
 class CropViewReader {
 public:
-    explicit CropViewReader(CropWindow* window) : m_shared(std::make_shared<Shared>()) { m_shared->window = window; }
-    ~CropViewReader() {
-        const std::lock_guard lock(m_shared->mutex);
-        m_shared->window = nullptr;
-        m_shared->next.reset();
-    }
+    explicit CropViewReader(CropWindow* window) : m_window(window) {}
 
     void ask(const CropViewPart& part) {
         {
-            const std::lock_guard lock(m_shared->mutex);
-            m_shared->next = part;
-            if (m_shared->running) return;
-            m_shared->running = true;
+            const std::lock_guard lock(m_asked->mutex);
+            m_asked->next = part;
+            if (m_asked->looping) return;
+            m_asked->looping = true;
         }
-        QThreadPool::globalInstance()->start([shared = m_shared] { work(shared); });
-    }
-    // Nothing more is read, and the read running has ended: the crop's own read then has the
-    // memory to itself. Waits aside, the window painting.
-    void stop() {
         {
-            const std::lock_guard lock(m_shared->mutex);
-            m_shared->next.reset();
-            if (!m_shared->running) return;
+            const std::lock_guard lock(m_threads->mutex);
+            ++m_threads->running;
         }
-        RunAside([shared = m_shared] {
-            std::unique_lock lock(shared->mutex);
-            shared->idle.wait(lock, [&] { return !shared->running; });
+        m_job.start([asked = m_asked, threads = m_threads, window = m_window](const AsideJob::HandOver& handOver) {
+            const Counted counted{threads};
+            while (const std::optional<CropViewPart> part = asked->take()) {
+                QImage read = ReadTurnedPart(part->path, part->natural, part->quarterTurns, part->part, part->size);
+                if (AsideWorkStopped()) return;
+                handOver([window, part = *part, read = std::move(read)] { window->viewPartRead(part, read); });
+            }
         });
     }
-    bool busy() const {
-        const std::lock_guard lock(m_shared->mutex);
-        return m_shared->running;
+    // Nothing more is read, and the read running is asked to end.
+    void stop() {
+        m_job.stop();
+        m_asked = std::make_shared<Asked>();
+    }
+    bool busy() const { return m_job.running(); }
+    // Waits on a thread aside until no read of the view runs any longer, so that the cut's own read
+    // has the memory to itself; false when that thread's own job was stopped meanwhile.
+    std::function<bool()> waitUntilIdle() const {
+        return [threads = m_threads] {
+            std::unique_lock lock(threads->mutex);
+            while (threads->running > 0)
+                if (AsideWorkStopped()) return false;
+                else threads->idle.wait_for(lock, std::chrono::milliseconds(50));
+            return !AsideWorkStopped();
+        };
     }
 
 private:
-    struct Shared {
-        mutable std::mutex mutex;
-        std::condition_variable idle;
+    struct Asked {
+        std::mutex mutex;
         std::optional<CropViewPart> next;
-        bool running = false;
-        CropWindow* window = nullptr;  // read and cleared on the windows' thread only
+        bool looping = false;
+        // The part to read next; none ends the loop, so that the next ask starts another.
+        std::optional<CropViewPart> take() {
+            const std::lock_guard lock(mutex);
+            std::optional<CropViewPart> part = std::exchange(next, std::nullopt);
+            if (!part) looping = false;
+            return part;
+        }
+    };
+    struct Threads {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+    };
+    // Counts a read's thread until it ends, however it ends.
+    struct Counted {
+        std::shared_ptr<Threads> threads;
+        ~Counted() {
+            const std::lock_guard lock(threads->mutex);
+            --threads->running;
+            threads->idle.notify_all();
+        }
     };
 
-    static void work(const std::shared_ptr<Shared>& shared) {
-        while (true) {
-            std::optional<CropViewPart> part;
-            {
-                std::lock_guard lock(shared->mutex);
-                part = std::exchange(shared->next, std::nullopt);
-                if (!part) {
-                    shared->running = false;
-                    shared->idle.notify_all();
-                    return;
-                }
-            }
-            QImage read = ReadTurnedPart(part->path, part->natural, part->quarterTurns, part->part, part->size);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [shared, asked = *part, read = std::move(read)] {
-                    if (shared->window) shared->window->viewPartRead(asked, read);
-                },
-                Qt::QueuedConnection);
-        }
-    }
-
-    std::shared_ptr<Shared> m_shared;
+    CropWindow* m_window;
+    std::shared_ptr<Asked> m_asked = std::make_shared<Asked>();
+    std::shared_ptr<Threads> m_threads = std::make_shared<Threads>();
+    AsideJob m_job;  // last: stopped first when the reader goes
 };
 
 void CropPicture::mousePressEvent(QMouseEvent* e) {
@@ -222,6 +229,14 @@ void CropWindow::buildControls() {
     waitText->setGeometry(0, 0, 300, 60);
     waitText->setAlignment(Qt::AlignCenter);
     picWaiting->hide();
+
+    // Small, at the view's foot, so that the picture stays in sight while its sharp part is read.
+    labReading = new QLabel(QStringLiteral("正在读取图片……"), this);
+    labReading->setAutoFillBackground(true);
+    labReading->setAlignment(Qt::AlignCenter);
+    labReading->setGeometry(10 + vw / 2 - 80, 10 + vh - 30, 160, 24);
+    labReading->setCursor(Qt::BusyCursor);
+    labReading->hide();
 
     previewBox = new PreviewBox(this);
     previewBox->hide();
@@ -370,29 +385,95 @@ void CropWindow::place(const CropGeometry& g) {
 }
 
 void CropWindow::readViewPart() {
+    if (readingCut()) return;
     // The part of the picture's box that the viewport shows, in the box's pixels.
     const QRect inFrame = imgPic->geometry().translated(picPic->pos());
     const QRect visible = inFrame.intersected(QRect(QPoint(0, 0), picFrame->size())).translated(-inFrame.topLeft());
     const std::optional<CropViewPart> part = m_logic.viewPartFor(visible);
-    if (!part) imgPic->clearDetail();
+    if (!part) {
+        imgPic->clearDetail();
+        m_detailShown.reset();
+    }
     if (part == m_wanted) return;
     m_wanted = part;
-    if (part) m_reader->ask(*part);
+    // A part already over the copy (the view back after a preview) is not read again.
+    const bool toRead = part && part != m_detailShown;
+    showReading(toRead);
+    if (toRead) m_reader->ask(*part);
 }
 
 void CropWindow::viewPartRead(const CropViewPart& asked, const QImage& read) {
+    // The sign goes with the part last asked for: shown, or found unreadable.
+    if (m_wanted && asked == *m_wanted) showReading(false);
     // A part read for an earlier turn stands nowhere in this one, and one for a view that the
     // copy serves again would only hide it.
     if (read.isNull() || !m_wanted || asked.quarterTurns != m_wanted->quarterTurns) return;
     imgPic->setDetail(read, asked.part, m_logic.turnedNatural());
+    m_detailShown = asked;
+    m_detailStamp = fileStamp(asked.path);
+}
+
+QString CropWindow::fileStamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return QString();
+    return QString::number(info.size()) + QLatin1Char('/') + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+void CropWindow::showReading(bool shown) {
+    labReading->setVisible(shown);
+    if (shown) labReading->raise();
+}
+
+void CropWindow::setCommandsEnabled(bool enabled) {
+    for (QWidget* command : std::initializer_list<QWidget*>{picFrame, scrW, scrH, cobStep, cobMoveStep, sli1, imgZoomIn, imgZoomOut,
+                                                            imgLeft, imgRight, imgUp, imgDown, imgAutoFit, imgNotAutoFit, imgView,
+                                                            imgCancelView, cmdLeft, cmdRight, cmdOK})
+        command->setEnabled(enabled);
+}
+
+void CropWindow::readCut(std::function<void(const QImage&)> then) {
+    // The view's read ends early, so that the cut's own read has the memory to itself.
+    m_reader->stop();
+    m_wanted.reset();
+    setCommandsEnabled(false);
+    showReading(true);
+    const CropCutRead asked = m_logic.cutToRead();
+    // The sharp part in view, read at the picture's own scale, serves a cut that lies within it, as
+    // long as the file is the one it was read from; else the cut is read from the file.
+    std::optional<CropViewPart> shown = m_detailShown;
+    const QImage shownRead = shown ? imgPic->detail() : QImage();
+    m_cutReading.start([this, asked, shown, shownRead, stamp = m_detailStamp, idle = m_reader->waitUntilIdle(),
+                        then = std::move(then)](const AsideJob::HandOver& handOver) {
+        if (!idle()) return;
+        QImage cut;
+        if (shown && stamp == fileStamp(asked.part.path)) cut = CropCutFromShownPart(asked, *shown, shownRead);
+        if (cut.isNull()) cut = ReadCropCut(asked);
+        if (AsideWorkStopped()) return;
+        handOver([this, then, cut = std::move(cut)] {
+            showReading(false);
+            setCommandsEnabled(true);
+            then(cut);
+        });
+    });
+}
+
+void CropWindow::reject() {
+    m_cutReading.stop();
+    m_reader->stop();
+    showReading(false);
+    setCommandsEnabled(true);
+    QDialog::reject();
 }
 
 void CropWindow::Form_Load() { m_logic.load(std::move(m_source)); }
 
 void CropWindow::cmdOK_Click() {
-    m_reader->stop();
-    m_cut = m_logic.confirm();
-    accept();
+    if (readingCut()) return;
+    m_logic.prepareConfirm();
+    readCut([this](const QImage& cut) {
+        m_cut = m_logic.confirmWith(cut);
+        accept();
+    });
 }
 
 void CropWindow::quarterTurn(QPushButton* button, int direction) {
@@ -401,6 +482,7 @@ void CropWindow::quarterTurn(QPushButton* button, int direction) {
     picWaiting->repaint();
     button->setEnabled(false);
     imgPic->clearDetail();
+    m_detailShown.reset();
     m_wanted.reset();
     m_logic.quarterTurn(direction);
     button->setEnabled(true);
@@ -449,9 +531,12 @@ void CropWindow::imgNotAutoFit_Click() {
 }
 
 void CropWindow::imgView_Click() {
+    if (readingCut()) return;
+    readCut([this](const QImage& cut) { showPreview(cut); });
+}
+
+void CropWindow::showPreview(const QImage& cut) {
     shaCut->hide();
-    m_reader->stop();
-    const QImage cut = m_logic.preview();
     imgViewSelect->setPixmap(QPixmap::fromImage(cut));
     imgViewSelect->setGeometry(QRect(shaCut->geometry().topLeft(), cut.size()));
     imgPic->hide();
@@ -469,6 +554,8 @@ void CropWindow::imgCancelView_Click() {
     imgPic->repaint();
     imgView->show();
     imgCancelView->hide();
+    // The part in sight, if its read was broken off for the preview's.
+    readViewPart();
 }
 
 void CropWindow::imgPic_MouseDown(double, double) {

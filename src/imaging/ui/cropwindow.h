@@ -3,6 +3,7 @@
 // and turns the picture under a fixed red dashed frame, may preview the cut, and confirms. Its
 // logic and arithmetic live in imaging/cropdialog.h and imaging/cropgeometry.h.
 #include "imaging/cropdialog.h"
+#include "platform/workaside.h"
 
 #include <QDialog>
 #include <QImage>
@@ -90,6 +91,8 @@ public:
     QPushButton* cmdRight = nullptr;
     QPushButton* cmdOK = nullptr;
     QWidget* picWaiting = nullptr;
+    // The sign that the picture is being read (a sharp view, a preview or the cut), over the view.
+    QLabel* labReading = nullptr;
     QLabel* labInstruction = nullptr;
     // The scratch preview box (picPreview, picBackColor) the quarter turns go through; hidden.
     PreviewBox* previewBox = nullptr;
@@ -99,6 +102,10 @@ public:
     const std::optional<CropCut>& cut() const { return m_cut; }
     // Whether a read of the part in sight is running or waiting.
     bool readingView() const;
+    // Whether the cut (for 确定 or the preview) is being read; the commands wait meanwhile.
+    bool readingCut() const { return m_cutReading.running(); }
+    // Closing without confirming, also while the cut is read: what is being read is thrown away.
+    void reject() override;
 
     void Form_Load();
     void cmdOK_Click();
@@ -141,12 +148,23 @@ private:
     // Asks for the part in sight when the view shows the picture larger than its copy holds it.
     void readViewPart();
     void viewPartRead(const CropViewPart& asked, const QImage& read);
+    // Reads the cut as the dialog stands aside, the commands off and the sign of work shown, then
+    // hands it to then; nothing comes when the dialog closed meanwhile.
+    void readCut(std::function<void(const QImage&)> then);
+    void setCommandsEnabled(bool enabled);
+    void showPreview(const QImage& cut);
+    void showReading(bool shown);
+    // A file's size and time of change, to tell that it is the one a part was read from.
+    static QString fileStamp(const QString& path);
 
     CropDialogController m_logic;
     CropSource m_source;  // until Form_Load takes it
     std::optional<CropCut> m_cut;
     std::optional<CropViewPart> m_wanted;  // the part in sight last asked for
+    std::optional<CropViewPart> m_detailShown;  // the part whose read lies over the copy
+    QString m_detailStamp;  // the size and time of the file it was read from
     std::unique_ptr<CropViewReader> m_reader;
+    AsideJob m_cutReading;
     friend class CropViewReader;
 };
 using frm图像剪裁 = CropWindow;  // 图像剪裁 crop dialog

@@ -230,14 +230,18 @@ void WatermarkSettingsWindow::setBorderFlag(bool set) {
     labBorder->setText(set ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The saved copies are the pictures the member picked, of any size: read through the gate as the
+// pick was (aside, under the wait cursor, upright), not here on the spot.
 void WatermarkSettingsWindow::showWatermarkCopy(const QString& path) {
-    const QImage picture(path);
+    const QImage picture = ReadWholePicture(path, std::numeric_limits<int>::max());
     if (picture.isNull()) return;
     imgWaterMark->setPicture(picture);
     imgWaterMark->show();
 }
 
-void WatermarkSettingsWindow::showBorderCopy(const QString& path) { imgBorder->setPicture(QImage(path)); }
+void WatermarkSettingsWindow::showBorderCopy(const QString& path) {
+    imgBorder->setPicture(ReadWholePicture(path, std::numeric_limits<int>::max()));
+}
 
 void WatermarkSettingsWindow::placeAll() {
     PlaceTextLevel();
