@@ -46,8 +46,10 @@ struct PhotoCase {
 const std::vector<PhotoCase>& Photos() {
     static const std::vector<PhotoCase> photos{
         {"24 MP baseline 4:2:0 q92 (6000x4000)", {6000, 4000, false, false, false, 92}},
+        {"24 MP progressive 4:2:0 q92 (6000x4000)", {6000, 4000, true, false, false, 92}},
         {"24 MP progressive 4:4:4 q92 (6000x4000)", {6000, 4000, true, true, false, 92}},
         {"100 MP baseline 4:2:0 q90 (12247x8165)", {12247, 8165, false, false, false, 90}},
+        {"100 MP progressive 4:2:0 q90 (12247x8165)", {12247, 8165, true, false, false, 90}},
         {"100 MP progressive 4:4:4 q90 (12247x8165)", {12247, 8165, true, true, false, 90}},
     };
     return photos;
@@ -195,7 +197,7 @@ void BM_EditorOpen(benchmark::State& state) {
     state.SetLabel(Photos()[size_t(index)].name);
     RunChild(state, {QStringLiteral("--open"), PhotoFile(index)});
 }
-BENCHMARK(BM_EditorOpen)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorOpen)->DenseRange(0, int(Photos().size()) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

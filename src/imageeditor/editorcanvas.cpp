@@ -185,7 +185,17 @@ int SideCovering(QSize natural, QSize shown) {
 }
 
 QImage AsEditorPicture(QImage read) {
-    // In place where the format allows: a large photo is not held twice.
+    // In place, so that a large photo is not held twice. Qt converts in place only pixels it
+    // allocated itself, and the JPEG reader hands on its own; RGB32 becomes premultiplied by its
+    // top byte set, which is all Qt's own conversion does.
+    if (read.format() == QImage::Format_RGB32 && read.isDetached()) {
+        for (int y = 0; y < read.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(read.scanLine(y));
+            for (int x = 0; x < read.width(); ++x) line[x] |= 0xFF000000u;
+        }
+        read.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        return read;
+    }
     return std::move(read).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -197,8 +207,8 @@ CanvasPicture OpenEditorPicture(const QString& path) {
     const QSize natural = JpegPictureSize(path);
     if (natural.isEmpty()) {
         // Any other kind is read whole once, through the gate's reading.
-        const QImage read = ReadWholePicture(path, std::numeric_limits<int>::max());
-        if (!read.isNull()) opened.setPicture(AsEditorPicture(read));
+        QImage read = ReadWholePicture(path, std::numeric_limits<int>::max());
+        if (!read.isNull()) opened.setPicture(AsEditorPicture(std::move(read)));
         return opened;
     }
     // A JPEG is decoded in full once, by the whole read that follows; until then the first look
@@ -212,8 +222,8 @@ CanvasPicture OpenEditorPicture(const QString& path) {
 }
 
 QImage WholeEditorPicture(const QString& path) {
-    const std::optional<QImage> read = LoadJpegCovering(path, [](QSize natural) { return natural; });
-    return read ? AsEditorPicture(*read) : QImage();
+    std::optional<QImage> read = LoadJpegCovering(path, [](QSize natural) { return natural; });
+    return read ? AsEditorPicture(std::move(*read)) : QImage();
 }
 
 void CanvasPicture::setPicture(const QImage& whole) {

@@ -151,13 +151,14 @@ void EditorTools::imgSetBorder_Click() {
     const QSize frame(int(std::ceil(canvas.shaCut.width() / MeasuredTwipsPerPixel)),
                       int(std::ceil(canvas.shaCut.height() / MeasuredTwipsPerPixel)));
     const int side = SideCovering(natural, frame);
-    const QImage read = ReadPickedPicture(chosen, side);
+    QImage read = ReadPickedPicture(chosen, side);
     if (read.isNull()) {
         refresh();
         return;
     }
-    canvas.imgBorder.setPicture(AsEditorPicture(read));
-    if (natural.isValid() && read.size() != natural) {
+    const QSize readSize = read.size();
+    canvas.imgBorder.setPicture(AsEditorPicture(std::move(read)));
+    if (natural.isValid() && readSize != natural) {
         canvas.imgBorder.reducedFrom = chosen;
         canvas.imgBorder.natural = natural;
     }
@@ -187,9 +188,9 @@ void EditorTools::imgSetAddPic_Click() {
     editor.files.dia1FileName = chosen;
     // Read once, through the gate: a file that is no whole picture is told by name, as everywhere
     // a picture is picked.
-    const QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
+    QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
     if (read.isNull()) return;
-    const QImage picture = AsEditorPicture(read);
+    const QImage picture = AsEditorPicture(std::move(read));
     canvas.imgAddPic.picture = picture;
     canvas.imgAddPic.rect = CentredOn(
         canvas.shaCut, QSizeF(double(picture.width()) * MeasuredTwipsPerPixel, double(picture.height()) * MeasuredTwipsPerPixel));

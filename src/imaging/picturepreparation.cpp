@@ -2,6 +2,7 @@
 
 #include "imaging/dibprocess.h"
 #include "imaging/dibsection.h"
+#include "imaging/jpegcoefficients.h"
 #include "imaging/jpegwriter.h"
 #include "imaging/overlaypainting.h"
 #include "imaging/reducedjpeg.h"
@@ -106,6 +107,7 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
               QRect part = QRect()) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
+    CoefficientPages pages;
     cinfo.err = jpeg_std_error(&errors.pub);
     errors.pub.error_exit = onJpegError;
     errors.pub.emit_message = onJpegMessage;
@@ -120,11 +122,14 @@ bool ReadJpeg(const uchar* data, size_t size, int scaleNum, JpegHeader* header, 
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    // A picture of several scans gives back its coefficients behind the rows decoded, so that they
+    // and the pixels filled are not held in full at once.
+    KeepCoefficientsInPages(&cinfo, &pages);
     jpeg_progress_mgr progress{};
     progress.progress_monitor = onJpegProgress;
     cinfo.progress = &progress;
     // A picture read in several scans keeps the coefficients of the whole picture, whatever the
-    // scale it is decoded at: past the cap the library refuses it before it allocates them.
+    // scale it is decoded at: past the cap it is refused before they are allocated.
     cinfo.mem->max_memory_to_use = long(kPictureWorkBytes);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);

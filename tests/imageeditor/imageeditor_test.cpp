@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <functional>
 #include <cerrno>
 #include <limits>
 
@@ -415,6 +416,44 @@ QByteArray LastScanCut(const QByteArray& jpeg) {
     const qsizetype data = lastScan + 2 + ((uchar(jpeg[lastScan + 2]) << 8) | uchar(jpeg[lastScan + 3]));
     const qsizetype end = jpeg.size() - 2;
     return jpeg.left(data + (end - data) / 2) + QByteArray("\xFF\xD9", 2);
+}
+
+// A photo read becomes the canvas's picture in place, whoever allocated its pixels (the JPEG
+// reader hands on its own), with the pixels Qt's conversion gives: a 100 MP photo is not held twice.
+TEST_F(Editor, APhotoReadBecomesThePictureInPlaceWithTheSamePixels) {
+    const QString path = root() + QStringLiteral("/progressive.jpg");
+    QImage drawn(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) drawn.setPixel(x, y, qRgb(x % 256, y, (x * y) % 256));
+    QImageWriter writer(path, "jpg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(drawn));
+    QImage translucent(drawn.size(), QImage::Format_ARGB32);
+    translucent.fill(qRgba(200, 100, 50, 128));
+    // Each case read afresh, held by nothing else, as a read's picture is.
+    const struct {
+        const char* name;
+        std::function<QImage()> read;
+        bool inPlace;
+    } cases[] = {
+        {"the JPEG reader's own pixels", [&] { return LoadJpegCovering(path, [](QSize natural) { return natural; }).value_or(QImage()); }, true},
+        {"Qt's RGB32", [&] { return drawn.copy(); }, true},
+        {"Qt's translucent ARGB32", [&] { return translucent.copy(); }, false},
+        {"Qt's grey", [&] { return drawn.convertToFormat(QImage::Format_Grayscale8); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage expected = c.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(expected.isNull());
+        QImage read = c.read();
+        const uchar* pixels = read.constBits();
+        const QImage picture = AsEditorPicture(std::move(read));
+        EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(picture == expected);
+        if (c.inPlace) {
+            EXPECT_EQ(picture.constBits(), pixels);
+        }
+    }
 }
 
 // A JPEG, baseline or progressive, opens with a first look at an eighth of its size, read from its

@@ -1,8 +1,7 @@
 // Pictures a few hundred bytes long whose headers promise billions of pixels, read at every place
 // the program reads a picture: each is refused before anything large is made for it, and the
-// process never holds much more than it did. The kernel's high-water marks measure it: the peak of
-// resident memory (VmHWM, reset before each read) and of the address space (VmPeak), so an
-// allocation never touched counts too. How long each read took is printed, never asserted.
+// process never holds much more than it did (MeasuredPeak: resident memory, and address space so
+// that an allocation never touched counts too). How long each read took is printed, never asserted.
 #include <gtest/gtest.h>
 
 #include "albums/uploadslots.h"
@@ -18,7 +17,6 @@
 #include "support/largepictures.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 
@@ -32,39 +30,6 @@ using namespace testsupport;
 namespace {
 
 constexpr qint64 kMb = 1024 * 1024;
-
-// A line of /proc/self/status in kilobytes, as bytes.
-qint64 StatusBytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-struct Peak {
-    qint64 resident = 0;  // above the resident size before
-    qint64 address = 0;   // above the address space before
-    qint64 milliseconds = 0;
-};
-
-// What reading took beyond what the process held before it.
-Peak Measured(const std::function<void()>& read) {
-    // Writing 5 sets the resident high-water mark back to what is resident now.
-    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-    const qint64 resident = StatusBytes("VmRSS:"), address = StatusBytes("VmSize:");
-    QElapsedTimer clock;
-    clock.start();
-    read();
-    Peak peak;
-    peak.milliseconds = clock.elapsed();
-    peak.resident = StatusBytes("VmHWM:") - resident;
-    peak.address = StatusBytes("VmPeak:") - address;
-    return peak;
-}
 
 void PutBig32(QByteArray& b, quint32 v) {
     for (int shift = 24; shift >= 0; shift -= 8) b.append(char(v >> shift));
@@ -224,7 +189,7 @@ TEST_F(HugePictures, AreRefusedAtEveryPlaceBeforeAnythingLargeIsMade) {
             SCOPED_TRACE(std::string(huge.name) + " at " + place.name);
             prompts.clear();
             bool refused = false;
-            const Peak peak = Measured([&] { refused = place.refuses(path); });
+            const MemoryPeak peak = MeasuredPeak([&] { refused = place.refuses(path); });
             std::printf("%-40s %-48s %5lld ms, %4lld MB resident, %4lld MB of address space\n", huge.name, place.name,
                         peak.milliseconds, peak.resident / kMb, peak.address / kMb);
             // The GIF whose screen is wider than its header says is a small picture, read small.

@@ -102,6 +102,8 @@ ALLOWED = {
     (STORE, 'emu::MemberStore::commitSitePage(emu::Member const&)'): {'QFile::rename'},
     (START, 'emu::(anonymous namespace)::Start::carryOut()'): {'QFile::rename'},
     (START, 'emu::StartMember(emu::Member&, QString const&, QJsonObject const&, emu::KeptCounts const&)'): {'QFile::rename'},
+    # A progressive JPEG's coefficients are kept in anonymous memory of their own, mapped from no file.
+    ('src/imaging/jpegcoefficients.cpp', '(anonymous namespace)::RealizeArrays(jpeg_common_struct*)'): {'map'},
     # The emulator's signal handler wakes its loop through a pipe.
     ('emulator/main.cpp', '(anonymous namespace)::OnSignal(int)'): {'write'},
 }

@@ -3,15 +3,55 @@
 #include "imaging/wholepicture.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include <jpeglib.h>
 
 namespace testsupport {
+
+namespace {
+
+// A line of /proc/self/status in kilobytes, as bytes.
+qint64 StatusBytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+}  // namespace
+
+MemoryPeak MeasuredPeak(const std::function<void()>& read) {
+    // Writing 5 sets the resident high-water mark back to what is resident now.
+    if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    // The address space's high-water mark is never set back: what earlier work in this process
+    // reached and gave up is taken up again by a reservation of no memory while the read runs, so
+    // that the mark rises only with what the read itself adds, as in a process of its own.
+    const qint64 below = StatusBytes("VmPeak:") - StatusBytes("VmSize:");
+    void* reserved = below > 0 ? mmap(nullptr, size_t(below), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                               : MAP_FAILED;
+    const qint64 resident = StatusBytes("VmRSS:"), address = StatusBytes("VmSize:");
+    QElapsedTimer clock;
+    clock.start();
+    read();
+    MemoryPeak peak;
+    peak.milliseconds = clock.elapsed();
+    peak.resident = StatusBytes("VmHWM:") - resident;
+    peak.address = StatusBytes("VmPeak:") - address;
+    if (reserved != MAP_FAILED) munmap(reserved, size_t(below));
+    return peak;
+}
 
 bool WriteLargeJpeg(const QString& path, const LargeJpeg& made) {
     FILE* out = std::fopen(QFile::encodeName(path).constData(), "wb");

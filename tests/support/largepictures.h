@@ -5,7 +5,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace testsupport {
+
+// What a read took beyond what the process held before it, by the kernel's high-water marks:
+// resident memory (VmHWM, set back to what is resident before the read) and address space
+// (VmPeak), so that an allocation never touched counts too.
+struct MemoryPeak {
+    qint64 resident = 0;
+    qint64 address = 0;
+    qint64 milliseconds = 0;
+};
+MemoryPeak MeasuredPeak(const std::function<void()>& read);
 
 struct LargeJpeg {
     int width = 0;
