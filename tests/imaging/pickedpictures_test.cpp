@@ -190,7 +190,8 @@ const QList<Place>& Places() {
              const auto pick = [&](const QString& path) {
                  t.scripted().answerText(path);
                  w.tooPicOpen->trigger();
-                 EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running());
+                 // A 24 MP progressive photo read whole: over half a minute on a loaded machine.
+                 EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running(), 180000);
                  const CanvasPicture& shown = w.editor.layers.canvas.imgPic;
                  return Describe(shown.picture) + shown.reducedFrom + w.windowTitle();
              };
