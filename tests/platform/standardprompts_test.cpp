@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "support/eventually.h"
 #include "support/modalwatcher.h"
+#include "support/windowtour.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,8 +123,9 @@ TEST(StandardWindows, EveryWindowShowsTheProgramIcon) {
 }
 
 // The file dialog in the program's language throughout: its size column titled 大小 (Qt's catalogue
-// says 体积) and its dates in the Chinese form, whatever language the machine is set to ("14 Dec"
-// on an English one); a cancel picks nothing.
+// says 体积), its dates in the Chinese form and a file's size and type in Chinese, whatever language
+// the machine is set to ("14 Dec", "1 bytes", "JPEG Image" on an English one); a cancel picks
+// nothing.
 TEST(StandardPrompts, TheFileDialogTitlesItsSizeColumnAndWritesItsDatesInChinese) {
     prompts::install(nullptr);
     QTemporaryDir dir;
@@ -137,7 +139,7 @@ TEST(StandardPrompts, TheFileDialogTitlesItsSizeColumnAndWritesItsDatesInChinese
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5)), QFileDevice::FileModificationTime));
     file.close();
     QString sizeTitle;
-    QString date;
+    QString date, size, type;
     testsupport::ModalWatcher<QFileDialog> watcher([&](QFileDialog* d) {
         auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_TRUE(view);
@@ -149,12 +151,18 @@ TEST(StandardPrompts, TheFileDialogTitlesItsSizeColumnAndWritesItsDatesInChinese
             return -1;
         };
         // The folder is read in the background.
-        if (WaitUntil([&] { return row() >= 0; }, 30000))
+        if (WaitUntil([&] { return row() >= 0; }, 30000)) {
             date = model->index(row(), 3, view->rootIndex()).data().toString();
+            size = model->index(row(), 1, view->rootIndex()).data().toString();
+            type = model->index(row(), 2, view->rootIndex()).data().toString();
+        }
+        testsupport::KeepScreenshot(d);
         d->reject();
     });
     EXPECT_EQ(prompts::current().openFile(QStringLiteral("打开"), QStringLiteral("图片 (*.jpg)"), dir.path()), QString());
     EXPECT_EQ(watcher.seen(), 1);
     EXPECT_EQ(sizeTitle, QStringLiteral("大小"));
     EXPECT_EQ(date, QStringLiteral("2026/12/14 9:05"));
+    EXPECT_EQ(size, QStringLiteral("1 字节"));
+    EXPECT_EQ(type, QStringLiteral("JPG 文件"));
 }

@@ -458,6 +458,15 @@ QStringList ScreenProblems(const QWidget* w) {
     if (!room.contains(at))
         out << QStringLiteral("%1 lies at %2, not within the screen's available area %3")
                    .arg(layoutchecks::Describe(w), RectText(at), RectText(room));
+    // The frame as the window system has drawn it: Qt's copy of it may lag or differ by the few
+    // pixels a frame's sides are reckoned off.
+    else if (w->isWindow() && QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (const std::optional<XWindowPlace> x = ReadXWindowPlace(w); x && x->viewable && x->extents)
+            if (const QRect drawn = x->client.marginsAdded(*x->extents); !room.contains(drawn))
+                out << QStringLiteral("%1 lies at %2 as the window system draws it (its client area at %3; Qt has that at %4, its "
+                                      "frame at %5), not within the screen's available area %6")
+                           .arg(layoutchecks::Describe(w), RectText(drawn), RectText(x->client), RectText(w->geometry()),
+                                RectText(windowgeometry::FrameGeometry(w)), RectText(room));
     if (!w->isWindow()) {
         // What the parents let show of it, in its own coordinates.
         QRect seen = w->rect();

@@ -83,8 +83,8 @@ QStringList SpreadProblems(const QWidget* window);
 // WindowProblems and PlaceProblems: a window at its first look.
 QStringList OpeningProblems(const QWidget* window);
 
-// One line when a shown window (its frame) or a shown panel of a window does not lie wholly within
-// its screen's available area, and when the window shows a panel only in part (its viewport or a
+// One line when a shown window (its frame, as Qt has it and as the window system drew it) or a
+// shown panel of a window does not lie wholly within its screen's available area, and when the window shows a panel only in part (its viewport or a
 // parent cuts it).
 QStringList ScreenProblems(const QWidget* windowOrPanel);
 

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QSet>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(ShippedMovies, EachCoversItsHostsChaptersWithSlidesThatLoad) {
@@ -72,6 +74,52 @@ TEST(ShippedMovies, AFrameOfEachChapterShowsItsSlideAndCaption) {
             EXPECT_GT(captionInk, 100);
             EXPECT_NE(frame, before);
             before = frame;
+        }
+    }
+}
+
+// How far apart two pictures look, 0 (alike) to 255: the mean grey difference of their small
+// copies, so that scaling's rounding counts for nothing.
+double Apart(const QImage& a, const QImage& b) {
+    const QSize small(68, 19);
+    const QImage sa = a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage sb = b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) sum += std::abs(qGray(sa.pixel(x, y)) - qGray(sb.pixel(x, y)));
+    return sum / (small.width() * small.height());
+}
+
+// The first page of each window's movie points at its whole slide, taller than the panel's wide
+// slide area can show at its width: the area shows the slide's top band (its title, its first
+// controls), as the slide file has it, not a band from its middle (the cell editor's first page
+// showed the slide from its middle, as though cut).
+TEST(ShippedMovies, AFirstPageShowsItsSlideFromTheTop) {
+    const TeachHost* hosts[] = {&teachhosts::MainWindow(), &teachhosts::CellEditor(), &teachhosts::WriteText(),
+                                &teachhosts::Upload()};
+    constexpr QSize kSlideArea(680, FlashControl::kStageHeight);
+    for (const TeachHost* host : hosts) {
+        SCOPED_TRACE(host->movie.toStdString());
+        FlashControl control;
+        control.playback().setMovie(paths::SharedFile(host->movie));
+        ASSERT_TRUE(control.playback().movie());
+        const FlashMovie& movie = *control.playback().movie();
+        ASSERT_FALSE(movie.scenes.isEmpty());
+        const FlashScene& first = movie.scenes.first();
+        const QImage slide(movie.folder + QLatin1Char('/') + first.slide);
+        ASSERT_FALSE(slide.isNull());
+        ASSERT_EQ(first.highlight, slide.rect());
+        // The bands of the slide, as wide as it, of the slide area's aspect.
+        const int band = slide.width() * kSlideArea.height() / kSlideArea.width();
+        ASSERT_LT(band, slide.height());
+        const QImage top = slide.copy(0, 0, slide.width(), band);
+        const QImage middle = slide.copy(0, (slide.height() - band) / 2, slide.width(), band);
+        for (const int frame : {first.firstFrame, (first.firstFrame + first.lastFrame) / 2, first.lastFrame}) {
+            SCOPED_TRACE(frame);
+            control.playback().GotoFrame(frame);
+            control.playback().StopPlay();
+            const QImage shown = control.renderStage().copy(QRect(QPoint(0, 0), kSlideArea));
+            EXPECT_LT(Apart(shown, top), 12.0) << "from the middle, " << Apart(shown, middle) << " apart";
         }
     }
 }

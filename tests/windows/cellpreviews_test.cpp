@@ -21,6 +21,7 @@
 #include "support/eventually.h"
 #include "support/rendererlimit.h"
 #include "support/settledmainwindow.h"
+#include "support/waitsaid.h"
 #include "support/windowtour.h"
 
 #include <QAbstractButton>
@@ -30,7 +31,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTest>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -138,12 +141,38 @@ QString BodyProblem(const QWidget* window) {
     return {};
 }
 
+// The cells whose tutorial the member saw cut once opened by 打开教程 (280x210 and 320x210).
+bool PressedRow(int cell) { return cell == 4 || cell == 6; }
+
+// The member's press on a command: the pointer put on its middle, pressed and released there, and
+// the command that takes its place shown. Unlike a click by the program, a press is the member
+// working in the window: the window is no longer opening, and a tutorial it opens takes its room
+// upward, the command staying under the pointer.
+testing::AssertionResult Pressed(QAbstractButton* pressed, const QAbstractButton* comes) {
+    if (testing::AssertionResult on = PointerOn(pressed); !on) return on;
+    QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
+    if (!WaitUntil([comes] { return comes->isVisible(); }, 5000))
+        return testing::AssertionFailure() << comes->text().toStdString() << " never showed after a press on " << pressed->text().toStdString();
+    return testing::AssertionSuccess();
+}
+
+// The tutorial closed, if open, then opened again by the member's presses, looked at after each.
+void PressedOpen(QAbstractButton* open, QAbstractButton* close, const std::function<void(const QString&)>& look) {
+    if (close->isVisible()) {
+        ASSERT_TRUE(Pressed(close, open));
+        look(QStringLiteral("关闭教程 pressed"));
+    }
+    ASSERT_TRUE(Pressed(open, close));
+    look(QStringLiteral("打开教程 pressed"));
+}
+
 }  // namespace
 
 // A row for each size of cell, its editor opened with its tutorial open at the load (every other
 // row) or closed; each then looked at, its tutorial clicked the other way, looked at, and clicked
-// back. 留言板 (320x210) was cut 44 px at its foot with the screen's room unused, and 280x210 with
-// the tutorial open showed 166 px of 210.
+// back; on cells 4 and 6 it is then closed and opened again by the member's presses, as 打开教程
+// grows the window upward. 留言板 (320x210) was cut 44 px at its foot with the screen's room
+// unused, and 280x210 with the tutorial open showed 166 px of 210.
 TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpenOrClosed) {
     QStringList problems;
     int row = 0;
@@ -178,6 +207,7 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
             look(QStringLiteral("tutorial clicked"));
             back->click();
             look(QStringLiteral("tutorial clicked back"));
+            if (PressedRow(EditedCell(button))) PressedOpen(editor->cmdOpenTeach, editor->cmdCloseTeach, look);
         });
         EXPECT_EQ(seen, 1) << cell.toStdString();
     }
@@ -186,7 +216,8 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
 }
 
 // 在图片上写字 opened over the cell editor of each size of cell, as the editor opens it, its
-// tutorial open at the load (every other row) or closed, then clicked the other way and back: an
+// tutorial open at the load (every other row) or closed, then clicked the other way and back (over
+// cells 4 and 6 then closed and opened by the member's presses, growing upward): an
 // open tutorial stands whole, its picture and first line, wherever the screen has the room (at
 // 1366x768 it showed 158 px of its 210-pixel picture with 173 px of the screen unused).
 TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
@@ -216,6 +247,7 @@ TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
             look(QStringLiteral("tutorial clicked"));
             (tutorialAtLoad ? d.cmdOpenTeach : d.cmdCloseTeach)->click();
             look(QStringLiteral("tutorial clicked back"));
+            if (PressedRow(EditedCell(button))) PressedOpen(d.cmdOpenTeach, d.cmdCloseTeach, look);
             d.reject();
         });
         EXPECT_EQ(seen, 1) << cell.toStdString();

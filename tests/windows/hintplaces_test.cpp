@@ -571,6 +571,12 @@ TEST_F(MainWindowHintPlaces, MainWindowHintsStandBesideTheirCommandsOverNone) {
         EXPECT_FALSE(windowgeometry::RectInWindow(box).intersects(windowgeometry::RectInWindow(main->labSpaceInfo)));
         EXPECT_EQ(layoutchecks::NearerControlProblems(main, {box}).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_TRUE(main->rect().contains(windowgeometry::RectInWindow(box))) << layoutchecks::Describe(box).toStdString();
+        // Its text whole: every line in the label, the label within the box and above its commands.
+        const QLabel* text = main->labOpeMsg;
+        EXPECT_GE(text->height(), labeltext::LinesHeight(text->font(), text->text())) << text->text().toStdString();
+        EXPECT_TRUE(box->rect().contains(text->geometry())) << layoutchecks::Describe(text).toStdString();
+        EXPECT_LT(text->geometry().bottom(), main->chkIKnowOpe->geometry().top()) << layoutchecks::Describe(text).toStdString();
+        KeepScreenshot(main);
     };
     const QRect screen = main->screen()->availableGeometry();
     const auto maximise = [main] { main->setWindowState(Qt::WindowMaximized); };
@@ -987,6 +993,7 @@ TEST_F(FileManagerHintPlaces, EachHintStandsBesideItsControlOverNoneOnEitherTab)
         const auto checkPlace = [&](QFrame* box, QWidget* control, const char* state) {
             SCOPED_TRACE(state);
             ASSERT_EVENTUALLY(box->isVisible());
+            KeepScreenshot(w);
             EXPECT_EQ(says(settingOf(box, control), control), "");
             const QRect r = windowgeometry::RectInWindow(box);
             EXPECT_EQ(layoutchecks::Overlaps(w, {box}).join(QLatin1Char('\n')).toStdString(), "");

@@ -202,7 +202,7 @@ TEST_F(ResultsInSight, APleaseWaitPanelIsGoneFromTheScreenBeforeTheBoxThatTellsT
 // The upload window's run panel, scrolled to the window's foot before the run and after it, with
 // the tutorial open and closed, the window as it opened and lower: the result line
 // ("上传完成，成功：…") shows whole, off the tutorial panel, at every position of the viewport's
-// scroll bar.
+// scroll bar; and the window's frame stands within the screen in each of these states.
 TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled) {
     frm个人网站* main = logInWithAlbum();
     ASSERT_TRUE(main);
@@ -240,6 +240,10 @@ TEST_F(ResultsInSight, TheUploadResultLineShowsWholeWhereverTheWindowIsScrolled)
             }
             if (w->teachpicTeach->isVisible() != r.teach) (r.teach ? w->cmdOpenTeach : w->cmdCloseTeach)->click();
             ASSERT_EQ(w->teachpicTeach->isVisible(), r.teach);
+            // Its frame within the screen, as the window system draws it, once the window has
+            // followed.
+            EXPECT_TRUE(WaitForFramedWindow(w));
+            EXPECT_EVENTUALLY_EQ(ScreenProblems(w).join(QLatin1Char('\n')).toStdString(), "");
             prompts.answerText(picture);
             w->cmdSearch[0]->click();
             const bool scrolls = w->vscPicBox->isVisible() && w->vscPicBox->maximum() > 0;

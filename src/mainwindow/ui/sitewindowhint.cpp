@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QHash>
 #include <QLayout>
 #include <QLineEdit>
@@ -68,6 +69,18 @@ const QChar CR = QLatin1Char('\r');
 constexpr int kToolsTop = 1035;
 constexpr int kFeeLineTop = 930;  // the fee line's top in the tools bar, where the tutorial opens
 
+// The hint box sized for the text its label shows: a text of more lines than the design's room
+// (hint 26 at 9 pt takes four) makes the label and the box that much higher and its commands that
+// much lower, so that no line is cut; a shorter one keeps the design's sizes.
+void FitHintBox(QWidget* box, QLabel* text, QWidget* check, QWidget* close) {
+    using namespace sitewindowparts;
+    const int extra = std::max(0, labeltext::LinesHeight(text->font(), text->text()) - P(kHintTextHeight));
+    text->resize(text->width(), P(kHintTextHeight) + extra);
+    check->move(check->x(), P(kHintCheckTop) + extra);
+    close->move(close->x(), P(kHintCloseTop) + extra);
+    box->resize(box->width(), P(kHintBoxHeight) + extra);
+}
+
 }  // namespace
 
 void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int topFromTools, int leftFromToolsFrame) {
@@ -77,6 +90,7 @@ void SiteWindow::ShowHint(int hintId, const QString& text, int pointSize, int to
     labOpeMsg->setFont(f);
     // Broken between words for the box's width in its font ("这样" stays whole).
     labeltext::ShowBroken(labOpeMsg, QString(text).replace(CR, QLatin1Char('\n')));
+    FitHintBox(picOpeMsg, labOpeMsg, chkIKnowOpe, cmdClosOpeMsg);
     // Each hint asks afresh whether to show it again.
     chkIKnowOpe->setChecked(false);
     m_hintDesignPlace = QPoint(leftFromToolsFrame, topFromTools);

@@ -20,6 +20,10 @@ inline void SetTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(P(left), P(top), P(width), P(height));
 }
 
+// The hint box's design (twips): its height, its text's height, and the tops of its check box
+// and its close command under the text. A text of more lines makes them lower (sitewindowhint.cpp).
+constexpr int kHintBoxHeight = 1560, kHintTextHeight = 960, kHintCheckTop = 1125, kHintCloseTop = 1095;
+
 // The browsers' frame: a browser sits at (-30, -30) twips inside its box and is that much larger
 // on every side, so its frame falls outside the box and the page starts at the box's corner.
 constexpr int kBrowserFrame = 30;

@@ -124,13 +124,19 @@ void TeachPanel::growForPanel() {
     int grow = askedHeight() - host->height();
     const windowgeometry::Placement* placement = windowgeometry::Placement::find(host);
     if (host->isVisible() && !(placement && placement->opening())) {
-        // Upward only, as far as the room above goes: the command row, with the command the member
-        // just clicked, stays under the pointer. Past that the body scrolls as before. (Before the
-        // member's first press the room rule places the window again at its new size anyway.)
+        // Upward first, as far as the room above goes: the command row, with the command the
+        // member just clicked, stays under the pointer. The rest downward, as far as the room below
+        // goes: a window standing at the room's top would otherwise open its tutorial cut with
+        // room unused, and the row moves down by that rest only. Past that the body scrolls as
+        // before. (Before the member's first press the room rule places the window again at its
+        // new size anyway.)
         const QRect room = host->screen() ? host->screen()->availableGeometry() : QRect();
-        grow = std::min(grow, std::max(0, windowgeometry::FrameGeometry(host).top() - room.top()));
+        const QRect frame = windowgeometry::FrameGeometry(host);
+        const int up = std::min(grow, std::max(0, frame.top() - room.top()));
+        const int down = std::min(grow - up, std::max(0, room.bottom() - frame.bottom()));
+        grow = up + down;
         if (grow <= 0) return;
-        host->setGeometry(host->geometry().adjusted(0, -grow, 0, 0));
+        host->setGeometry(host->geometry().adjusted(0, -up, 0, down));
     } else {
         if (grow <= 0) return;
         host->resize(host->width(), host->height() + grow);

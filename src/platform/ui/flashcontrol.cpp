@@ -22,9 +22,12 @@ QRectF cropAround(const QRect& highlight, const QSize& slide, double progress) {
     double h = w / aspect;
     if (w > slide.width()) { w = slide.width(); h = w / aspect; }
     if (h > slide.height()) { h = slide.height(); w = h * aspect; }
-    const QPointF c = QRectF(highlight).center();
-    const double x = qBound(0.0, c.x() - w / 2, qMax(0.0, slide.width() - w));
-    const double y = qBound(0.0, c.y() - h / 2, qMax(0.0, slide.height() - h));
+    // Centred on the highlight where it fits; a highlight larger than the part shown (a whole
+    // slide, a canvas) shows from its top and left, where its title and first line stand, not
+    // from its middle.
+    const auto start = [](double from, double length, double part) { return length > part ? from : from + (length - part) / 2; };
+    const double x = qBound(0.0, start(highlight.x(), highlight.width(), w), qMax(0.0, slide.width() - w));
+    const double y = qBound(0.0, start(highlight.y(), highlight.height(), h), qMax(0.0, slide.height() - h));
     return QRectF(x, y, w, h);
 }
 

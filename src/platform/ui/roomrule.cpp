@@ -263,6 +263,8 @@ bool Placement::fitRoom() {
 // Before it is mapped: it never shows larger than its room, and shows where it belongs.
 void Placement::opened() {
     if (SizedByManager(m_window) || kind() == PlaceKind::WhereItStands) {
+        // Opened maximised, it is held too once the window system has taken it out of that state.
+        hearNativeState();
         hold(true);
         return;
     }

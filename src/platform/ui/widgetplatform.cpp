@@ -103,23 +103,38 @@ void setBrokenText(QMessageBox& box, const QString& text) {
 }
 
 // The file dialog's columns in the program's language: its dates as a Chinese reader writes them
-// (Qt's model writes them in the system's locale, "14 Dec" on a machine set to English) and its
-// size column titled 大小 (Qt's own catalogue says 体积).
+// (Qt's model writes them in the system's locale, "14 Dec" on a machine set to English), its size
+// column titled 大小 (Qt's own catalogue says 体积), and a file's size and type in Chinese (the
+// model's "106 bytes" and "JPEG Image" come from the system's locale too).
 class ChineseFileColumns final : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     static constexpr int kSizeColumn = 1;
+    static constexpr int kTypeColumn = 2;
     static constexpr int kDateColumn = 3;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section == kSizeColumn) return QStringLiteral("大小");
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (index.column() == kDateColumn && role == Qt::DisplayRole)
-            if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
-                return QLocale(QLocale::Chinese, QLocale::China)
-                    .toString(files->lastModified(mapToSource(index)), QStringLiteral("yyyy/M/d H:mm"));
-        return QIdentityProxyModel::data(index, role);
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        switch (index.column()) {
+        case kDateColumn: return chinese.toString(files->lastModified(source), QStringLiteral("yyyy/M/d H:mm"));
+        case kSizeColumn:
+            // A folder has no size of its own.
+            if (files->isDir(source)) return QString();
+            if (files->size(source) < 1024) return QStringLiteral("%1 字节").arg(files->size(source));
+            return chinese.formattedDataSize(files->size(source), 1, QLocale::DataSizeTraditionalFormat);
+        case kTypeColumn:
+            if (files->isDir(source)) return QStringLiteral("文件夹");
+            if (const QString suffix = files->fileInfo(source).suffix(); !suffix.isEmpty())
+                return suffix.toUpper() + QStringLiteral(" 文件");
+            return QStringLiteral("文件");
+        default: return QIdentityProxyModel::data(index, role);
+        }
     }
 };
 
