@@ -194,8 +194,13 @@ testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     qint64 since = 0;
+    // A window shown when the wait began and hidden since has closed itself (a capture window
+    // that ends its own work): it will not settle, and nothing waits for it.
+    const bool shownAtFirst = window->isVisible();
+    bool closedItself = false;
     const auto settled = [&] {
         if (!framed) return true;
+        if (shownAtFirst && !framed->isVisible()) return closedItself = true;
         QWindow* native = framed->windowHandle();
         const bool exposed = native && native->isExposed();
         seen = QStringLiteral("%1, %2, client area %3, frame %4")
@@ -230,6 +235,8 @@ testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs) {
         return clock.elapsed() - since >= kSettledMs;
     };
     if (WaitUntil(settled, timeoutMs)) {
+        if (closedItself)
+            return testing::AssertionFailure() << "the window \"" << framed->windowTitle().toStdString() << "\" was hidden before it settled";
         QCoreApplication::processEvents();
         return testing::AssertionSuccess();
     }
@@ -272,7 +279,8 @@ int VisitWindows(const std::function<void()>& open, const std::function<void(QWi
             {
                 QPointer<QWidget> framed = w;
                 WaitForFramedWindow(w, timeoutMs);
-                if (!framed) {
+                // Gone, or closed by itself meanwhile: nothing of it is left to look at.
+                if (!framed || !framed->isVisible()) {
                     visiting = false;
                     continue;
                 }

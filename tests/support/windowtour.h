@@ -46,14 +46,16 @@ QString LongestDomainLabel();
 // (its frame mapped), framed (the manager has said the frame it drew, unless the window asks for
 // none), Qt's place and frame the X server's, and that place and frame the same on two looks
 // kSettledMs apart: never at the first look, where a place from before the step still holds.
-// Elsewhere once shown. A wait that runs out says what it last saw, in the result and the output.
+// Elsewhere once shown. A wait that runs out says what it last saw, in the result and the output;
+// a window shown as the wait began that is hidden meanwhile ends it, as a failure that says so.
 // Read the frame then with windowgeometry::FrameGeometry, not QWidget::frameGeometry.
 inline constexpr int kSettledMs = 60;
 testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs = 60000);
 
 // Runs open, which may show a window modally or not. Each top-level window that comes up is handed
-// to visit once it is shown and has settled, then closed (a dialog rejected). Returns how many
-// windows were visited; waits up to timeoutMs for the first.
+// to visit once it is shown and has settled, then closed (a dialog rejected); one that closes
+// itself before it settles is not visited. Returns how many windows came up; waits up to timeoutMs
+// for the first.
 int VisitWindows(const std::function<void()>& open, const std::function<void(QWidget*)>& visit, int timeoutMs = 60000);
 
 // On a member's kind of display (xcb) keeps a window as the screen shows it, in the build folder,

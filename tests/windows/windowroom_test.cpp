@@ -31,6 +31,8 @@
 #include "support/windowtour.h"
 #include "support/xwindow.h"
 
+#include <gmock/gmock.h>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -1367,6 +1369,24 @@ TEST_F(WheelStep, ATurnOverTheCellEditorsBodyPassesTheClickedFontSizeBoxBy) {
               }),
               1);
     prompts.forgetAnswers();
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that hides itself once the event loop runs, as a capture window does when its work is
+// done (a tour that visited one waited the whole minute for a frame that never came): the wait for
+// its frame ends with its going, whatever time it is given, and says so.
+TEST(WindowWaits, AWindowThatClosesItselfEndsTheWaitForItsFrame) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "a window settles at once where no manager frames it";
+    QDialog closing;
+    closing.resize(310, 240);
+    closing.show();
+    QTimer::singleShot(0, &closing, [&closing] { closing.hide(); });
+    const testing::AssertionResult framed = WaitForFramedWindow(&closing, 120000);
+    EXPECT_FALSE(framed);
+    EXPECT_THAT(framed.message(), testing::HasSubstr("hidden before it settled"));
 }
 
 }  // namespace
