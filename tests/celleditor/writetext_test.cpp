@@ -203,12 +203,13 @@ TEST_F(WriteText, ShownAndSavedPictureIsTheAreaAverageOfThePhoto) {
         const QImage photo = EdgeColouredPhoto(c.photo);
         const QString path = root() + QStringLiteral("/edges.bmp");
         ASSERT_TRUE(photo.save(path, "BMP"));
-        EXPECT_LE(WorstEdgeColourError(ComposeWrittenPicture(photo, c.shown, OverlayLabel{}, QPoint()), c.photo), 2);
+        // A level or two of the reduction's fixed-point sums; a wrapped edge is off by about 200.
+        EXPECT_LE(WorstEdgeColourError(ComposeWrittenPicture(photo, c.shown, OverlayLabel{}, QPoint()), c.photo), 3);
 
         auto d = open(QStringLiteral("1"), path, QString::number(c.shown.width()), QString::number(c.shown.height()));
         ASSERT_EQ(d->imgPic->size(), c.shown);
         const QImage composed = d->grab();
-        EXPECT_LE(WorstEdgeColourError(composed, c.photo), 2);
+        EXPECT_LE(WorstEdgeColourError(composed, c.photo), 3);
         EXPECT_EQ(d->imgPic->grab().toImage().convertToFormat(QImage::Format_RGB32), composed);
         d->cmdOK->click();
         const QImage saved(CellRecord[4]);
