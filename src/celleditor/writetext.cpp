@@ -42,20 +42,44 @@ OverlayLabel InitialWriteTextLabel(const QString& fontName) {
     return label;
 }
 
+namespace {
+
+QImage readToWriteOn(const QString& path) {
+    if (!ReadingWithinBound(path)) return QImage();
+    QImageReader reader(path);
+    // The screenshot dialog's captures carry no picture extension.
+    reader.setDecideFormatFromContent(true);
+    // A phone's photo upright, as the gate reads it: what is written on it is saved upright.
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+}  // namespace
+
 QImage LoadPictureToWriteOn(const QString& path) {
     AllowWholePictureReaders();
     if (path.isEmpty()) return QImage();
-    // Read whole, since the writing is saved at its size: aside, while the wait cursor shows. The
+    // Read whole, since its shown size may be its own: aside, while the wait cursor shows. The
     // check of the whole file before it is part of the read: it too takes a second on a large photo.
+    return ResultAside<QImage>([&] { return readToWriteOn(path); });
+}
+
+QImage LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw, const QString& qjh) {
+    AllowWholePictureReaders();
+    if (path.isEmpty()) return QImage();
+    // The reduction of a large photo takes as long as a part of its read: it goes aside with it.
     return ResultAside<QImage>([&] {
-        if (!ReadingWithinBound(path)) return QImage();
-        QImageReader reader(path);
-        // The screenshot dialog's captures carry no picture extension.
-        reader.setDecideFormatFromContent(true);
-        // A phone's photo upright, as the gate reads it: what is written on it is saved upright.
-        reader.setAutoTransform(true);
-        return reader.read();
+        const QImage whole = readToWriteOn(path);
+        return PictureAtShownSize(whole, WriteTextShownSize(whole, xzFlag, qjw, qjh));
     });
+}
+
+QImage PictureAtShownSize(const QImage& picture, QSize shown) {
+    if (picture.isNull() || shown.isEmpty()) return QImage();
+    if (picture.size() == shown) return picture;
+    // An average over each pixel's area: a photo reduced by picking a pixel (or blending two) for
+    // each shows its fine detail as a zigzag, and the writing is published at this size.
+    return picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QSize WriteTextShownSize(const QImage& picture, const QString& xzFlag, const QString& qjw, const QString& qjh) {
@@ -79,7 +103,7 @@ QImage ComposeWrittenPicture(const QImage& picture, const QSize& shown, const Ov
     // Where the picture does not reach (none read) the grey of the editing area shows.
     out.fill(QColor(0x80, 0x80, 0x80));
     QPainter p(&out);
-    if (!picture.isNull()) p.drawImage(QRect(QPoint(0, 0), shown), picture);
+    if (!picture.isNull()) p.drawImage(QPoint(0, 0), PictureAtShownSize(picture, shown));
     // The painter clips to the picture: text beyond its edge is not kept.
     if (!label.text.isEmpty()) DrawOverlayLabel(p, labelOffset, label);
     p.end();

@@ -24,14 +24,21 @@ OverlayLabel InitialWriteTextLabel(const QString& fontName);
 
 // The picture a path names; a null image when it names no readable picture.
 QImage LoadPictureToWriteOn(const QString& path);
+// The same at the size it shows at (WriteTextShownSize), reduced in the same read aside: the whole
+// photo is not kept, since nothing is made of it at another size.
+QImage LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw, const QString& qjh);
 // The size the picture shows at, pixels: on a foreground (flag "1") with both trimmed size boxes
 // numeric, their size (twips to pixels, halves to even); otherwise its natural size. A size box
 // of no positive size keeps the natural size, since a picture of no pixels cannot be written on.
 QSize WriteTextShownSize(const QImage& picture, const QString& xzFlag, const QString& qjw, const QString& qjh);
+// The picture at the size it shows and is saved at: each pixel the average of the photo's pixels
+// it covers, its edge pixels made of the photo's own edges; at its own size, as it is. Null for
+// no picture or no size.
+QImage PictureAtShownSize(const QImage& picture, QSize shown);
 // Top-left that centres an item of the given pixel size in the editing area.
 QPoint CentredInWriteArea(const QSize& item);
 
-// What the grab holds: the picture stretched to its shown size with the label drawn at
+// What the grab holds: the picture at its shown size (PictureAtShownSize) with the label drawn at
 // labelOffset (from the picture's top-left corner), only as far as the label lies over it.
 QImage ComposeWrittenPicture(const QImage& picture, const QSize& shown, const OverlayLabel& label,
                              const QPoint& labelOffset);

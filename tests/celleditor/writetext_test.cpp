@@ -32,7 +32,9 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 using testsupport::ModalWatcher;
 
@@ -134,6 +136,108 @@ TEST_F(WriteText, ShownSizeCentringAndSavedSize) {
         EXPECT_EQ(QImageReader(out).size(), c.shown);
         EXPECT_FALSE(QFile::exists(MemberTempPath(QStringLiteral("T.tmp"))));
         EXPECT_EQ(d->result(), QDialog::Accepted);
+    }
+}
+
+namespace {
+
+// A photo of smooth colour: red from the left edge (0) to the right (255), green from the top to
+// the bottom, so each edge of a reduction has its own colour.
+QImage EdgeColouredPhoto(QSize size) {
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x * 255 / std::max(1, size.width() - 1), y * 255 / std::max(1, size.height() - 1), 128);
+    }
+    return photo;
+}
+
+// The largest difference of red or green from the photo's area average at a pixel of its reduction:
+// the photo's colour is linear, so the average over a pixel's area is its value at the area's centre.
+int WorstEdgeColourError(const QImage& reduced, QSize photo) {
+    int worst = 0;
+    const double kx = double(photo.width()) / reduced.width(), ky = double(photo.height()) / reduced.height();
+    for (int y = 0; y < reduced.height(); ++y)
+        for (int x = 0; x < reduced.width(); ++x) {
+            const double red = 255.0 * ((x + 0.5) * kx - 0.5) / std::max(1, photo.width() - 1);
+            const double green = 255.0 * ((y + 0.5) * ky - 0.5) / std::max(1, photo.height() - 1);
+            const QRgb c = reduced.pixel(x, y);
+            worst = std::max({worst, int(std::lround(std::abs(qRed(c) - red))), int(std::lround(std::abs(qGreen(c) - green)))});
+        }
+    return worst;
+}
+
+struct GreySpread {
+    double mean = 0, deviation = 0;
+};
+
+GreySpread GreySpreadOf(const QImage& img) {
+    double sum = 0, squares = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const int g = qGray(img.pixel(x, y));
+            sum += g;
+            squares += double(g) * g;
+        }
+    const double n = double(img.width()) * img.height();
+    return {sum / n, std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)))};
+}
+
+}  // namespace
+
+// A photo larger than its shown size is shown and saved as the average of its pixels over each
+// pixel's area: its right and bottom edges keep their own colours (never the opposite edges'), and
+// the window shows pixel for pixel what is saved.
+TEST_F(WriteText, ShownAndSavedPictureIsTheAreaAverageOfThePhoto) {
+    struct Case {
+        QSize photo, shown;
+    } cases[] = {
+        {QSize(120, 90), QSize(120, 90)},     // its own size
+        {QSize(350, 262), QSize(120, 90)},    // about 3 times, pixels split between two
+        {QSize(3000, 2250), QSize(120, 90)},  // 25 times
+        {QSize(3000, 2000), QSize(120, 120)}, // 25 and 16.7 times, as a camera's photo in a square
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.photo.width() << "x" << c.photo.height());
+        const QImage photo = EdgeColouredPhoto(c.photo);
+        const QString path = root() + QStringLiteral("/edges.bmp");
+        ASSERT_TRUE(photo.save(path, "BMP"));
+        // A level or two of the reduction's fixed-point sums; a wrapped edge is off by about 200.
+        EXPECT_LE(WorstEdgeColourError(ComposeWrittenPicture(photo, c.shown, OverlayLabel{}, QPoint()), c.photo), 3);
+
+        auto d = open(QStringLiteral("1"), path, QString::number(c.shown.width()), QString::number(c.shown.height()));
+        ASSERT_EQ(d->imgPic->size(), c.shown);
+        const QImage composed = d->grab();
+        EXPECT_LE(WorstEdgeColourError(composed, c.photo), 3);
+        EXPECT_EQ(d->imgPic->grab().toImage().convertToFormat(QImage::Format_RGB32), composed);
+        d->cmdOK->click();
+        const QImage saved(CellRecord[4]);
+        ASSERT_EQ(saved.size(), c.shown);
+        // What is published is a JPEG of the composition: a few levels of its coding, no more.
+        EXPECT_LE(WorstEdgeColourError(saved, c.photo), 6);
+    }
+}
+
+// A photo of detail finer than a shown pixel (a one-pixel checker) reduced 25 times is an even
+// grey where it is shown and saved: picked pixels would show the checker again, or one of its colours.
+TEST_F(WriteText, FineDetailReducedManyTimesIsAnEvenGrey) {
+    QImage checker(3000, 2250, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(checker.scanLine(y));
+        for (int x = 0; x < checker.width(); ++x) line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    const QString path = root() + QStringLiteral("/checker.bmp");
+    ASSERT_TRUE(checker.save(path, "BMP"));
+    auto d = open(QStringLiteral("1"), path, QStringLiteral("120"), QStringLiteral("90"));
+    const QImage shown = d->imgPic->grab().toImage();
+    d->cmdOK->click();
+    const QImage saved(CellRecord[4]);
+    ASSERT_EQ(saved.size(), QSize(120, 90));
+    for (const QImage& img : {shown, saved}) {
+        const GreySpread spread = GreySpreadOf(img);
+        EXPECT_NEAR(spread.mean, 127.5, 3);
+        EXPECT_LT(spread.deviation, 2);
     }
 }
 

@@ -178,8 +178,11 @@ void WriteTextWindow::Form_Load(const QString& qjw, const QString& qjh) {
         cobFont_Click();
     }
 
-    m_picture = LoadPictureToWriteOn(labXZPic);
-    const QSize shown = WriteTextShownSize(m_picture, labXZFlag, qjw, qjh);
+    // Shown and saved at one size, so the window keeps the picture at that size alone, and shows
+    // it pixel for pixel as it is saved.
+    m_picture = LoadShownPictureToWriteOn(labXZPic, labXZFlag, qjw, qjh);
+    // No picture read still shows the grey of the size asked for, as it is saved.
+    const QSize shown = m_picture.isNull() ? WriteTextShownSize(m_picture, labXZFlag, qjw, qjh) : m_picture.size();
     imgPic->resize(shown);
     imgPic->setPicture(m_picture);
     imgPic->resize(shown);

@@ -83,7 +83,7 @@ private:
     void Form_Load(const QString& qjw, const QString& qjh);
     void changeLabel(const std::function<void(OverlayLabel&)>& change);
     void centreLabel();
-    QImage m_picture;      // what imgPic shows, before stretching
+    QImage m_picture;      // what imgPic shows, at the size it shows
     bool m_dragging = false;
 };
 using frm在图片上写字 = WriteTextWindow;  // 在图片上写字 text-on-a-picture dialog
