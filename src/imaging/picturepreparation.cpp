@@ -372,7 +372,11 @@ QImage Render(QImage picture, const Overlays& laid, bool watermarks) {
     QImage canvas = std::move(picture).convertToFormat(QImage::Format_RGB32);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    DrawStretchedBorder(painter, canvas.rect(), laid.border);
+    // A border over twice the picture's size is averaged down first: the painter's smooth draw
+    // blends two of its pixels for each, which turns a fine pattern into a zigzag.
+    const QImage& border = laid.border;
+    const bool reduced = border.width() > 2 * canvas.width() || border.height() > 2 * canvas.height();
+    DrawStretchedBorder(painter, canvas.rect(), reduced ? ScaledTo(border, canvas.size()) : border);
     if (watermarks) {
         DrawFramedPicture(painter, laid.watermarkAt, laid.watermark, laid.watermarkFrame);
         if (laid.text) DrawOverlayLabel(painter, laid.textAt, *laid.text);

@@ -2,6 +2,8 @@
 // window shown modally offscreen, and temp.jpg (or its absence) checked by size and pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "imaging/dibprocess.h"
 #include "imaging/dibsection.h"
 #include "imaging/overlaypainting.h"
@@ -188,6 +190,38 @@ TEST_F(PicturePreparationTest, OverlaysOnlyWhenTheLabelAsks) {
     const QImage laid = prepare(path, QStringLiteral("1"), QStringLiteral("0"));
     EXPECT_FALSE(boxOf(laid, kRed).isEmpty());
     EXPECT_EQ(boxOf(laid, kBlue, 60).top(), 0);
+}
+
+// A border many times the picture's size is laid as its average: a one-pixel checker comes out
+// an even grey, not a zigzag of its pixels, in what is sent.
+TEST_F(PicturePreparationTest, ALargeFineBorderIsLaidAsItsAverage) {
+    WatermarkSettings s;
+    s.hasBorder = true;
+    WriteWatermarkSettings(UserFolder, s);
+    for (const QSize borderSize : {QSize(610, 460), QSize(2510, 1890), QSize(7010, 5290)}) {
+        SCOPED_TRACE(borderSize.width());
+        QImage border(borderSize, QImage::Format_ARGB32);
+        for (int y = 0; y < border.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(border.scanLine(y));
+            for (int x = 0; x < border.width(); ++x) line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+        ASSERT_TRUE(border.save(inFolder(kBorderCopyFile), "PNG"));
+        const QImage laid = compose(picture(QStringLiteral("p.jpg"), twoTone(600, 450)), QStringLiteral("0")).picture;
+        ASSERT_EQ(laid.size(), QSize(600, 450));
+        double sum = 0, squares = 0;
+        for (int y = 0; y < laid.height(); ++y)
+            for (int x = 0; x < laid.width(); ++x) {
+                const int g = qGray(laid.pixel(x, y));
+                sum += g;
+                squares += double(g) * g;
+            }
+        const double n = double(laid.width()) * laid.height(), mean = sum / n;
+        EXPECT_NEAR(mean, 127.5, 4);
+        // Barely over its own size the border is drawn as it is; past twice it is averaged.
+        if (borderSize.width() > 1200) {
+            EXPECT_LT(std::sqrt(squares / n - mean * mean), 3.0);
+        }
+    }
 }
 
 TEST_F(PicturePreparationTest, TextPlacedBottomRightTwentyPixelsInside) {
