@@ -17,7 +17,9 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -351,6 +353,32 @@ QStringList WindowProblems(const QWidget* window) {
     for (const QString& p : layoutchecks::NearerControlProblems(window, FloatingBoxes(window))) out << title + p;
     for (const QString& p : ScreenProblems(window)) out << title + p;
     for (const QString& p : SpreadProblems(window)) out << title + p;
+    for (const QString& p : ScrollBarProblems(window)) out << title + p;
+    return out;
+}
+
+QStringList ScrollBarProblems(const QWidget* window) {
+    QStringList out;
+    const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0; };
+    for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
+        if (!shown(bar)) continue;
+        if (bar->orientation() == Qt::Horizontal && bar->maximum() - bar->minimum() < kUselessBarRange)
+            out << QStringLiteral("%1 shows a horizontal scroll bar with a range of %2, which moves nothing worth a bar")
+                       .arg(layoutchecks::Describe(bar))
+                       .arg(bar->maximum() - bar->minimum());
+        // The areas whose scrolled content holds the bar (not the area's own bars, which lie
+        // beside its viewport).
+        for (const QWidget* up = bar->parentWidget(); up && up != window; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up);
+            if (!area || !area->viewport()->isAncestorOf(bar)) continue;
+            const QScrollBar* own = bar->orientation() == Qt::Vertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+            if (own && shown(own))
+                out << QStringLiteral("%1 shows a %2 scroll bar inside the scrolled content of %3, which shows its own beside it")
+                           .arg(layoutchecks::Describe(bar),
+                                bar->orientation() == Qt::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"),
+                                layoutchecks::Describe(area));
+        }
+    }
     return out;
 }
 

@@ -479,6 +479,51 @@ TEST(LayoutChecks, FindAPagesScrollBarThatScrollsAFewPixels) {
     }
 }
 
+// A scroll area whose content holds a bar of its own along the same direction shows two bars side
+// by side; a horizontal bar with a range of a few steps moves nothing worth a bar. Each is found,
+// and the same window without the doubled or idle bar passes.
+TEST(LayoutChecks, ScrollBarsSideBySideAndAnIdleHorizontalBarAreFound) {
+    struct Case {
+        const char* name;
+        bool outerNeedsBar;  // the area's content taller than its view
+        int innerRange;      // the inner vertical bar's range; -1: no inner bar
+        int idleRange;       // a bare horizontal bar's range; -1: none
+        const char* found;   // expected in the problems; empty: none
+    } cases[] = {
+        {"inner vertical bar beside the area's own", true, 100, -1, "vertical scroll bar inside the scrolled content"},
+        {"inner vertical bar, the area needing none", false, 100, -1, ""},
+        {"horizontal bar of a few pixels", false, -1, 5, "horizontal scroll bar with a range of 5"},
+        {"horizontal bar moving nothing", false, -1, 0, "horizontal scroll bar with a range of 0"},
+        {"horizontal bar with room to move", false, -1, 300, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.resize(400, 300);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(0, 0, 400, 300);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* content = new QWidget;
+        content->setFixedSize(380, c.outerNeedsBar ? 600 : 200);
+        if (c.innerRange >= 0) {
+            auto* inner = new QScrollBar(Qt::Vertical, content);
+            inner->setGeometry(360, 0, 17, 180);
+            inner->setMaximum(c.innerRange);
+        }
+        if (c.idleRange >= 0) {
+            auto* idle = new QScrollBar(Qt::Horizontal, content);
+            idle->setGeometry(0, 180, 340, 17);
+            idle->setMaximum(c.idleRange);
+        }
+        area->setWidget(content);
+        window.show();
+        ASSERT_EVENTUALLY(area->verticalScrollBar()->isVisible() == c.outerNeedsBar, 10000);
+        const QString problems = Joined(testsupport::ScrollBarProblems(&window));
+        if (*c.found) EXPECT_TRUE(problems.contains(QLatin1String(c.found))) << problems.toStdString();
+        else EXPECT_EQ(problems.toStdString(), "");
+    }
+}
+
 // A message box of a short text is narrower than its title bar needs: the window manager shows
 // its title as "…". The program's message boxes make room for their titles.
 TEST(LayoutChecks, MessageBoxesShowTheirTitlesWhole) {

@@ -1195,6 +1195,32 @@ TEST_F(CellEditorHintPlaces, TheTextHintFollowsTheTextBoxAtEveryScrollPosition) 
         }
         EXPECT_EVENTUALLY(says().empty()) << says();
         KeepScreenshot(&w);
+        // One vertical bar for the body and no idle horizontal one, scrolled to the top and to the
+        // foot of every bar that shows.
+        const auto* body = w.findChild<windowgeometry::ScrolledBody*>();
+        ASSERT_TRUE(body);
+        // The area shows or hides its bar a turn after its range changed.
+        const auto bars = [&w, body] {
+            const QScrollBar* own = body->verticalScrollBar();
+            if (own->isVisible() != (own->maximum() > own->minimum())) return std::string("the body's bar not settled");
+            return testsupport::ScrollBarProblems(&w).join(QLatin1Char('\n')).toStdString();
+        };
+        EXPECT_EVENTUALLY(bars().empty()) << bars();
+        for (QScrollBar* bar : w.findChildren<QScrollBar*>())
+            if (bar->isVisible() && bar->orientation() == Qt::Vertical) bar->setValue(bar->maximum());
+        EXPECT_EQ(bars(), "");
+        KeepScreenshot(&w);
+        for (QScrollBar* bar : w.findChildren<QScrollBar*>())
+            if (bar->isVisible() && bar->orientation() == Qt::Vertical) bar->setValue(bar->minimum());
+        // Made shorter than its body asks, as the member may drag its foot, and given its height back.
+        const QSize size = w.size();
+        const int bodyHeight = body->height();
+        w.resize(size.width(), size.height() - 80);
+        ASSERT_EVENTUALLY(body->height() == bodyHeight - 80) << body->height();
+        EXPECT_EVENTUALLY(bars().empty()) << bars();
+        KeepScreenshot(&w);
+        w.resize(size);
+        ASSERT_EVENTUALLY(w.size() == size);
     }
     // Its closing moves nothing, scrolled or not.
     EXPECT_EQ(MovedBy(&w, [&w] { w.cmdClosOpeMsg->click(); }), "");

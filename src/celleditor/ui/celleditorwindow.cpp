@@ -37,6 +37,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+
 namespace {
 
 QComboBox* NewList(QWidget* parent, const QStringList& items, bool editable = false) {
@@ -263,7 +265,13 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     // A tutorial opened where the window has no room for it moves the canvas down under the
     // body's foot: the body follows, once laid out, so that the cell stays in sight.
     connect(body->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { QTimer::singleShot(0, this, [this] { keepPreviewInSight(); }); });
+            [this] {
+                QTimer::singleShot(0, this, [this] {
+                    fitCanvasToBody();
+                    keepPreviewInSight();
+                });
+            });
+    body->installEventFilter(this);
     auto* main = new QVBoxLayout(this);
     main->addWidget(body, 1);
     main->addLayout(bottom);
@@ -271,6 +279,9 @@ CellEditorWindow::CellEditorWindow(QWidget* parent) : QDialog(parent) {
     teachpicTeach = teachpanel::CreateCellEditorPanel(this);
     teachpicTeach->hide();
     teachpicTeach->dockInLayout(column, 0, webAD);
+    // Before the panel's own handling: the window's height given back on closing is the one the
+    // whole canvas asks for.
+    teachpicTeach->installEventFilter(this);
 
     // The hint box lies in the settings area beside the text box it explains, and scrolls with it.
     picOpeMsg = new QFrame(picPicInfo);
@@ -451,23 +462,32 @@ void CellEditorWindow::preparePreviewCopies() {
 }
 
 void CellEditorWindow::layOutCanvas(const CanvasLayout& canvas) {
+    m_canvas = canvas;
+    showCanvas();
+    vscPic->setValue(canvas.vscOpening);
+}
+
+void CellEditorWindow::showCanvas() {
     using namespace CellCanvas;
     using twips::ToPixels;
+    const CanvasLayout& canvas = m_canvas;
+    const int cut = m_canvasCut;
     // The viewport, its bars and their box grow with it beyond the design's size.
     const int wider = ToPixels(canvas.viewportWidth) - ToPixels(kHScrollWidth);
-    const int taller = ToPixels(canvas.viewportHeight) - ToPixels(kVScrollHeight);
+    const int taller = ToPixels(canvas.viewportHeight) - ToPixels(kVScrollHeight) - cut;
     picSet->setFixedSize(ToPixels(kHScrollWidth + 255) + wider, ToPixels(kVScrollHeight + 255) + taller);
     picFrame->parentWidget()->resize(ToPixels(kFrameWidth) + wider, ToPixels(kFrameHeight) + taller);
     hscPic->setGeometry(0, ToPixels(kFrameHeight) + taller, ToPixels(kHScrollWidth) + wider, ToPixels(255));
     vscPic->setGeometry(ToPixels(kFrameWidth) + wider, 0, ToPixels(255), ToPixels(kVScrollHeight) + taller);
     hscPic->setPageStep(canvas.viewportWidth);
-    vscPic->setPageStep(canvas.viewportHeight);
+    vscPic->setPageStep(canvas.viewportHeight - twips::FromPixels(cut));
     picFrame->resize(ToPixels(canvas.frameWidth), ToPixels(canvas.frameHeight));
     hscPic->setEnabled(canvas.hscEnabled);
     hscPic->setMaximum(canvas.hscMax);
-    vscPic->setEnabled(canvas.vscEnabled);
-    vscPic->setMaximum(canvas.vscMax);
-    vscPic->setValue(canvas.vscOpening);
+    // A bar that scrolls nothing, under a cell as narrow as the viewport, is no use to show.
+    hscPic->setVisible(canvas.hscEnabled);
+    vscPic->setEnabled(canvas.vscEnabled || cut > 0);
+    vscPic->setMaximum(canvas.vscMax + twips::FromPixels(cut));
     const QRect v = canvas.view;
     picView->setGeometry(ToPixels(v.left()), ToPixels(v.top()), ToPixels(v.width()), ToPixels(v.height()));
     webView->setGeometry(0, 0, ToPixels(v.width() + kBrowserExtra), ToPixels(v.height() + kBrowserExtra));
@@ -702,6 +722,35 @@ QSize CellEditorWindow::canvasRoom() {
     return {kHScrollWidth + twips::FromPixels(spare.width()), kVScrollHeight + twips::FromPixels(spare.height())};
 }
 
+void CellEditorWindow::fitCanvasToBody() {
+    using namespace CellCanvas;
+    using twips::ToPixels;
+    QWidget* content = m_body->widget();
+    int cut = 0;
+    // Measured only in the body's own size: before the window shows, its body has a made-up one.
+    if (m_body->isVisible() && content->layout()) {
+        content->layout()->activate();
+        const int lacking = content->sizeHint().height() + m_canvasCut - m_body->viewport()->height();
+        // The settings and a few lines of the cell stay in sight.
+        const int most = ToPixels(m_canvas.viewportHeight - kInfoHeight) - 4 * fontMetrics().height();
+        cut = std::clamp(lacking, 0, std::max(0, most));
+    }
+    if (cut == m_canvasCut) return;
+    const int grown = cut - m_canvasCut;
+    m_canvasCut = cut;
+    showCanvas();
+    if (grown > 0) {
+        // The cell's foot brought up into the shorter viewport as the body would have scrolled it,
+        // but never its top out of it.
+        const int seen = picFrame->parentWidget()->height();
+        const QRect cell = picView->geometry();
+        int value = ToPixels(vscPic->value());
+        if (cell.bottom() + 1 > value + seen) value = cell.bottom() + 1 - seen;
+        value = std::min(value, cell.top());
+        vscPic->setValue(std::clamp(twips::FromPixels(value), vscPic->value(), vscPic->maximum()));
+    }
+}
+
 void CellEditorWindow::keepPreviewInSight() {
     QWidget* viewport = picFrame->parentWidget();
     QRect part = QRect(picView->mapTo(viewport, QPoint(0, 0)), picView->size()) & viewport->rect();
@@ -717,6 +766,15 @@ void CellEditorWindow::keepPreviewInSight() {
 }
 
 bool CellEditorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_body && event->type() == QEvent::Resize) ||
+        (watched == teachpicTeach && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent))) {
+        if (event->type() == QEvent::HideToParent) {
+            m_canvasCut = 0;
+            showCanvas();
+        } else {
+            QTimer::singleShot(0, this, [this] { fitCanvasToBody(); });
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtQJW) logic.txtQJW_LostFocus();
         else if (watched == txtQJH) logic.txtQJH_LostFocus();

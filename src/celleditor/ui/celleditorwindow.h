@@ -196,7 +196,16 @@ private:
     // The body scrolled, where the window cannot show it all, so that the canvas's part of the
     // preview stands in sight.
     void keepPreviewInSight();
+    // The canvas as the logic laid it out, shown cut at its foot by m_canvasCut pixels.
+    void showCanvas();
+    // Where the window has not the room for its body (a tutorial opened on a small screen, the
+    // window made shorter), the canvas gives up the room the body lacks, down to a few lines under
+    // its settings, and its own bar scrolls what it no longer shows: one bar at the window's right,
+    // not the body's beside the canvas's.
+    void fitCanvasToBody();
     windowgeometry::ScrolledBody* m_body = nullptr;
+    CanvasLayout m_canvas;
+    int m_canvasCut = 0;
     bool m_closing = false;
     bool m_previewWait = false;  // the wait cursor held until the preview's page has loaded
 };
