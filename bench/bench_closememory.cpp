@@ -104,15 +104,6 @@ qint64 EngineKb() {
     return total;
 }
 
-// Lets the windows' own events run for a while (pages loading, reads aside ending, deferred deletes).
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Runs until done says so (a read aside ending), at most ms.
 void SettleUntil(const std::function<bool()>& done, int ms) {
@@ -200,6 +191,22 @@ struct Window {
     std::function<bool(const QString& photo)> round;
 };
 
+// The editor of a cell opened, 浏览 pressed for its background and the crop closed by its close
+// box: whether the chosen photo was kept.
+template <class Editor>
+bool BackgroundKeptAfterTheCropsCloseBox(int cell) {
+    EditCell(cell);
+    const ModalCloser closer(false);
+    auto* w = new Editor;
+    w->show();
+    Settle(1500);
+    w->cmdSearchBJ->click();
+    Settle(4000);
+    const bool kept = !w->txtBJ->text().isEmpty();
+    CloseLater(w);
+    return kept;
+}
+
 const std::vector<Window>& Windows() {
     static const std::vector<Window> windows{
         {"crop, zoomed past its copy", 0,
@@ -250,31 +257,9 @@ const std::vector<Window>& Windows() {
              return shown;
          }},
         {"cell editor, background kept after the crop's close box", 0,
-         [](const QString&) {
-             EditCell(3);
-             const ModalCloser closer(false);
-             auto* w = new CellEditorWindow;
-             w->show();
-             Settle(1500);
-             w->cmdSearchBJ->click();
-             Settle(4000);
-             const bool kept = !w->txtBJ->text().isEmpty();
-             CloseLater(w);
-             return kept;
-         }},
+         [](const QString&) { return BackgroundKeptAfterTheCropsCloseBox<CellEditorWindow>(3); }},
         {"preface editor, background kept after the crop's close box", 0,
-         [](const QString&) {
-             EditCell(10);
-             const ModalCloser closer(false);
-             auto* w = new PrefaceEditorWindow;
-             w->show();
-             Settle(1500);
-             w->cmdSearchBJ->click();
-             Settle(4000);
-             const bool kept = !w->txtBJ->text().isEmpty();
-             CloseLater(w);
-             return kept;
-         }},
+         [](const QString&) { return BackgroundKeptAfterTheCropsCloseBox<PrefaceEditorWindow>(10); }},
         {"替换, choice and a quarter turn", 0,
          [](const QString&) {
              FillReplacementLabels(0, QStringLiteral("相册"), QStringLiteral("photo.jpg"),
@@ -403,11 +388,7 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     Folder() = folder.path();
     benchmark::Initialize(&argc, argv);
-    for (size_t k = 0; k < Photos().size(); ++k)
-        if (!Photos()[k].make(PhotoFile(int(k)))) {
-            std::fprintf(stderr, "could not make %s\n", Photos()[k].name);
-            return 1;
-        }
+    if (!MakeAll(Photos(), PhotoFile)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

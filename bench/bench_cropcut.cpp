@@ -86,11 +86,6 @@ QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1.jpg").
 
 
 
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
 
 double GreySpread(const QImage& image) {
     double sum = 0, squares = 0;
@@ -192,11 +187,7 @@ int main(int argc, char** argv) {
     Folder() = folder.path();
     benchmark::Initialize(&argc, argv);
     // The photos first: the largest take a while to make.
-    for (size_t k = 0; k < Photos().size(); ++k)
-        if (!Photos()[k].make(PhotoFile(int(k)))) {
-            std::fprintf(stderr, "could not make %s\n", Photos()[k].name);
-            return 1;
-        }
+    if (!MakeAll(Photos(), PhotoFile)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

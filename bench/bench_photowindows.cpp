@@ -87,15 +87,6 @@ QString KindFile(int index) {
 // The same a while into a step, if the windows paint by then.
 void ShotDuring(const QString& name, int ms) { QTimer::singleShot(ms, [name] { Shot(name); }); }
 
-// Lets the windows' own events run for a while (a page loading, deferred deletions).
-void Settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // A member's folder in a data root of its own.
 void MemberFolder(const QString& root) {
@@ -237,16 +228,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     Folder() = folder.path();
-    for (size_t k = 0; k < Photos().size(); ++k)
-        if (!Photos()[k].make(PhotoFile(int(k)))) {
-            std::fprintf(stderr, "could not make %s\n", Photos()[k].name);
-            return 1;
-        }
-    for (size_t k = 0; k < Kinds().size(); ++k)
-        if (!Kinds()[k].make(KindFile(int(k)))) {
-            std::fprintf(stderr, "could not make %s\n", Kinds()[k].name);
-            return 1;
-        }
+    if (!MakeAll(Photos(), PhotoFile)) return 1;
+    if (!MakeAll(Kinds(), KindFile)) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

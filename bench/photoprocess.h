@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -91,6 +92,28 @@ inline void PrepareWindowsProcess() {
     PrepareBrowserEnvironment();
     RegisterFlashPlayerScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+// Lets the windows' own events run for a while (pages loading, reads aside ending, deferred deletes).
+inline void Settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Makes each picture of a list (its make and name) at the file fileOf gives its index; false, said,
+// at the first that could not be made.
+template <class List, class FileOf>
+bool MakeAll(const List& list, FileOf fileOf) {
+    for (size_t k = 0; k < list.size(); ++k)
+        if (!list[k].make(fileOf(int(k)))) {
+            std::fprintf(stderr, "could not make %s\n", list[k].name);
+            return false;
+        }
+    return true;
 }
 
 }  // namespace photoprocess
