@@ -73,9 +73,9 @@ QStringList WindowProblems(const QWidget* window);
 // One line for each scroll bar a member sees to no end: a bar inside a scroll area's scrolled
 // content while that area's own bar along the same direction shows too (two bars side by side for
 // one body), and a horizontal bar whose range is below kUselessBarRange of its steps (a bar that
-// moves nothing, or a few pixels).
+// moves nothing, or a few pixels) unless idleBars is false.
 inline constexpr int kUselessBarRange = 20;
-QStringList ScrollBarProblems(const QWidget* window);
+QStringList ScrollBarProblems(const QWidget* window, bool idleBars = true);
 
 // On a member's kind of display (xcb), one line when a window just opened does not stand at the
 // place of the kind it asked the room rule for (read from the window's placement): its frame
