@@ -142,13 +142,9 @@ private:
     QTimer m_timer;
 };
 
-// A member's folder in a data root of its own.
-void MemberFolder(const QString& root) {
-    paths::SetDataRoot(root);
-    CurrentUserName = QStringLiteral("bench");
-    UserFolder = paths::InRoot(QStringLiteral("UserData/bench"));
-    QDir().mkpath(UserFolder + QStringLiteral("/temp"));
-    QDir().mkpath(UserFolder + QStringLiteral("/data"));
+// A member's folder in a data root of its own, its tutorials seen.
+void MemberFolderTaught(const QString& root) {
+    MemberFolder(root);
     SetUserSetting(UcsTeachPicture, QStringLiteral("3"));
     SetUserSetting(UcsHintForegroundReplace, QStringLiteral("1"));
     SetUserSetting(UcsTeachUpload, QStringLiteral("3"));
@@ -341,7 +337,7 @@ void AfterClose() {
 }
 
 int MeasureWindow(int index, const QString& photo, const QString& root) {
-    MemberFolder(root);
+    MemberFolderTaught(root);
     CloseAnswers answers(photo);
     prompts::install(&answers);
     const Window& window = Windows()[size_t(index)];

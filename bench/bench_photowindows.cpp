@@ -88,15 +88,6 @@ QString KindFile(int index) {
 void ShotDuring(const QString& name, int ms) { QTimer::singleShot(ms, [name] { Shot(name); }); }
 
 
-// A member's folder in a data root of its own.
-void MemberFolder(const QString& root) {
-    paths::SetDataRoot(root);
-    CurrentUserName = QStringLiteral("bench");
-    UserFolder = paths::InRoot(QStringLiteral("UserData/bench"));
-    QDir().mkpath(UserFolder + QStringLiteral("/temp"));
-    QDir().mkpath(UserFolder + QStringLiteral("/data"));
-}
-
 int MeasureReplacement(const QString& photo, const QString& root) {
     MemberFolder(root);
     PhotoPrompts answers(photo);

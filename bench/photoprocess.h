@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -18,9 +19,11 @@
 #include <QTemporaryDir>
 
 #include "platform/browserenvironment.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/ui/flashplayer.h"
 #include "procfield.h"
+#include "state/loginstate.h"
 
 #include <cstdio>
 #include <utility>
@@ -114,6 +117,15 @@ bool MakeAll(const List& list, FileOf fileOf) {
             return false;
         }
     return true;
+}
+
+// A member's folder in a data root of its own.
+inline void MemberFolder(const QString& root) {
+    paths::SetDataRoot(root);
+    CurrentUserName = QStringLiteral("bench");
+    UserFolder = paths::InRoot(QStringLiteral("UserData/bench"));
+    QDir().mkpath(UserFolder + QStringLiteral("/temp"));
+    QDir().mkpath(UserFolder + QStringLiteral("/data"));
 }
 
 }  // namespace photoprocess
