@@ -168,7 +168,7 @@ int MeasureRead(const QString& path) {
     ResetPeak();
     QElapsedTimer t;
     t.start();
-    const QImage read = ReadWholePicture(path, 600);
+    const QImage read = ReadWholePicture(path, 600).value();
     Say("read_ms", double(t.elapsed()));
     Say("read", read.isNull() ? 0 : 1);
     Say("peak_MB", double(PeakKb()) / 1024);

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         const QString path = QFile::decodeName(argv[2]);
         if (QFile(path).size() == 0) return 0;  // the idle case: the start alone
-        return ReadWholePicture(path, kReducedSide).isNull() ? 1 : 0;
+        return ReadWholePicture(path, kReducedSide).value().isNull() ? 1 : 0;
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)PictureDataComplete(path);
     (void)ReadingWithinBound(path);
     (void)PictureSizeAsShown(path);
-    const QImage picture = ReadWholePicture(path, kPickedCheckSide);
+    const QImage picture = ReadWholePicture(path, kPickedCheckSide).value();
     // What the check hands on is never larger than was asked.
     if (picture.width() > kPickedCheckSide || picture.height() > kPickedCheckSide) __builtin_trap();
     return 0;

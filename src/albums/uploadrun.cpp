@@ -452,8 +452,8 @@ void UploadRunController::LoadUploadGroup(int g) {
         CALL_REQUIRED_HOOK(m_slots.view.showSlot, i);
     }
     CALL_REQUIRED_HOOK(m_slots.view.setBusy, true);
-    m_slots.CheckAndShowSlots(true);
-    if (m_slots.FilledSlots() > 0 && m_slots.variant() == UploadVariant::Album)
+    // Stopped only when a read was given up: the window is going, so no hint.
+    if (m_slots.CheckAndShowSlots(true) && m_slots.FilledSlots() > 0 && m_slots.variant() == UploadVariant::Album)
         CALL_REQUIRED_HOOK(m_slots.view.showStartHint);
     CALL_REQUIRED_HOOK(m_slots.view.setBusy, false);
 }

@@ -24,6 +24,10 @@
 #include <utility>
 
 namespace {
+
+// Thrown out of a slot's check when its read was given up.
+struct PassGivenUp {};
+
 constexpr int kSlotCount = 10;
 constexpr int kSlotSizeLimit = 500;
 const QChar kSlotsCR(QLatin1Char('\r'));
@@ -73,7 +77,7 @@ QString SlotPictureType(const QString& path) {
     return PictureKindDiffersFromName(path) ? QStringLiteral(".jpg") : type;
 }
 
-QImage DecodeScaled(const QString& path, int maxSide) { return ReadWholePicture(path, maxSide); }
+std::optional<QImage> DecodeScaled(const QString& path, int maxSide) { return ReadWholePicture(path, maxSide); }
 
 SlotProbe DiskProbe() {
     SlotProbe p;
@@ -232,6 +236,8 @@ bool UploadSlotsController::CheckAndShowSlots(bool perSlotErrors) {
         QCoreApplication::processEvents();
         try {
             checkSlot(i);
+        } catch (const PassGivenUp&) {
+            return false;
         } catch (const VbError& e) {
             if (perSlotErrors) {
                 // A file that is no picture keeps its slot and its status, so the run counts it as
@@ -282,6 +288,12 @@ void UploadSlotsController::checkSlot(int i) {
         showSlot(i);
         return InvalidPicture(path);
     };
+    // A read given up (the member closed a window) ends the pass with nothing told or shown.
+    const auto decoded = [this](const QString& file, int side) {
+        std::optional<QImage> read = probe.decode(file, side);
+        if (!read) throw PassGivenUp();
+        return *std::move(read);
+    };
     const int size = SlotSizeValue(probe.length(path));
     const QString type = SlotPictureType(path);
     const bool large = size > kSlotSizeLimit;
@@ -300,7 +312,7 @@ void UploadSlotsController::checkSlot(int i) {
     if (type == QLatin1String(".swf") || type == QLatin1String(".png")) {
         if (large) return refuse(uploadslots::TooLargeMessage(path));
         // A PNG is shown as its icon, but what goes up as a picture must be one.
-        if (type == QLatin1String(".png") && probe.decode(path, uploadslots::kPreviewPixels).isNull()) throw unreadable();
+        if (type == QLatin1String(".png") && decoded(path, uploadslots::kPreviewPixels).isNull()) throw unreadable();
         s.iconKey = type.mid(1) + QLatin1Char('1');
         s.picture = QImage();
         s.picViewVisible = true;
@@ -328,7 +340,7 @@ void UploadSlotsController::checkSlot(int i) {
     // at the size the crop shows it when a cut follows.
     const QSize framePixels(int(std::lround(crop.frameWidth / twips::kPerPixel)), int(std::lround(crop.frameHeight / twips::kPerPixel)));
     const int side = cutFirst ? std::max(uploadslots::kPreviewPixels, CropCopySide(pixels, framePixels)) : uploadslots::kPreviewPixels;
-    QImage picture = probe.decode(path, side);
+    QImage picture = decoded(path, side);
     if (picture.isNull()) throw unreadable();
     if (cutFirst) {
         // A cut that was not confirmed leaves no file and empties the slot; an older cut is
@@ -349,7 +361,7 @@ void UploadSlotsController::checkSlot(int i) {
         data.SlotCutFile[size_t(i)] = cut;
         pixels = probe.pictureSize(cut);
         if (!pixels.isValid()) throw unreadable();
-        picture = probe.decode(cut, uploadslots::kPreviewPixels);
+        picture = decoded(cut, uploadslots::kPreviewPixels);
         if (picture.isNull()) throw unreadable();
     }
     setThumbnail(s, picture, NaturalOf(pixels));
@@ -417,8 +429,9 @@ bool UploadSlotsController::Turn(int index, int direction) {
         const QString cut = data.SlotCutFile[size_t(index)];
         const QString file = variant() == UploadVariant::Sized && !cut.isEmpty() ? cut : Trimmed(s.txtPath);
         if (!QFileInfo(file).isFile()) return;
-        const QImage source = DecodeScaled(file, uploadslots::kPreviewPixels);
-        if (source.isNull()) return;
+        const std::optional<QImage> read = DecodeScaled(file, uploadslots::kPreviewPixels);
+        if (!read || read->isNull()) return;
+        const QImage& source = *read;
         int rotation = data.SlotRotation[size_t(index)] + (direction < 0 ? -1 : 1);
         if (rotation == 4 || rotation == -4) rotation = 0;
         REQUIRE_HOOK(view.turnedPreview);

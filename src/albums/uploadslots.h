@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class UploadWindowController;
 
@@ -110,8 +111,9 @@ struct SlotProbe {
     std::function<qint64(const QString&)> length;
     // The picture's size in pixels, read from its header; invalid when it is no picture.
     std::function<QSize(const QString&)> pictureSize;
-    // The picture decoded with its longer side at most maxSide pixels; null when unreadable.
-    std::function<QImage(const QString&, int maxSide)> decode;
+    // The picture decoded with its longer side at most maxSide pixels; null when unreadable;
+    // nothing when the read was given up (the member closed a window meanwhile).
+    std::function<std::optional<QImage>(const QString&, int maxSide)> decode;
     // The size of a whole picture too large in pixels to be read (OversizedPicture); invalid for
     // any other file. Unset: none is.
     std::function<QSize(const QString&)> oversized;
@@ -120,8 +122,9 @@ SlotProbe DiskProbe();
 
 // A picture decoded at its own size, or, when its longer side exceeds maxSide, straight at the
 // size whose longer side is maxSide (the preview box's fitted size), so a camera photo never
-// decodes whole. Null when it cannot be read, or not whole (a file cut short).
-QImage DecodeScaled(const QString& path, int maxSide);
+// decodes whole. Null when it cannot be read, or not whole (a file cut short); nothing when the
+// read was given up (ReadWholePicture).
+std::optional<QImage> DecodeScaled(const QString& path, int maxSide);
 
 struct UploadSlotsView {
     // Required: slot i drawn from the model (path, thumbnail, buttons, status).
@@ -238,7 +241,8 @@ public:
     // many were placed.
     int PlaceFiles(const QStringList& paths);
     // The check pass over the slots that hold a path and show nothing yet. False when an error
-    // stopped it (its message shown). With perSlotErrors (the group loader) an error puts its
+    // stopped it (its message shown), or a read the member gave up by closing a window (nothing
+    // shown). With perSlotErrors (the group loader) an error puts its
     // description into the slot's status cell, empties the slot's path and the pass goes on; a
     // file that is no picture keeps its path and is marked unreadable instead.
     bool CheckAndShowSlots(bool perSlotErrors = false);

@@ -50,8 +50,9 @@ std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QStrin
     const QString p = vb::Trim(path);
     ChosenPicture chosen{QImage(), PictureSizeAsShown(p)};
     const int side = chosen.natural.isValid() ? CropCopySide(chosen.natural, cell) : std::numeric_limits<int>::max();
-    chosen.copy = ReadPickedPicture(p, side);
-    if (chosen.copy.isNull()) return std::nullopt;
+    std::optional<QImage> read = ReadPickedPicture(p, side);
+    if (!read || read->isNull()) return std::nullopt;
+    chosen.copy = *std::move(read);
     if (!chosen.natural.isValid()) chosen.natural = chosen.copy.size();
     return chosen;
 }

@@ -32,8 +32,8 @@ struct ChosenPicture {
 // The edited cell's size in pixels, CellRecord (1) × (2), each held within 0 and 32767.
 QSize EditedCellSize();
 // A chosen file through the size rule and then the whole-picture gate, each refusal told (the size
-// rule's message under title, the gate's by the file's name): nullopt when refused. cell is the
-// cell's size in pixels.
+// rule's message under title, the gate's by the file's name): nullopt when refused, or untold when
+// the read was given up (the member closed a window). cell is the cell's size in pixels.
 std::optional<ChosenPicture> ReadChosenPicture(const QString& path, const QString& title, QSize cell);
 
 // The crop of a chosen picture for the edited cell (CellRecord (1) × (2) its frame): cut from the

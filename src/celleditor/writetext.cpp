@@ -56,19 +56,20 @@ QImage readToWriteOn(const QString& path) {
 
 }  // namespace
 
-QImage LoadPictureToWriteOn(const QString& path) {
+std::optional<QImage> LoadPictureToWriteOn(const QString& path) {
     AllowWholePictureReaders();
     if (path.isEmpty()) return QImage();
     // Read whole, since its shown size may be its own: aside, while the wait cursor shows. The
     // check of the whole file before it is part of the read: it too takes a second on a large photo.
-    return ResultAside<QImage>([&] { return readToWriteOn(path); });
+    return ResultAside<QImage>([path] { return readToWriteOn(path); });
 }
 
-QImage LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw, const QString& qjh) {
+std::optional<QImage> LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw,
+                                                const QString& qjh) {
     AllowWholePictureReaders();
     if (path.isEmpty()) return QImage();
     // The reduction of a large photo takes as long as a part of its read: it goes aside with it.
-    return ResultAside<QImage>([&] {
+    return ResultAside<QImage>([path, xzFlag, qjw, qjh] {
         const QImage whole = readToWriteOn(path);
         return PictureAtShownSize(whole, WriteTextShownSize(whole, xzFlag, qjw, qjh));
     });

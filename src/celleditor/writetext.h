@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // The editing area picEdit, twips.
 inline constexpr int kWriteAreaWidth = 14940;
 inline constexpr int kWriteAreaHeight = 6210;
@@ -22,11 +24,13 @@ inline constexpr int kDesignScreenWidthTwips = 15360;
 // no frame, in the given font.
 OverlayLabel InitialWriteTextLabel(const QString& fontName);
 
-// The picture a path names; a null image when it names no readable picture.
-QImage LoadPictureToWriteOn(const QString& path);
+// The picture a path names; a null image when it names no readable picture; nothing when the read
+// was given up (the member closed a window, RunAside).
+std::optional<QImage> LoadPictureToWriteOn(const QString& path);
 // The same at the size it shows at (WriteTextShownSize), reduced in the same read aside: the whole
 // photo is not kept, since nothing is made of it at another size.
-QImage LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw, const QString& qjh);
+std::optional<QImage> LoadShownPictureToWriteOn(const QString& path, const QString& xzFlag, const QString& qjw,
+                                                const QString& qjh);
 // The size the picture shows at, pixels: on a foreground (flag "1") with both trimmed size boxes
 // numeric, their size (twips to pixels, halves to even); otherwise its natural size. A size box
 // of no positive size keeps the natural size, since a picture of no pixels cannot be written on.

@@ -42,9 +42,13 @@ bool HasPictureEnding(const QString& ext) {
 }
 
 // A file with a picture's ending that no loader reads whole (empty, text, cut short) would replace
-// the hosted picture with a broken one: its refusal, or the empty text.
-QString NotAPictureRefusal(const QString& path, const QString& ext) {
-    return HasPictureEnding(ext) && ReadPreviewCopy(path).isNull() ? InvalidPictureMessage(path) : QString();
+// the hosted picture with a broken one: its refusal, or the empty text; nothing when the read was
+// given up (the member closed a window).
+std::optional<QString> NotAPictureRefusal(const QString& path, const QString& ext) {
+    if (!HasPictureEnding(ext)) return QString();
+    const std::optional<QImage> read = ReadPreviewCopy(path);
+    if (!read) return std::nullopt;
+    return read->isNull() ? InvalidPictureMessage(path) : QString();
 }
 
 // A refusal is shown under the picture refusal's one title when it is that refusal.
@@ -140,9 +144,11 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
         if (kb > kLargestKb) {
             v.refused = true;
             v.message = tooLarge + QStringLiteral("无法上传此文件。");
-        } else if (const QString refusal = NotAPictureRefusal(p, ext); !refusal.isEmpty()) {
+        } else if (const std::optional<QString> refusal = NotAPictureRefusal(p, ext); !refusal) {
+            v.givenUp = true;
+        } else if (!refusal->isEmpty()) {
             v.refused = true;
-            v.message = refusal;
+            v.message = *refusal;
         } else {
             v.show = ext == u".swf" ? ChosenShow::FlashPicture : ChosenShow::PngPicture;
         }
@@ -158,7 +164,12 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
             v.selectInfo = kBigPictureNotice;
         }
         // Read once: the check that it is a whole picture is the preview's copy.
-        v.picture = ReadPreviewCopy(p);
+        std::optional<QImage> read = ReadPreviewCopy(p);
+        if (!read) {
+            v.givenUp = true;
+            return v;
+        }
+        v.picture = *std::move(read);
         if (v.picture.isNull()) {
             v.refused = true;
             v.message = InvalidPictureMessage(p);
@@ -171,7 +182,9 @@ ChosenFileVerdict JudgeChosenFile(const QString& path, bool picZipTicked, const 
     return v;
 }
 
-QImage ReadPreviewCopy(const QString& path) { return ReadWholePicture(path, kPreviewBoxTwips / twips::kPerPixel); }
+std::optional<QImage> ReadPreviewCopy(const QString& path) {
+    return ReadWholePicture(path, kPreviewBoxTwips / twips::kPerPixel);
+}
 
 TwipsRect PreviewFit(int w, int h) {
     constexpr int box = kPreviewBoxTwips;
@@ -333,6 +346,11 @@ void SingleFileUploadController::cmdSearch_Click() {
 void SingleFileUploadController::chooseFile() {
     const QString path = AskRequiredHook(view.pathText);
     const ChosenFileVerdict v = JudgeChosenFile(path, AskRequiredHook(view.picZipTicked), frm上传单个文件Labels::labWebPath);
+    if (v.givenUp) {
+        // The window is going: nothing told, nothing chosen.
+        CALL_REQUIRED_HOOK(view.enableWindow, true);
+        return;
+    }
     m_chosen = QImage();
     m_chosenPath.clear();
     // The notice speaks of the file chosen now: one chosen before (and kept past 重新选择) may have
@@ -360,7 +378,12 @@ void SingleFileUploadController::Turn(int step) {
     // by TurnCount quarter turns.
     REQUIRE_HOOK(view.loadTurnSource);
     if (const QString path = vb::Trim(AskRequiredHook(view.pathText)); path != m_chosenPath) {
-        m_chosen = ReadPreviewCopy(path);
+        std::optional<QImage> read = ReadPreviewCopy(path);
+        if (!read) {
+            CALL_REQUIRED_HOOK(view.enableTurnButton, step, true);
+            return;
+        }
+        m_chosen = *std::move(read);
         m_chosenPath = path;
     }
     if (view.loadTurnSource && !m_chosen.isNull() && view.loadTurnSource(m_chosen)) {
@@ -411,8 +434,17 @@ void SingleFileUploadController::cmdUploadFiles_Click() {
     // A path typed into the box never went through the chooser's rules: one of another format is
     // refused here, before anything is sent.
     QString formatRefusal = p.isEmpty() ? QString() : ReplacementFormatRefusal(frm上传单个文件Labels::labWebPath, p);
-    if (formatRefusal.isEmpty() && !p.isEmpty() && QFileInfo(p).isFile())
-        formatRefusal = NotAPictureRefusal(p, vb::Right(typed, 4).toLower());
+    if (formatRefusal.isEmpty() && !p.isEmpty() && QFileInfo(p).isFile()) {
+        const std::optional<QString> refusal = NotAPictureRefusal(p, vb::Right(typed, 4).toLower());
+        if (!refusal) {
+            // The window is going: nothing is sent.
+            endWait();
+            CALL_REQUIRED_HOOK(view.enableSearch, true);
+            CALL_REQUIRED_HOOK(view.enableUpload, true);
+            return;
+        }
+        formatRefusal = *refusal;
+    }
     if (!formatRefusal.isEmpty()) tell(formatRefusal, RefusalTitle(formatRefusal, p));
     try {
         if (!p.isEmpty() && formatRefusal.isEmpty()) {

@@ -37,6 +37,8 @@ struct ChosenFileVerdict {
     // A jpg, gif or bmp picture read once, at the preview's size: the preview shows it and the
     // quarter turns turn it, so the whole photo is never read to show a hundred pixels.
     QImage picture;
+    // The read was given up (the member closed a window): nothing to tell or show.
+    bool givenUp = false;
 };
 // The rules for the chosen path (blanks around it removed) with chkPicZIP ticked or not, for the
 // hosted file at webPath: a missing file, one of another format (ReplacementFormatRefusal), and
@@ -54,8 +56,9 @@ QString ReplacementFormatRefusal(const QString& webPath, const QString& path);
 
 inline constexpr int kPreviewBoxTwips = 1500;  // picView, square
 // The chosen picture as the preview box shows it: upright, its longer side at most 100 pixels
-// (1500 twips), a larger photo decoded straight at that size. Null for a file that is no picture.
-QImage ReadPreviewCopy(const QString& path);
+// (1500 twips), a larger photo decoded straight at that size. Null for a file that is no picture;
+// nothing when the read was given up (ReadWholePicture).
+std::optional<QImage> ReadPreviewCopy(const QString& path);
 // imgView's place in picView for a picture of natural size w × h twips: at its own size up to
 // 1500 twips a side, else its longer side 1500 with the proportions kept; centred.
 TwipsRect PreviewFit(int widthTwips, int heightTwips);

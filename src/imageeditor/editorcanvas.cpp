@@ -135,17 +135,17 @@ std::optional<CanvasPicture> FramedPart(const CanvasPicture& base, bool stretch,
 
 }  // namespace
 
-QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
+std::optional<QImage> RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
     using namespace vb;
-    if (twipsPerPixel <= 0) return {};
+    if (twipsPerPixel <= 0) return QImage();
     const auto pixels = [twipsPerPixel](double t) { return int(RoundHalfEven(t / twipsPerPixel)); };
     const int left = pixels(canvas.shaCut.left());
     const int top = pixels(canvas.shaCut.top());
     const int width = pixels(canvas.shaCut.width());
     const int height = pixels(canvas.shaCut.height());
-    if (width <= 0 || height <= 0) return {};
+    if (width <= 0 || height <= 0) return QImage();
     QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return {};
+    if (image.isNull()) return image;
     // Outside the canvas the grab read the viewport, which is the same workspace colour.
     image.fill(WorkspaceColor());
     QPainter painter(&image);
@@ -167,10 +167,11 @@ QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel) {
     if (borderCopy) {
         const QRectF r = canvas.imgBorder.rect;
         const QSize shown(int(std::ceil(r.width() / twipsPerPixel)), int(std::ceil(r.height() / twipsPerPixel)));
-        const QImage whole = ReadWholePicture(canvas.imgBorder.reducedFrom,
-                                              SideCovering(canvas.imgBorder.natural, shown));
+        const std::optional<QImage> whole =
+            ReadWholePicture(canvas.imgBorder.reducedFrom, SideCovering(canvas.imgBorder.natural, shown));
+        if (!whole) return std::nullopt;
         // Gone or changed since it was chosen: the copy shown is all there is.
-        if (!whole.isNull()) written.imgBorder.picture = AsEditorPicture(whole);
+        if (!whole->isNull()) written.imgBorder.picture = AsEditorPicture(*whole);
     }
     PaintCanvas(painter, written, twipsPerPixel, false);
     return image;
@@ -207,7 +208,7 @@ CanvasPicture OpenEditorPicture(const QString& path) {
     const QSize natural = JpegPictureSize(path);
     if (natural.isEmpty()) {
         // Any other kind is read whole once, through the gate's reading.
-        QImage read = ReadWholePicture(path, std::numeric_limits<int>::max());
+        QImage read = ReadWholePicture(path, std::numeric_limits<int>::max()).value_or(QImage());
         if (!read.isNull()) opened.setPicture(AsEditorPicture(std::move(read)));
         return opened;
     }
@@ -304,16 +305,18 @@ void EditorLayers::pullNoticeInsideFrame() {
     if (notice.top() > cut.top() + cut.height() - notice.height()) notice.moveTop(cut.top() + cut.height() - notice.height());
 }
 
-QImage EditorLayers::frameRegion() {
-    baseReading.finish();
+std::optional<QImage> EditorLayers::frameRegion() {
+    if (!baseReading.finish()) return std::nullopt;
     return RenderFrameRegion(canvas, MeasuredTwipsPerPixel);
 }
 
-void EditorLayers::baseFromFrame() {
-    const QImage region = frameRegion();
-    canvas.imgPic.setPicture(region);
+bool EditorLayers::baseFromFrame() {
+    const std::optional<QImage> region = frameRegion();
+    if (!region) return false;
+    canvas.imgPic.setPicture(*region);
     canvas.imgPic.visible = true;
     canvas.imgPic.rect = canvas.shaCut;
     labImgH = QString::number(canvas.shaCut.height());
     labImgW = QString::number(canvas.shaCut.width());
+    return true;
 }

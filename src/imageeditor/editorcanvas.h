@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QPainter;
 
@@ -98,8 +99,9 @@ void PaintCanvas(QPainter& painter, EditorCanvas& canvas, double twipsPerPixel, 
 // The frame region as a picture, without the frame line: its left, top, width and height each
 // converted at twipsPerPixel and rounded half to even. Empty for a frame of no pixels. A base
 // picture holding fewer pixels than the frame shows gets its part in the frame decoded for this
-// render alone (the canvas keeps what it holds).
-QImage RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
+// render alone (the canvas keeps what it holds). Nothing when a read it needed was given up (the
+// member closed a window meanwhile).
+std::optional<QImage> RenderFrameRegion(EditorCanvas& canvas, int twipsPerPixel);
 
 // The longer side a picture of that natural size is read at so that, stretched over a rectangle of
 // that many pixels, it is never enlarged: the natural longer side when the picture is no larger.
@@ -139,8 +141,10 @@ public:
     // The notice moved back inside the frame where it sticks out.
     void pullNoticeInsideFrame();
     // The frame region, with everything shown in it, becomes the base picture laid on the frame.
-    void baseFromFrame();
+    // False, with nothing changed, when a read it waited for was given up.
+    bool baseFromFrame();
     // The frame region as the grab gives it (RenderFrameRegion), once the base picture read aside
     // is whole: what is cut, merged or saved is made from its own pixels, never the first look.
-    QImage frameRegion();
+    // Nothing when the wait for it was given up.
+    std::optional<QImage> frameRegion();
 };

@@ -103,17 +103,19 @@ void EditorFiles::wholeRead(const QString& chosen, const QImage& whole) {
     refresh();
 }
 
-QImage EditorFiles::GrabFrameRegion() {
-    editor.layers.baseReading.finish();
+std::optional<QImage> EditorFiles::GrabFrameRegion() {
+    if (!editor.layers.baseReading.finish()) return std::nullopt;
     editor.layout.EnlargeWorkArea();
-    QImage region = editor.layers.frameRegion();
+    std::optional<QImage> region = editor.layers.frameRegion();
     editor.layout.RestoreWorkArea();
     return region;
 }
 
 void EditorFiles::Save() {
+    std::optional<QImage> region = GrabFrameRegion();
+    if (!region) return;  // given up: the window is going, nothing is saved
     StdPicture picSaveJPG;
-    picSaveJPG.Handle = GrabFrameRegion();
+    picSaveJPG.Handle = *std::move(region);
 
     QString name = prompts::current().saveFile(QStringLiteral("保存图像文件"), QStringLiteral("JPEG (*.jpg)"),
                                                labSavePath);

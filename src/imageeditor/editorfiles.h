@@ -24,8 +24,9 @@ public:
     void tooPic_ButtonClick(const QString& key);
     void Open();
     void Save();
-    // The frame region with every visible overlay, as the grab gives it.
-    QImage GrabFrameRegion();
+    // The frame region with every visible overlay, as the grab gives it; nothing when the wait for
+    // the base picture's read was given up.
+    std::optional<QImage> GrabFrameRegion();
 
 private:
     // What the read aside hands over: the picture laid first, then its whole picture.

@@ -119,9 +119,10 @@ void EditorTools::imgCutPic_Click() {
     canvas.imgAddPic.visible = false;
     for (CanvasLabel& l : canvas.labWaterMark) l.visible = false;
     canvas.imgBorder.visible = false;
-    editor.layers.baseFromFrame();
+    const bool cut = editor.layers.baseFromFrame();
     CropInProgress = false;
     editor.layout.RestoreWorkArea();
+    if (!cut) return;  // given up: the window is going
     editor.text.showAfterCrop();
     if (labBorder == QLatin1String("0")) canvas.imgBorder.visible = true;
     canvas.imgAddPic.visible = true;  // shows nothing while no picture is inserted
@@ -151,7 +152,7 @@ void EditorTools::imgSetBorder_Click() {
     const QSize frame(int(std::ceil(canvas.shaCut.width() / MeasuredTwipsPerPixel)),
                       int(std::ceil(canvas.shaCut.height() / MeasuredTwipsPerPixel)));
     const int side = SideCovering(natural, frame);
-    QImage read = ReadPickedPicture(chosen, side);
+    QImage read = ReadPickedPicture(chosen, side).value_or(QImage());
     if (read.isNull()) {
         refresh();
         return;
@@ -188,8 +189,8 @@ void EditorTools::imgSetAddPic_Click() {
     editor.files.dia1FileName = chosen;
     // Read once, through the gate: a file that is no whole picture is told by name, as everywhere
     // a picture is picked.
-    QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max());
-    if (read.isNull()) return;
+    QImage read = ReadPickedPicture(chosen, std::numeric_limits<int>::max()).value_or(QImage());
+    if (read.isNull()) return;  // refused (told) or given up
     const QImage picture = AsEditorPicture(std::move(read));
     canvas.imgAddPic.picture = picture;
     canvas.imgAddPic.rect = CentredOn(
@@ -236,8 +237,9 @@ void EditorTools::imgAddPic_MouseUp() {
 void EditorTools::imgHBPic_Click() {
     editor.layout.EnlargeWorkArea();
     // Everything visible inside the frame goes into the picture, the notice included.
-    editor.layers.baseFromFrame();
+    const bool merged = editor.layers.baseFromFrame();
     editor.layout.RestoreWorkArea();
+    if (!merged) return;  // given up: the window is going
     editor.text.clearWatermarksAfterMerge();
     editor.layout.picHelpVisible = false;
     canvas.imgBorder.picture = QImage();

@@ -85,8 +85,10 @@ void CropDialogController::load(CropSource source) {
         // picture to cut from, never one padded with grey. Read at the size the dialog shows it.
         if (!m_source.natural.isValid()) m_source.natural = PictureSizeAsShown(m_source.path);
         const QSize frame(int(std::lround(frameW / twips::kPerPixel)), int(std::lround(frameH / twips::kPerPixel)));
+        // Given up (the member closed the window meanwhile), it shows nothing before it goes.
         m_source.copy = ReadWholePicture(m_source.path, m_source.natural.isValid() ? CropCopySide(m_source.natural, frame)
-                                                                                  : std::numeric_limits<int>::max());
+                                                                                  : std::numeric_limits<int>::max())
+                            .value_or(QImage());
     }
     m_unturned = std::exchange(m_source.copy, QImage());
     m_shown = m_unturned;
@@ -182,9 +184,8 @@ QImage CropCutFromShownPart(const CropCutRead& asked, const CropViewPart& shown,
     return cut;
 }
 
-QImage CropDialogController::preview() const {
-    const CropCutRead asked = cutToRead();
-    return ResultAside<QImage>([&] { return ReadCropCut(asked); });
+std::optional<QImage> CropDialogController::preview() const {
+    return ResultAside<QImage>([asked = cutToRead()] { return ReadCropCut(asked); });
 }
 
 void CropDialogController::prepareConfirm() {
@@ -197,9 +198,11 @@ std::optional<CropCut> CropDialogController::confirm() {
     prepareConfirm();
     // The frame is out of the picture; the cut is made from the file, not the screen.
     if (m_view.setFrameVisible) m_view.setFrameVisible(false);
-    const QImage cut = preview();
+    const std::optional<QImage> cut = preview();
     if (m_view.setFrameVisible) m_view.setFrameVisible(true);
-    return confirmWith(cut);
+    // Given up: the window is going, and nothing is written.
+    if (!cut) return std::nullopt;
+    return confirmWith(*cut);
 }
 
 std::optional<CropCut> CropDialogController::confirmWith(const QImage& cut) {

@@ -107,13 +107,14 @@ public:
     bool quarterTurn(int direction);
     // The cut from the file's own pixels at the frame's size, wherever the picture was zoomed, moved
     // or turned (read aside); the white canvas where the picture does not reach. Null when the
-    // picture shown can no longer be read from its file.
-    QImage preview() const;
+    // picture shown can no longer be read from its file; nothing when the read was given up.
+    std::optional<QImage> preview() const;
     // What preview() reads, for a window that reads it aside.
     CropCutRead cutToRead() const;
     // Confirming: the cut kept as "temp/~temp.tmp" (BMP) and written as the source's JPEG at
     // quality 95. A picture its file no longer gives is refused by name, a failed render or
-    // write shows the error box; either way nothing is given back. The dialog unloads either way.
+    // write shows the error box; either way nothing is given back. The dialog unloads either way,
+    // but for a read given up: then nothing is written or told, and the member's close follows.
     std::optional<CropCut> confirm();
     // confirm() in two steps, for a window that reads the cut aside in between: the dialog made
     // ready (maximised for a frame larger than its viewport), then the cut read taken.

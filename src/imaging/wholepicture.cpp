@@ -587,10 +587,10 @@ QImage ReadPicturePart(const QString& path, const QRectF& asked, QSize size) {
     return ResampledPart(whole.copy(at), wanted.translated(-at.topLeft()), size);
 }
 
-QImage ReadWholePicture(const QString& path, int maxSide) {
+std::optional<QImage> ReadWholePicture(const QString& path, int maxSide) {
     AllowWholePictureReaders();
     // A large photo takes seconds even read small: aside, while its window shows the wait cursor.
-    return ResultAside<QImage>([&] { return ReadWholePictureHere(path, maxSide); });
+    return ResultAside<QImage>([path, maxSide] { return ReadWholePictureHere(path, maxSide); });
 }
 
 QString PictureRefusalText(const QString& path) {
@@ -629,10 +629,13 @@ void TellPictureRefused(const QString& path) {
     MsgBox(InvalidPictureMessage(path), vbInformation, QString::fromUtf16(kPictureRefusalTitle));
 }
 
-QImage ReadPickedPicture(const QString& path, int maxSide) {
-    QImage picture = ReadWholePicture(path, maxSide);
-    if (picture.isNull()) TellPictureRefused(path);
+std::optional<QImage> ReadPickedPicture(const QString& path, int maxSide) {
+    std::optional<QImage> picture = ReadWholePicture(path, maxSide);
+    if (picture && picture->isNull()) TellPictureRefused(path);
     return picture;
 }
 
-bool AcceptPickedPicture(const QString& path) { return !ReadPickedPicture(path).isNull(); }
+bool AcceptPickedPicture(const QString& path) {
+    const std::optional<QImage> picture = ReadPickedPicture(path);
+    return picture && !picture->isNull();
+}

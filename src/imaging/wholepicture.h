@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 // The size a picture is read at when only its wholeness is asked: a JPEG is decoded at its smallest
 // scale, yet every byte of its data is still read.
 inline constexpr int kPickedCheckSide = 64;
@@ -65,8 +67,9 @@ QString TooLargePictureText(QSize size);
 // at the fitted size). A JPEG goes through our own decoder, which refuses a file cut short; other
 // kinds through Qt's readers. Null for a missing or empty file, one that is no picture, one whose
 // picture data is cut short, or one past the bound (ReadingWithinBound). Asked on the windows'
-// thread, the reading runs aside while the windows show the wait cursor (RunAside).
-QImage ReadWholePicture(const QString& path, int maxSide);
+// thread, the reading runs aside while the windows show the wait cursor (RunAside); nothing comes
+// when the member closed a window meanwhile, and the caller then does nothing the member sees.
+std::optional<QImage> ReadWholePicture(const QString& path, int maxSide);
 
 // A part of a picture read from the file's own pixels at the size it is shown or written at, for
 // what is made of that part alone (a cut, a view zoomed past a reduced copy): part, in the upright
@@ -124,7 +127,8 @@ void TellPictureRefused(const QString& path);
 // maxSide pixels on its longer side (a JPEG decoded straight at a reduced scale). A file that is
 // missing, empty, no picture, cut short, or a picture beyond kPictureMaxPixels gives a null
 // picture, and the member is told so by name (TellPictureRefused: broken, or too large with its
-// size), as the upload window tells it; the caller then keeps what it had before.
-QImage ReadPickedPicture(const QString& path, int maxSide = kPickedCheckSide);
+// size), as the upload window tells it; the caller then keeps what it had before. Nothing comes,
+// and nothing is told, when the read was given up (ReadWholePicture).
+std::optional<QImage> ReadPickedPicture(const QString& path, int maxSide = kPickedCheckSide);
 // The gate for a place that needs only the verdict: the file is read at the check's small size.
 bool AcceptPickedPicture(const QString& path);

@@ -10,7 +10,9 @@ int& depth() {
 }
 }  // namespace
 
-UserInputGuard::UserInputGuard() {
+UserInputGuard::UserInputGuard() : UserInputGuard(nullptr) {}
+
+UserInputGuard::UserInputGuard(std::function<void(QObject* window)> memberClose) : m_memberClose(std::move(memberClose)) {
     ++depth();
     if (QCoreApplication* app = QCoreApplication::instance()) {
         if (inputguard::activeModal) m_modalAtStart = inputguard::activeModal();
@@ -51,8 +53,14 @@ bool UserInputGuard::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Drop:
         return !inModalOpenedSince(watched);
     case QEvent::Close:
-        // The window manager's close button; closes made by the program itself go through.
-        return event->spontaneous() && !inModalOpenedSince(watched);
+        // The window manager's ✕ reaches a window's widget as a spontaneous close; the program's
+        // own close() reaches it as an ordinary one, and goes through. (At the window system's
+        // window both come spontaneous, so the widget's is the one told apart.) Refused, not only
+        // stopped: a close swallowed as accepted would hide the window.
+        if (!event->spontaneous() || !watched->isWidgetType() || inModalOpenedSince(watched)) return false;
+        event->ignore();
+        if (m_memberClose) m_memberClose(watched);
+        return true;
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -4,6 +4,8 @@
 // deferred input would replay queued clicks after the request. Paint events and timers still run.
 // A modal window that opens while the guard lives (a timer's message, a page's script alert) still
 // takes input: nothing else could close it, and the waiting request could never return.
+// The member's close of a window (the window manager's ✕) is discarded too, unless the guard is
+// given what to do with it; the program's own close() always goes through.
 #include "platform/localwait.h"
 
 #include <QObject>
@@ -22,6 +24,9 @@ inline std::function<bool(QObject* modal, QObject* watched)> belongsTo;
 class UserInputGuard : public QObject {
 public:
     UserInputGuard();   // installs itself on the application, when there is one
+    // The same, handing each close of a window the member asks for meanwhile to memberClose (the
+    // window's top-level widget) in place of discarding it; the window stays open until then.
+    explicit UserInputGuard(std::function<void(QObject* window)> memberClose);
     ~UserInputGuard() override;
     UserInputGuard(const UserInputGuard&) = delete;
     UserInputGuard& operator=(const UserInputGuard&) = delete;
@@ -35,5 +40,6 @@ protected:
 private:
     bool inModalOpenedSince(QObject* watched) const;
     QPointer<QObject> m_modalAtStart;
+    std::function<void(QObject* window)> m_memberClose;
     LocalWait m_wait;  // a window unloaded while the request waits goes after it
 };

@@ -3,8 +3,9 @@
 // that asked for it waits for it: the event loop runs meanwhile, so every window keeps painting and
 // none looks frozen; the member's clicks and keys are discarded (UserInputGuard), as during a
 // service call; and the pointer is the wait cursor from the start until what the work led to has
-// been painted. Without windows (no QGuiApplication) or away from their thread the work simply
-// runs where it is asked.
+// been painted. The member's close of a window (its ✕) ends the wait at once: the handler goes on
+// with no result and the window closes once it has returned. Without windows (no QGuiApplication)
+// or away from their thread the work simply runs where it is asked.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,23 +19,33 @@ inline std::function<void()> whileWorking;
 // For tests: called on an AsideJob's own thread before its work, which waits until it returns,
 // so that what the window does while a read runs can be driven.
 inline std::function<void()> beforeJobWork;
+// For tests: the same on RunAside's thread.
+inline std::function<void()> beforeWaitedWork;
 }  // namespace workaside
 
-// Runs work as above and returns once it is done; what it throws is thrown here.
-void RunAside(const std::function<void()>& work);
+// Runs work as above. True once it has ended (what it threw is thrown here). False when the
+// member closed a window meanwhile: the work is asked to stop (AsideWorkStopped), its thread left
+// to end on its own and what it makes thrown away, and the close carried out once the handler has
+// returned to the event loop. The handler then does nothing the member would see: the member
+// asked for the window to go, not for what it was doing. A wait within a wait is given up with
+// it. So the work may outlive the handler: it owns what it uses (inputs copied, nothing of the
+// caller's stack).
+[[nodiscard]] bool RunAside(std::function<void()> work);
 
+// What work gives, run as above; nothing when the wait was given up.
 template <class T>
-T ResultAside(const std::function<T()>& work) {
-    std::optional<T> result;
-    RunAside([&] { result.emplace(work()); });
+[[nodiscard]] std::optional<T> ResultAside(std::function<T()> work) {
+    auto result = std::make_shared<std::optional<T>>();
+    if (!RunAside([result, work = std::move(work)] { result->emplace(work()); })) return std::nullopt;
     return std::move(*result);
 }
 
-// The wait cursor, shown at once (where there are windows).
-void ShowWaitCursor();
-// The cursor ShowWaitCursor showed, given back once the events queued until now have run, the
-// paints of what the work changed among them: the sign of work lasts until its result shows.
-void EndWaitCursorAfterPaints();
+// The wait cursor, shown at once (where there are windows); what it gives names this sign of work.
+[[nodiscard]] int ShowWaitCursor();
+// That sign's cursor given back once the events queued until now have run, the paints of what the
+// work changed among them: the sign of work lasts until its result shows. Each sign gives back its
+// own, whatever others came or went meanwhile: the pointer is that of the latest sign still up.
+void EndWaitCursorAfterPaints(int sign);
 
 // Work that runs on a thread of its own while its window goes on answering: nothing is held back,
 // so the member may close the window, or ask for something else, while it runs. The sign of work
@@ -65,8 +76,9 @@ public:
     // True from start() until the work and its hand-overs have run, or the job was stopped.
     bool running() const;
     // Waits, as RunAside does (input held, the wait cursor), until the work has ended and its
-    // hand-overs have run: for a step that needs what the work makes.
-    void finish();
+    // hand-overs have run: for a step that needs what the work makes. False when the member closed
+    // a window meanwhile (as RunAside): nothing was handed over, and the job goes on until stopped.
+    [[nodiscard]] bool finish();
 
     struct Shared;
 
@@ -74,6 +86,6 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
-// On a job's thread, whether its job was stopped: a long read looks now and then and ends early.
-// False on any other thread.
+// On a job's thread, or RunAside's, whether its work was stopped (the job stopped, the wait given
+// up): a long read looks now and then and ends early. False on any other thread.
 bool AsideWorkStopped();

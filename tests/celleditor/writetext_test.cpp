@@ -103,13 +103,13 @@ TEST_F(WriteText, TheWholeFileCheckRunsUnderTheSignOfWork) {
         signShown = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
         testsupport::writeFile(path, whole.left(whole.size() / 2));
     };
-    const QImage read = LoadPictureToWriteOn(path);
+    const QImage read = LoadPictureToWriteOn(path).value();
     workaside::whileWorking = nullptr;
     EXPECT_TRUE(signShown);
     EXPECT_TRUE(read.isNull());
     // A whole file is read as it is.
     testsupport::writeFile(path, whole);
-    EXPECT_EQ(LoadPictureToWriteOn(path).size(), QSize(800, 600));
+    EXPECT_EQ(LoadPictureToWriteOn(path).value().size(), QSize(800, 600));
 }
 
 TEST_F(WriteText, ShownSizeCentringAndSavedSize) {

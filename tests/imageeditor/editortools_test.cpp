@@ -227,7 +227,7 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_TRUE(shipped.endsWith(QStringLiteral("边框/边框1.gif")));
     // The shipped frame is open in the middle.
-    const QImage frame = ReadWholePicture(shipped, std::numeric_limits<int>::max());
+    const QImage frame = ReadWholePicture(shipped, std::numeric_limits<int>::max()).value();
     ASSERT_FALSE(frame.isNull());
     EXPECT_EQ(frame.pixelColor(frame.width() / 2, frame.height() / 2).alpha(), 0);
     EXPECT_EQ(frame.pixelColor(0, 0).alpha(), 255);
@@ -249,7 +249,7 @@ TEST_F(EditorTools, TheBorderChooserStartsFromTheShippedBorderThenTheLastChosen)
     // Stretched over the frame when the frame changes.
     e.output.SelectSizeEntry(QStringLiteral("300×300 (像素)"));
     EXPECT_EQ(e.layers.canvas.imgBorder.rect, e.layers.canvas.shaCut);
-    const QImage region = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage region = RenderFrameRegion(e.layers.canvas, 15).value();
     ASSERT_EQ(region.size(), QSize(300, 300));
     EXPECT_EQ(region.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(region.pixelColor(299, 299), QColor(Qt::red));
@@ -296,10 +296,10 @@ TEST_F(EditorTools, ALargeBorderIsKeptAsACopyCoveringTheFrameAndWrittenFromItsFi
     for (const char* size : {"300×300 (像素)", "600×600 (像素)"}) {
         SCOPED_TRACE(size);
         e.output.SelectSizeEntry(QString::fromUtf8(size));
-        const QImage written = RenderFrameRegion(e.layers.canvas, 15);
+        const QImage written = RenderFrameRegion(e.layers.canvas, 15).value();
         EditorCanvas whole = e.layers.canvas;
-        whole.imgBorder.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
-        const QImage reference = RenderFrameRegion(whole, 15);
+        whole.imgBorder.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max()).value()));
+        const QImage reference = RenderFrameRegion(whole, 15).value();
         ASSERT_EQ(written.size(), reference.size());
         EXPECT_LT(MeanDifference(written, reference), 2.0);
     }

@@ -79,7 +79,7 @@ TEST_F(Editor, OpenChoosesThePresetByOrientation) {
         open(path);
         EXPECT_EQ(e.output.cobSetSizeText, QString::fromUtf8(c.entry));
         EXPECT_TRUE(e.output.labOtherSize.isEmpty());
-        EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 12).size(), c.saved);
+        EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 12).value().size(), c.saved);
         EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + path + QStringLiteral("]"));
         EXPECT_EQ(e.files.labOpenPath, path);
         EXPECT_EQ(e.layers.labImgW, QString::number(c.w * 12));
@@ -110,7 +110,7 @@ TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNot
     start();
     const QString good = picture(QStringLiteral("good.png"), 40, 30);
     open(good);
-    const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage before = RenderFrameRegion(e.layers.canvas, 15).value();
     const QString text = root() + QStringLiteral("/text.jpg");
     writeFile(text, "not a picture at all");
     const QString zero = root() + QStringLiteral("/zero.jpg");
@@ -139,7 +139,7 @@ TEST_F(Editor, AFileThatIsNoPictureIsRefusedWithAWordAndACancelledOpenChangesNot
         EXPECT_EQ(e.files.labOpenPath, good);
         EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + good + QStringLiteral("]"));
         EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));
-        EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15), before);
+        EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15).value(), before);
         EXPECT_FALSE(e.layout.picHelpVisible);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(Editor, AnExistingFileUnderTheAppendedNameIsReplacedOnlyWhenTheMemberSays
 TEST_F(Editor, TheRenderShowsTheGroundAndOverlaysCutAtTheFrameButNoFrameLine) {
     start();
     const QColor ground = WorkspaceColor();
-    const QImage empty = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage empty = RenderFrameRegion(e.layers.canvas, 15).value();
     ASSERT_EQ(empty.size(), QSize(600, 450));
     for (const QPoint p : {QPoint(0, 0), QPoint(599, 0), QPoint(0, 449), QPoint(599, 449), QPoint(300, 200)})
         EXPECT_EQ(empty.pixelColor(p), ground) << p.x() << "," << p.y();
@@ -252,7 +252,7 @@ TEST_F(Editor, TheRenderShowsTheGroundAndOverlaysCutAtTheFrameButNoFrameLine) {
     e.layers.canvas.imgAddPic.setPicture(red);
     e.layers.canvas.imgAddPic.rect = QRectF(cut.right() - 10 * 15, cut.top() + 100 * 15, 40 * 15, 20 * 15);
     e.layers.canvas.imgAddPic.visible = true;
-    const QImage shot = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage shot = RenderFrameRegion(e.layers.canvas, 15).value();
     ASSERT_EQ(shot.size(), QSize(600, 450));
     EXPECT_EQ(shot.pixelColor(595, 110), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(589, 110), ground);  // outside the inserted picture's left edge
@@ -275,11 +275,11 @@ TEST_F(Editor, TheRenderShowsTheGroundAndOverlaysCutAtTheFrameButNoFrameLine) {
     QImage magenta(10, 10, QImage::Format_RGB32);
     magenta.fill(Qt::magenta);
     e.layers.canvas.imgBorder.picture = magenta;
-    const QImage labelled = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage labelled = RenderFrameRegion(e.layers.canvas, 15).value();
     EXPECT_EQ(labelled.pixelColor(16, 449), QColor(Qt::yellow));
     EXPECT_EQ(labelled.pixelColor(0, 0), ground);
     e.layers.canvas.imgBorder.visible = true;
-    const QImage bordered = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage bordered = RenderFrameRegion(e.layers.canvas, 15).value();
     EXPECT_EQ(bordered.pixelColor(0, 0), QColor(Qt::magenta));
     EXPECT_EQ(bordered.pixelColor(599, 449), QColor(Qt::magenta));
 }
@@ -499,8 +499,8 @@ TEST_F(Editor, AnOpenedJpegShowsAFirstLookThenItsWholePictureReadOnce) {
         EXPECT_EQ(e.layers.canvas.imgPic.picture.cacheKey(), held);
 
         EditorCanvas whole = e.layers.canvas;
-        whole.imgPic.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max())));
-        EXPECT_LT(MeanDifference(RenderFrameRegion(e.layers.canvas, 15), RenderFrameRegion(whole, 15)), 0.5);
+        whole.imgPic.setPicture(AsEditorPicture(ReadWholePicture(path, std::numeric_limits<int>::max()).value()));
+        EXPECT_LT(MeanDifference(RenderFrameRegion(e.layers.canvas, 15).value(), RenderFrameRegion(whole, 15).value()), 0.5);
         e.imgCutPic_Click();
         EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(600, 450));
     }
@@ -512,7 +512,7 @@ TEST_F(Editor, AJpegFoundCutShortByItsWholeReadGivesBackThePictureOpenedBefore) 
     start();
     const QString good = picture(QStringLiteral("good.png"), 40, 30);
     open(good);
-    const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage before = RenderFrameRegion(e.layers.canvas, 15).value();
     QImage photo(800, 600, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
         for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x * y) & 0xFF));
@@ -535,7 +535,7 @@ TEST_F(Editor, AJpegFoundCutShortByItsWholeReadGivesBackThePictureOpenedBefore) 
     EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑[") + good + QStringLiteral("]"));
     EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));
     EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(40, 30));
-    EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15), before);
+    EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15).value(), before);
 }
 
 TEST(EditorFonts, ListsNoFontNamingCpiOrPoint) {

@@ -223,14 +223,14 @@ TEST_F(TextLayers, UntickingNoBackgroundPaintsEachWatermarksOwnBackColour) {
         e.cheBackStyle_Click(i, false);
         EXPECT_FALSE(mark(i).label.transparent);
     }
-    const QImage region = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage region = RenderFrameRegion(e.layers.canvas, 15).value();
     for (int i = 0; i < 2; ++i) {
         // The label's top-left pixel is background, not letter.
         const QPoint corner = inRegion(mark(i).topLeft);
         EXPECT_TRUE(near(region.pixel(corner), expected[i], 0)) << i;
     }
     e.cheBackStyle_Click(1, true);
-    const QImage again = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage again = RenderFrameRegion(e.layers.canvas, 15).value();
     EXPECT_TRUE(near(again.pixel(inRegion(mark(1).topLeft)), QColor(40, 40, 40), 0));
 }
 
@@ -526,7 +526,7 @@ TEST_F(TextLayers, AMergeWithoutOverlaysEqualsACrop) {
     ASSERT_TRUE(gradient.save(path));
     open(path);
     e.MovePicture(MoveDirection::Left);
-    const QImage crop = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage crop = RenderFrameRegion(e.layers.canvas, 15).value();
     e.imgHBPic_Click();
     EXPECT_EQ(e.layers.canvas.imgPic.picture.convertToFormat(QImage::Format_RGB32), crop);
     EXPECT_EQ(e.layers.canvas.imgPic.rect, e.layers.canvas.shaCut);

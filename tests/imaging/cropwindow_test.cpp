@@ -175,7 +175,7 @@ TEST_F(CropWindowTest, MovedAndZoomedPictureIsCutFromWhereItIsShown) {
     EXPECT_EQ(w.imgPic->size(), QSize(600, 400));
     w.cobMoveStep->setEditText("15");
     w.imgRight_Click();
-    const QImage preview = w.logic().preview();
+    const QImage preview = w.logic().preview().value();
     confirm(w);
     const QImage cut = readJpeg(out);
     ASSERT_EQ(cut.size(), QSize(150, 100));

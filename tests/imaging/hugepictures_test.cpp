@@ -130,8 +130,8 @@ std::vector<ReadingPlace> ReadingPlaces(const QString& userFolder) {
     return {
         {"the picture gate", [](const QString& p) { return AcceptPickedPicture(p) == false; }, true},
         // The crop dialog, the cell editor's pictures and the image editor's tools read it whole.
-        {"the gate, whole", [whole](const QString& p) { return ReadPickedPicture(p, whole).isNull(); }, true},
-        {"an upload slot", [](const QString& p) { return Small(DecodeScaled(p, 300), 300); }},
+        {"the gate, whole", [whole](const QString& p) { return ReadPickedPicture(p, whole).value().isNull(); }, true},
+        {"an upload slot", [](const QString& p) { return Small(DecodeScaled(p, 300).value(), 300); }},
         {"the preparation of an upload",
          [userFolder](const QString& p) {
              UploadPictureRequest request;
@@ -155,8 +155,8 @@ std::vector<ReadingPlace> ReadingPlaces(const QString& userFolder) {
              return opened.picture.isNull() && opened.reducedFrom.isEmpty();
          }},
         {"the image editor's border and added picture, the watermark settings' pictures",
-         [](const QString& p) { return ReadWholePicture(p, std::numeric_limits<int>::max()).isNull(); }},
-        {"text written on a picture", [](const QString& p) { return LoadPictureToWriteOn(p).isNull(); }},
+         [](const QString& p) { return ReadWholePicture(p, std::numeric_limits<int>::max()).value().isNull(); }},
+        {"text written on a picture", [](const QString& p) { return LoadPictureToWriteOn(p).value().isNull(); }},
         {"a thumbnail of the file manager", [](const QString& p) { return LoadPictureFile(p).isNull(); }},
         {"the bitmap class", [](const QString& p) { return !cDIBSection1().CreateFromFile(p); }},
         {"the image editor's decoding at a scale",

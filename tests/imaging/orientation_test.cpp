@@ -84,10 +84,10 @@ TEST_F(Orientation, EveryReaderHandsOnThePictureUpright) {
             const QSize upright = orientation >= 5 ? QSize(40, 60) : QSize(60, 40);
             ASSERT_EQ(qt.size(), upright);
 
-            const QImage whole = ReadWholePicture(path, 1000);
+            const QImage whole = ReadWholePicture(path, 1000).value();
             EXPECT_EQ(whole.size(), upright);
             EXPECT_EQ(CornersOf(whole), CornersOf(qt));
-            const QImage small = ReadWholePicture(path, 30);
+            const QImage small = ReadWholePicture(path, 30).value();
             EXPECT_EQ(small.size(), upright.scaled(30, 30, Qt::KeepAspectRatio));
             EXPECT_EQ(CornersOf(small), CornersOf(qt));
             EXPECT_EQ(PictureSizeAsShown(path), upright);

@@ -91,7 +91,7 @@ TEST_F(PictureGate, ReadsEveryWholePictureUpToTheBoundAndTellsTooLargeFromBroken
         SCOPED_TRACE(std::string(row.kind) + " " + std::to_string(row.size.width()) + "x" + std::to_string(row.size.height()));
         ASSERT_TRUE(row.make(path));
         prompts.clear();
-        const QImage read = ReadPickedPicture(path);
+        const QImage read = ReadPickedPicture(path).value();
         QString got;
         if (row.verdict == Verdict::Read) {
             ASSERT_FALSE(read.isNull()) << prompts.messages().join(u'|').toStdString();
@@ -157,7 +157,7 @@ TEST(PictureGateAlone, ReadsA100MegapixelPngBmpAndGifInAProcessThatSetNothing) {
         if (alone != QLatin1String(k.kind)) continue;
         const QString path = folder.filePath(QStringLiteral("large.") + QString::fromLatin1(k.kind).toLower());
         ASSERT_TRUE(k.make(path));
-        const QImage read = ReadWholePicture(path, 600);
+        const QImage read = ReadWholePicture(path, 600).value();
         ASSERT_FALSE(read.isNull());
         EXPECT_EQ(read.size(), QSize(600, 400));
     }

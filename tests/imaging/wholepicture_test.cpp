@@ -44,10 +44,10 @@ TEST_F(WholePicture, EveryKindIsReadWholeAndNoLargerThanAsked) {
         SCOPED_TRACE(whole.name.toStdString());
         const QString path = write(whole.name, whole.bytes);
         EXPECT_TRUE(PictureDataComplete(path));
-        const QImage full = ReadWholePicture(path, 1000);
+        const QImage full = ReadWholePicture(path, 1000).value();
         ASSERT_FALSE(full.isNull());
         EXPECT_EQ(full.size(), whole.name.endsWith(QLatin1String(".gif")) ? QSize(60, 40) : QSize(48, 40));
-        const QImage small = ReadWholePicture(path, 24);
+        const QImage small = ReadWholePicture(path, 24).value();
         EXPECT_LE(std::max(small.width(), small.height()), 24);
     }
 }
@@ -57,7 +57,7 @@ TEST_F(WholePicture, EveryKindIsReadWholeAndNoLargerThanAsked) {
 TEST_F(WholePicture, CmykJpegsShowTheColoursQtShows) {
     for (const JpegKind kind : {JpegKind::Cmyk, JpegKind::Ycck}) {
         const QString path = write(QStringLiteral("inks.jpg"), JpegOfKind(kind));
-        const QImage ours = ReadWholePicture(path, 1000).convertToFormat(QImage::Format_RGB32);
+        const QImage ours = ReadWholePicture(path, 1000).value().convertToFormat(QImage::Format_RGB32);
         const QImage qt = QImage(path).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(ours.size(), qt.size());
         int worst = 0;
@@ -82,7 +82,7 @@ TEST_F(WholePicture, EveryCutThatLosesPixelsIsRefused) {
         const bool runs = whole.name.startsWith(QLatin1String("runs"));
         for (qsizetype cut = 0; cut < end; cut += runs || cut < 64 || cut >= end - 64 ? 1 : 3) {
             const QString path = write(whole.name, whole.bytes.left(cut));
-            if (!ReadWholePicture(path, 24).isNull()) {
+            if (!ReadWholePicture(path, 24).value().isNull()) {
                 ADD_FAILURE() << "read whole when cut at " << cut << " of " << whole.bytes.size();
                 break;
             }
@@ -94,7 +94,7 @@ TEST_F(WholePicture, TheBrokenFilesAreRefusedByTheirName) {
     for (const PictureFile& broken : BrokenPictureFiles()) {
         SCOPED_TRACE(broken.name.toStdString());
         const QString path = write(broken.name, broken.bytes);
-        EXPECT_TRUE(ReadWholePicture(path, 64).isNull());
+        EXPECT_TRUE(ReadWholePicture(path, 64).value().isNull());
         prompts.clear();
         EXPECT_FALSE(AcceptPickedPicture(path));
         ASSERT_EQ(prompts.records().size(), 1);
@@ -113,7 +113,7 @@ TEST_F(WholePicture, APictureIsReadByItsContentAndAKindNotReadIsNamed) {
         SCOPED_TRACE(misnamed.name.toStdString());
         const QString path = write(misnamed.name, misnamed.bytes);
         prompts.clear();
-        EXPECT_FALSE(ReadPickedPicture(path, 1000).isNull());
+        EXPECT_FALSE(ReadPickedPicture(path, 1000).value().isNull());
         EXPECT_TRUE(prompts.records().isEmpty());
     }
     for (const PictureFile& other : UnreadKindPictureFiles()) {
@@ -187,7 +187,7 @@ TEST_F(WholePicture, ABrokenPngLeavesNothingOnStderr) {
         std::fflush(stderr);
         const int saved = ::dup(2);
         ::dup2(captured.handle(), 2);
-        const bool read = !ReadWholePicture(path, 64).isNull();
+        const bool read = !ReadWholePicture(path, 64).value().isNull();
         std::fflush(stderr);
         ::dup2(saved, 2);
         ::close(saved);
@@ -202,7 +202,7 @@ TEST_F(WholePicture, ABrokenPngLeavesNothingOnStderr) {
 TEST_F(WholePicture, HeadersThatLieAreReadSafely) {
     const QString rows = testDataPath("imaging/data/wholepicture-bmp-rowsize-overflow.bmp");
     EXPECT_FALSE(PictureDataComplete(rows));
-    EXPECT_TRUE(ReadWholePicture(rows, 64).isNull());
-    const QImage gif = ReadWholePicture(testDataPath("imaging/data/wholepicture-gif-larger-than-asked.gif"), 64);
+    EXPECT_TRUE(ReadWholePicture(rows, 64).value().isNull());
+    const QImage gif = ReadWholePicture(testDataPath("imaging/data/wholepicture-gif-larger-than-asked.gif"), 64).value();
     EXPECT_LE(std::max(gif.width(), gif.height()), 64);
 }

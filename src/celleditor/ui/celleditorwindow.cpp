@@ -805,15 +805,13 @@ void CellEditorWindow::pickPicture(const std::function<void()>& pick) {
     // The preview shows a large photo only once its page has loaded it: the wait cursor of the
     // picture's read lasts until then.
     if (m_previewWait || !webView->isLoading()) return;
-    ShowWaitCursor();
-    m_previewWait = true;
+    m_previewWait = ShowWaitCursor();
     connect(webView, &WebBrowser::documentComplete, this, &CellEditorWindow::previewShown, Qt::SingleShotConnection);
 }
 
 void CellEditorWindow::previewShown() {
     if (!m_previewWait) return;
-    m_previewWait = false;
-    EndWaitCursorAfterPaints();
+    EndWaitCursorAfterPaints(std::exchange(m_previewWait, 0));
 }
 
 void CellEditorWindow::Form_Unload() {

@@ -207,6 +207,6 @@ private:
     CanvasLayout m_canvas;
     int m_canvasCut = 0;
     bool m_closing = false;
-    bool m_previewWait = false;  // the wait cursor held until the preview's page has loaded
+    int m_previewWait = 0;  // the wait cursor's sign, held until the preview's page has loaded
 };
 using frm图片设置 = CellEditorWindow;  // 图片设置 cell editor

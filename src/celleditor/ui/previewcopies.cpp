@@ -38,9 +38,10 @@ void PreviewCopies::prepare(const QString& path, QSize shown, bool background) {
                                        : QRectF(QPointF(0, 0), QSizeF(own));
         const QSize size = background ? part.size().toSize() : shown;
         const QString file = m_dir.filePath(QStringLiteral("preview%1.png").arg(++m_made));
-        const bool written = ResultAside<bool>([&] {
+        const std::optional<bool> written = ResultAside<bool>([key, part, size, file] {
             const QImage picture = ReadPicturePart(key, part, size);
-            if (picture.isNull()) return false;
+            // Given up, the folder may be going with its window: nothing is written into it.
+            if (picture.isNull() || AsideWorkStopped()) return false;
             // Through the safe writer as every file is: a copy cut short by a full disk is never shown.
             QByteArray bytes;
             QBuffer buffer(&bytes);
@@ -48,7 +49,9 @@ void PreviewCopies::prepare(const QString& path, QSize shown, bool background) {
             return picture.save(&buffer, "PNG") &&
                    paths::WriteFileSafelyOrError(file, bytes, paths::Durability::Scratch) == 0;
         });
-        if (written) copy.file = file;
+        // Given up (the member closed a window): nothing is known of this picture yet.
+        if (!written) return;
+        if (*written) copy.file = file;
     }
     m_copies.insert(key, copy);
 }

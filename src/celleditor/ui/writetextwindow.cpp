@@ -180,7 +180,10 @@ void WriteTextWindow::Form_Load(const QString& qjw, const QString& qjh) {
 
     // Shown and saved at one size, so the window keeps the picture at that size alone, and shows
     // it pixel for pixel as it is saved.
-    m_picture = LoadShownPictureToWriteOn(labXZPic, labXZFlag, qjw, qjh);
+    std::optional<QImage> read = LoadShownPictureToWriteOn(labXZPic, labXZFlag, qjw, qjh);
+    // Given up: the member closed the window while it was read, and it goes.
+    if (!read) return;
+    m_picture = *std::move(read);
     // No picture read still shows the grey of the size asked for, as it is saved.
     const QSize shown = m_picture.isNull() ? WriteTextShownSize(m_picture, labXZFlag, qjw, qjh) : m_picture.size();
     imgPic->resize(shown);
@@ -293,7 +296,9 @@ void WriteTextWindow::cmdMergePic_Click() {
         return;
     }
     // The picture with the text becomes the picture, at the size it had.
-    m_picture = LoadPictureToWriteOn(MemberTempPath(QStringLiteral("T.tmp")));
+    std::optional<QImage> read = LoadPictureToWriteOn(MemberTempPath(QStringLiteral("T.tmp")));
+    if (!read) return;  // given up: the window is going
+    m_picture = *std::move(read);
     imgPic->setPicture(m_picture);
     imgPic->resize(composition.size());
     txtText->clear();

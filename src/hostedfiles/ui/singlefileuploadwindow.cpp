@@ -196,7 +196,8 @@ bool SingleFileUploadWindow::fitPicture(const QImage& picture) {
 
 bool SingleFileUploadWindow::renderThumbnail(const QString& path, const QString& jpegPath) {
     // Read by its content (a ".bmp" may hold a JPEG), upright, at the preview box's size.
-    if (!fitPicture(ReadPreviewCopy(path))) return false;
+    const std::optional<QImage> read = ReadPreviewCopy(path);
+    if (!read || !fitPicture(*read)) return false;
     QApplication::processEvents();
     const QRect r = imgView->geometry();
     // The grab is turned into the JPEG as it is, with no picture file between.

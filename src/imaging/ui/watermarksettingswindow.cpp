@@ -233,14 +233,16 @@ void WatermarkSettingsWindow::setBorderFlag(bool set) {
 // The saved copies are the pictures the member picked, of any size: read through the gate as the
 // pick was (aside, under the wait cursor, upright), not here on the spot.
 void WatermarkSettingsWindow::showWatermarkCopy(const QString& path) {
-    const QImage picture = ReadWholePicture(path, std::numeric_limits<int>::max());
-    if (picture.isNull()) return;
-    imgWaterMark->setPicture(picture);
+    const std::optional<QImage> picture = ReadWholePicture(path, std::numeric_limits<int>::max());
+    if (!picture || picture->isNull()) return;
+    imgWaterMark->setPicture(*picture);
     imgWaterMark->show();
 }
 
 void WatermarkSettingsWindow::showBorderCopy(const QString& path) {
-    imgBorder->setPicture(ReadWholePicture(path, std::numeric_limits<int>::max()));
+    // A read given up (the window closing) leaves the border as it was.
+    if (const std::optional<QImage> picture = ReadWholePicture(path, std::numeric_limits<int>::max()))
+        imgBorder->setPicture(*picture);
 }
 
 void WatermarkSettingsWindow::placeAll() {
@@ -426,8 +428,8 @@ QImage WatermarkSettingsWindow::pickPicture(const QString& filter, QString& path
     path = prompts::current().openFile(QStringLiteral("打开"), filter, QString());
     if (path.isEmpty()) return QImage();  // cancelled: nothing to say
     // Read once, through the gate: a file that is no whole picture, or one too large, is told by
-    // name and the picture set stays.
-    return ReadPickedPicture(path, std::numeric_limits<int>::max());
+    // name and the picture set stays; so it stays, untold, when the read was given up.
+    return ReadPickedPicture(path, std::numeric_limits<int>::max()).value_or(QImage());
 }
 
 void WatermarkSettingsWindow::cmdInputWaterPic_Click() {
