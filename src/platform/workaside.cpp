@@ -94,6 +94,8 @@ CursorGiver& Giver() {
 
 thread_local const std::atomic<bool>* t_workStopped = nullptr;
 
+std::atomic<int> g_worksRunning{0};
+
 // One wait of RunAside, shared with its work's thread, which may outlive it.
 struct Wait {
     std::mutex mutex;
@@ -145,6 +147,8 @@ void EndWaitCursorAfterPaints(int sign) {
         QCoreApplication::postEvent(&Giver(), new CursorBack(sign), int(Qt::LowEventPriority) - 1);
 }
 
+int AsideWorksRunning() { return g_worksRunning; }
+
 bool RunAside(std::function<void()> work) {
     if (!OnWindowsThread()) {
         work();
@@ -157,6 +161,7 @@ bool RunAside(std::function<void()> work) {
     wait->held = bool(watch);
     QEventLoop loop;
     wait->loop = &loop;
+    ++g_worksRunning;
     std::thread worker([wait, work = std::move(work), hold = workaside::beforeWaitedWork]() mutable {
         t_workStopped = &wait->stopped;
         {
@@ -172,9 +177,12 @@ bool RunAside(std::function<void()> work) {
         // What the work holds goes now, on its thread, even when no one waits for it any more.
         work = nullptr;
         t_workStopped = nullptr;
-        std::lock_guard lock(wait->mutex);
-        wait->ended = true;
-        if (wait->loop) QMetaObject::invokeMethod(wait->loop, &QEventLoop::quit, Qt::QueuedConnection);
+        {
+            std::lock_guard lock(wait->mutex);
+            wait->ended = true;
+            if (wait->loop) QMetaObject::invokeMethod(wait->loop, &QEventLoop::quit, Qt::QueuedConnection);
+        }
+        --g_worksRunning;
     });
     RunningWaits().push_back(wait.get());
     {

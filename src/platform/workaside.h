@@ -32,6 +32,9 @@ inline std::function<void()> beforeWaitedWork;
 // caller's stack).
 [[nodiscard]] bool RunAside(std::function<void()> work);
 
+// The threads of work run by RunAside that have not yet ended, given-up ones included.
+int AsideWorksRunning();
+
 // What work gives, run as above; nothing when the wait was given up.
 template <class T>
 [[nodiscard]] std::optional<T> ResultAside(std::function<T()> work) {

@@ -9,6 +9,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
+
+#include "support/memberclose.h"
 
 TEST(UserInputGuardTest, DiscardsKeysOnlyWhileAlive) {
     QLineEdit edit;
@@ -63,4 +66,35 @@ TEST(UserInputGuardTest, AModalWindowOpenedDuringTheWaitStillTakesInput) {
         EXPECT_EQ(messageEdit->text(), QStringLiteral("y"));
     }
     EXPECT_EQ(beforeEdit->text(), QString());
+}
+
+// The member's ✕ is refused while a request waits (the window stays, told the close was not
+// taken); the program's own close() goes through, at the window system's window as at the widget.
+TEST(UserInputGuardTest, RefusesTheMembersCloseAndLetsTheProgramsThrough) {
+    struct Case {
+        const char* name;
+        bool byMember;
+        bool closed;
+    };
+    for (const Case& c : {Case{"the member's ✕", true, false}, Case{"the program's close()", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.show();
+        int handed = 0;
+        {
+            UserInputGuard guard;
+            if (c.byMember)
+                EXPECT_FALSE(testsupport::CloseAsMember(&window));
+            else
+                EXPECT_TRUE(window.close());
+            EXPECT_EQ(window.isVisible(), !c.closed);
+        }
+        {
+            // Handed on where the guard is told what to do with it; the window still stays.
+            UserInputGuard guard([&](QObject* w) { handed += w == &window; });
+            if (c.byMember) testsupport::CloseAsMember(&window);
+            EXPECT_EQ(handed, c.byMember ? 1 : 0);
+        }
+        EXPECT_EQ(window.isVisible(), !c.closed);
+    }
 }

@@ -35,13 +35,15 @@ private:
     int m_waiting = 0;
 };
 
-// Holds every read begun aside (AsideJob) before its work while shut, so that what the window
-// does while a read runs can be driven; opened, the reads go on. Shared with the reads' threads,
-// which may outlive the test.
+// Holds every read begun aside (AsideJob's, or with Reads::Waited those a window waits for,
+// RunAside's) before its work while shut, so that what the window does while a read runs can be
+// driven; opened, the reads go on. Shared with the reads' threads, which may outlive the test.
 class HeldReads {
 public:
-    HeldReads() {
-        workaside::beforeJobWork = [gate = m_gate] {
+    enum class Reads { Jobs, Waited };
+    explicit HeldReads(Reads which = Reads::Jobs)
+        : m_hook(which == Reads::Jobs ? workaside::beforeJobWork : workaside::beforeWaitedWork) {
+        m_hook = [gate = m_gate] {
             std::unique_lock lock(gate->mutex);
             ++gate->held;
             gate->opened.wait(lock, [&] { return gate->open; });
@@ -49,7 +51,7 @@ public:
         };
     }
     ~HeldReads() {
-        workaside::beforeJobWork = nullptr;
+        m_hook = nullptr;
         setOpen(true);
     }
     HeldReads(const HeldReads&) = delete;
@@ -73,6 +75,7 @@ private:
         bool open = false;
         int held = 0;
     };
+    std::function<void()>& m_hook;
     std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 

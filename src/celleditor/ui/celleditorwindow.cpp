@@ -599,7 +599,9 @@ void CellEditorWindow::captureWebPicture(const QSize& size) {
 
 void CellEditorWindow::writeTextOnPicture(const QString& width, const QString& height) {
     WriteTextWindow dialog(width, height, this);
-    dialog.exec();
+    // Its picture is read as it is made, while this window shows: closed meanwhile, it goes with
+    // nothing else shown.
+    if (!dialog.readGivenUp()) dialog.exec();
 }
 
 void CellEditorWindow::openUploadWindow(bool sized) {

@@ -181,8 +181,11 @@ void WriteTextWindow::Form_Load(const QString& qjw, const QString& qjh) {
     // Shown and saved at one size, so the window keeps the picture at that size alone, and shows
     // it pixel for pixel as it is saved.
     std::optional<QImage> read = LoadShownPictureToWriteOn(labXZPic, labXZFlag, qjw, qjh);
-    // Given up: the member closed the window while it was read, and it goes.
-    if (!read) return;
+    // Given up: the member closed a window while it was read.
+    if (!read) {
+        m_readGivenUp = true;
+        return;
+    }
     m_picture = *std::move(read);
     // No picture read still shows the grey of the size asked for, as it is saved.
     const QSize shown = m_picture.isNull() ? WriteTextShownSize(m_picture, labXZFlag, qjw, qjh) : m_picture.size();

@@ -27,6 +27,9 @@ public:
     // Builds the controls and runs Form_Load; the foreground size boxes of the cell editor
     // (txtQJW, txtQJH) are given as their texts.
     WriteTextWindow(const QString& qjw, const QString& qjh, QWidget* parent = nullptr);
+    // The picture's read at the load was given up (the member closed a window meanwhile): there
+    // is nothing to show, and the opener shows nothing.
+    bool readGivenUp() const { return m_readGivenUp; }
 
     // The controls, as the member uses them (tests drive them directly).
     QLineEdit* txtText = nullptr;
@@ -84,6 +87,7 @@ private:
     void changeLabel(const std::function<void(OverlayLabel&)>& change);
     void centreLabel();
     QImage m_picture;      // what imgPic shows, at the size it shows
+    bool m_readGivenUp = false;
     bool m_dragging = false;
 };
 using frm在图片上写字 = WriteTextWindow;  // 在图片上写字 text-on-a-picture dialog
