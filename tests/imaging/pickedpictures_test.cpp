@@ -11,6 +11,7 @@
 #include "celleditor/picturesources.h"
 #include "celleditor/ui/celleditorwindow.h"
 #include "celleditor/ui/picturedialogs.h"
+#include "celleditor/ui/writetextwindow.h"
 #include "foundation/settings.h"
 #include "hostedfiles/ui/singlefileuploadwindow.h"
 #include "imageeditor/ui/imageeditorwindow.h"
@@ -34,6 +35,8 @@
 #include "support/largepictures.h"
 #include "support/modalwatcher.h"
 #include "support/publishfixture.h"
+#include "support/memberclose.h"
+#include "support/waitsaid.h"
 #include "support/workwatch.h"
 
 #include <QAction>
@@ -44,7 +47,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -569,4 +576,155 @@ TEST_F(PickedPictures, TheEditorsKeepASmallCopyOfAPickedPhotoAndLetItGoWhenTheyC
         EXPECT_TRUE(PrefaceEditorWindowLabels::imgSize.isNull());
     }
     EXPECT_EQ(sizeDialog.seen(), 2);
+}
+
+// The member's ✕ on a window while the picture it asked for is read: the window goes at once,
+// while the read is still held back, and once the read is let go nothing comes of it: no refusal
+// box, nothing the place holds changed, no window it would have opened. One row per window that
+// reads through the gate; the window is closed by its own close as the member's ✕ closes it (a
+// window that asks before closing asks then, and is answered 否).
+TEST_F(PickedPictures, EveryWindowClosedWhileItsPictureIsReadGoesAtOnceAndTakesNothing) {
+    struct Row {
+        const char* name;
+        // Opens the window, shown, holding what it holds before the pick.
+        std::function<std::unique_ptr<QWidget>(PickedPictures&, const QString& good)> open;
+        // Asks for the read: a pick, or a command that reads.
+        std::function<void(QWidget*, PickedPictures&, const QString& photo)> pick;
+        // What the window holds, to compare before and after.
+        std::function<QString(QWidget*)> held;
+        QStringList asked;  // what the window's close asks
+    };
+    const QString replaced = QStringLiteral("http://img1.sitehost.test/space/f/旅行/p.jpg");
+    const std::vector<Row> rows{
+        {"upload window slot",
+         [](PickedPictures&, const QString&) -> std::unique_ptr<QWidget> {
+             frm个人网站Labels::labDownDirFlag = QStringLiteral("0");
+             LoadAlbumList();
+             frm个人网站Labels::labUPloadType = QStringLiteral("0");
+             return std::make_unique<UploadWindow>();
+         },
+         [](QWidget* w, PickedPictures& t, const QString& photo) {
+             t.scripted().answerText(photo);
+             static_cast<UploadWindow*>(w)->cmdSearch[0]->click();
+         },
+         [](QWidget* w) {
+             const UploadSlot& s = static_cast<UploadWindow*>(w)->logic.frame.slot[0];
+             return Describe(s.picture) + QLatin1Char('|') + (s.picViewVisible ? "shown" : "none") + QLatin1Char('|') + s.status;
+         },
+         {}},
+        {"replacement choice",
+         [replaced](PickedPictures&, const QString&) -> std::unique_ptr<QWidget> {
+             frm上传单个文件Labels::labWebPath = replaced;
+             return std::make_unique<SingleFileUploadWindow>();
+         },
+         [](QWidget* w, PickedPictures& t, const QString& photo) {
+             t.scripted().answerText(photo);
+             static_cast<SingleFileUploadWindow*>(w)->cmdSearch->click();
+         },
+         [](QWidget* w) {
+             auto* u = static_cast<SingleFileUploadWindow*>(w);
+             return QString::number(u->imgView->pixmap().cacheKey()) + QLatin1Char('|') + u->labSelectInfo->text() +
+                    QLatin1Char('|') + (u->cmdRight->isEnabled() ? "turnable" : "still");
+         },
+         {}},
+        {"cell editor background pick",
+         [](PickedPictures&, const QString&) -> std::unique_ptr<QWidget> {
+             OpenCellThree();
+             return std::make_unique<CellEditorWindow>();
+         },
+         [](QWidget* w, PickedPictures& t, const QString& photo) {
+             t.scripted().answerText(photo);
+             static_cast<CellEditorWindow*>(w)->cmdSearchBJ->click();
+         },
+         [](QWidget* w) {
+             return CellRecord.value(3) + QLatin1Char('|') + static_cast<CellEditorWindow*>(w)->txtBJ->text() + QLatin1Char('|') +
+                    PendingPictures.value(0, PendingPicture::LocalFile) + QLatin1Char('|') +
+                    Describe(CellEditorWindowLabels::imgSize);
+         },
+         {}},
+        {"writing on the cell's picture",
+         [](PickedPictures& t, const QString& good) -> std::unique_ptr<QWidget> {
+             OpenCellThree();
+             auto w = std::make_unique<CellEditorWindow>();
+             t.scripted().answerText(good);
+             w->cmdSearchBJ->click();
+             return w;
+         },
+         [](QWidget* w, PickedPictures&, const QString&) { static_cast<CellEditorWindow*>(w)->cmdBJXZ->click(); },
+         [](QWidget* w) {
+             return CellRecord.value(3) + QLatin1Char('|') + static_cast<CellEditorWindow*>(w)->labBJFlag;
+         },
+         {QStringLiteral("是否要把刚才所做的修改应用到您的网站中?")}},
+        {"watermark picture",
+         [](PickedPictures&, const QString&) -> std::unique_ptr<QWidget> { return std::make_unique<WatermarkSettingsWindow>(); },
+         [](QWidget* w, PickedPictures& t, const QString& photo) {
+             t.scripted().answerText(photo);
+             static_cast<WatermarkSettingsWindow*>(w)->cmdInputWaterPic->click();
+         },
+         [](QWidget* w) {
+             auto* m = static_cast<WatermarkSettingsWindow*>(w);
+             return Describe(m->imgWaterMark->picture()) + QLatin1Char('|') + m->labPicWaterPath->text() + QLatin1Char('|') +
+                    m->labPicWatermark->text();
+         },
+         {}},
+    };
+    const QString photo = good(QStringLiteral(".jpg"));
+    // On the member's display the window manager's own close is used (its Alt+F4, as its ✕), and
+    // the screen is kept where TAVOLIN_SHOTS names a folder.
+    const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+    const auto keep = [](const char* row, const char* when) {
+        const QString shots = qEnvironmentVariable("TAVOLIN_SHOTS");
+        if (shots.isEmpty()) return;
+        QCoreApplication::processEvents();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            shots + QStringLiteral("/closing-while-read-%1-%2.png").arg(QString::fromUtf8(row).replace(u' ', u'-'), QString::fromUtf8(when)));
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Whatever a window that asks would be asked: nothing is applied.
+        prompts.clear();
+        prompts.answer(vbNo);
+        const ModalWatcher<WriteTextWindow> writing([](WriteTextWindow* d) { d->reject(); });
+        std::unique_ptr<QWidget> w = row.open(*this, photo);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        if (onX) {
+            ASSERT_TRUE(WindowActive(w.get()));
+        }
+        const QString before = row.held(w.get());
+        prompts.clear();
+        prompts.answer(vbNo);
+
+        HeldReads reads(HeldReads::Reads::Waited);
+        int asked = 0;
+        workaside::whileWorking = [&] {
+            // Once the read is under way, from the event loop it waits in.
+            if (++asked != 1) return;
+            QTimer::singleShot(0, w.get(), [&] {
+                keep(row.name, "read-held");
+                if (onX)
+                    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+                else
+                    CloseAsMember(w.get());
+            });
+        };
+        bool returned = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            row.pick(w.get(), *this, photo);
+            returned = true;
+        });
+        ASSERT_EVENTUALLY(returned && !w->isVisible());
+        keep(row.name, "closed");
+        EXPECT_EQ(asked, 1);
+        EXPECT_EVENTUALLY_EQ(reads.held(), 1) << "the window waited for the read";
+        workaside::whileWorking = nullptr;
+
+        reads.setOpen(true);
+        ASSERT_EVENTUALLY_EQ(AsideWorksRunning(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.messages(), row.asked);
+        EXPECT_EQ(row.held(w.get()), before);
+        EXPECT_EQ(writing.seen(), 0);
+        EXPECT_EVENTUALLY(QGuiApplication::overrideCursor() == nullptr);
+    }
 }
