@@ -687,7 +687,7 @@ TEST_F(PickedPictures, EveryWindowClosedWhileItsPictureIsReadGoesAtOnceAndTakesN
         const ModalWatcher<WriteTextWindow> writing([](WriteTextWindow* d) { d->reject(); });
         std::unique_ptr<QWidget> w = row.open(*this, photo);
         w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_TRUE(WindowShown(w.get()));
         if (onX) {
             ASSERT_TRUE(WindowActive(w.get()));
         }

@@ -140,6 +140,12 @@ foreach(f ${sources})
            AND line MATCHES "(^|[^A-Za-z0-9_])(window|this|window[ \t]*\\([ \t]*\\))[ \t]*->[ \t]*move[ \t]*\\(")
             report("${f}:${first}" "${line}" "a window placed by its own sum, not by the kind it asks the room rule for")
         endif()
+        # Work a window waits for may outlive the wait (given up at the member's close): it owns
+        # what it uses, never the caller's stack or the caller itself (its capture list, read
+        # with its brackets taken out as every line's are).
+        if(f MATCHES "^src/" AND line MATCHES "(^|[^A-Za-z0-9_])(RunAside|ResultAside[ \t]*<[^>]*>)[ \t]*\\([ \t]*_[^_{]*(&|this)")
+            report("${f}:${first}" "${line}" "work waited for aside that uses the caller's stack or the caller, which it may outlive")
+        endif()
         if(f MATCHES "^tests/" AND line MATCHES "(^|[^A-Za-z0-9_])Q(VERIFY|VERIFY2|COMPARE|TRY_[A-Z_]+|FAIL|SKIP|EXPECT_FAIL|VERIFY_THROWS_[A-Z_]+|VERIFY_EXCEPTION_THROWN|COMPARE_[A-Z]+)[ \t]*(\\(|$)")
             report("${f}:${first}" "${line}" "a QtTest check, which fails no GoogleTest test")
         endif()
