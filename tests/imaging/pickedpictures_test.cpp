@@ -81,6 +81,8 @@ protected:
         SetUserSetting(UcsHintScreenshotSingle, QStringLiteral("1"));
     }
     QString folder() const { return root() + QStringLiteral("/pictures"); }
+
+public:
     QString write(const QString& name, const QByteArray& bytes) {
         const QString path = folder() + QLatin1Char('/') + name;
         writeFile(path, bytes);
@@ -665,6 +667,19 @@ TEST_F(PickedPictures, EveryWindowClosedWhileItsPictureIsReadGoesAtOnceAndTakesN
              auto* m = static_cast<WatermarkSettingsWindow*>(w);
              return Describe(m->imgWaterMark->picture()) + QLatin1Char('|') + m->labPicWaterPath->text() + QLatin1Char('|') +
                     m->labPicWatermark->text();
+         },
+         {}},
+        {"image editor border",
+         [](PickedPictures&, const QString&) -> std::unique_ptr<QWidget> { return std::make_unique<ImageEditorWindow>(); },
+         [](QWidget* w, PickedPictures& t, const QString&) {
+             auto* e = static_cast<ImageEditorWindow*>(w);
+             t.scripted().answerText(t.good(QStringLiteral(".gif")));
+             e->editor.tools.labBorder = QStringLiteral("1");  // the tool's "add" state
+             e->editor.imgSetBorder_Click();
+         },
+         [](QWidget* w) {
+             const CanvasPicture& border = static_cast<ImageEditorWindow*>(w)->editor.layers.canvas.imgBorder;
+             return Describe(border.picture) + (border.visible ? QStringLiteral(" shown") : QString());
          },
          {}},
     };
