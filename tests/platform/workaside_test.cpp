@@ -10,6 +10,7 @@
 #include "support/workwatch.h"
 
 #include <QCoreApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
@@ -193,4 +194,30 @@ TEST_F(WorkAside, EachSignOfWorkGivesBackItsOwnCursor) {
             EXPECT_EVENTUALLY(!job.running() && !Pointer());
         }
     }
+}
+
+// A window that refuses the close when it comes (its "save?" answered so, a save that failed)
+// stays, and the read the close gave up stays given up: the member picks again, and that read
+// runs to its end.
+TEST_F(WorkAside, AWindowThatRefusesTheCloseStaysWithTheReadGivenUp) {
+    class Refusing : public QWidget {
+    public:
+        int asked = 0;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override {
+            ++asked;
+            e->ignore();
+        }
+    };
+    Refusing window;
+    window.show();
+    workaside::whileWorking = [&] { QTimer::singleShot(0, &window, [&] { CloseAsMember(&window); }); };
+    std::optional<std::optional<int>> first;
+    QTimer::singleShot(0, &window, [&] { first = ResultAside<int>([] { return 1; }); });
+    ASSERT_EVENTUALLY(first.has_value() && window.asked == 1);
+    EXPECT_EQ(*first, std::nullopt);
+    EXPECT_TRUE(window.isVisible());
+    workaside::whileWorking = nullptr;
+    EXPECT_EQ(ResultAside<int>([] { return 2; }), 2);
 }
