@@ -18,6 +18,20 @@ void EditorFiles::tooPic_ButtonClick(const QString& key) {
         Save();
 }
 
+namespace {
+
+// The picture let go, to be read again from its file: it keeps its place, its size and its stamp.
+void LetGo(CanvasPicture& picture) {
+    if (picture.readingAside && picture.picture.isNull()) return;
+    const QSize size = picture.pixelSize();
+    picture.picture = QImage();
+    picture.reducedFrom = picture.readFrom.path;
+    picture.natural = size;
+    picture.readingAside = true;
+}
+
+}  // namespace
+
 void EditorFiles::Open() {
     editor.layout.picHelpVisible = false;
     refresh();
@@ -28,29 +42,71 @@ void EditorFiles::Open() {
     if (chosen.isEmpty()) return;
     dia1FileName = chosen;
     CALL_REQUIRED_HOOK(editor.view.showWorking, true);
+    // An open still read (or a picture still read back) when this one started is abandoned: what
+    // it would have given back is what this one gives back.
+    const bool abandoned = m_beforeOpen && canvas.imgPic.readingAside;
+    const CanvasPicture& earlier = abandoned ? m_beforeOpen->picture : canvas.imgPic;
+    // The earlier picture's file, where it is one the open lets go: read whole from a file that is
+    // still as it was (or let go already).
+    const bool letGoAlready = earlier.readingAside && earlier.picture.isNull() && earlier.readFrom.isSet();
+    std::optional<FileStamp> back;
+    if (letGoAlready || (earlier.readFrom.isSet() && FileStamp::Of(earlier.readFrom.path) == earlier.readFrom))
+        back = earlier.readFrom;
     // Read aside while the window answers (关闭 at once): the first look shows as soon as it is
     // read, the whole picture when it is; a later Open or the window's closing stops this one.
-    editor.layers.baseReading.start([this, chosen](const AsideJob::HandOver& handOver) {
+    editor.layers.baseReading.start([this, chosen, abandoned, back, letGoAlready, beforeWhole = editorfiles::beforeWholeRead](
+                                        const AsideJob::HandOver& handOver) {
         const CanvasPicture first = OpenEditorPicture(chosen);
-        handOver([this, chosen, first] { laidOpened(chosen, first); });
-        if (!first.readingAside) return;
-        const QImage whole = WholeEditorPicture(chosen);
-        handOver([this, chosen, whole] { wholeRead(chosen, whole); });
+        handOver([this, chosen, first, abandoned, back] { laidOpened(chosen, first, abandoned, back.has_value()); });
+        bool failed = first.pixelSize().isEmpty();
+        // A file refused at once lets nothing go, but an open it abandoned may have.
+        const bool letGo = back && (!failed || letGoAlready);
+        if (!failed && first.readingAside) {
+            if (beforeWhole) beforeWhole(chosen);
+            const QImage whole = WholeEditorPicture(chosen);
+            const FileStamp after = FileStamp::Of(chosen);
+            handOver([this, chosen, whole, after] { wholeRead(chosen, whole, after); });
+            failed = whole.isNull();
+        }
+        if (failed && letGo) readBack(*back, handOver, beforeWhole);
     });
 }
 
-void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened) {
+void EditorFiles::readBack(const FileStamp& back, const AsideJob::HandOver& handOver,
+                           const std::function<void(const QString&)>& beforeWhole) {
+    const auto lost = [&] { handOver([this, back] { backLost(back); }); };
+    CanvasPicture first;
+    if (FileStamp::Of(back.path) == back) first = OpenEditorPicture(back.path);
+    if (first.pixelSize().isEmpty() || first.readFrom != back) return lost();
+    handOver([this, first] { laidBack(first); });
+    if (!first.readingAside) return;
+    if (beforeWhole) beforeWhole(back.path);
+    const QImage whole = WholeEditorPicture(back.path);
+    if (whole.isNull() || FileStamp::Of(back.path) != back) return lost();
+    handOver([this, back, whole] {
+        if (readingBack(back.path)) placeWhole(whole, back);
+    });
+}
+
+void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened, bool abandoned, bool letEarlierGo) {
     const QSize picture = opened.pixelSize();
     if (picture.isEmpty()) {
         CALL_REQUIRED_HOOK(editor.view.showWorking, false);
-        // Told by name, as the gate tells it; the picture shown stays.
+        // The picture shown stays; one whose read this open abandoned comes back as it was.
+        if (abandoned) giveBack();
+        // Told by name, as the gate tells it.
         TellPictureRefused(chosen);
         refresh();
         return;
     }
-    if (!opened.readingAside) CALL_REQUIRED_HOOK(editor.view.showWorking, false);
-    m_beforeOpen = BeforeOpen{canvas.imgPic, canvas.imgPicStretch, labOpenPath, caption,
-                              editor.layers.labImgW, editor.layers.labImgH, editor.tools.sli1};
+    if (!abandoned)
+        m_beforeOpen = BeforeOpen{canvas.imgPic, canvas.imgPicStretch, labOpenPath, caption,
+                                  editor.layers.labImgW, editor.layers.labImgH, editor.tools.sli1};
+    if (letEarlierGo) LetGo(m_beforeOpen->picture);
+    if (!opened.readingAside) {
+        CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+        m_beforeOpen.reset();
+    }
     canvas.imgPicStretch = false;
     opened.visible = true;
     canvas.imgPic = opened;
@@ -72,34 +128,78 @@ void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened) {
     refresh();
 }
 
-void EditorFiles::wholeRead(const QString& chosen, const QImage& whole) {
-    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+void EditorFiles::wholeRead(const QString& chosen, const QImage& whole, const FileStamp& after) {
     // Only the picture this read was for: it stays the base while the read runs.
     if (canvas.imgPic.reducedFrom != chosen || !canvas.imgPic.readingAside) return;
     if (whole.isNull()) {
+        CALL_REQUIRED_HOOK(editor.view.showWorking, false);
         // Damaged past what its markers showed, or changed since: the picture opened before, and
         // what named it, come back, and the file is told as any refused one.
-        if (m_beforeOpen) {
-            canvas.imgPic = m_beforeOpen->picture;
-            canvas.imgPicStretch = m_beforeOpen->stretch;
-            labOpenPath = m_beforeOpen->openPath;
-            caption = m_beforeOpen->caption;
-            editor.layers.labImgW = m_beforeOpen->imgW;
-            editor.layers.labImgH = m_beforeOpen->imgH;
-            editor.tools.sli1 = m_beforeOpen->zoom;
-        }
-        m_beforeOpen.reset();
+        if (m_beforeOpen) giveBack();
         refresh();
         TellPictureRefused(chosen);
         refresh();
         return;
     }
+    // Changed between its first look and its whole read: what was read is shown, but not as the
+    // file's own, so that the next open holds it rather than reading it back.
+    placeWhole(whole, after == canvas.imgPic.readFrom ? after : FileStamp());
+}
+
+void EditorFiles::placeWhole(const QImage& whole, const FileStamp& stamp) {
+    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
     m_beforeOpen.reset();
     const QRectF rect = canvas.imgPic.rect;
     const bool visible = canvas.imgPic.visible;
     canvas.imgPic.setPicture(whole);
     canvas.imgPic.rect = rect;
     canvas.imgPic.visible = visible;
+    canvas.imgPic.readFrom = stamp;
+    refresh();
+}
+
+void EditorFiles::giveBack() {
+    canvas.imgPic = m_beforeOpen->picture;
+    canvas.imgPicStretch = m_beforeOpen->stretch;
+    labOpenPath = m_beforeOpen->openPath;
+    caption = m_beforeOpen->caption;
+    editor.layers.labImgW = m_beforeOpen->imgW;
+    editor.layers.labImgH = m_beforeOpen->imgH;
+    editor.tools.sli1 = m_beforeOpen->zoom;
+    // A picture let go is read back (what it gives back stays until then); one held is back now.
+    const bool readBack = readingBack(canvas.imgPic.reducedFrom);
+    if (!readBack) m_beforeOpen.reset();
+    CALL_REQUIRED_HOOK(editor.view.showWorking, readBack);
+}
+
+bool EditorFiles::readingBack(const QString& path) const {
+    return m_beforeOpen && canvas.imgPic.readingAside && canvas.imgPic.reducedFrom == path &&
+           canvas.imgPic.readFrom.path == path;
+}
+
+void EditorFiles::laidBack(const CanvasPicture& first) {
+    if (!readingBack(first.readFrom.path)) return;
+    if (!first.readingAside) return placeWhole(first.picture, first.readFrom);
+    // Its first look where it stood, until its whole picture is read.
+    canvas.imgPic.picture = first.picture;
+    refresh();
+}
+
+void EditorFiles::backLost(const FileStamp& back) {
+    if (!readingBack(back.path)) return;
+    // Changed or gone while the other photo was read: nothing is read from what the file is now,
+    // and the editor is left as it starts, with no picture.
+    canvas.imgPic = CanvasPicture();
+    labOpenPath.clear();
+    caption = QStringLiteral("图像编辑");
+    editor.layers.labImgW = QStringLiteral("W");
+    editor.layers.labImgH = QStringLiteral("H");
+    editor.tools.sli1 = 0;
+    m_beforeOpen.reset();
+    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+    refresh();
+    MsgBox(QStringLiteral("错误！文件：") + back.path + QStringLiteral(" 已更改或不存在，原来的图片未能重新读取。"),
+           vbInformation, QString::fromUtf16(kPictureRefusalTitle));
     refresh();
 }
 

@@ -2,7 +2,9 @@
 // the window closed, against what it was after an opening of a small picture (which pays for what
 // the window's kind loads once: fonts, codecs, the web engine). A window that kept the photo, its
 // border or a read aside would keep tens of megabytes; what the process's resident memory says on
-// a closing is measured by bench_closememory.
+// a closing is measured by bench_closememory. Also what is held while a photo is read over one
+// already open: the one open is let go (two 100 MP photos at once would pass 1 GB); what the
+// process's resident memory says on such an open is measured by bench_editoropen.
 #include <gtest/gtest.h>
 
 #include "imageeditor/ui/imageeditorwindow.h"
@@ -15,6 +17,8 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <future>
 #include <memory>
 
 namespace {
@@ -63,4 +67,39 @@ TEST_F(ClosedEditor, KeepsNothingOfALargePhotoOrItsBorderOnceClosed) {
     const qint64 grown = HeapInUse() - before;
     // A quarter of the photo's 4 bytes a pixel.
     EXPECT_LT(grown, large.width() * qint64(large.height())) << "the heap grew by " << grown / (1024 * 1024) << " MB";
+}
+
+TEST_F(ClosedEditor, APhotoReadOverAnotherHoldsNotTheOtherMeanwhile) {
+    const QString first = root() + QStringLiteral("/first.jpg"), second = root() + QStringLiteral("/second.jpg");
+    const QSize large(6000, 4000);
+    ASSERT_TRUE(testsupport::WriteLargeJpeg(first, {large.width(), large.height(), false, false, false, 90}));
+    ASSERT_TRUE(testsupport::WriteLargeJpeg(second, {large.width(), large.height(), true, false, false, 90}));
+    ImageEditorWindow w;
+    w.show();
+    const CanvasPicture& base = w.editor.layers.canvas.imgPic;
+    prompts.answerText(first);
+    w.tooPicOpen->trigger();
+    ASSERT_EVENTUALLY(!w.editor.layers.baseReading.running() && base.reducedFrom.isEmpty() && base.picture.size() == large);
+    QCoreApplication::processEvents();
+    const qint64 holding = HeapInUse();
+
+    // The second photo's whole read waits, on its own thread, while the heap is looked at.
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::promise<void>>();
+    editorfiles::beforeWholeRead = [reached, released = release->get_future().share(), second](const QString& path) {
+        if (path != second) return;
+        *reached = true;
+        released.wait();
+    };
+    prompts.answerText(second);
+    w.tooPicOpen->trigger();
+    EXPECT_EVENTUALLY(*reached && base.reducedFrom == second && !base.picture.isNull());
+    const qint64 meanwhile = HeapInUse();
+    release->set_value();
+    editorfiles::beforeWholeRead = nullptr;
+    // The first photo is 4 bytes a pixel; the second's first look an eighth of each side.
+    EXPECT_LT(meanwhile, holding - large.width() * qint64(large.height()) * 2)
+        << "the heap went from " << holding / (1024 * 1024) << " to " << meanwhile / (1024 * 1024) << " MB";
+    EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running() && base.reducedFrom.isEmpty() && base.picture.size() == large);
+    EXPECT_EQ(w.editor.files.labOpenPath, second);
 }
