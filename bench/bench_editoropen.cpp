@@ -135,14 +135,16 @@ protected:
 public:
     bool pending = false;
     // The picture the canvas held before the open (a photo opened first): not the one measured. A
-    // damaged photo opened over it ends with that photo read back, a picture of its own.
+    // damaged photo opened over it ends with that photo given back, held as it was or read back.
     qint64 before = -1;
     void afterEvents() {
         const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
         const bool held = !p.picture.isNull() && p.picture.cacheKey() != before;
         if (pending && firstMs < 0 && held) firstMs = m_clock.elapsed();
         if (heldMs < 0 && held) heldMs = m_clock.elapsed();
-        if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && held) wholeMs = m_clock.elapsed();
+        // The one before given back as it was held ends a damaged photo's open too, its read done.
+        const bool back = !p.picture.isNull() && !m_w.editor.layers.baseReading.running();
+        if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && (held || back)) wholeMs = m_clock.elapsed();
     }
 
 private:

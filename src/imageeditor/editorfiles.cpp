@@ -68,7 +68,8 @@ void EditorFiles::Open() {
             handOver([this, chosen, whole, after] { wholeRead(chosen, whole, after); });
             failed = whole.isNull();
         }
-        if (failed && letGo) readBack(*back, handOver, beforeWhole);
+        // A read ended by the window's closing, or by a later open, reads nothing back.
+        if (failed && letGo && !AsideWorkStopped()) readBack(*back, handOver, beforeWhole);
     });
 }
 
