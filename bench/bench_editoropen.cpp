@@ -169,6 +169,8 @@ int MeasureOpen(const QString& photo, const QString& root, const QString& first 
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (w.editor.layers.baseReading.running() || base.picture.isNull()) return 1;
         Say("first_MB", double(ResidentKb()) / 1024);
+        Settle(300);
+        Shot(QStringLiteral("editor-first-whole"));
     }
     prompts::install(&answers);
     Settle(500);

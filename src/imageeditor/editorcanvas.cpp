@@ -232,6 +232,12 @@ CanvasPicture OpenEditorPicture(const QString& path) {
     return opened;
 }
 
+bool EditorPictureAccepted(const QString& path) {
+    AllowWholePictureReaders();
+    if (!JpegPictureSize(path).isEmpty()) return ReadingWithinBound(path);
+    return !PictureKind(path).isEmpty() && UnreadPictureKind(path).isEmpty() && !OversizedPicture(path).isValid();
+}
+
 QImage WholeEditorPicture(const QString& path) {
     std::optional<QImage> read = LoadJpegCovering(path, [](QSize natural) { return natural; });
     return read ? AsEditorPicture(std::move(*read)) : QImage();

@@ -129,6 +129,9 @@ QImage AsEditorPicture(QImage read);
 // picture, or one too large, gives an empty pixelSize(); the caller tells it
 // (TellPictureRefused).
 CanvasPicture OpenEditorPicture(const QString& path);
+// Whether a picked file passes the checks OpenEditorPicture starts with, before anything is
+// decoded: a JPEG by its header and markers, any other kind by its first bytes and its size.
+bool EditorPictureAccepted(const QString& path);
 // The whole picture of a JPEG that OpenEditorPicture laid, at its own size in the form the canvas
 // paints: read once, and what crops, merges and saves are made from. Null for a file damaged past
 // its markers, or one changed or gone since.

@@ -11,6 +11,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+
 void EditorFiles::tooPic_ButtonClick(const QString& key) {
     if (key == QLatin1String("Open"))
         Open();
@@ -20,11 +25,15 @@ void EditorFiles::tooPic_ButtonClick(const QString& key) {
 
 namespace {
 
-// The picture let go, to be read again from its file: it keeps its place, its size and its stamp.
+// The longer side of the copy a picture let go shows while it is away: about the viewport's.
+constexpr int kLetGoCopySide = 1024;
+
+// The picture let go, to be read again from its file: it keeps its place, its size and its stamp,
+// and shows a small copy (sampled, so that making it costs nothing like a read) meanwhile.
 void LetGo(CanvasPicture& picture) {
-    if (picture.readingAside && picture.picture.isNull()) return;
     const QSize size = picture.pixelSize();
-    picture.picture = QImage();
+    if (!picture.picture.isNull() && std::max(picture.picture.width(), picture.picture.height()) > kLetGoCopySide)
+        picture.picture = picture.picture.scaled(kLetGoCopySide, kLetGoCopySide, Qt::KeepAspectRatio, Qt::FastTransformation);
     picture.reducedFrom = picture.readFrom.path;
     picture.natural = size;
     picture.readingAside = true;
@@ -45,10 +54,10 @@ void EditorFiles::Open() {
     // An open still read (or a picture still read back) when this one started is abandoned: what
     // it would have given back is what this one gives back.
     const bool abandoned = m_beforeOpen && canvas.imgPic.readingAside;
+    const bool letGoAlready = abandoned && m_beforeOpen->letGo;
     const CanvasPicture& earlier = abandoned ? m_beforeOpen->picture : canvas.imgPic;
-    // The earlier picture's file, where it is one the open lets go: read whole from a file that is
-    // still as it was (or let go already).
-    const bool letGoAlready = earlier.readingAside && earlier.picture.isNull() && earlier.readFrom.isSet();
+    // The earlier picture's file, where the open lets the picture go: read whole from a file that
+    // is still as it was (or let go already).
     std::optional<FileStamp> back;
     if (letGoAlready || (earlier.readFrom.isSet() && FileStamp::Of(earlier.readFrom.path) == earlier.readFrom))
         back = earlier.readFrom;
@@ -56,11 +65,27 @@ void EditorFiles::Open() {
     // read, the whole picture when it is; a later Open or the window's closing stops this one.
     editor.layers.baseReading.start([this, chosen, abandoned, back, letGoAlready, beforeWhole = editorfiles::beforeWholeRead](
                                         const AsideJob::HandOver& handOver) {
+        if (!EditorPictureAccepted(chosen)) {
+            // Refused by its header or its markers: nothing is let go, but an open it abandoned
+            // may have let the picture go.
+            handOver([this, chosen, abandoned] { refused(chosen, abandoned); });
+            if (back && letGoAlready) readBack(*back, handOver, beforeWhole);
+            return;
+        }
+        // The earlier picture is let go before any decoding: a progressive photo's first look
+        // already takes its coefficients for the whole picture.
+        auto begun = std::make_shared<std::promise<void>>();
+        std::future<void> hasBegun = begun->get_future();
+        handOver([this, abandoned, letGo = back.has_value(), begun] {
+            beginOpen(abandoned, letGo);
+            begun->set_value();
+        });
+        if (back)
+            while (hasBegun.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                if (AsideWorkStopped()) return;
         const CanvasPicture first = OpenEditorPicture(chosen);
-        handOver([this, chosen, first, abandoned, back] { laidOpened(chosen, first, abandoned, back.has_value()); });
+        handOver([this, chosen, first] { laidOpened(chosen, first); });
         bool failed = first.pixelSize().isEmpty();
-        // A file refused at once lets nothing go, but an open it abandoned may have.
-        const bool letGo = back && (!failed || letGoAlready);
         if (!failed && first.readingAside) {
             if (beforeWhole) beforeWhole(chosen);
             const QImage whole = WholeEditorPicture(chosen);
@@ -69,7 +94,7 @@ void EditorFiles::Open() {
             failed = whole.isNull();
         }
         // A read ended by the window's closing, or by a later open, reads nothing back.
-        if (failed && letGo && !AsideWorkStopped()) readBack(*back, handOver, beforeWhole);
+        if (failed && back && !AsideWorkStopped()) readBack(*back, handOver, beforeWhole);
     });
 }
 
@@ -89,21 +114,31 @@ void EditorFiles::readBack(const FileStamp& back, const AsideJob::HandOver& hand
     });
 }
 
-void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened, bool abandoned, bool letEarlierGo) {
-    const QSize picture = opened.pixelSize();
-    if (picture.isEmpty()) {
-        CALL_REQUIRED_HOOK(editor.view.showWorking, false);
-        // The picture shown stays; one whose read this open abandoned comes back as it was.
-        if (abandoned) giveBack();
-        // Told by name, as the gate tells it.
-        TellPictureRefused(chosen);
-        refresh();
-        return;
-    }
+void EditorFiles::refused(const QString& chosen, bool abandoned) {
+    CALL_REQUIRED_HOOK(editor.view.showWorking, false);
+    // The picture shown stays; one whose read this open abandoned comes back as it was.
+    if (abandoned) giveBack();
+    // Told by name, as the gate tells it.
+    TellPictureRefused(chosen);
+    refresh();
+}
+
+void EditorFiles::beginOpen(bool abandoned, bool letEarlierGo) {
     if (!abandoned)
         m_beforeOpen = BeforeOpen{canvas.imgPic, canvas.imgPicStretch, labOpenPath, caption,
                                   editor.layers.labImgW, editor.layers.labImgH, editor.tools.sli1};
-    if (letEarlierGo) LetGo(m_beforeOpen->picture);
+    if (!letEarlierGo || m_beforeOpen->letGo) return;
+    LetGo(m_beforeOpen->picture);
+    m_beforeOpen->letGo = true;
+    // Shown as its copy until the first look of the next one.
+    if (!abandoned) canvas.imgPic = m_beforeOpen->picture;
+    refresh();
+}
+
+void EditorFiles::laidOpened(const QString& chosen, CanvasPicture opened) {
+    const QSize picture = opened.pixelSize();
+    // Past its checks but not read: as refused, and what this open changed comes back.
+    if (picture.isEmpty()) return refused(chosen, true);
     if (!opened.readingAside) {
         CALL_REQUIRED_HOOK(editor.view.showWorking, false);
         m_beforeOpen.reset();
@@ -174,7 +209,7 @@ void EditorFiles::giveBack() {
 }
 
 bool EditorFiles::readingBack(const QString& path) const {
-    return m_beforeOpen && canvas.imgPic.readingAside && canvas.imgPic.reducedFrom == path &&
+    return m_beforeOpen && m_beforeOpen->letGo && canvas.imgPic.readingAside && canvas.imgPic.reducedFrom == path &&
            canvas.imgPic.readFrom.path == path;
 }
 

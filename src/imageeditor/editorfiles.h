@@ -41,9 +41,12 @@ private:
     // that picture read again from its file, only as it was when first read.
     void readBack(const FileStamp& back, const AsideJob::HandOver& handOver,
                   const std::function<void(const QString&)>& beforeWhole);
-    // What the reads aside hand over: the picture laid first, then its whole picture; and the
-    // earlier picture read back, or found changed or gone.
-    void laidOpened(const QString& chosen, CanvasPicture opened, bool abandoned, bool letEarlierGo);
+    // What the reads aside hand over: the file refused at once, or the open begun (the earlier
+    // picture let go), the picture laid first, then its whole picture; and the earlier picture
+    // read back, or found changed or gone.
+    void refused(const QString& chosen, bool abandoned);
+    void beginOpen(bool abandoned, bool letEarlierGo);
+    void laidOpened(const QString& chosen, CanvasPicture opened);
     void wholeRead(const QString& chosen, const QImage& whole, const FileStamp& after);
     void laidBack(const CanvasPicture& first);
     void backLost(const FileStamp& back);
@@ -63,6 +66,7 @@ private:
         bool stretch = false;
         QString openPath, caption, imgW, imgH;
         int zoom = 0;
+        bool letGo = false;  // the picture is a copy; its file is read back
     };
     std::optional<BeforeOpen> m_beforeOpen;
 };
