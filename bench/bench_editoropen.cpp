@@ -127,7 +127,9 @@ protected:
             const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
             // Painted next: a paint that decodes on its way (the window's own thread) counts when
             // it starts, as the member's eye would see it only after.
-            if (firstMs < 0 && !p.pixelSize().isEmpty() && p.picture.cacheKey() != before) pending = true;
+            if (firstMs < 0 && !p.pixelSize().isEmpty() && p.picture.cacheKey() != before &&
+                (earlier.isEmpty() || p.reducedFrom != earlier))
+                pending = true;
         }
         return false;
     }
@@ -137,9 +139,12 @@ public:
     // The picture the canvas held before the open (a photo opened first): not the one measured. A
     // damaged photo opened over it ends with that photo given back, held as it was or read back.
     qint64 before = -1;
+    // That photo's file, where it is another: its copy shown while the measured one is read is no
+    // look at the measured one.
+    QString earlier;
     void afterEvents() {
         const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
-        const bool held = !p.picture.isNull() && p.picture.cacheKey() != before;
+        const bool held = !p.picture.isNull() && p.picture.cacheKey() != before && (earlier.isEmpty() || p.reducedFrom != earlier);
         if (pending && firstMs < 0 && held) firstMs = m_clock.elapsed();
         if (heldMs < 0 && held) heldMs = m_clock.elapsed();
         // The one before given back as it was held ends a damaged photo's open too, its read done.
@@ -178,6 +183,7 @@ int MeasureOpen(const QString& photo, const QString& root, const QString& first 
     QElapsedTimer clock;
     PaintWatch watch(w, clock);
     if (!w.editor.layers.canvas.imgPic.picture.isNull()) watch.before = w.editor.layers.canvas.imgPic.picture.cacheKey();
+    if (first != photo) watch.earlier = first;
     w.picPic->installEventFilter(&watch);
     QTimer keys;
     QObject::connect(&keys, &QTimer::timeout, [probe] {
