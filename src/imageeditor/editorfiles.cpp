@@ -63,13 +63,13 @@ void EditorFiles::Open() {
         back = earlier.readFrom;
     // Read aside while the window answers (关闭 at once): the first look shows as soon as it is
     // read, the whole picture when it is; a later Open or the window's closing stops this one.
-    editor.layers.baseReading.start([this, chosen, abandoned, back, letGoAlready, beforeWhole = editorfiles::beforeWholeRead](
+    editor.layers.baseReading.start([this, chosen, abandoned, back, letGoAlready, beforeDecoding = editorfiles::beforeDecoding](
                                         const AsideJob::HandOver& handOver) {
         if (!EditorPictureAccepted(chosen)) {
             // Refused by its header or its markers: nothing is let go, but an open it abandoned
             // may have let the picture go.
             handOver([this, chosen, abandoned] { refused(chosen, abandoned); });
-            if (back && letGoAlready) readBack(*back, handOver, beforeWhole);
+            if (back && letGoAlready) readBack(*back, handOver, beforeDecoding);
             return;
         }
         // The earlier picture is let go before any decoding: a progressive photo's first look
@@ -83,30 +83,32 @@ void EditorFiles::Open() {
         if (back)
             while (hasBegun.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
                 if (AsideWorkStopped()) return;
+        if (beforeDecoding) beforeDecoding(chosen, false);
         const CanvasPicture first = OpenEditorPicture(chosen);
         handOver([this, chosen, first] { laidOpened(chosen, first); });
         bool failed = first.pixelSize().isEmpty();
         if (!failed && first.readingAside) {
-            if (beforeWhole) beforeWhole(chosen);
+            if (beforeDecoding) beforeDecoding(chosen, true);
             const QImage whole = WholeEditorPicture(chosen);
             const FileStamp after = FileStamp::Of(chosen);
             handOver([this, chosen, whole, after] { wholeRead(chosen, whole, after); });
             failed = whole.isNull();
         }
         // A read ended by the window's closing, or by a later open, reads nothing back.
-        if (failed && back && !AsideWorkStopped()) readBack(*back, handOver, beforeWhole);
+        if (failed && back && !AsideWorkStopped()) readBack(*back, handOver, beforeDecoding);
     });
 }
 
 void EditorFiles::readBack(const FileStamp& back, const AsideJob::HandOver& handOver,
-                           const std::function<void(const QString&)>& beforeWhole) {
+                           const std::function<void(const QString&, bool)>& beforeDecoding) {
     const auto lost = [&] { handOver([this, back] { backLost(back); }); };
     CanvasPicture first;
+    if (beforeDecoding) beforeDecoding(back.path, false);
     if (FileStamp::Of(back.path) == back) first = OpenEditorPicture(back.path);
     if (first.pixelSize().isEmpty() || first.readFrom != back) return lost();
     handOver([this, first] { laidBack(first); });
     if (!first.readingAside) return;
-    if (beforeWhole) beforeWhole(back.path);
+    if (beforeDecoding) beforeDecoding(back.path, true);
     const QImage whole = WholeEditorPicture(back.path);
     if (whole.isNull() || FileStamp::Of(back.path) != back) return lost();
     handOver([this, back, whole] {

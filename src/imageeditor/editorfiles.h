@@ -13,9 +13,10 @@
 #include <optional>
 
 namespace editorfiles {
-// For tests: called on the read's own thread before each whole read of a JPEG (its path), which
-// waits until it returns, so that what is held while a photo is read can be looked at.
-inline std::function<void(const QString& path)> beforeWholeRead;
+// For tests: called on the read's own thread before a picked file is decoded (its path; whole:
+// the whole read of a JPEG, else its first look or the read of any other kind), which waits until
+// it returns, so that what is held while a photo is read can be looked at.
+inline std::function<void(const QString& path, bool whole)> beforeDecoding;
 }  // namespace editorfiles
 
 class EditorFiles : public ImageEditorPart {
@@ -40,7 +41,7 @@ private:
     // On the read's own thread, after an open that failed once the earlier picture was let go:
     // that picture read again from its file, only as it was when first read.
     void readBack(const FileStamp& back, const AsideJob::HandOver& handOver,
-                  const std::function<void(const QString&)>& beforeWhole);
+                  const std::function<void(const QString&, bool)>& beforeDecoding);
     // What the reads aside hand over: the file refused at once, or the open begun (the earlier
     // picture let go), the picture laid first, then its whole picture; and the earlier picture
     // read back, or found changed or gone.

@@ -17,6 +17,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <atomic>
 #include <future>
 #include <memory>
@@ -83,23 +84,32 @@ TEST_F(ClosedEditor, APhotoReadOverAnotherHoldsNotTheOtherMeanwhile) {
     QCoreApplication::processEvents();
     const qint64 holding = HeapInUse();
 
-    // The second photo's whole read waits, on its own thread, while the heap is looked at.
-    auto reached = std::make_shared<std::atomic<bool>>(false);
-    auto release = std::make_shared<std::promise<void>>();
-    editorfiles::beforeWholeRead = [reached, released = release->get_future().share(), second](const QString& path) {
+    // The second photo's read waits, on its own thread, before its first look and again before its
+    // whole read, while the heap is looked at: a progressive photo's first look already takes
+    // coefficients for the whole picture, so the first photo must be let go before either.
+    auto reached = std::make_shared<std::atomic<int>>(0);
+    auto release = std::make_shared<std::array<std::promise<void>, 2>>();
+    editorfiles::beforeDecoding = [reached, released = std::array<std::shared_future<void>, 2>{
+                                                (*release)[0].get_future().share(), (*release)[1].get_future().share()},
+                                   second](const QString& path, bool whole) {
         if (path != second) return;
-        *reached = true;
-        released.wait();
+        *reached = whole ? 2 : 1;
+        released[whole ? 1 : 0].wait();
     };
     prompts.answerText(second);
     w.tooPicOpen->trigger();
-    EXPECT_EVENTUALLY(*reached && base.reducedFrom == second && !base.picture.isNull());
-    const qint64 meanwhile = HeapInUse();
-    release->set_value();
-    editorfiles::beforeWholeRead = nullptr;
-    // The first photo is 4 bytes a pixel; the second's first look an eighth of each side.
-    EXPECT_LT(meanwhile, holding - large.width() * qint64(large.height()) * 2)
-        << "the heap went from " << holding / (1024 * 1024) << " to " << meanwhile / (1024 * 1024) << " MB";
+    // The first photo shows as a small copy meanwhile.
+    EXPECT_EVENTUALLY(*reached == 1 && base.reducedFrom == first && base.readingAside && !base.picture.isNull());
+    const qint64 beforeFirstLook = HeapInUse();
+    (*release)[0].set_value();
+    EXPECT_EVENTUALLY(*reached == 2 && base.reducedFrom == second && !base.picture.isNull());
+    const qint64 beforeWhole = HeapInUse();
+    (*release)[1].set_value();
+    editorfiles::beforeDecoding = nullptr;
+    // The first photo is 4 bytes a pixel; its copy and the second's first look are a megabyte or two.
+    for (const qint64 meanwhile : {beforeFirstLook, beforeWhole})
+        EXPECT_LT(meanwhile, holding - large.width() * qint64(large.height()) * 2)
+            << "the heap went from " << holding / (1024 * 1024) << " to " << meanwhile / (1024 * 1024) << " MB";
     EXPECT_EVENTUALLY(!w.editor.layers.baseReading.running() && base.reducedFrom.isEmpty() && base.picture.size() == large);
     EXPECT_EQ(w.editor.files.labOpenPath, second);
 }

@@ -600,13 +600,13 @@ TEST_F(Editor, AFailedOpenGivesBackThePictureBeforeItHeldOrReadAgainFromItsUncha
             else writeFile(earlier, encoded(patterned(500, 400, 99), "jpg", false));
         };
         if (c.change == FileChange::BeforeTheOpen) changeEarlier();
-        editorfiles::beforeWholeRead = [&](const QString& path) {
-            if (path == c.failing && (c.change == FileChange::DuringTheRead || c.change == FileChange::GoneDuringTheRead))
+        editorfiles::beforeDecoding = [&](const QString& path, bool whole) {
+            if (path == c.failing && whole && (c.change == FileChange::DuringTheRead || c.change == FileChange::GoneDuringTheRead))
                 changeEarlier();
         };
         prompts.clear();
         open(c.failing);
-        editorfiles::beforeWholeRead = nullptr;
+        editorfiles::beforeDecoding = nullptr;
         const QStringList refused{QStringLiteral("错误！ %1：无效图片").arg(QFileInfo(c.failing).fileName())};
         EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
         EXPECT_FALSE(e.layers.canvas.imgPic.readingAside);
@@ -649,8 +649,8 @@ TEST_F(Editor, AnOpenAbandonedForARefusedOneGivesBackThePictureBeforeBoth) {
     // The next photo's whole read waits, on its own thread, until the refused open has run.
     auto reached = std::make_shared<std::atomic<bool>>(false);
     auto release = std::make_shared<std::promise<void>>();
-    editorfiles::beforeWholeRead = [reached, released = release->get_future().share(), next](const QString& path) {
-        if (path != next) return;
+    editorfiles::beforeDecoding = [reached, released = release->get_future().share(), next](const QString& path, bool whole) {
+        if (path != next || !whole) return;
         *reached = true;
         released.wait();
     };
@@ -660,7 +660,7 @@ TEST_F(Editor, AnOpenAbandonedForARefusedOneGivesBackThePictureBeforeBoth) {
     prompts.clear();
     open(text);
     release->set_value();
-    editorfiles::beforeWholeRead = nullptr;
+    editorfiles::beforeDecoding = nullptr;
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ text.jpg：无效图片")});
     EXPECT_EQ(e.files.labOpenPath, earlier);
     EXPECT_FALSE(e.layers.canvas.imgPic.readingAside);
