@@ -6,6 +6,7 @@
 #include "platform/vbtext.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -235,7 +236,10 @@ CanvasPicture OpenEditorPicture(const QString& path) {
 bool EditorPictureAccepted(const QString& path) {
     AllowWholePictureReaders();
     if (!JpegPictureSize(path).isEmpty()) return ReadingWithinBound(path);
-    return !PictureKind(path).isEmpty() && UnreadPictureKind(path).isEmpty() && !OversizedPicture(path).isValid();
+    // A kind a reader takes by its first bytes, then what the gate's whole read checks before its
+    // reader looks at the picture.
+    if (PictureKind(path).isEmpty() && !QImageReader(path).canRead()) return false;
+    return PictureDataComplete(path) && UnreadPictureKind(path).isEmpty() && ReadingWithinBound(path);
 }
 
 QImage WholeEditorPicture(const QString& path) {

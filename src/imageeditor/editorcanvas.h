@@ -130,7 +130,8 @@ QImage AsEditorPicture(QImage read);
 // (TellPictureRefused).
 CanvasPicture OpenEditorPicture(const QString& path);
 // Whether a picked file passes the checks OpenEditorPicture starts with, before anything is
-// decoded: a JPEG by its header and markers, any other kind by its first bytes and its size.
+// decoded: a JPEG by its header and markers, any other kind by its first bytes and as the gate's
+// whole read checks it (its data complete, a kind the program reads, within the bound).
 bool EditorPictureAccepted(const QString& path);
 // The whole picture of a JPEG that OpenEditorPicture laid, at its own size in the form the canvas
 // paints: read once, and what crops, merges and saves are made from. Null for a file damaged past
