@@ -3,7 +3,10 @@
 // from the open to the first paint of the picture, to the paint of its whole picture, the longest
 // time the window took no input meanwhile (a key sent to the window every 5 ms, counted where it
 // arrives: one held back by a guard, or waiting behind a read on the window's thread, arrives
-// late or never), and the peak resident memory over the open.
+// late or never), and the peak resident memory over the open. Also a photo opened over a 100 MP
+// photo already read whole (the figures are the second open's, the first's picture counted in its
+// peak), and a damaged one, whose read fails past its markers, opened over it: then "whole" is the
+// first photo back whole.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -55,11 +58,31 @@ const std::vector<PhotoCase>& Photos() {
     return photos;
 }
 
+// A second photo opened over a first already read whole (indices into Photos(); kDamaged: the 100 MP
+// progressive 4:4:4 photo with its last scan cut short).
+constexpr int kDamaged = -1;
+struct OverCase {
+    const char* name;
+    int first;
+    int second;
+};
+const std::vector<OverCase>& Overs() {
+    static const std::vector<OverCase> overs{
+        {"100 MP progressive 4:4:4 over 100 MP baseline", 3, 5},
+        {"100 MP progressive 4:4:4 over itself", 5, 5},
+        {"24 MP baseline over 100 MP baseline", 3, 0},
+        {"damaged 100 MP progressive 4:4:4 over 100 MP baseline", 3, kDamaged},
+    };
+    return overs;
+}
+
 QString& Folder() {
     static QString folder;
     return folder;
 }
-QString PhotoFile(int index) { return Folder() + QStringLiteral("/photo%1.jpg").arg(index); }
+QString PhotoFile(int index) {
+    return index == kDamaged ? Folder() + QStringLiteral("/damaged.jpg") : Folder() + QStringLiteral("/photo%1.jpg").arg(index);
+}
 
 
 
@@ -104,18 +127,29 @@ protected:
             const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
             // Painted next: a paint that decodes on its way (the window's own thread) counts when
             // it starts, as the member's eye would see it only after.
-            if (firstMs < 0 && !p.pixelSize().isEmpty()) pending = true;
+            if (firstMs < 0 && !p.pixelSize().isEmpty() && p.picture.cacheKey() != before &&
+                (earlier.isEmpty() || p.reducedFrom != earlier))
+                pending = true;
         }
         return false;
     }
 
 public:
     bool pending = false;
+    // The picture the canvas held before the open (a photo opened first): not the one measured. A
+    // damaged photo opened over it ends with that photo given back, held as it was or read back.
+    qint64 before = -1;
+    // That photo's file, where it is another: its copy shown while the measured one is read is no
+    // look at the measured one.
+    QString earlier;
     void afterEvents() {
         const CanvasPicture& p = m_w.editor.layers.canvas.imgPic;
-        if (pending && firstMs < 0 && !p.picture.isNull()) firstMs = m_clock.elapsed();
-        if (heldMs < 0 && !p.picture.isNull()) heldMs = m_clock.elapsed();
-        if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && !p.picture.isNull()) wholeMs = m_clock.elapsed();
+        const bool held = !p.picture.isNull() && p.picture.cacheKey() != before && (earlier.isEmpty() || p.reducedFrom != earlier);
+        if (pending && firstMs < 0 && held) firstMs = m_clock.elapsed();
+        if (heldMs < 0 && held) heldMs = m_clock.elapsed();
+        // The one before given back as it was held ends a damaged photo's open too, its read done.
+        const bool back = !p.picture.isNull() && !m_w.editor.layers.baseReading.running();
+        if (wholeMs < 0 && firstMs >= 0 && p.reducedFrom.isEmpty() && (held || back)) wholeMs = m_clock.elapsed();
     }
 
 private:
@@ -123,19 +157,33 @@ private:
     const QElapsedTimer& m_clock;
 };
 
-int MeasureOpen(const QString& photo, const QString& root) {
+// With first named, that photo is opened and read whole before the one measured.
+int MeasureOpen(const QString& photo, const QString& root, const QString& first = QString()) {
     paths::SetDataRoot(root);
-    PhotoPrompts answers(photo);
-    prompts::install(&answers);
+    PhotoPrompts answers(photo), firstAnswers(first);
     ImageEditorWindow w;
     w.show();
     auto* probe = new InputProbe(&w);
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!first.isEmpty()) {
+        prompts::install(&firstAnswers);
+        w.tooPicOpen->trigger();
+        const CanvasPicture& base = w.editor.layers.canvas.imgPic;
+        QElapsedTimer read;
+        read.start();
+        while ((w.editor.layers.baseReading.running() || base.picture.isNull()) && read.elapsed() < 180'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (w.editor.layers.baseReading.running() || base.picture.isNull()) return 1;
+        Say("first_MB", double(ResidentKb()) / 1024);
+        Settle(300);
+        Shot(QStringLiteral("editor-first-whole"));
+    }
+    prompts::install(&answers);
+    Settle(500);
     Say("before_MB", double(ResidentKb()) / 1024);
     QElapsedTimer clock;
     PaintWatch watch(w, clock);
+    if (!w.editor.layers.canvas.imgPic.picture.isNull()) watch.before = w.editor.layers.canvas.imgPic.picture.cacheKey();
+    if (first != photo) watch.earlier = first;
     w.picPic->installEventFilter(&watch);
     QTimer keys;
     QObject::connect(&keys, &QTimer::timeout, [probe] {
@@ -199,6 +247,13 @@ void BM_EditorOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorOpen)->DenseRange(0, int(Photos().size()) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_EditorOpenOver(benchmark::State& state) {
+    const OverCase& over = Overs()[size_t(state.range(0))];
+    state.SetLabel(over.name);
+    RunChild(state, {QStringLiteral("--open-over"), PhotoFile(over.first), PhotoFile(over.second)});
+}
+BENCHMARK(BM_EditorOpenOver)->DenseRange(0, int(Overs().size()) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +263,12 @@ int main(int argc, char** argv) {
         InstallWidgetPlatform();
         return MeasureOpen(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     }
+    if (argc == 5 && std::strcmp(argv[1], "--open-over") == 0) {
+        photoprocess::PrepareWindowsProcess();
+        QApplication app(argc, argv);
+        InstallWidgetPlatform();
+        return MeasureOpen(QFile::decodeName(argv[3]), QFile::decodeName(argv[4]), QFile::decodeName(argv[2]));
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     Folder() = folder.path();
@@ -216,6 +277,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "could not make %s\n", Photos()[k].name);
             return 1;
         }
+    QFile whole(PhotoFile(5)), damaged(PhotoFile(kDamaged));
+    if (!whole.open(QIODevice::ReadOnly) || !damaged.open(QIODevice::WriteOnly) ||
+        damaged.write(testsupport::LastScanCut(whole.readAll())) < 0) {
+        std::fprintf(stderr, "could not make the damaged photo\n");
+        return 1;
+    }
+    damaged.close();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

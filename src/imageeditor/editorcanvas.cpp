@@ -5,6 +5,8 @@
 #include "platform/syscolors.h"
 #include "platform/vbtext.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -200,8 +202,15 @@ QImage AsEditorPicture(QImage read) {
     return std::move(read).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+FileStamp FileStamp::Of(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return {};
+    return {path, info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
 CanvasPicture OpenEditorPicture(const QString& path) {
     CanvasPicture opened;
+    const FileStamp stamp = FileStamp::Of(path);
     // The header's size is judged by the gate's bound, not Qt's default one: else a photo over
     // 32 MP would be no JPEG here and be read whole at once, with no first look.
     AllowWholePictureReaders();
@@ -210,6 +219,7 @@ CanvasPicture OpenEditorPicture(const QString& path) {
         // Any other kind is read whole once, through the gate's reading.
         QImage read = ReadWholePicture(path, std::numeric_limits<int>::max()).value_or(QImage());
         if (!read.isNull()) opened.setPicture(AsEditorPicture(std::move(read)));
+        if (!opened.picture.isNull() && FileStamp::Of(path) == stamp) opened.readFrom = stamp;
         return opened;
     }
     // A JPEG is decoded in full once, by the whole read that follows; until then the first look
@@ -219,7 +229,18 @@ CanvasPicture OpenEditorPicture(const QString& path) {
     opened.reducedFrom = path;
     opened.natural = natural;
     opened.readingAside = true;
+    // Held until the whole read finds the file as it was here.
+    opened.readFrom = stamp;
     return opened;
+}
+
+bool EditorPictureAccepted(const QString& path) {
+    AllowWholePictureReaders();
+    if (!JpegPictureSize(path).isEmpty()) return ReadingWithinBound(path);
+    // A kind a reader takes by its first bytes, then what the gate's whole read checks before its
+    // reader looks at the picture.
+    if (PictureKind(path).isEmpty() && !QImageReader(path).canRead()) return false;
+    return PictureDataComplete(path) && UnreadPictureKind(path).isEmpty() && ReadingWithinBound(path);
 }
 
 QImage WholeEditorPicture(const QString& path) {
@@ -232,6 +253,7 @@ void CanvasPicture::setPicture(const QImage& whole) {
     reducedFrom.clear();
     natural = QSize();
     readingAside = false;
+    readFrom = FileStamp();
 }
 
 void CanvasPicture::cover(QSizeF pixels) {

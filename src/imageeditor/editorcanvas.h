@@ -15,6 +15,17 @@
 
 class QPainter;
 
+// A file as it stood when read: its size and last change. Two equal stamps of one path: the file
+// unchanged, as far as its size and time tell.
+struct FileStamp {
+    QString path;  // empty for a file that is not there
+    qint64 size = -1;
+    qint64 modifiedMs = -1;
+    static FileStamp Of(const QString& path);
+    bool isSet() const { return !path.isEmpty(); }
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A picture laid on the canvas: its place and size in twips, shown or not. An opened JPEG holds
 // only the pixels painted so far: decoded at the smallest DCT scale that covers them, from
 // reducedFrom, until a paint at a larger size needs more (a 12-megapixel photo fitted into the
@@ -28,6 +39,10 @@ struct CanvasPicture {
     // While the whole picture is read aside, picture is the first look at it (an eighth of its
     // size, or nothing) and no paint decodes more: the read hands the whole picture over.
     bool readingAside = false;
+    // The file the picture was read whole from, stamped before the read and unchanged after it;
+    // unset once the picture holds pixels of its own making (a crop, a merge). Such a picture can
+    // be read again rather than held.
+    FileStamp readFrom;
     // The picture's own size in pixels, whatever it holds now.
     QSize pixelSize() const { return reducedFrom.isEmpty() ? picture.size() : natural; }
     // A picture of its own, held whole.
@@ -116,6 +131,10 @@ QImage AsEditorPicture(QImage read);
 // picture, or one too large, gives an empty pixelSize(); the caller tells it
 // (TellPictureRefused).
 CanvasPicture OpenEditorPicture(const QString& path);
+// Whether a picked file passes the checks OpenEditorPicture starts with, before anything is
+// decoded: a JPEG by its header and markers, any other kind by its first bytes and as the gate's
+// whole read checks it (its data complete, a kind the program reads, within the bound).
+bool EditorPictureAccepted(const QString& path);
 // The whole picture of a JPEG that OpenEditorPicture laid, at its own size in the form the canvas
 // paints: read once, and what crops, merges and saves are made from. Null for a file damaged past
 // its markers, or one changed or gone since.

@@ -9,6 +9,7 @@
 #include "imaging/wholepicture.h"
 #include "state/loginstate.h"
 #include "support/fixtures.h"
+#include "support/largepictures.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -18,6 +19,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+
+#include <atomic>
+#include <future>
+#include <memory>
 
 #include <cstdlib>
 #include <functional>
@@ -409,15 +414,6 @@ void PaintAsTheWindow(EditorCanvas& canvas) {
     PaintCanvas(painter, canvas, 15, true);
 }
 
-// The last scan's data of a progressive JPEG cut to half, its end marker kept: the markers and the
-// first DC scans are whole (the first look reads), the whole read finds the data short.
-QByteArray LastScanCut(const QByteArray& jpeg) {
-    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
-    const qsizetype data = lastScan + 2 + ((uchar(jpeg[lastScan + 2]) << 8) | uchar(jpeg[lastScan + 3]));
-    const qsizetype end = jpeg.size() - 2;
-    return jpeg.left(data + (end - data) / 2) + QByteArray("\xFF\xD9", 2);
-}
-
 // A photo read becomes the canvas's picture in place, whoever allocated its pixels (the JPEG
 // reader hands on its own), with the pixels Qt's conversion gives: a 100 MP photo is not held twice.
 TEST_F(Editor, APhotoReadBecomesThePictureInPlaceWithTheSamePixels) {
@@ -536,6 +532,139 @@ TEST_F(Editor, AJpegFoundCutShortByItsWholeReadGivesBackThePictureOpenedBefore) 
     EXPECT_EQ(e.layers.labImgW, QStringLiteral("600"));
     EXPECT_EQ(e.layers.canvas.imgPic.pixelSize(), QSize(40, 30));
     EXPECT_EQ(RenderFrameRegion(e.layers.canvas, 15).value(), before);
+}
+
+// An open that fails gives back the picture opened before, pixel for pixel, with what the member
+// did to it. A picture that is only its file's own, the file still as it was, is let go while the
+// next is read and read back from the file; one the member made (a crop), or one whose file
+// changed before the open, is held. A file changed or gone during the read is not read back from
+// what it is now: the editor is left with no picture, and says so.
+TEST_F(Editor, AFailedOpenGivesBackThePictureBeforeItHeldOrReadAgainFromItsUnchangedFile) {
+    start();
+    const auto patterned = [](int w, int h, int seed) {
+        QImage photo(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) photo.setPixel(x, y, qRgb((x * seed) & 0xFF, (y * 3 + seed) & 0xFF, ((x ^ y) + seed) & 0xFF));
+        return photo;
+    };
+    const auto encoded = [](const QImage& photo, const char* format, bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setProgressiveScanWrite(progressive);
+        writer.write(photo);
+        return bytes;
+    };
+    const QString cut = root() + QStringLiteral("/cut.jpg");
+    writeFile(cut, LastScanCut(encoded(patterned(800, 600, 7), "jpg", true)));
+    const QString text = root() + QStringLiteral("/text.jpg");
+    writeFile(text, QByteArray("no picture"));
+    const QString changedBox = QStringLiteral("错误！文件：%1 已更改或不存在，原来的图片未能重新读取。");
+
+    enum class Earlier { Jpeg, Png, Cropped };
+    enum class FileChange { None, BeforeTheOpen, DuringTheRead, GoneDuringTheRead };
+    enum class Outcome { Held, ReadBack, Lost };
+    const struct {
+        const char* name;
+        Earlier earlier;
+        FileChange change;
+        QString failing;
+        Outcome outcome;
+    } cases[] = {
+        {"a JPEG as read, zoomed and moved; cut short", Earlier::Jpeg, FileChange::None, cut, Outcome::ReadBack},
+        {"a PNG as read; cut short", Earlier::Png, FileChange::None, cut, Outcome::ReadBack},
+        {"a JPEG as read; refused at once", Earlier::Jpeg, FileChange::None, text, Outcome::Held},
+        {"a cropped JPEG; cut short", Earlier::Cropped, FileChange::None, cut, Outcome::Held},
+        {"a JPEG whose file changed before the open", Earlier::Jpeg, FileChange::BeforeTheOpen, cut, Outcome::Held},
+        {"a JPEG whose file changed during the read", Earlier::Jpeg, FileChange::DuringTheRead, cut, Outcome::Lost},
+        {"a JPEG whose file went during the read", Earlier::Jpeg, FileChange::GoneDuringTheRead, cut, Outcome::Lost},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString earlier = root() + QStringLiteral("/earlier%1.%2").arg(++n).arg(c.earlier == Earlier::Png ? "png" : "jpg");
+        writeFile(earlier, encoded(patterned(900, 700, n), c.earlier == Earlier::Png ? "png" : "jpg", n % 2));
+        open(earlier);
+        ASSERT_EQ(e.files.labOpenPath, earlier);
+        ASSERT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
+        e.sli1_Scroll(20);
+        e.MovePicture(MoveDirection::Left);
+        if (c.earlier == Earlier::Cropped) e.imgCutPic_Click();
+        const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+        const CanvasPicture held = e.layers.canvas.imgPic;
+        const QString caption = e.files.caption, openPath = e.files.labOpenPath, imgW = e.layers.labImgW;
+        const int zoom = e.tools.sli1;
+        const auto changeEarlier = [&] {
+            if (c.change == FileChange::GoneDuringTheRead) QFile::remove(earlier);
+            else writeFile(earlier, encoded(patterned(500, 400, 99), "jpg", false));
+        };
+        if (c.change == FileChange::BeforeTheOpen) changeEarlier();
+        editorfiles::beforeDecoding = [&](const QString& path, bool whole) {
+            if (path == c.failing && whole && (c.change == FileChange::DuringTheRead || c.change == FileChange::GoneDuringTheRead))
+                changeEarlier();
+        };
+        prompts.clear();
+        open(c.failing);
+        editorfiles::beforeDecoding = nullptr;
+        const QStringList refused{QStringLiteral("错误！ %1：无效图片").arg(QFileInfo(c.failing).fileName())};
+        EXPECT_TRUE(e.layers.canvas.imgPic.reducedFrom.isEmpty());
+        EXPECT_FALSE(e.layers.canvas.imgPic.readingAside);
+        if (c.outcome == Outcome::Lost) {
+            EXPECT_EQ(prompts.messages(), refused + QStringList{changedBox.arg(earlier)});
+            EXPECT_TRUE(e.layers.canvas.imgPic.pixelSize().isEmpty());
+            EXPECT_TRUE(e.files.labOpenPath.isEmpty());
+            EXPECT_EQ(e.files.caption, QStringLiteral("图像编辑"));
+            continue;
+        }
+        EXPECT_EQ(prompts.messages(), refused);
+        EXPECT_EQ(e.files.labOpenPath, openPath);
+        EXPECT_EQ(e.files.caption, caption);
+        EXPECT_EQ(e.layers.labImgW, imgW);
+        EXPECT_EQ(e.tools.sli1, zoom);
+        EXPECT_EQ(e.layers.canvas.imgPic.rect, held.rect);
+        EXPECT_TRUE(RenderFrameRegion(e.layers.canvas, 15) == before);
+        // Held: the very pixels; read back: the file's again, and still the file's own.
+        EXPECT_EQ(e.layers.canvas.imgPic.picture.cacheKey() == held.picture.cacheKey(), c.outcome == Outcome::Held);
+        EXPECT_TRUE(e.layers.canvas.imgPic.picture == held.picture);
+        EXPECT_EQ(e.layers.canvas.imgPic.readFrom, held.readFrom);
+    }
+}
+
+// An open abandoned for another (its whole read still running) and that other refused at once:
+// what the first would have given back comes back, read again where it was let go.
+TEST_F(Editor, AnOpenAbandonedForARefusedOneGivesBackThePictureBeforeBoth) {
+    start();
+    QImage photo(900, 700, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x & 0xFF, (x + y) & 0xFF, (x * y) & 0xFF));
+    const QString earlier = root() + QStringLiteral("/earlier.jpg"), next = root() + QStringLiteral("/next.jpg");
+    ASSERT_TRUE(photo.save(earlier, "jpg"));
+    ASSERT_TRUE(photo.mirrored(true, false).save(next, "jpg"));
+    const QString text = root() + QStringLiteral("/text.jpg");
+    writeFile(text, QByteArray("no picture"));
+    open(earlier);
+    const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+
+    // The next photo's whole read waits, on its own thread, until the refused open has run.
+    auto reached = std::make_shared<std::atomic<bool>>(false);
+    auto release = std::make_shared<std::promise<void>>();
+    editorfiles::beforeDecoding = [reached, released = release->get_future().share(), next](const QString& path, bool whole) {
+        if (path != next || !whole) return;
+        *reached = true;
+        released.wait();
+    };
+    prompts.answerText(next);
+    e.tooPic_ButtonClick(QStringLiteral("Open"));
+    EXPECT_EVENTUALLY(*reached && e.layers.canvas.imgPic.reducedFrom == next);
+    prompts.clear();
+    open(text);
+    release->set_value();
+    editorfiles::beforeDecoding = nullptr;
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("错误！ text.jpg：无效图片")});
+    EXPECT_EQ(e.files.labOpenPath, earlier);
+    EXPECT_FALSE(e.layers.canvas.imgPic.readingAside);
+    EXPECT_TRUE(RenderFrameRegion(e.layers.canvas, 15) == before);
 }
 
 TEST(EditorFonts, ListsNoFontNamingCpiOrPoint) {

@@ -286,4 +286,11 @@ bool WriteLargeRunsBmp(const QString& path, int width, int height) {
     return file.error() == QFile::NoError;
 }
 
+QByteArray LastScanCut(const QByteArray& jpeg) {
+    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype data = lastScan + 2 + ((uchar(jpeg[lastScan + 2]) << 8) | uchar(jpeg[lastScan + 3]));
+    const qsizetype end = jpeg.size() - 2;
+    return jpeg.left(data + (end - data) / 2) + QByteArray("\xFF\xD9", 2);
+}
+
 }  // namespace testsupport

@@ -29,6 +29,9 @@ struct LargeJpeg {
 };
 // Writes a JPEG of soft gradients with a fine texture (a photo's kind of content) to path.
 bool WriteLargeJpeg(const QString& path, const LargeJpeg& made);
+// The last scan's data of a progressive JPEG cut to half, its end marker kept: the markers and the
+// first DC scans are whole (a first look reads), a whole read finds the data short.
+QByteArray LastScanCut(const QByteArray& jpeg);
 
 // Writes a PNG of width × height pixels of one colour, one bit a pixel (black, 8 bits of each of
 // red, green and blue when rgb: a reader makes 32 bits a pixel of it), interlaced or not.
