@@ -16,9 +16,6 @@
 // The editing area picEdit, twips.
 inline constexpr int kWriteAreaWidth = 14940;
 inline constexpr int kWriteAreaHeight = 6210;
-// The width of the screen the dialog is laid out for, twips (1024 pixels): on a screen that narrow
-// it opens maximised.
-inline constexpr int kDesignScreenWidthTwips = 15360;
 
 // The label as the dialog opens: empty, 15.75 points, light yellow on a transparent background,
 // no frame, in the given font.

@@ -122,6 +122,27 @@ TEST(HintPlacement, KeepsOffThePanelsItIsGivenAndLeavesABoxWithNoControlWhereItI
     const QRect before = w.boxRect();
     EXPECT_EQ(hintplacement::PlaceHint({w.box, nullptr, {}, {}}), Placed::Unplaced);
     EXPECT_EQ(w.boxRect(), before);
+
+    // A box in a part that shows nothing yet (a window's body before its first laying out, as the
+    // cell editor's text hint met it at its load): no place to judge, so it stays where it is and
+    // tells of no covering; once the part shows, the box stands beside its control.
+    QWidget body(&w.dialog);
+    body.setGeometry(0, 0, 0, 0);
+    auto* inBody = new QFrame(&body);
+    inBody->setGeometry(10, 10, 90, 36);
+    int coveringSaid = 0;
+    static int* said = nullptr;
+    said = &coveringSaid;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.contains(QStringLiteral("found no free place"))) ++*said;
+    });
+    EXPECT_EQ(hintplacement::PlaceHint({inBody, w.control, {}, {}}), Placed::Unplaced);
+    EXPECT_EQ(inBody->geometry(), QRect(10, 10, 90, 36));
+    EXPECT_EQ(coveringSaid, 0);
+    body.setGeometry(0, 0, 420, 320);
+    EXPECT_EQ(hintplacement::PlaceHint({inBody, w.control, {&panel}, {}}), Placed::Beside);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(coveringSaid, 0);
 }
 
 // Where no place is free, a box covers fixed controls rather than a panel it keeps off (a view
@@ -229,9 +250,9 @@ TEST(HintPlacement, APlaceThatCoversAControlIsSaid) {
     QStringList said;
     static QStringList* sink = nullptr;
     sink = &said;
-    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
     EXPECT_EQ(hintplacement::PlaceHint({w.box, w.control, {}, {}}), Placed::Covering);
-    qInstallMessageHandler(before);
+    qInstallMessageHandler(previous);
     ASSERT_EQ(said.size(), 1);
     EXPECT_TRUE(said[0].contains(QStringLiteral("covers"))) << said[0].toStdString();
 }

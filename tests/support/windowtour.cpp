@@ -17,7 +17,11 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
 #include <QAbstractSlider>
 #include <QScrollBar>
 #include <QComboBox>
@@ -359,15 +363,34 @@ QStringList WindowProblems(const QWidget* window) {
     return out;
 }
 
+namespace {
+// How far a horizontal bar moves its view, in pixels: its range, but for a table or tree that
+// scrolls by whole columns, whose bar counts columns (4 steps may carry a column of 600 px).
+int HorizontalReach(const QScrollBar* bar) {
+    const int range = bar->maximum() - bar->minimum();
+    for (const QWidget* up = bar->parentWidget(); up; up = up->parentWidget()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(up);
+        if (!view || view->horizontalScrollBar() != bar) continue;
+        if (view->horizontalScrollMode() != QAbstractItemView::ScrollPerItem) return range;
+        const QHeaderView* header = nullptr;
+        if (const auto* table = qobject_cast<const QTableView*>(view)) header = table->horizontalHeader();
+        if (const auto* tree = qobject_cast<const QTreeView*>(view)) header = tree->header();
+        return header ? std::max(0, header->length() - view->viewport()->width()) : range;
+    }
+    return range;
+}
+}  // namespace
+
 QStringList ScrollBarProblems(const QWidget* window, bool idleBars) {
     QStringList out;
     const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0 && w->height() > 0; };
     for (const QScrollBar* bar : window->findChildren<QScrollBar*>()) {
         if (!shown(bar)) continue;
-        if (idleBars && bar->orientation() == Qt::Horizontal && bar->maximum() - bar->minimum() < kUselessBarRange)
+        const int reach = HorizontalReach(bar);
+        if (idleBars && bar->orientation() == Qt::Horizontal && reach < kUselessBarRange)
             out << QStringLiteral("%1 shows a horizontal scroll bar with a range of %2, which moves nothing worth a bar")
                        .arg(layoutchecks::Describe(bar))
-                       .arg(bar->maximum() - bar->minimum());
+                       .arg(reach);
         // The areas whose scrolled content holds the bar (not the area's own bars, which lie
         // beside its viewport).
         for (const QWidget* up = bar->parentWidget(); up && up != window; up = up->parentWidget()) {

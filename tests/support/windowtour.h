@@ -72,8 +72,9 @@ QStringList WindowProblems(const QWidget* window);
 
 // One line for each scroll bar a member sees to no end: a bar inside a scroll area's scrolled
 // content while that area's own bar along the same direction shows too (two bars side by side for
-// one body), and a horizontal bar whose range is below kUselessBarRange of its steps (a bar that
-// moves nothing, or a few pixels) unless idleBars is false.
+// one body), and a horizontal bar that moves its view less than kUselessBarRange (its range; for a
+// table or tree scrolling by whole columns, the pixels its columns reach past its view): a bar
+// that moves nothing, or a few pixels; unless idleBars is false.
 inline constexpr int kUselessBarRange = 20;
 QStringList ScrollBarProblems(const QWidget* window, bool idleBars = true);
 

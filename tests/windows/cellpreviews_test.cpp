@@ -141,6 +141,18 @@ QString BodyProblem(const QWidget* window) {
     return {};
 }
 
+// One line when the window stands higher than its layout asks (a maximised window with its tutorial
+// closed kept 190 px empty under its picture at 1024x768): the room the tutorial took is given back.
+QString EmptyRoomProblem(QWidget* window) {
+    constexpr int kFrameSlackPx = 4;
+    const int asked = window->sizeHint().expandedTo(window->minimumSize()).boundedTo(window->maximumSize()).height();
+    if (window->height() - asked <= kFrameSlackPx) return {};
+    return QStringLiteral("it stands %1 px high where its layout asks %2: %3 px stand empty")
+        .arg(window->height())
+        .arg(asked)
+        .arg(window->height() - asked);
+}
+
 // The cells whose tutorial the member saw cut once opened by 打开教程 (280x210 and 320x210).
 bool PressedRow(int cell) { return cell == 4 || cell == 6; }
 
@@ -188,7 +200,7 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
             const auto look = [&](const QString& when) {
                 testsupport::WaitForSteadySize(editor);
                 // The body follows the window's new size a turn of the event loop later.
-                WaitUntil([&] { return PreviewProblem(editor).isEmpty() && OffScreenProblem(editor).isEmpty() && TutorialProblem(editor, editor->teachpicTeach).isEmpty() && BodyProblem(editor).isEmpty(); }, 3000);
+                WaitUntil([&] { return PreviewProblem(editor).isEmpty() && OffScreenProblem(editor).isEmpty() && TutorialProblem(editor, editor->teachpicTeach).isEmpty() && BodyProblem(editor).isEmpty() && EmptyRoomProblem(editor).isEmpty(); }, 3000);
                 if (kept) {
                     WaitUntil([&] { return !editor->webView->isLoading(); }, 10000);
                     KeepScreenshot(editor);
@@ -196,7 +208,7 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
                 const QString tutorial = editor->cmdCloseTeach->isVisible() ? QStringLiteral("tutorial open")
                                                                            : QStringLiteral("tutorial closed");
                 for (const QString& p : {PreviewProblem(editor), OffScreenProblem(editor), TutorialProblem(editor, editor->teachpicTeach),
-                                          BodyProblem(editor)})
+                                          BodyProblem(editor), EmptyRoomProblem(editor)})
                     if (!p.isEmpty()) problems << cell + QStringLiteral(", ") + when + QStringLiteral(" (") + tutorial + QStringLiteral("): ") + p;
             };
             EXPECT_EQ(editor->cmdCloseTeach->isVisible(), tutorialAtLoad) << cell.toStdString();
@@ -219,7 +231,8 @@ TEST_F(CellPreviews, EveryCellOpensWithItsPreviewWholeInSightWithItsTutorialOpen
 // tutorial open at the load (every other row) or closed, then clicked the other way and back (over
 // cells 4 and 6 then closed and opened by the member's presses, growing upward): an
 // open tutorial stands whole, its picture and first line, wherever the screen has the room (at
-// 1366x768 it showed 158 px of its 210-pixel picture with 173 px of the screen unused).
+// 1366x768 it showed 158 px of its 210-pixel picture with 173 px of the screen unused), and a
+// closed tutorial leaves no empty room (maximised at 1024x768 the window kept 190 px under its picture).
 TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
     ASSERT_TRUE(PrepareWriteTextWindow(root()));
     QStringList problems;
@@ -236,9 +249,9 @@ TEST_F(CellPreviews, WriteOnPictureShowsItsTutorialWholeWhereTheScreenHasRoom) {
             ASSERT_TRUE(WaitForFramedWindow(&d));
             const auto look = [&](const QString& when) {
                 testsupport::WaitForSteadySize(&d);
-                WaitUntil([&] { return TutorialProblem(&d, d.teachpicTeach).isEmpty() && BodyProblem(&d).isEmpty() && OffScreenProblem(&d).isEmpty(); }, 3000);
+                WaitUntil([&] { return TutorialProblem(&d, d.teachpicTeach).isEmpty() && BodyProblem(&d).isEmpty() && OffScreenProblem(&d).isEmpty() && EmptyRoomProblem(&d).isEmpty(); }, 3000);
                 if (size == std::pair(280, 210)) KeepScreenshot(&d);
-                for (const QString& p : {TutorialProblem(&d, d.teachpicTeach), BodyProblem(&d), OffScreenProblem(&d)})
+                for (const QString& p : {TutorialProblem(&d, d.teachpicTeach), BodyProblem(&d), OffScreenProblem(&d), EmptyRoomProblem(&d)})
                     if (!p.isEmpty()) problems << cell + QStringLiteral(", ") + when + QStringLiteral(": ") + p;
             };
             EXPECT_EQ(d.cmdCloseTeach->isVisible(), tutorialAtLoad) << cell.toStdString();

@@ -489,12 +489,17 @@ TEST(LayoutChecks, ScrollBarsSideBySideAndAnIdleHorizontalBarAreFound) {
         int innerRange;      // the inner vertical bar's range; -1: no inner bar
         int idleRange;       // a bare horizontal bar's range; -1: none
         const char* found;   // expected in the problems; empty: none
+        int columnsPast = -1;  // a table scrolling by whole columns, its columns this far past its view; -1: none
     } cases[] = {
         {"inner vertical bar beside the area's own", true, 100, -1, "vertical scroll bar inside the scrolled content"},
         {"inner vertical bar, the area needing none", false, 100, -1, ""},
         {"horizontal bar of a few pixels", false, -1, 5, "horizontal scroll bar with a range of 5"},
         {"horizontal bar moving nothing", false, -1, 0, "horizontal scroll bar with a range of 0"},
         {"horizontal bar with room to move", false, -1, 300, ""},
+        // Its bar counts columns: a range of a few steps may carry a long column (the file
+        // manager's list of long addresses), or only a few pixels.
+        {"table scrolling by columns, a long column past its view", false, -1, -1, "", 300},
+        {"table scrolling by columns, a few pixels past its view", false, -1, -1, "horizontal scroll bar with a range of 4", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,9 +520,22 @@ TEST(LayoutChecks, ScrollBarsSideBySideAndAnIdleHorizontalBarAreFound) {
             idle->setGeometry(0, 180, 340, 17);
             idle->setMaximum(c.idleRange);
         }
+        QTableWidget* table = nullptr;
+        if (c.columnsPast >= 0) {
+            table = new QTableWidget(1, 3, content);
+            table->setGeometry(0, 0, 340, 120);
+            table->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        }
         area->setWidget(content);
         window.show();
         ASSERT_EVENTUALLY(area->verticalScrollBar()->isVisible() == c.outerNeedsBar, 10000);
+        if (table) {
+            const int view = table->viewport()->width();
+            table->setColumnWidth(0, 40);
+            table->setColumnWidth(1, 40);
+            table->setColumnWidth(2, view - 80 + c.columnsPast);
+            ASSERT_EVENTUALLY(table->horizontalScrollBar()->isVisible() && table->viewport()->width() == view, 10000);
+        }
         const QString problems = Joined(testsupport::ScrollBarProblems(&window));
         if (*c.found) EXPECT_TRUE(problems.contains(QLatin1String(c.found))) << problems.toStdString();
         else EXPECT_EQ(problems.toStdString(), "");

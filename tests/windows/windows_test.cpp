@@ -128,6 +128,14 @@ void OpenTwoPageAlbum(FileManagerWindow* f, const std::function<void(const QStri
     f->tvwDir_NodeClick(items.front());
 }
 
+// The file manager as the tour looks at it, with the idle horizontal bar refused too: its list
+// showed one of a few pixels' range.
+QStringList FileManagerProblems(const FileManagerWindow* f) {
+    QStringList out = WindowProblems(f);
+    for (const QString& p : testsupport::ScrollBarProblems(f, true)) out << f->windowTitle() + QStringLiteral(": ") + p;
+    return out;
+}
+
 void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     QString longName;
     OpenTwoPageAlbum(f, [&](const QString& album) { longName = StoreLongNamedFile(album); });
@@ -136,7 +144,7 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
     // A page number of three digits typed in the go-to box shows whole.
     const QString page = f->cobPage->currentText();
     f->cobPage->setEditText(QStringLiteral("123"));
-    problems << WindowProblems(f);
+    problems << FileManagerProblems(f);
     f->cobPage->setEditText(page);
     // The information box of the file of the longest name, and of a short one.
     int longCell = -1;
@@ -148,19 +156,19 @@ void openFileManagerStates(FileManagerWindow* f, QStringList& problems) {
         EXPECT_TRUE(f->picFileInfo->isVisible());
         // Whole, on two lines where one does not hold it.
         EXPECT_EQ(f->labShowFileName->text().remove(QLatin1Char('\n')), f->logic.Cell(k).labFileName);
-        problems << WindowProblems(f);
+        problems << FileManagerProblems(f);
         f->logic.HideInfoBox();
     }
     f->cmdClosOpeMsg[2]->click();
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
-    problems << WindowProblems(f);
+    problems << FileManagerProblems(f);
     f->tabFile->setCurrentIndex(1);
     EXPECT_GT(f->grdFile->rowCount(), 1);
-    problems << WindowProblems(f);
+    problems << FileManagerProblems(f);
     f->tabFile->setCurrentIndex(0);
     f->labPageDown->onClick();
     EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
-    problems << WindowProblems(f);
+    problems << FileManagerProblems(f);
 }
 
 // The file manager as a writer's picture command opens it, on an album of two pages: the delete
@@ -178,7 +186,7 @@ void openPickingStates(QStringList& problems) {
             OpenTwoPageAlbum(f);
             EXPECT_TRUE(f->picOpeMsg[2]->isVisible());
             EXPECT_TRUE(f->picOpeMsg[0]->isVisible());
-            problems << WindowProblems(f);
+            problems << FileManagerProblems(f);
         });
     EXPECT_EQ(seen, 1);
     frm个人网站Labels::labViewType = QStringLiteral("0");

@@ -16,7 +16,6 @@
 #include "platform/ui/windowgeometry.h"
 #include "platform/vberror.h"
 #include "platform/vbtext.h"
-#include "state/loginstate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +25,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -160,12 +158,11 @@ void WriteTextWindow::connectHandlers() {
 }
 
 void WriteTextWindow::Form_Load(const QString& qjw, const QString& qjh) {
-    // Maximised only on a screen as narrow as its design (1024 pixels), which the canvas and the
-    // tutorial fill; on a wider one they would stand at their design width in a maximised frame with
-    // the rest empty, so there it opens at its design size.
-    const QScreen* s = screen();
-    if (SmallScreen && s && twips::FromPixels(s->geometry().width()) <= kDesignScreenWidthTwips)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // Not maximised on a small screen: a maximised window keeps the screen's whole height, and with
+    // its tutorial closed the room under the picture stood empty (190 px at 1024x768), the room the
+    // tutorial took never given back. At its layout's size within the screen's room
+    // (fitWindowAtOneSize) it is as wide as a 1024-pixel screen all the same, and its tutorial takes
+    // the room above it and gives it back as in every other window.
 
     // Every screen font, highest first character first; the sort's closing empty entry is no font.
     QStringList fonts = SortByFirstChar(ScreenFontNames());

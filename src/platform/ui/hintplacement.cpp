@@ -273,6 +273,10 @@ Placed Place(const HintPlace& h) {
     bool unfollowed = false;
     const QScopedValueRollback placing(follower ? follower->placing() : unfollowed, true);
     if (!h.box || !h.control || !h.box->parentWidget()) return Placed::Unplaced;
+    // Nothing of its parent shows in its window (its window's parts not laid out yet, before it
+    // shows, or the part scrolled wholly away): no place can be judged, and none is made. It stays
+    // where it is; its window's laying out places it (FollowControl).
+    if (windowgeometry::ShownRect(h.box->parentWidget(), h.box->window()).isEmpty()) return Placed::Unplaced;
     // Free and near, and nearest its control; or free and near only (a neighbour as near or
     // nearer), which is still its control's hint when nothing better comes.
     const auto look = [&h] {

@@ -60,7 +60,7 @@ enum class Placed {
     BesideWithRoom,  // near its control, over nothing, in room the window made
     Farther,         // over nothing, farther off than kNearPixels: there was no room near
     Covering,        // no free place anywhere: where it covers the fewest controls
-    Unplaced,        // no control, or no parent to place it in
+    Unplaced,        // no control, no parent to place it in, or a parent that shows nothing yet
 };
 
 // The control a placed box names (remembered by PlaceHint), for the checks; null when none.
