@@ -591,7 +591,7 @@ TEST_F(Editor, AFailedOpenGivesBackThePictureBeforeItHeldOrReadAgainFromItsUncha
         e.sli1_Scroll(20);
         e.MovePicture(MoveDirection::Left);
         if (c.earlier == Earlier::Cropped) e.imgCutPic_Click();
-        const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+        const QImage before = RenderFrameRegion(e.layers.canvas, 15).value();
         const CanvasPicture held = e.layers.canvas.imgPic;
         const QString caption = e.files.caption, openPath = e.files.labOpenPath, imgW = e.layers.labImgW;
         const int zoom = e.tools.sli1;
@@ -644,7 +644,7 @@ TEST_F(Editor, AnOpenAbandonedForARefusedOneGivesBackThePictureBeforeBoth) {
     const QString text = root() + QStringLiteral("/text.jpg");
     writeFile(text, QByteArray("no picture"));
     open(earlier);
-    const QImage before = RenderFrameRegion(e.layers.canvas, 15);
+    const QImage before = RenderFrameRegion(e.layers.canvas, 15).value();
 
     // The next photo's whole read waits, on its own thread, until the refused open has run.
     auto reached = std::make_shared<std::atomic<bool>>(false);
