@@ -209,10 +209,10 @@ testing::AssertionResult WaitForFramedWindow(QWidget* window, int timeoutMs) {
         if (shownAtFirst && !framed->isVisible()) return closedItself = true;
         QWindow* native = framed->windowHandle();
         const bool exposed = native && native->isExposed();
-        seen = QStringLiteral("%1, %2, client area %3, frame %4")
+        seen = QStringLiteral("%1, %2, client area %3 (its native window's %4), frame %5")
                    .arg(framed->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
                         exposed ? QStringLiteral("exposed") : QStringLiteral("not exposed"), RectText(framed->geometry()),
-                        RectText(windowgeometry::FrameGeometry(framed)));
+                        native ? RectText(native->geometry()) : QStringLiteral("none"), RectText(windowgeometry::FrameGeometry(framed)));
         if (!managed) return framed->frameGeometry().contains(framed->geometry());
         if (!framed->isVisible() || !native) return false;
         const std::optional<XWindowPlace> x = ReadXWindowPlace(framed);

@@ -1,5 +1,6 @@
 #include "platform/ui/roomrule.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
 #include <QLayout>
@@ -8,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <utility>
@@ -275,6 +278,7 @@ void Placement::opened() {
     placeByKind();
     m_opening = true;
     m_putBacks = 0;
+    m_placeReasks = 0;
     hearNativeState();
     // The frame drawn by the time it is on the screen; and where the window manager mapped it,
     // which may be its own place for a window as large as the room (openbox's corner), put back.
@@ -303,6 +307,24 @@ void Placement::hearNativeState() {
     connect(native, &QWindow::windowStateChanged, this, [this] { changed(true); });
 }
 
+// Qt moves a widget's own copy of its place at once when the program moves it, and corrects it from
+// the window system's report only when that report differs from the one before: a move the window
+// manager passed over, reporting again the place it had reported already (openbox restoring a
+// window taken out of maximised to its old place after the program placed it), leaves the widget
+// reading a place it does not stand at, and the rule would take a window past the screen's edge for
+// one within it. Once such a report has been handled, the place the widget holds is asked of the
+// window system again (a move still on its way is merely asked twice). A few times at most, so a
+// manager that insists is not fought for ever.
+void Placement::toldBySystem() {
+    constexpr int kMostReasks = 3;
+    QWindow* native = m_window->windowHandle();
+    if (!native || !m_window->isVisible() || SizedByManager(m_window) || m_placeReasks >= kMostReasks) return;
+    const QRect held = m_window->geometry();
+    if (!held.isValid() || native->geometry() == held) return;
+    ++m_placeReasks;
+    native->setGeometry(held);
+}
+
 void Placement::workedIn() {
     m_opening = false;
     m_leftManaged = false;
@@ -311,6 +333,7 @@ void Placement::workedIn() {
 
 void Placement::leftManagedSize() {
     m_leftManaged = true;
+    m_placeReasks = 0;
     m_sizeAsked.reset();
     m_sizeReasks = 0;
 }
@@ -464,12 +487,40 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// The X server's reports of where a window stands and how large it is, heard as they come (before Qt
+// handles them): the window's placement looks at the widget once Qt has.
+class PlaceReports : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+        const xcb_window_t id = static_cast<const xcb_configure_notify_event_t*>(message)->window;
+        for (auto it = Placements().cbegin(); it != Placements().cend(); ++it) {
+            const QWindow* native = it.key()->windowHandle();
+            if (native && native->handle() && xcb_window_t(native->winId()) == id) {
+                QTimer::singleShot(0, it.value(), [p = it.value()] { p->toldBySystem(); });
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 void InstallRoomRule() {
     static RoomRule* rule = nullptr;
     if (rule || !qApp) return;
     rule = new RoomRule;
     rule->setParent(qApp);
     qApp->installEventFilter(rule);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        static PlaceReports reports;
+        qApp->installNativeEventFilter(&reports);
+    }
 }
 
 ScrolledBody::ScrolledBody(QWidget* parent) : QScrollArea(parent) {

@@ -92,6 +92,7 @@ public:
     void sizedBySystem();          // resized by the window system: the size asked on leaving maximised kept
     void hold(bool place);         // no larger than its room and, when place, moved within it
     void learnFrame();             // the frame drawn, taken for the next window of its kind
+    void toldBySystem();           // the window system's report of its place handled: a place passed over asked again
 
 private:
     explicit Placement(QWidget* window);
@@ -123,6 +124,8 @@ private:
     bool m_leftManaged = false;
     std::optional<QSize> m_sizeAsked;
     int m_sizeReasks = 0;
+    // How often the place it holds was asked again since it opened or left maximised.
+    int m_placeReasks = 0;
     void hearNativeState();
     void putBack();
 };
