@@ -29,7 +29,8 @@ inline std::function<void()> beforeWaitedWork;
 // returned to the event loop. The handler then does nothing the member would see: the member
 // asked for the window to go, not for what it was doing. A wait within a wait is given up with
 // it. Only the window manager's ✕ counts: a click on a window's own 关闭 or 取消, or Esc, is
-// discarded as all input is, since one queued during the wait cannot be told from one meant now. So the work may outlive the handler: it owns what it uses (inputs copied, nothing of the
+// discarded as all input is, since one queued during the wait cannot be told from one meant now.
+// So the work may outlive the handler: it owns what it uses (inputs copied, nothing of the
 // caller's stack).
 [[nodiscard]] bool RunAside(std::function<void()> work);
 
