@@ -379,11 +379,12 @@ void Placement::movedBySystem() {
     changed(false);
 }
 
-// A window as large as its room, still opening, that the window manager moved from where the rule
-// placed it is put back: openbox maps such a window, and may move it again as it frames it, at a
-// place of its own (the screen's corner) after the program placed it, in its own time. A few times
-// in one opening at most, so a manager that insists on its place is not fought for ever (a member
-// dragging the window before working in it keeps it where it was dragged after that).
+// A window still opening that the window manager moved from where the rule placed it is put back
+// when it is as large as its room, or stands at the room's corner: openbox maps a window, and may
+// move it again as it frames it, at a place of its own (the screen's corner) after the program
+// placed it, in its own time; a loaded machine lets a small dialog meet it too. A few times in one
+// opening at most, so a manager that insists on its place is not fought for ever. A member dragging
+// a smaller window elsewhere before working in it keeps it where it was dragged.
 void Placement::putBack() {
     constexpr int kMostPutBacks = 3;
     const bool moved = std::exchange(m_movedBySystem, false);
@@ -391,7 +392,10 @@ void Placement::putBack() {
         m_window->geometry().topLeft() == *m_placedAt || m_putBacks >= kMostPutBacks)
         return;
     const QSize bound = RoomFor(m_window);
-    if (m_window->width() < bound.width() && m_window->height() < bound.height()) return;
+    const bool fills = m_window->width() >= bound.width() || m_window->height() >= bound.height();
+    const QScreen* screen = m_window->screen();
+    const bool atCorner = screen && FrameGeometry(m_window).topLeft() == screen->availableGeometry().topLeft();
+    if (!fills && !atCorner) return;
     ++m_putBacks;
     placeByKind();
 }
